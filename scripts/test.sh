@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program with its tests and runs them headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+build=${TANDREL_BUILD_DIR:-$root/build}
+TANDREL_BUILD_DIR=$build "$root/scripts/build.sh" -DTANDREL_BUILD_TESTS=ON
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

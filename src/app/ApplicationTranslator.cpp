@@ -1,0 +1,10 @@
+#include "ApplicationTranslator.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+bool loadApplicationTranslator(QTranslator& translator, const QString& localeName)
+{
+    return translator.load(QStringLiteral("TandrelProfilingApplications_") + localeName,
+                           QCoreApplication::applicationDirPath() + "/Translations");
+}

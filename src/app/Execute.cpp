@@ -1,0 +1,94 @@
+#include "Execute.h"
+
+#include "ApplicationTranslator.h"
+#include "BrondoSettings.h"
+#include "CrossLibraryLinker.h"
+#include "Customization.h"
+#include "Logger.h"
+#include "MeasurementLogger.h"
+#include "PathHandler.h"
+#include "PowerAwareApplication.h"
+#include "TerminationSignalHandler.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+const char* const ORGANIZATION_NAME = "Varnholt";
+const char* const ORGANIZATION_DOMAIN = "varnholt.com";
+const char* const APPLICATION_NAME = "TandrelStudio";
+
+void centreOnPrimaryScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+} // namespace
+
+int execute(int argc, char** argv)
+{
+    // Step 1: application object, resource, shared registries, image folder.
+    auto application = std::make_unique<PowerAwareApplication>(argc, argv);
+    qInitResources_calibration();
+    CrossLibraryLinker linker;
+    CrossLibraryLinker::initialize();
+    PathHandler::setPath("IMAGES", QCoreApplication::applicationDirPath() + "/Images");
+
+    // Step 2: these names scope the settings store, so nothing opens settings before this.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(ORGANIZATION_NAME));
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(ORGANIZATION_DOMAIN));
+    QCoreApplication::setApplicationName(QString::fromLatin1(APPLICATION_NAME));
+
+    // Step 3: the application style; the skinned style replaces Fusion once it exists.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Step 4: translator for the system locale.
+    auto translator = std::make_unique<QTranslator>();
+    if (!loadApplicationTranslator(*translator, QLocale::system().name()))
+        qDebug() << QStringLiteral("Localization file unable to load.");
+    QCoreApplication::installTranslator(translator.get());
+
+    // Step 5: settings (writes the defaults of missing keys) and the logs.
+    BrondoSettings::getInstance();
+    Logger::getInstance(DISPLAY_LOGGER)
+        ->message(QStringLiteral("%1 %2 started")
+                      .arg(QCoreApplication::applicationName(), QStringLiteral(TANDREL_VERSION)));
+    MeasurementLogger::getInstance(MISC_LOGGER_DIRECTORY);
+
+    // Until the wizard exists, an empty main window carries the event loop.
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(Customization::instance()->applicationName);
+    window->resize(1024, 720);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    centreOnPrimaryScreen(*window);
+
+    // Step 12: keep the display awake while the program runs.
+    application->disableSleep();
+
+    TerminationSignalHandler terminationHandler;
+    const int exitCode = QApplication::exec();
+
+    // Shut-down.
+    application->enableSleep();
+    Logger::getInstance(DISPLAY_LOGGER)->message(QStringLiteral("Exiting with code %1").arg(exitCode));
+    window.reset();
+    QCoreApplication::removeTranslator(translator.get());
+    translator.reset();
+    application.reset();
+    return exitCode;
+}

@@ -1,0 +1,60 @@
+#include "TerminationSignalHandler.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Self-pipe: the signal handler may only write a byte; the event loop does the rest.
+int gSignalSockets[2] = {-1, -1};
+const int HANDLED_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+void writeSignalByte(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalSockets[0], &byte, sizeof(byte));
+}
+
+} // namespace
+
+TerminationSignalHandler::TerminationSignalHandler(QObject* parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalSockets) != 0)
+        return;
+    mNotifier = new QSocketNotifier(gSignalSockets[1], QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, &TerminationSignalHandler::onSignalReceived);
+
+    struct sigaction action = {};
+    action.sa_handler = writeSignalByte;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : HANDLED_SIGNALS)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+TerminationSignalHandler::~TerminationSignalHandler()
+{
+    if (!mNotifier)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : HANDLED_SIGNALS)
+        ::sigaction(signalNumber, &action, nullptr);
+    delete mNotifier;
+    mNotifier = nullptr;
+    ::close(gSignalSockets[0]);
+    ::close(gSignalSockets[1]);
+    gSignalSockets[0] = gSignalSockets[1] = -1;
+}
+
+void TerminationSignalHandler::onSignalReceived()
+{
+    char byte = 0;
+    [[maybe_unused]] const ssize_t read = ::read(gSignalSockets[1], &byte, sizeof(byte));
+    QCoreApplication::quit();
+}

@@ -1,0 +1,6 @@
+#include "Execute.h"
+
+int main(int argc, char** argv)
+{
+    return execute(argc, argv);
+}
