@@ -1,0 +1,3 @@
+#include "ZqDataObject.h"
+
+ZqDataObject::ZqDataObject(QByteArray bytes) : mBytes(std::move(bytes)) {}

@@ -1,0 +1,196 @@
+#include "VirtualInstrumentWindow.h"
+
+#include "VirtualLab.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), mLab(lab)
+{
+    setWindowTitle(tr("Virtual instrument"));
+    auto* layout = new QVBoxLayout(this);
+
+    mInstrument = new QComboBox(this);
+    mInstrument->addItems(lab.instrumentNames());
+    layout->addWidget(mInstrument);
+
+    auto* dialBox = new QGroupBox(tr("Dial"), this);
+    auto* dialLayout = new QHBoxLayout(dialBox);
+    mDial = new QButtonGroup(this);
+    const QStringList positions{tr("1 Measure"), tr("2 Calibrate"), tr("3 Projector"), tr("4 Ambient")};
+    for (int i = 0; i < positions.size(); ++i) {
+        auto* button = new QRadioButton(positions.at(i), dialBox);
+        mDial->addButton(button, i + 1);
+        dialLayout->addWidget(button);
+    }
+    layout->addWidget(dialBox);
+
+    mPlugged = new QCheckBox(tr("Plugged in"), this);
+    layout->addWidget(mPlugged);
+
+    auto* placeBox = new QGroupBox(tr("Place on screen"), this);
+    auto* placeLayout = new QHBoxLayout(placeBox);
+    mScreen = new QComboBox(placeBox);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        mScreen->addItem(QStringLiteral("%1: %2").arg(i).arg(screens.at(i)->name()));
+    }
+    mX = new QSpinBox(placeBox);
+    mY = new QSpinBox(placeBox);
+    for (QSpinBox* spin : {mX, mY}) {
+        spin->setRange(-1, 100000);
+        spin->setSpecialValueText(tr("centre"));
+        spin->setValue(-1);
+    }
+    mPlace = new QPushButton(tr("Place"), placeBox);
+    placeLayout->addWidget(mScreen);
+    placeLayout->addWidget(mX);
+    placeLayout->addWidget(mY);
+    placeLayout->addWidget(mPlace);
+    layout->addWidget(placeBox);
+
+    auto* stripBox = new QGroupBox(tr("Printed chart"), this);
+    auto* stripLayout = new QHBoxLayout(stripBox);
+    mChart = new QLabel(stripBox);
+    mColumn = new QSpinBox(stripBox);
+    mColumn->setRange(0, 9999);
+    mColumn->setPrefix(tr("column "));
+    mScan = new QPushButton(tr("Scan strip"), stripBox);
+    stripLayout->addWidget(mChart);
+    stripLayout->addWidget(mColumn);
+    stripLayout->addWidget(mScan);
+    layout->addWidget(stripBox);
+
+    auto* roomBox = new QGroupBox(tr("Room light"), this);
+    auto* roomLayout = new QFormLayout(roomBox);
+    mLux = new QDoubleSpinBox(roomBox);
+    mLux->setRange(0.0, 200000.0);
+    mLux->setSuffix(tr(" lx"));
+    mLux->setValue(lab.roomLight().lux());
+    mKelvin = new QDoubleSpinBox(roomBox);
+    mKelvin->setRange(1000.0, 25000.0);
+    mKelvin->setDecimals(0);
+    mKelvin->setSuffix(tr(" K"));
+    mKelvin->setValue(lab.roomLight().kelvin());
+    roomLayout->addRow(tr("Illuminance"), mLux);
+    roomLayout->addRow(tr("Colour temperature"), mKelvin);
+    layout->addWidget(roomBox);
+
+    mStatus = new QLabel(this);
+    layout->addWidget(mStatus);
+
+    connect(mInstrument, &QComboBox::currentIndexChanged, this, &VirtualInstrumentWindow::onInstrumentChosen);
+    connect(mDial, &QButtonGroup::idClicked, this, &VirtualInstrumentWindow::onDialChosen);
+    connect(mPlugged, &QCheckBox::toggled, this, &VirtualInstrumentWindow::onPluggedToggled);
+    connect(mPlace, &QPushButton::clicked, this, &VirtualInstrumentWindow::onPlaceClicked);
+    connect(mScan, &QPushButton::clicked, this, &VirtualInstrumentWindow::onScanClicked);
+    connect(mLux, &QDoubleSpinBox::valueChanged, this, &VirtualInstrumentWindow::onRoomLightChanged);
+    connect(mKelvin, &QDoubleSpinBox::valueChanged, this, &VirtualInstrumentWindow::onRoomLightChanged);
+    connect(&mRefresh, &QTimer::timeout, this, &VirtualInstrumentWindow::onRefresh);
+    mRefresh.start(250);
+    onInstrumentChosen();
+}
+
+QString VirtualInstrumentWindow::instrument() const
+{
+    return mInstrument->currentText();
+}
+
+void VirtualInstrumentWindow::onInstrumentChosen()
+{
+    const QSignalBlocker blocker(mScreen);
+    mScreen->setCurrentIndex(mLab.instrumentScreen(instrument()));
+    mX->setValue(mLab.instrumentPosition(instrument()).x());
+    mY->setValue(mLab.instrumentPosition(instrument()).y());
+    onRefresh();
+}
+
+void VirtualInstrumentWindow::onDialChosen(int position)
+{
+    mLab.setDial(position, instrument());
+    onRefresh();
+}
+
+void VirtualInstrumentWindow::onPluggedToggled(bool plugged)
+{
+    if (plugged) {
+        mLab.plug(instrument());
+    } else {
+        mLab.unplug(instrument());
+    }
+    onRefresh();
+}
+
+void VirtualInstrumentWindow::onPlaceClicked()
+{
+    mLab.placeOnScreen(mScreen->currentIndex(), QPoint(mX->value(), mY->value()), instrument());
+}
+
+void VirtualInstrumentWindow::onScanClicked()
+{
+    if (mLab.scanColumn(mColumn->value(), instrument())) {
+        mLab.setNextColumn(mColumn->value() + 1);
+    }
+    onRefresh();
+}
+
+void VirtualInstrumentWindow::onRoomLightChanged()
+{
+    mLab.setRoomLight(mLux->value(), mKelvin->value());
+}
+
+void VirtualInstrumentWindow::onRefresh()
+{
+    const QString name = instrument();
+    {
+        const QSignalBlocker blocker(mPlugged);
+        mPlugged->setChecked(mLab.isPlugged(name));
+    }
+    const int dial = mLab.dial(name);
+    if (QAbstractButton* button = mDial->button(dial)) {
+        button->setChecked(true);
+    }
+    const QList<int> positions = mLab.dialPositions(name);
+    for (QAbstractButton* button : mDial->buttons()) {
+        button->setEnabled(positions.contains(mDial->id(button)));
+    }
+
+    const int chart = mLab.currentChart();
+    const int columns = mLab.printer().chart(chart).columnCount();
+    mChart->setText(chart < 0 ? tr("nothing printed")
+                              : tr("chart %1, %2 columns").arg(chart + 1).arg(columns));
+    if (!mColumn->hasFocus()) {
+        const QSignalBlocker blocker(mColumn);
+        mColumn->setValue(mLab.nextColumn());
+    }
+    mScan->setEnabled(columns > 0);
+
+    QString calibration;
+    switch (mLab.calibrationStatus(name)) {
+    case 1:
+        calibration = tr("calibrated");
+        break;
+    case -1:
+        calibration = tr("calibrating");
+        break;
+    default:
+        calibration = tr("not calibrated");
+        break;
+    }
+    const QString mode = mLab.mode(name);
+    mStatus->setText(tr("%1, mode %2").arg(calibration, mode.isEmpty() ? tr("(none)") : mode));
+}

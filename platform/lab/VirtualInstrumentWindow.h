@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class VirtualLab;
+
+// The small tool window that stands in for the physical instrument when the program runs on the
+// virtual lab: choose the instrument, turn its dial, plug and unplug it, place it on a screen,
+// scan a strip of the printed chart and set the room light.
+class VirtualInstrumentWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent = nullptr);
+
+private slots:
+    void onInstrumentChosen();
+    void onDialChosen(int position);
+    void onPluggedToggled(bool plugged);
+    void onPlaceClicked();
+    void onScanClicked();
+    void onRoomLightChanged();
+    void onRefresh();
+
+private:
+    QString instrument() const;
+
+    VirtualLab& mLab;
+    QComboBox* mInstrument = nullptr;
+    QButtonGroup* mDial = nullptr;
+    QCheckBox* mPlugged = nullptr;
+    QComboBox* mScreen = nullptr;
+    QSpinBox* mX = nullptr;
+    QSpinBox* mY = nullptr;
+    QPushButton* mPlace = nullptr;
+    QSpinBox* mColumn = nullptr;
+    QPushButton* mScan = nullptr;
+    QLabel* mChart = nullptr;
+    QDoubleSpinBox* mLux = nullptr;
+    QDoubleSpinBox* mKelvin = nullptr;
+    QLabel* mStatus = nullptr;
+    QTimer mRefresh;
+};
