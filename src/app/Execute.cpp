@@ -9,6 +9,8 @@
 #include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "TerminationSignalHandler.h"
+#include "VirtualInstrumentWindow.h"
+#include "VirtualLab.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -77,6 +79,12 @@ int execute(int argc, char** argv)
     window->activateWindow();
     centreOnPrimaryScreen(*window);
 
+    // No instrument driver exists on this platform: the virtual lab is the instrument, and its tool window
+    // stands in for the physical device.
+    auto lab = std::make_unique<VirtualLab>();
+    auto instrumentWindow = std::make_unique<VirtualInstrumentWindow>(*lab);
+    instrumentWindow->show();
+
     // Step 12: keep the display awake while the program runs.
     application->disableSleep();
 
@@ -86,7 +94,9 @@ int execute(int argc, char** argv)
     // Shut-down.
     application->enableSleep();
     Logger::getInstance(DISPLAY_LOGGER)->message(QStringLiteral("Exiting with code %1").arg(exitCode));
+    instrumentWindow.reset();
     window.reset();
+    lab.reset();
     QCoreApplication::removeTranslator(translator.get());
     translator.reset();
     application.reset();
