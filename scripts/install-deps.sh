@@ -9,6 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev libx11-dev libxrandr-dev
   liblcms2-dev libtiff-dev zlib1g-dev
   libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth dbus-daemon dbus-x11
 )
 

@@ -7,3 +7,6 @@ build=${TANDREL_BUILD_DIR:-$root/build}
 TANDREL_BUILD_DIR=$build "$root/scripts/build.sh" -DTANDREL_BUILD_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# The readers of outside files (CxF2, CxF3, ICC) under libFuzzer, each for a bounded time.
+"$root/scripts/fuzz.sh"

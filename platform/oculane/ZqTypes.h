@@ -16,10 +16,10 @@ typedef int32_t PRStatus;
 enum
 {
     kPRStatus_Success = 0,
-    kPRStatus_BadArgument = 1001,       // null reference, null buffer or negative count
-    kPRStatus_NotFound = 1002,          // no entry of that name
-    kPRStatus_OutOfMemory = 1003,       // an allocation failed
-    kPRStatus_BadColorSpace = 1004,     // unknown colour-space code
+    kPRStatus_BadArgument = 1001,        // null reference, null buffer or negative count
+    kPRStatus_NotFound = 1002,           // no entry of that name
+    kPRStatus_OutOfMemory = 1003,        // an allocation failed
+    kPRStatus_BadColorSpace = 1004,      // unknown colour-space code
     kPRStatus_BadCoordinateCount = 1005, // coordinate count does not fit the colour space
     kPRStatus_FileError = 1006,          // a file could not be opened or read
     kPRStatus_BadProfile = 1007,         // not a readable ICC profile, or a corrupt tag
