@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TANDREL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TANDREL_FUZZ_SECONDS:-30}
+# A fixed seed keeps runs comparable between machines; set TANDREL_FUZZ_SEED=0 for a random one.
+seed=${TANDREL_FUZZ_SEED:-1}
 
 "$root/scripts/install-deps.sh"
 
@@ -21,7 +23,7 @@ for target in fuzz_cxf2_reader fuzz_cxf3_reader fuzz_icc_reader; do
   mkdir -p "$work" "$build/artifacts/$target"
   cp -r "$root/tests/fuzz/corpus/$target/." "$work/"
   echo "== $target: ${seconds} s"
-  if ! "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$build/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$build/artifacts/$target/" "$work"; then
     echo "== $target found a failure; see $build/artifacts/$target/" >&2
     status=1

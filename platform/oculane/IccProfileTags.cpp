@@ -24,11 +24,6 @@ std::wstring toWide(const std::string& utf8)
     return QString::fromStdString(utf8).toStdWString();
 }
 
-std::string fromWide(const wchar_t* wide)
-{
-    return wide ? QString::fromWCharArray(wide).toStdString() : std::string();
-}
-
 } // namespace
 
 cmsHPROFILE openProfileFromMemory(const void* data, std::size_t size, PRStatus* status)
@@ -87,9 +82,10 @@ bool writeMetaData(cmsHPROFILE profile, const MetaData& pairs)
     if (!dict) {
         return false;
     }
-    // lcms2 puts each new entry first: adding in reverse keeps the given order through a save and a read.
+    // lcms2 puts each new entry first and writes its list from the end, so entries added in order are
+    // stored in order.
     bool ok = true;
-    for (auto it = pairs.rbegin(); ok && it != pairs.rend(); ++it) {
+    for (auto it = pairs.begin(); ok && it != pairs.end(); ++it) {
         const std::wstring name = toWide(it->first);
         const std::wstring value = toWide(it->second);
         ok = cmsDictAddEntry(dict, name.c_str(), value.c_str(), nullptr, nullptr);
@@ -99,18 +95,67 @@ bool writeMetaData(cmsHPROFILE profile, const MetaData& pairs)
     return ok;
 }
 
+namespace {
+
+quint32 bigEndian32(const unsigned char* bytes)
+{
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
+           quint32(bytes[3]);
+}
+
+// One UTF-16BE string of the dictionary tag; false when it lies outside the tag.
+bool dictString(const std::vector<unsigned char>& tag, quint32 offset, quint32 size, std::string& out)
+{
+    out.clear();
+    if (offset == 0 && size == 0)
+        return true;
+    if (size % 2 != 0 || offset > tag.size() || size > tag.size() - offset)
+        return false;
+    QString text;
+    text.reserve(int(size / 2));
+    for (quint32 i = 0; i < size; i += 2)
+        text.append(QChar(char16_t((tag[offset + i] << 8) | tag[offset + i + 1])));
+    out = text.toStdString();
+    return true;
+}
+
+} // namespace
+
+// The dictionary tag is parsed here rather than by lcms2, whose reader crashes on some corrupt tags.
 bool readMetaData(cmsHPROFILE profile, MetaData& pairs)
 {
     pairs.clear();
     if (!cmsIsTag(profile, cmsSigMetaTag)) {
         return true;
     }
-    cmsHANDLE dict = cmsReadTag(profile, cmsSigMetaTag);
-    if (!dict) {
+    const cmsUInt32Number size = cmsReadRawTag(profile, cmsSigMetaTag, nullptr, 0);
+    constexpr std::size_t kDictHeader = 16;
+    if (size < kDictHeader || size > kMaximumProfileSize) {
         return false;
     }
-    for (const cmsDICTentry* entry = cmsDictGetEntryList(dict); entry; entry = cmsDictNextEntry(entry)) {
-        pairs.emplace_back(fromWide(entry->Name), fromWide(entry->Value));
+    std::vector<unsigned char> tag(size);
+    if (cmsReadRawTag(profile, cmsSigMetaTag, tag.data(), size) != size ||
+        std::memcmp(tag.data(), "dict", 4) != 0) {
+        return false;
+    }
+    const quint32 count = bigEndian32(&tag[8]);
+    const quint32 recordLength = bigEndian32(&tag[12]);
+    if (recordLength != 16 && recordLength != 24 && recordLength != 32) {
+        return false;
+    }
+    if (count > (tag.size() - kDictHeader) / recordLength) {
+        return false;
+    }
+    for (quint32 i = 0; i < count; ++i) {
+        const unsigned char* record = &tag[kDictHeader + std::size_t(i) * recordLength];
+        std::string name;
+        std::string value;
+        if (!dictString(tag, bigEndian32(record), bigEndian32(record + 4), name) ||
+            !dictString(tag, bigEndian32(record + 8), bigEndian32(record + 12), value)) {
+            pairs.clear();
+            return false;
+        }
+        pairs.emplace_back(std::move(name), std::move(value));
     }
     return true;
 }
