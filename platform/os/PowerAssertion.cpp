@@ -1,33 +1,13 @@
 #include "PowerAssertion.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include "ScreenSaverService.h"
 
-#include <memory>
+#include <QDBusReply>
 
 namespace {
 
-const char* const SERVICE = "org.freedesktop.ScreenSaver";
-const char* const PATH = "/org/freedesktop/ScreenSaver";
-const char* const INTERFACE = "org.freedesktop.ScreenSaver";
 // Start-up and shut-down wait for the answer: keep that wait short.
 const int CALL_TIMEOUT_MS = 2000;
-
-PowerAssertion::Status screenSaver(std::unique_ptr<QDBusInterface>& out)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return PowerAssertion::NoSessionBus;
-    QDBusConnectionInterface* busInterface = bus.interface();
-    if (!busInterface || !busInterface->isServiceRegistered(QString::fromLatin1(SERVICE)).value())
-        return PowerAssertion::NoService;
-    out = std::make_unique<QDBusInterface>(QString::fromLatin1(SERVICE), QString::fromLatin1(PATH),
-                                           QString::fromLatin1(INTERFACE), bus);
-    out->setTimeout(CALL_TIMEOUT_MS);
-    return PowerAssertion::Success;
-}
 
 } // namespace
 
@@ -35,11 +15,13 @@ namespace PowerAssertion {
 
 Status create(const QString& application, const QString& type, quint32* id)
 {
-    std::unique_ptr<QDBusInterface> service;
-    const Status status = screenSaver(service);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const Status status = ScreenSaverService::check(bus);
     if (status != Success)
         return status;
-    const QDBusReply<quint32> reply = service->call(QStringLiteral("Inhibit"), application, type);
+    QDBusMessage call = ScreenSaverService::methodCall(QStringLiteral("Inhibit"));
+    call << application << type;
+    const QDBusReply<quint32> reply = bus.call(call, QDBus::Block, CALL_TIMEOUT_MS);
     if (!reply.isValid())
         return CallFailed;
     if (id)
@@ -49,11 +31,13 @@ Status create(const QString& application, const QString& type, quint32* id)
 
 Status release(quint32 id)
 {
-    std::unique_ptr<QDBusInterface> service;
-    const Status status = screenSaver(service);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const Status status = ScreenSaverService::check(bus);
     if (status != Success)
         return status;
-    const QDBusMessage reply = service->call(QStringLiteral("UnInhibit"), id);
+    QDBusMessage call = ScreenSaverService::methodCall(QStringLiteral("UnInhibit"));
+    call << id;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, CALL_TIMEOUT_MS);
     return reply.type() == QDBusMessage::ErrorMessage ? CallFailed : Success;
 }
 

@@ -6,9 +6,11 @@
 #include "Customization.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
+#include "NetworkLaunchManager.h"
 #include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "TerminationSignalHandler.h"
+#include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
 
@@ -54,6 +56,11 @@ int execute(int argc, char** argv)
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(ORGANIZATION_DOMAIN));
     QCoreApplication::setApplicationName(QString::fromLatin1(APPLICATION_NAME));
 
+    // Single-instance guard, decided before any log file is opened: a second instance must not truncate the
+    // running instance's logs. It skips the event loop and ends at once with exit code 0.
+    if (Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2)
+        return 0;
+
     // Step 3: the application style; the skinned style replaces Fusion once it exists.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
@@ -63,8 +70,9 @@ int execute(int argc, char** argv)
         qDebug() << QStringLiteral("Localization file unable to load.");
     QCoreApplication::installTranslator(translator.get());
 
-    // Step 5: settings (writes the defaults of missing keys) and the logs.
+    // Step 5: settings (writes the defaults of missing keys), the utilities and the logs.
     BrondoSettings::getInstance();
+    Utilities::getInstance();
     Logger::getInstance(DISPLAY_LOGGER)
         ->message(QStringLiteral("%1 %2 started")
                       .arg(QCoreApplication::applicationName(), QStringLiteral(TANDREL_VERSION)));
@@ -93,6 +101,7 @@ int execute(int argc, char** argv)
 
     // Shut-down.
     application->enableSleep();
+    NetworkLaunchManager::getInstance()->terminateActiveConnections();
     Logger::getInstance(DISPLAY_LOGGER)->message(QStringLiteral("Exiting with code %1").arg(exitCode));
     instrumentWindow.reset();
     window.reset();

@@ -5,14 +5,12 @@
 
 #include <initializer_list>
 
+#include "MeasurementDevice.h"
 #include "SolutionEnum.h"
+#include "Utilities.h"
 
 namespace {
 constexpr char MENU_ICON_SHOW_QUIT_KEY[] = "MenuIconShowQuit";
-
-// The q9D3 colorimeter and the family's first colorimeter in the MeasurementDevice numbering.
-constexpr int DEVICE_FIRST_COLORIMETER = 1;
-constexpr int DEVICE_Q9D3 = 7;
 
 bool isOneOf(int flavor, std::initializer_list<int> flavors)
 {
@@ -26,8 +24,7 @@ bool isOneOf(int flavor, std::initializer_list<int> flavors)
 
 int AppModel::appFlavor()
 {
-    // To be answered by the utilities service (IUtilities::getAppFlavor) once it exists.
-    return BUILD_APP_FLAVOR;
+    return Utilities::getInstance()->getAppFlavor();
 }
 
 QString AppModel::companyName()
@@ -370,7 +367,7 @@ bool AppModel::isDeviceSupportedForAppFlavor(int device, int flavor)
     case Lumetrica:
         return device == DEVICE_Q9D3;
     case LumetricaClassic:
-        return device == DEVICE_FIRST_COLORIMETER || device == DEVICE_Q9D3;
+        return device == DEVICE_Q9_DISPLAY || device == DEVICE_Q9D3;
     default:
         return false;
     }

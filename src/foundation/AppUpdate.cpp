@@ -1,0 +1,3 @@
+#include "AppUpdate.h"
+
+AppUpdate::AppUpdate() : mPublishDate(QDateTime::currentDateTime()), mVersion(0, 0, 0, 0) {}
