@@ -6,13 +6,13 @@
 #include "Qmx.h"
 #include "QtUnicodeUtil.h"
 #include "SourceLocation.h"
+#include "SystemPaths.h"
 #include "ZqColor.h"
 #include "ZqConvert.h"
 #include "ZqProfile.h"
 #include "ZqTransform.h"
 #include "ZqUniString.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kBands = qmx::kSpectralBands;
 constexpr double kGamutLimit = 4.0;
-
-// Same folder and names as the utilities' working-profile paths.
-const QString kProfileFolder = QStringLiteral("//Profiles//");
 
 void logHandleError(QString const& source, QString const& destination)
 {
@@ -71,21 +68,6 @@ ZqColor* makeColor(std::vector<double> const& values, ZqColorSpace space)
 }
 
 } // namespace
-
-QString ColorTransform::labProfilePath()
-{
-    return QCoreApplication::applicationDirPath() + kProfileFolder + QStringLiteral("Lab-Profile.icm");
-}
-
-QString ColorTransform::rgbProfilePath()
-{
-    return QCoreApplication::applicationDirPath() + kProfileFolder + QStringLiteral("sRGB-Profile.icc");
-}
-
-QString ColorTransform::cmykProfilePath()
-{
-    return QCoreApplication::applicationDirPath() + kProfileFolder + QStringLiteral("CMYK-Profile.icc");
-}
 
 bool ColorTransform::convertXYZToLab(PatchMeasurementData& data)
 {
@@ -242,12 +224,12 @@ bool ColorTransform::calcColorXYFromWhitePoint(WhitePoint whitePoint, double* x,
 
 PatchMeasurementData ColorTransform::convertRgbToLab(PatchInfo& patch)
 {
-    return convertDeviceToLabSpace(patch.color, rgbProfilePath(), true);
+    return convertDeviceToLabSpace(patch.color, SystemPaths::getRgbProfilePath(), true);
 }
 
 PatchMeasurementData ColorTransform::convertCmykToLab(PatchInfo& patch)
 {
-    return convertDeviceToLabSpace(patch.color, cmykProfilePath(), false);
+    return convertDeviceToLabSpace(patch.color, SystemPaths::getCMYKProfilePath(), false);
 }
 
 QColor ColorTransform::convertLab2RGB_WithProfile(PatchMeasurementData const& lab, QString const& profile)
@@ -315,7 +297,7 @@ QColor ColorTransform::convertLabToDeviceSpace(PatchMeasurementData const& lab, 
                                                bool rgb)
 {
     QColor result;
-    const QString labProfile = labProfilePath();
+    const QString labProfile = SystemPaths::getLabProfilePath();
     ZqTransform* transform = getHandle(labProfile, profile);
     if (!transform) {
         logHandleError(labProfile, profile);
@@ -345,7 +327,7 @@ PatchMeasurementData ColorTransform::convertDeviceToLabSpace(QColor const& color
                                                              bool rgb)
 {
     PatchMeasurementData result;
-    const QString labProfile = labProfilePath();
+    const QString labProfile = SystemPaths::getLabProfilePath();
     ZqTransform* transform = getHandle(profile, labProfile);
     if (!transform) {
         logHandleError(labProfile, profile);

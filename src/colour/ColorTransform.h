@@ -47,9 +47,4 @@ public:
     static double illuminantKelvin(const char* name);
     static void convertListToArray(QList<double> list, double* array);
     static bool getSpectral(double* array, PatchMeasurementData data);
-
-    // The built-in working profiles beside the executable.
-    static QString labProfilePath();
-    static QString rgbProfilePath();
-    static QString cmykProfilePath();
 };

@@ -3,6 +3,7 @@
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "Qmx.h"
+#include "SystemPaths.h"
 #include "ZqColor.h"
 
 #include <lcms2.h>
@@ -109,9 +110,9 @@ void tst_ColorTransform::initTestCase()
     QVERIFY(m_dir.isValid());
     // The log file starts empty when its logger is made: make it before reading it.
     Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
-    QVERIFY2(QFile::exists(ColorTransform::labProfilePath()), qPrintable(ColorTransform::labProfilePath()));
-    QVERIFY(QFile::exists(ColorTransform::rgbProfilePath()));
-    QVERIFY(QFile::exists(ColorTransform::cmykProfilePath()));
+    QVERIFY2(QFile::exists(SystemPaths::getLabProfilePath()), qPrintable(SystemPaths::getLabProfilePath()));
+    QVERIFY(QFile::exists(SystemPaths::getRgbProfilePath()));
+    QVERIFY(QFile::exists(SystemPaths::getCMYKProfilePath()));
 }
 
 void tst_ColorTransform::xyzToLabWritesTheThreeCoordinatesInOrder()
@@ -316,17 +317,17 @@ void tst_ColorTransform::deviceToLabThroughWorkingProfiles()
 void tst_ColorTransform::labToDeviceAndBack()
 {
     const QColor red =
-        m_transform.convertLab2RGB_WithProfile(lab(54.29, 80.80, 69.89), ColorTransform::rgbProfilePath());
+        m_transform.convertLab2RGB_WithProfile(lab(54.29, 80.80, 69.89), SystemPaths::getRgbProfilePath());
     QVERIFY(red.isValid());
     QVERIFY2(red.red() >= 254 && red.green() <= 1 && red.blue() <= 1, qPrintable(red.name()));
     QCOMPARE(red.alpha(), 255);
 
     const QColor cmyk =
-        m_transform.convertLab2CMYK_WithProfile(lab(60.0, 10.0, 10.0), ColorTransform::cmykProfilePath());
+        m_transform.convertLab2CMYK_WithProfile(lab(60.0, 10.0, 10.0), SystemPaths::getCMYKProfilePath());
     QVERIFY(cmyk.isValid());
     QCOMPARE(cmyk.spec(), QColor::Cmyk);
     const PatchMeasurementData back =
-        m_transform.convertCMYK2Lab_WithProfile(cmyk, ColorTransform::cmykProfilePath());
+        m_transform.convertCMYK2Lab_WithProfile(cmyk, SystemPaths::getCMYKProfilePath());
     QVERIFY2(deltaE(back, lab(60.0, 10.0, 10.0)) < 1.5,
              qPrintable(QString::number(deltaE(back, lab(60, 10, 10)))));
 }
@@ -341,7 +342,7 @@ void tst_ColorTransform::missingProfileGivesInvalidColourAndOneLine()
     QCOMPARE(added.count(QLatin1Char('\n')), 1);
     QVERIFY2(
         added.contains(QStringLiteral("Error getting the handle for Lab profile: %1 and device profile: %2")
-                           .arg(ColorTransform::labProfilePath(), missing)),
+                           .arg(SystemPaths::getLabProfilePath(), missing)),
         qPrintable(added));
 
     const PatchMeasurementData none = m_transform.convertRGB2Lab_WithProfile(QColor(1, 2, 3), missing);
@@ -350,11 +351,11 @@ void tst_ColorTransform::missingProfileGivesInvalidColourAndOneLine()
 
 void tst_ColorTransform::gamutCheckThroughWorkingProfiles()
 {
-    QVERIFY(!m_transform.checkColorInGamut(lab(50, 0, 0), ColorTransform::rgbProfilePath(), true));
-    QVERIFY(!m_transform.checkColorInGamut(lab(60, 20, -20), ColorTransform::rgbProfilePath(), true));
-    QVERIFY(m_transform.checkColorInGamut(lab(50, 120, 0), ColorTransform::rgbProfilePath(), true));
-    QVERIFY(!m_transform.checkColorInGamut(lab(60, 10, 10), ColorTransform::cmykProfilePath(), false));
-    QVERIFY(m_transform.checkColorInGamut(lab(50, 90, -100), ColorTransform::cmykProfilePath(), false));
+    QVERIFY(!m_transform.checkColorInGamut(lab(50, 0, 0), SystemPaths::getRgbProfilePath(), true));
+    QVERIFY(!m_transform.checkColorInGamut(lab(60, 20, -20), SystemPaths::getRgbProfilePath(), true));
+    QVERIFY(m_transform.checkColorInGamut(lab(50, 120, 0), SystemPaths::getRgbProfilePath(), true));
+    QVERIFY(!m_transform.checkColorInGamut(lab(60, 10, 10), SystemPaths::getCMYKProfilePath(), false));
+    QVERIFY(m_transform.checkColorInGamut(lab(50, 90, -100), SystemPaths::getCMYKProfilePath(), false));
 }
 
 // A profile that brings every colour back lighter by a set amount: the check answers "out" from a
