@@ -1,5 +1,7 @@
 #include "VirtualLab.h"
 
+#include "LabVideoLutSink.h"
+#include "VideoLutSinkRegistry.h"
 #include "ZqCommandObject.h"
 #include "ZqDeviceCenterObject.h"
 #include "ZqDeviceObject.h"
@@ -46,12 +48,16 @@ VirtualLab::VirtualLab(const LabDescription& description, QObject* parent)
         mInstruments.push_back(instrument);
         mDevices.push_back(device);
     }
+    mVideoLutSink = std::make_shared<LabVideoLutSink>(this);
+    VideoLutSinkRegistry::registerSink(mVideoLutSink);
     std::lock_guard<std::mutex> lock(currentMutex);
     currentLab = this;
 }
 
 VirtualLab::~VirtualLab()
 {
+    VideoLutSinkRegistry::unregisterSink(mVideoLutSink.get());
+    mVideoLutSink->detach();
     {
         std::lock_guard<std::mutex> lock(currentMutex);
         if (currentLab == this) {

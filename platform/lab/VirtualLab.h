@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+class LabVideoLutSink;
 class ZqDeviceObject;
 
 // The virtual lab: the emulated instruments of the device framework and the world they measure
@@ -135,4 +136,6 @@ private:
 
     std::vector<std::shared_ptr<EmulatedInstrument>> mInstruments;
     std::vector<ZqDeviceObject*> mDevices;
+    // Takes the video LUTs the program loads into the screens while the lab lives.
+    std::shared_ptr<LabVideoLutSink> mVideoLutSink;
 };

@@ -28,7 +28,10 @@ AmbrelUpdater::UrlOpener& urlOpener()
 
 bool isXmlContentType(const QString& header)
 {
-    const QString type = header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    // After a redirect the reply can carry the redirect's content type too, joined with a comma: the
+    // final answer's type comes last.
+    const QString last = header.section(QLatin1Char(','), -1);
+    const QString type = last.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
     return type == QLatin1String("application/rss+xml") || type == QLatin1String("application/xml") ||
            type == QLatin1String("text/xml");
 }

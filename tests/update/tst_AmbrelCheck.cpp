@@ -29,6 +29,7 @@ private slots:
     void failures();
     void unreachableHost();
     void followsAFewRedirects();
+    void redirectContentTypeJoinedBeforeTheFinalOne();
     void secondCheckJoinsTheRunningOne();
     void appcastTextIsNotMarkup();
 
@@ -309,6 +310,15 @@ void tst_AmbrelCheck::followsAFewRedirects()
     mServer.setRedirect("/r2", "/final.xml");
     QCOMPARE(check("/r1", false), int(AmbrelUpdater::UpdateAvailable));
     QCOMPARE(mServer.requestCount("/final.xml"), 1);
+}
+
+void tst_AmbrelCheck::redirectContentTypeJoinedBeforeTheFinalOne()
+{
+    // After a redirect the reply may list the redirect's content type before the final answer's.
+    serveAppcast("/joined.xml", "7.0", "text/plain, application/rss+xml");
+    QCOMPARE(check("/joined.xml", false), int(AmbrelUpdater::UpdateAvailable));
+    serveAppcast("/joined-wrong.xml", "7.0", "application/rss+xml, text/plain");
+    QCOMPARE(check("/joined-wrong.xml", false), int(AmbrelUpdater::Failed));
 }
 
 void tst_AmbrelCheck::secondCheckJoinsTheRunningOne()

@@ -1,0 +1,377 @@
+#include "DisplayAccuracy.h"
+
+#include "ColourMath.h"
+#include "CxfIO.h"
+#include "DisplayProfileWrapper.h"
+#include "PatchInfo.h"
+#include "QtUnicodeUtil.h"
+#include "TruthDisplay.h"
+#include "ZqDisplayProfile.h"
+#include "ZqNameValueMap.h"
+#include "ZqProfileParams.h"
+#include "ZqUniString.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+// What the program asks for by default: D65, gamma 2.2, the native luminance, a version 4 profile.
+constexpr double kTargetGamma = 2.2;
+constexpr double kTargetX = 0.3127;
+constexpr double kTargetY = 0.3290;
+
+struct Options
+{
+    QString lab;
+    QString truth;
+    int samples = 1000;
+    long long seed = -1;
+    QString cgats;
+    QString out;
+};
+
+bool parse(const QStringList& arguments, Options& options, QString& error)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& name = arguments[i];
+        if (i + 1 >= arguments.size()) {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        const QString value = arguments[++i];
+        bool ok = true;
+        if (name == QLatin1String("--lab")) {
+            options.lab = value;
+        } else if (name == QLatin1String("--truth")) {
+            options.truth = value;
+        } else if (name == QLatin1String("--samples")) {
+            options.samples = value.toInt(&ok);
+            ok = ok && options.samples > 0 && options.samples <= 10000000;
+        } else if (name == QLatin1String("--seed")) {
+            options.seed = value.toLongLong(&ok);
+            ok = ok && options.seed >= 0;
+        } else if (name == QLatin1String("--cgats")) {
+            options.cgats = value;
+        } else if (name == QLatin1String("--out")) {
+            options.out = value;
+        } else {
+            error = QStringLiteral("unknown option %1").arg(name);
+            return false;
+        }
+        if (!ok) {
+            error = QStringLiteral("bad value for %1: %2").arg(name, value);
+            return false;
+        }
+    }
+    if (!options.lab.isEmpty() && !options.truth.isEmpty()) {
+        error = QStringLiteral("--lab and --truth exclude each other");
+        return false;
+    }
+    return true;
+}
+
+// The parameters the display branch builds for its default target.
+ZqProfileParams* defaultParameters()
+{
+    PRStatus status = kPRStatus_Success;
+    ZqProfileParams* params = ZqProfileDisplayParamsCreate(&status);
+    ZqNameValueMap* dictionary = ZqNameValueMapCreate(&status);
+    ZqUniString* name = ZqUniStringCreate("CreatorApp", &status);
+    ZqUniString* value = ZqUniStringCreate("TandrelStudio", &status);
+    ZqNameValueMapAddValue(dictionary, name, value, &status);
+    ZqProfileDisplayParamsSetDictTagMap(params, dictionary, &status);
+    ZqUniStringRelease(name);
+    ZqUniStringRelease(value);
+    ZqNameValueMapRelease(dictionary);
+    ZqProfileDisplayParamsSetWrite_mmod_Tag(params, 1, &status);
+    ZqProfileDisplayParamsSet_mmod_TagInfo(params, 0, 0, 0, 0, &status);
+    ZqProfileDisplayParamsSetProfileVersion(params, 4, &status);
+    ZqProfileDisplayParamsSetHitTargetLuminosity(params, 0, &status);
+    ZqProfileDisplayParamsSetLuminanceType(params, 0, &status);
+    ZqProfileDisplayParamsSetTargetLuminosity(params, 120.0, &status);
+    ZqProfileDisplayParamsSetUseCIECAM02(params, 0, &status);
+    ZqProfileDisplayParamsSetGamma(params, kTargetGamma, &status);
+    ZqProfileDisplayParamsSetWhitePointCIEIlluminant(params, 2, &status);
+    ZqProfileDisplayParamsSetDisplayType(params, 1, &status);
+    return params;
+}
+
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1.0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return -1.0;
+}
+
+using Vec3 = std::array<double, 3>;
+
+Vec3 labOf(const Vec3& xyz, const Vec3& white)
+{
+    cmsCIEXYZ value = {xyz[0] / white[1], xyz[1] / white[1], xyz[2] / white[1]};
+    const cmsCIEXYZ reference = {white[0] / white[1], 1.0, white[2] / white[1]};
+    cmsCIELab lab;
+    cmsXYZ2Lab(&reference, &lab, &value);
+    return {lab.L, lab.a, lab.b};
+}
+
+double deltaE(const Vec3& first, const Vec3& second)
+{
+    const cmsCIELab a = {first[0], first[1], first[2]};
+    const cmsCIELab b = {second[0], second[1], second[2]};
+    return cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0);
+}
+
+// Bradford adaptation of a white to D50, Y = 1 (what an ICC profile does to its white).
+std::array<double, 9> toD50(const Vec3& white)
+{
+    const ColourMath::Matrix3 cone = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135,
+                                      0.0367, 0.0389, -0.0685, 1.0296};
+    ColourMath::Matrix3 coneInverse{};
+    ColourMath::invert(cone, &coneInverse);
+    const auto from = ColourMath::multiply(cone, {white[0] / white[1], 1.0, white[2] / white[1]});
+    const auto to = ColourMath::multiply(cone, {cmsD50_XYZ()->X, 1.0, cmsD50_XYZ()->Z});
+    std::array<double, 9> out{};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                sum += coneInverse[static_cast<std::size_t>(r * 3 + k)] * to[static_cast<std::size_t>(k)] /
+                       from[static_cast<std::size_t>(k)] * cone[static_cast<std::size_t>(k * 3 + c)];
+            }
+            out[static_cast<std::size_t>(r * 3 + c)] = sum / white[1];
+        }
+    }
+    return out;
+}
+
+Vec3 multiply3(const std::array<double, 9>& m, const Vec3& v)
+{
+    return {m[0] * v[0] + m[1] * v[1] + m[2] * v[2], m[3] * v[0] + m[4] * v[1] + m[5] * v[2],
+            m[6] * v[0] + m[7] * v[1] + m[8] * v[2]};
+}
+
+Vec3 vec(const TruthXyz& xyz)
+{
+    return {xyz.X, xyz.Y, xyz.Z};
+}
+
+bool writeCgats(const QString& path, const QList<PatchInfo>& patches)
+{
+    double whiteY = 0.0;
+    for (const PatchInfo& patch : patches) {
+        if (patch.color == QColor(255, 255, 255)) {
+            whiteY = std::max(whiteY, patch.measuredColor.Y);
+        }
+    }
+    if (!(whiteY > 0.0)) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return false;
+    }
+    QTextStream out(&file);
+    out << "CTI3\n\nDESCRIPTOR \"Display readings of profile-accuracy\"\nORIGINATOR \"profile-accuracy\"\n"
+        << "DEVICE_CLASS \"DISPLAY\"\nCOLOR_REP \"RGB_XYZ\"\n"
+        << QStringLiteral("LUMINANCE_XYZ_CDM2 \"0 %1 0\"\n").arg(whiteY, 0, 'f', 4)
+        << "\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\nSAMPLE_ID RGB_R RGB_G RGB_B XYZ_X XYZ_Y XYZ_Z\n"
+        << "END_DATA_FORMAT\n\n"
+        << QStringLiteral("NUMBER_OF_SETS %1\nBEGIN_DATA\n").arg(patches.size());
+    int id = 1;
+    for (const PatchInfo& patch : patches) {
+        const double scale = 100.0 / whiteY;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                   .arg(id++)
+                   .arg(patch.color.red() / 2.55, 0, 'f', 4)
+                   .arg(patch.color.green() / 2.55, 0, 'f', 4)
+                   .arg(patch.color.blue() / 2.55, 0, 'f', 4)
+                   .arg(patch.measuredColor.X * scale, 0, 'f', 5)
+                   .arg(patch.measuredColor.Y * scale, 0, 'f', 5)
+                   .arg(patch.measuredColor.Z * scale, 0, 'f', 5);
+    }
+    out << "END_DATA\n";
+    out.flush();
+    return file.commit();
+}
+
+} // namespace
+
+int runDisplayAccuracy(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Options options;
+    QString error;
+    if (!parse(arguments, options, error)) {
+        err << "profile-accuracy: " << error << '\n';
+        return 2;
+    }
+    std::unique_ptr<TruthDisplay> truth =
+        options.truth.isEmpty() ? TruthDisplay::fromLab(options.lab, options.seed, &error)
+                                : TruthDisplay::fromProfile(options.truth, options.seed, &error);
+    if (!truth) {
+        err << "profile-accuracy: " << error << '\n';
+        return 1;
+    }
+    QTemporaryDir scratch;
+    const QString profilePath =
+        options.out.isEmpty() ? scratch.filePath(QStringLiteral("profile-accuracy.icc")) : options.out;
+
+    // The program's path: parameters, the display-profile object, two measured sets, build, save.
+    ZqProfileParams* params = defaultParameters();
+    CxfIO document(nullptr);
+    _ZqDisplayProfileObject* object = DisplayProfileWrapper::createDisplayProfileObject(params);
+    if (!object) {
+        err << "profile-accuracy: no display-profile object\n";
+        ZqProfileDisplayParamsRelease(params);
+        return 1;
+    }
+    QList<PatchInfo> measured;
+    QList<PatchInfo> targets;
+    truth->resetVideoLut();
+    while (DisplayProfileWrapper::getNextDisplayTarget(object, targets)) {
+        for (PatchInfo& patch : targets) {
+            const TruthXyz xyz = truth->measure(patch.color.red(), patch.color.green(), patch.color.blue());
+            PatchMeasurementData reading;
+            reading.X = xyz.X;
+            reading.Y = xyz.Y;
+            reading.Z = xyz.Z;
+            patch.setMeasuredColor(reading);
+        }
+        if (!DisplayProfileWrapper::setDisplayMeasurements(object, &document, params, targets)) {
+            err << "profile-accuracy: the readings were refused\n";
+            return 1;
+        }
+        measured.append(targets);
+        targets.clear();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool built = DisplayProfileWrapper::buildDisplayProfile(object) &&
+                       DisplayProfileWrapper::saveDisplayProfile(object, &document, params, profilePath);
+    const double buildMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    DisplayProfileWrapper::releaseDisplayProfileObject(object);
+    ZqProfileDisplayParamsRelease(params);
+    if (!built) {
+        err << "profile-accuracy: the profile could not be built\n";
+        return 1;
+    }
+    if (!options.cgats.isEmpty() && !writeCgats(options.cgats, measured)) {
+        err << "profile-accuracy: cannot write " << options.cgats << '\n';
+        return 1;
+    }
+
+    // The calibrated state: the profile's video-card gamma loaded in front of the truth.
+    QmxGammaTable* table = QmxNewGammaTable(0);
+    ZqUniString* path = QtUnicodeUtil::createUnicodeStringRef(profilePath);
+    const PRStatus lutStatus = QmxGetGammaTableFromProfile(table, path);
+    ZqUniStringRelease(path);
+    const int entries = QmxGetGammaCount(table);
+    if (lutStatus != kPRStatus_Success || entries < 2) {
+        QmxReleaseGammaTable(table);
+        err << "profile-accuracy: the profile has no video-card gamma\n";
+        return 1;
+    }
+    std::vector<quint16> lut(static_cast<std::size_t>(3 * entries));
+    QmxGetLuts(table, lut.data());
+    QmxReleaseGammaTable(table);
+    std::array<QVector<quint16>, 3> ramps;
+    for (int c = 0; c < 3; ++c) {
+        ramps[static_cast<std::size_t>(c)] =
+            QVector<quint16>(lut.begin() + c * entries, lut.begin() + (c + 1) * entries);
+    }
+    truth->setVideoLut(ramps);
+
+    // The profile against the truth over random device colours, both relative to their own white.
+    QFile profileFile(profilePath);
+    profileFile.open(QIODevice::ReadOnly);
+    const QByteArray profileData = profileFile.readAll();
+    cmsHPROFILE profile =
+        cmsOpenProfileFromMem(profileData.constData(), static_cast<cmsUInt32Number>(profileData.size()));
+    cmsHPROFILE xyzProfile = cmsCreateXYZProfile();
+    cmsHTRANSFORM transform = profile ? cmsCreateTransform(profile, TYPE_RGB_8, xyzProfile, TYPE_XYZ_DBL,
+                                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE)
+                                      : nullptr;
+    cmsCloseProfile(xyzProfile);
+    if (profile) {
+        cmsCloseProfile(profile);
+    }
+    if (!transform) {
+        err << "profile-accuracy: the saved profile does not open\n";
+        return 1;
+    }
+    const Vec3 trueWhite = vec(truth->trueXyz(255, 255, 255));
+    const Vec3 trueBlack = vec(truth->trueXyz(0, 0, 0));
+    const std::array<double, 9> adapt = toD50(trueWhite);
+    const Vec3 d50 = {cmsD50_XYZ()->X, 1.0, cmsD50_XYZ()->Z};
+    std::mt19937_64 random(static_cast<quint64>(options.seed >= 0 ? options.seed : 1) * 7919u + 17u);
+    std::uniform_int_distribution<int> level(0, 255);
+    std::vector<double> errors;
+    errors.reserve(static_cast<std::size_t>(options.samples));
+    for (int i = 0; i < options.samples; ++i) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(level(random)),
+                                      static_cast<unsigned char>(level(random)),
+                                      static_cast<unsigned char>(level(random))};
+        double predicted[3];
+        cmsDoTransform(transform, rgb, predicted, 1);
+        const Vec3 actual = multiply3(adapt, vec(truth->trueXyz(rgb[0], rgb[1], rgb[2])));
+        errors.push_back(deltaE(labOf({predicted[0], predicted[1], predicted[2]}, d50), labOf(actual, d50)));
+    }
+    cmsDeleteTransform(transform);
+    std::sort(errors.begin(), errors.end());
+    double sum = 0.0;
+    for (double e : errors) {
+        sum += e;
+    }
+    const double mean = sum / static_cast<double>(errors.size());
+    const double p95 =
+        errors[std::min(errors.size() - 1, static_cast<std::size_t>(std::ceil(0.95 * errors.size())) - 1)];
+    const double worst = errors.back();
+
+    // The calibrated white against the target white at the same luminance.
+    const Vec3 targetWhite = {kTargetX / kTargetY * trueWhite[1], trueWhite[1],
+                              (1.0 - kTargetX - kTargetY) / kTargetY * trueWhite[1]};
+    const double whiteError = deltaE(labOf(trueWhite, targetWhite), {100.0, 0.0, 0.0});
+
+    // The calibrated grey scale's local gamma against the target's, from 10 % to 90 %.
+    double gammaError = 0.0;
+    for (int value = 26; value <= 230; ++value) {
+        const double v = value / 255.0;
+        const double y =
+            (truth->trueXyz(value, value, value).Y - trueBlack[1]) / (trueWhite[1] - trueBlack[1]);
+        if (y > 0.0) {
+            gammaError = std::max(gammaError, std::fabs(std::log(y) / std::log(v) - kTargetGamma));
+        } else {
+            gammaError = std::max(gammaError, kTargetGamma);
+        }
+    }
+
+    out << "mean_de2000 " << QString::number(mean, 'f', 3) << '\n'
+        << "p95_de2000 " << QString::number(p95, 'f', 3) << '\n'
+        << "max_de2000 " << QString::number(worst, 'f', 3) << '\n'
+        << "white_de2000 " << QString::number(whiteError, 'f', 3) << '\n'
+        << "gamma_error " << QString::number(gammaError, 'f', 4) << '\n'
+        << "build_ms " << QString::number(buildMs, 'f', 1) << '\n'
+        << "peak_mb " << QString::number(peakMegabytes(), 'f', 1) << '\n';
+    return 0;
+}

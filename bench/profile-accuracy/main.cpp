@@ -1,0 +1,34 @@
+// profile-accuracy: how well the profiles the program builds reproduce the device they measured.
+//   profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
+//                            [--cgats OUT.ti3] [--out PROFILE.icc]
+//   profile-accuracy truths FOLDER      writes the bench's own RGB display truths
+#include "DisplayAccuracy.h"
+#include "TruthProfiles.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    // Headless unless told otherwise: the bench never shows anything.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
+    application.setOrganizationName(QStringLiteral("Varnholt"));
+    application.setApplicationName(QStringLiteral("profile-accuracy"));
+    QStringList arguments = application.arguments();
+    arguments.removeFirst();
+    const QString mode = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    if (mode == QLatin1String("display")) {
+        return runDisplayAccuracy(arguments);
+    }
+    if (mode == QLatin1String("truths") && arguments.size() == 1) {
+        return writeTruthProfiles(arguments.first());
+    }
+    QTextStream(stderr)
+        << "usage: profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N]"
+           " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
+           "       profile-accuracy truths FOLDER\n";
+    return 2;
+}

@@ -1,0 +1,164 @@
+#include "DisplayToneCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oculane_display {
+
+namespace {
+
+// Slopes of a monotone piecewise cubic through the points (Fritsch-Carlson).
+std::vector<double> monotoneSlopes(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const std::size_t n = x.size();
+    std::vector<double> secant(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        secant[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
+    }
+    std::vector<double> slope(n);
+    slope[0] = secant[0];
+    slope[n - 1] = secant[n - 2];
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (secant[i - 1] * secant[i] <= 0.0) {
+            slope[i] = 0.0;
+        } else {
+            // Weighted harmonic mean: keeps the cubic monotone and follows uneven spacing.
+            const double h0 = x[i] - x[i - 1];
+            const double h1 = x[i + 1] - x[i];
+            const double w0 = 2.0 * h1 + h0;
+            const double w1 = h1 + 2.0 * h0;
+            slope[i] = (w0 + w1) / (w0 / secant[i - 1] + w1 / secant[i]);
+        }
+    }
+    return slope;
+}
+
+} // namespace
+
+ToneCurve::ToneCurve() : mX{0.0, 1.0}, mU{0.0, 1.0}, mSlope{1.0, 1.0} {}
+
+ToneCurve ToneCurve::fromSamples(std::vector<std::pair<double, double>> samples)
+{
+    // Only inner samples count; the ends are fixed.
+    samples.erase(std::remove_if(samples.begin(), samples.end(),
+                                 [](const std::pair<double, double>& s) {
+                                     return !(s.first > 1e-6 && s.first < 1.0 - 1e-6) ||
+                                            !std::isfinite(s.second);
+                                 }),
+                  samples.end());
+    std::sort(samples.begin(), samples.end());
+    // Samples at the same drive become their mean.
+    std::vector<std::pair<double, double>> merged;
+    for (std::size_t i = 0; i < samples.size();) {
+        std::size_t j = i;
+        double sum = 0.0;
+        while (j < samples.size() && samples[j].first - samples[i].first < 1e-6) {
+            sum += samples[j].second;
+            ++j;
+        }
+        merged.emplace_back(samples[i].first, sum / static_cast<double>(j - i));
+        i = j;
+    }
+
+    // Exponent of the power law through the origin closest to the mid-tone samples.
+    double sxy = 0.0;
+    double sxx = 0.0;
+    for (const auto& s : merged) {
+        if (s.first >= 0.1 && s.first <= 0.95 && s.second > 0.0) {
+            const double lx = std::log(s.first);
+            sxy += lx * std::log(s.second);
+            sxx += lx * lx;
+        }
+    }
+    ToneCurve curve;
+    curve.mExponent = sxx > 0.0 ? std::clamp(sxy / sxx, 1.0, 4.0) : 2.2;
+    const double inverseExponent = 1.0 / curve.mExponent;
+
+    std::vector<double> x{0.0};
+    std::vector<double> u{0.0};
+    for (const auto& s : merged) {
+        const double value = std::pow(std::clamp(s.second, 0.0, 1.0), inverseExponent);
+        // Keep the curve increasing: a sample below its predecessor is lifted to it.
+        x.push_back(s.first);
+        u.push_back(std::max(value, u.back()));
+    }
+    x.push_back(1.0);
+    u.push_back(1.0);
+    for (std::size_t i = 1; i + 1 < u.size(); ++i) {
+        u[i] = std::min(u[i], 1.0);
+    }
+    curve.mSlope = monotoneSlopes(x, u);
+    curve.mX = std::move(x);
+    curve.mU = std::move(u);
+    return curve;
+}
+
+double ToneCurve::exact(double drive) const
+{
+    const double t = std::clamp(drive, 0.0, 1.0);
+    const auto upper = std::upper_bound(mX.begin() + 1, mX.end() - 1, t);
+    const auto segment = static_cast<std::size_t>(upper - mX.begin()) - 1;
+    const double h = mX[segment + 1] - mX[segment];
+    const double s = (t - mX[segment]) / h;
+    const double h00 = (1 + 2 * s) * (1 - s) * (1 - s);
+    const double h10 = s * (1 - s) * (1 - s);
+    const double h01 = s * s * (3 - 2 * s);
+    const double h11 = s * s * (s - 1);
+    const double u =
+        h00 * mU[segment] + h10 * h * mSlope[segment] + h01 * mU[segment + 1] + h11 * h * mSlope[segment + 1];
+    return u <= 0.0 ? 0.0 : u >= 1.0 ? 1.0 : std::pow(u, mExponent);
+}
+
+void ToneCurve::tabulate()
+{
+    std::vector<double> table(kTableSize);
+    table.front() = 0.0;
+    for (int i = 1; i < kTableSize - 1; ++i) {
+        table[static_cast<std::size_t>(i)] = std::max(exact(static_cast<double>(i) / (kTableSize - 1)),
+                                                      table[static_cast<std::size_t>(i) - 1]);
+    }
+    table.back() = 1.0;
+    mTable = std::move(table);
+}
+
+double ToneCurve::operator()(double drive) const
+{
+    if (mTable.empty()) {
+        return exact(drive);
+    }
+    const double position = std::clamp(drive, 0.0, 1.0) * (kTableSize - 1);
+    const int below = std::min(static_cast<int>(position), kTableSize - 2);
+    const double fraction = position - below;
+    return mTable[static_cast<std::size_t>(below)] * (1.0 - fraction) +
+           mTable[static_cast<std::size_t>(below) + 1] * fraction;
+}
+
+double ToneCurve::inverse(double light) const
+{
+    if (light <= 0.0) {
+        return 0.0;
+    }
+    if (light >= 1.0) {
+        return 1.0;
+    }
+    if (mTable.empty()) {
+        double low = 0.0;
+        double high = 1.0;
+        for (int i = 0; i < 48; ++i) {
+            const double middle = 0.5 * (low + high);
+            (exact(middle) < light ? low : high) = middle;
+        }
+        return high;
+    }
+    const auto it = std::lower_bound(mTable.begin(), mTable.end(), light);
+    const auto index = static_cast<int>(it - mTable.begin());
+    if (index <= 0) {
+        return 0.0;
+    }
+    const double low = mTable[static_cast<std::size_t>(index - 1)];
+    const double high = mTable[static_cast<std::size_t>(index)];
+    const double fraction = high > low ? (light - low) / (high - low) : 0.0;
+    return (index - 1 + fraction) / (kTableSize - 1);
+}
+
+} // namespace oculane_display

@@ -1,0 +1,55 @@
+#include "ZqDisplayInstall.h"
+
+#include "DisplayServices.h"
+#include "VideoCardGammaReader.h"
+#include "ZqDisplayStatusUtil.h"
+#include "ZqStatusUtil.h"
+#include "ZqUniString.h"
+
+#include <QVector>
+
+#include <vector>
+
+using oculane_detail::displayStatus;
+using oculane_detail::setStatus;
+
+ZqUniString* ZqDisplayProfileGetPathByIndex(int32_t displayIndex, PRStatus* status)
+{
+    DisplayServices::Status found = DisplayServices::Success;
+    const QString path = DisplayServices::activeProfilePath(displayIndex, &found);
+    if (found != DisplayServices::Success) {
+        setStatus(status, displayStatus(found));
+        return nullptr;
+    }
+    return ZqUniStringCreate(path.toUtf8().constData(), status);
+}
+
+ZqUniString* ZqDisplayProfileGetPathWithMonitorIndex(int32_t displayIndex, PRStatus* status)
+{
+    return ZqDisplayProfileGetPathByIndex(displayIndex, status);
+}
+
+void ZqInstallActivateDisplayProfile(const ZqUniString* path, int32_t displayIndex, PRStatus* status)
+{
+    const char* utf8 = path ? ZqUniStringToUtf8(path, nullptr) : nullptr;
+    if (!utf8) {
+        setStatus(status, kPRStatus_BadArgument);
+        return;
+    }
+    QString installed;
+    const DisplayServices::Status result =
+        DisplayServices::installAndActivate(QString::fromUtf8(utf8), displayIndex, &installed);
+    if (result != DisplayServices::Success) {
+        setStatus(status, displayStatus(result));
+        return;
+    }
+    // An active profile brings its calibration into the video card, as the system's colour management
+    // does; without calibration curves the card goes linear. Where nothing takes a LUT, that part is
+    // skipped and the profile stays active.
+    std::vector<uint16_t> lut;
+    if (oculane_icc::readVideoCardGammaFile(installed.toUtf8().constData(), lut, nullptr))
+        DisplayServices::setVideoLut(displayIndex, QVector<quint16>(lut.cbegin(), lut.cend()));
+    else
+        DisplayServices::resetVideoLut(displayIndex);
+    setStatus(status, kPRStatus_Success);
+}

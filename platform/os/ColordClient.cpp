@@ -1,0 +1,144 @@
+#include "ColordClient.h"
+
+#include "IccProfileFolder.h"
+
+#include <QCryptographicHash>
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QMap>
+
+const char* const ColordClient::SERVICE = "org.freedesktop.ColorManager";
+const char* const ColordClient::PATH = "/org/freedesktop/ColorManager";
+const char* const ColordClient::INTERFACE = "org.freedesktop.ColorManager";
+const char* const ColordClient::DEVICE_INTERFACE = "org.freedesktop.ColorManager.Device";
+const char* const ColordClient::PROFILE_INTERFACE = "org.freedesktop.ColorManager.Profile";
+
+namespace {
+
+const int CallTimeoutMs = 2000;
+
+// The property colord keeps the RandR connector name of a monitor under.
+const char* const XrandrNameProperty = "XRANDR_name";
+
+QDBusMessage call(const QString& path, const char* interface, const QString& method)
+{
+    return QDBusMessage::createMethodCall(QString::fromLatin1(ColordClient::SERVICE), path,
+                                          QString::fromLatin1(interface), method);
+}
+
+QDBusMessage propertyCall(const QString& path, const char* interface, const QString& property)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(ColordClient::SERVICE), path,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+    message << QString::fromLatin1(interface) << property;
+    return message;
+}
+
+} // namespace
+
+ColordClient::ColordClient(const QDBusConnection& bus) : mBus(bus)
+{
+    // CreateProfile takes its properties as a{ss}.
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+}
+
+bool ColordClient::isDesktopSession()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+ColordClient::Status ColordClient::check() const
+{
+    if (!mBus.isConnected())
+        return NoBus;
+    QDBusConnectionInterface* busInterface = mBus.interface();
+    if (!busInterface || !busInterface->isServiceRegistered(QString::fromLatin1(SERVICE)).value())
+        return NoService;
+    return Success;
+}
+
+ColordClient::Status ColordClient::findDevice(const QString& outputName, QString& devicePath) const
+{
+    const Status status = check();
+    if (status != Success)
+        return status;
+    QDBusMessage message = call(QString::fromLatin1(PATH), INTERFACE, QStringLiteral("FindDeviceByProperty"));
+    message << QString::fromLatin1(XrandrNameProperty) << outputName;
+    const QDBusReply<QDBusObjectPath> reply = mBus.call(message, QDBus::Block, CallTimeoutMs);
+    if (!reply.isValid())
+        return NoDevice;
+    devicePath = reply.value().path();
+    return Success;
+}
+
+ColordClient::Status ColordClient::makeDefault(const QString& outputName, const QString& profilePath)
+{
+    QString device;
+    Status status = findDevice(outputName, device);
+    if (status != Success)
+        return status;
+
+    QDBusMessage find = call(QString::fromLatin1(PATH), INTERFACE, QStringLiteral("FindProfileByFilename"));
+    find << profilePath;
+    QDBusReply<QDBusObjectPath> profile = mBus.call(find, QDBus::Block, CallTimeoutMs);
+    if (!profile.isValid()) {
+        // colord's own id form for a profile file: "icc-" and the MD5 of its contents.
+        QByteArray data;
+        if (!IccProfileFolder::readProfile(profilePath, data))
+            return CallFailed;
+        QDBusMessage create = call(QString::fromLatin1(PATH), INTERFACE, QStringLiteral("CreateProfile"));
+        const QString id =
+            QStringLiteral("icc-") +
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+        QMap<QString, QString> properties;
+        properties.insert(QStringLiteral("Filename"), profilePath);
+        create << id << QStringLiteral("temp") << QVariant::fromValue(properties);
+        profile = mBus.call(create, QDBus::Block, CallTimeoutMs);
+        if (!profile.isValid())
+            return CallFailed;
+    }
+    const QDBusObjectPath profileObject = profile.value();
+
+    // Adding a profile the device has already is an error colord reports; making it the default is
+    // what counts.
+    QDBusMessage add = call(device, DEVICE_INTERFACE, QStringLiteral("AddProfile"));
+    add << QStringLiteral("hard") << QVariant::fromValue(profileObject);
+    mBus.call(add, QDBus::Block, CallTimeoutMs);
+    QDBusMessage makeDefault = call(device, DEVICE_INTERFACE, QStringLiteral("MakeProfileDefault"));
+    makeDefault << QVariant::fromValue(profileObject);
+    const QDBusMessage answer = mBus.call(makeDefault, QDBus::Block, CallTimeoutMs);
+    return answer.type() == QDBusMessage::ErrorMessage ? CallFailed : Success;
+}
+
+ColordClient::Status ColordClient::defaultProfile(const QString& outputName, QString& profilePath)
+{
+    QString device;
+    Status status = findDevice(outputName, device);
+    if (status != Success)
+        return status;
+    const QDBusReply<QDBusVariant> profiles = mBus.call(
+        propertyCall(device, DEVICE_INTERFACE, QStringLiteral("Profiles")), QDBus::Block, CallTimeoutMs);
+    if (!profiles.isValid())
+        return CallFailed;
+    const QList<QDBusObjectPath> paths =
+        qdbus_cast<QList<QDBusObjectPath>>(profiles.value().variant().value<QDBusArgument>());
+    if (paths.isEmpty())
+        return NoProfile;
+    const QDBusReply<QDBusVariant> fileName =
+        mBus.call(propertyCall(paths.first().path(), PROFILE_INTERFACE, QStringLiteral("Filename")),
+                  QDBus::Block, CallTimeoutMs);
+    if (!fileName.isValid())
+        return CallFailed;
+    profilePath = fileName.value().variant().toString();
+    return profilePath.isEmpty() ? NoProfile : Success;
+}

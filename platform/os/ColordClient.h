@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+// The colour manager colord (org.freedesktop.ColorManager, on the system bus of a desktop session):
+// tells it which profile a monitor uses, and asks which one it has. Monitors are found by their RandR
+// connector name. Every call waits at most a short time; an absent bus or service only answers so.
+class ColordClient
+{
+public:
+    enum Status
+    {
+        Success = 0,
+        NoBus = 1,     // no bus to talk to
+        NoService = 2, // colord does not run
+        NoDevice = 3,  // colord does not know the monitor
+        NoProfile = 4, // the monitor has no profile
+        CallFailed = 5 // colord answered with an error
+    };
+
+    static const char* const SERVICE;
+    static const char* const PATH;
+    static const char* const INTERFACE;
+    static const char* const DEVICE_INTERFACE;
+    static const char* const PROFILE_INTERFACE;
+
+    explicit ColordClient(const QDBusConnection& bus);
+
+    // Whether the program runs in a desktop session whose colour manager should hear about its
+    // monitors (X11 or Wayland); offscreen and other headless runs do not tell colord anything.
+    static bool isDesktopSession();
+
+    // Makes the profile file the monitor's default profile, registering the file with colord first.
+    Status makeDefault(const QString& outputName, const QString& profilePath);
+    // The file of the monitor's default profile.
+    Status defaultProfile(const QString& outputName, QString& profilePath);
+
+private:
+    Status check() const;
+    Status findDevice(const QString& outputName, QString& devicePath) const;
+
+    QDBusConnection mBus;
+};

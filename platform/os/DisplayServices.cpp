@@ -1,0 +1,190 @@
+#include "DisplayServices.h"
+
+#include "ActiveDisplayProfiles.h"
+#include "ColordClient.h"
+#include "DisplayEnumerator.h"
+#include "IccProfileFolder.h"
+#include "RandrSession.h"
+#include "VideoLutSinkRegistry.h"
+
+#include <QDBusConnection>
+#include <QFileInfo>
+
+namespace {
+
+bool entryAt(int index, DisplayEntry& entry, DisplayServices::Status* status)
+{
+    DisplayServices::Status listStatus = DisplayServices::Success;
+    const QList<DisplayEntry> entries = DisplayServices::displays(&listStatus);
+    if (index < 0 || index >= entries.size()) {
+        if (status)
+            *status = entries.isEmpty() ? DisplayServices::NoDisplays : DisplayServices::BadIndex;
+        return false;
+    }
+    entry = entries.at(index);
+    return true;
+}
+
+// The identity ramps: 256 entries per channel, 0 to 65535.
+QVector<quint16> identityLut()
+{
+    QVector<quint16> values(3 * 256);
+    for (int channel = 0; channel < 3; ++channel) {
+        for (int i = 0; i < 256; ++i)
+            values[channel * 256 + i] = static_cast<quint16>(i * 257);
+    }
+    return values;
+}
+
+} // namespace
+
+QList<DisplayEntry> DisplayServices::displays(Status* status)
+{
+    bool mirrored = false;
+    const QList<DisplayEntry> entries = DisplayEnumerator::displays(&mirrored);
+    if (status)
+        *status = entries.isEmpty() ? NoDisplays : (mirrored ? Mirrored : Success);
+    return entries;
+}
+
+int DisplayServices::mainDisplayIndex()
+{
+    const QList<DisplayEntry> entries = displays(nullptr);
+    for (const DisplayEntry& entry : entries) {
+        if (entry.isMain)
+            return entry.index;
+    }
+    return entries.isEmpty() ? -1 : 0;
+}
+
+QString DisplayServices::activeProfilePath(int index, Status* status)
+{
+    DisplayEntry entry;
+    if (!entryAt(index, entry, status))
+        return QString();
+    QString path = ActiveDisplayProfiles::profile(entry.key());
+    if (path.isEmpty() && ColordClient::isDesktopSession()) {
+        ColordClient colord(QDBusConnection::systemBus());
+        if (colord.defaultProfile(entry.outputName, path) != ColordClient::Success ||
+            !QFileInfo(path).isFile())
+            path.clear();
+    }
+    if (status)
+        *status = path.isEmpty() ? NoProfile : Success;
+    return path;
+}
+
+DisplayServices::Status DisplayServices::activeProfileDataForId(quint32 id, QByteArray& data)
+{
+    const QList<DisplayEntry> entries = displays(nullptr);
+    for (const DisplayEntry& entry : entries) {
+        if (entry.id != id)
+            continue;
+        Status status = Success;
+        const QString path = activeProfilePath(entry.index, &status);
+        if (status == Success)
+            return IccProfileFolder::readProfile(path, data) ? Success : BadProfile;
+        // A profile another program set on the X11 screen.
+        if (std::unique_ptr<RandrSession> session = RandrSession::open()) {
+            const QByteArray atomData = session->rootProperty(iccProfileAtom(entry.index));
+            if (!atomData.isEmpty()) {
+                data = atomData;
+                return Success;
+            }
+        }
+        return NoProfile;
+    }
+    return BadIndex;
+}
+
+DisplayServices::Status DisplayServices::installAndActivate(const QString& path, int index,
+                                                            QString* installed)
+{
+    DisplayEntry entry;
+    Status status = Success;
+    if (!entryAt(index, entry, &status))
+        return status;
+    if (!QFileInfo(path).isFile())
+        return FileMissing;
+    QByteArray data;
+    if (!IccProfileFolder::readProfile(path, data))
+        return BadProfile;
+    QString destination;
+    if (!IccProfileFolder::install(path, destination) ||
+        !ActiveDisplayProfiles::remember(entry.key(), destination))
+        return InstallFailed;
+    if (installed)
+        *installed = destination;
+
+    // The desktop's own ways, each only where it exists.
+    if (std::unique_ptr<RandrSession> session = RandrSession::open())
+        session->setRootProperty(iccProfileAtom(index), data);
+    if (ColordClient::isDesktopSession()) {
+        ColordClient colord(QDBusConnection::systemBus());
+        colord.makeDefault(entry.outputName, destination);
+    }
+    return Success;
+}
+
+DisplayServices::Status DisplayServices::videoLut(int index, QVector<quint16>& values)
+{
+    DisplayEntry entry;
+    Status status = Success;
+    if (!entryAt(index, entry, &status))
+        return status;
+    QVector<quint16> ramps[3];
+    bool read = false;
+    if (std::shared_ptr<IVideoLutSink> sink = VideoLutSinkRegistry::sink()) {
+        read = sink->videoLut(index, ramps[0], ramps[1], ramps[2]);
+    } else if (entry.crtcId != 0) {
+        if (std::unique_ptr<RandrSession> session = RandrSession::open())
+            read = session->gamma(entry.crtcId, ramps[0], ramps[1], ramps[2]);
+    } else {
+        return NotAvailable;
+    }
+    if (!read)
+        return NotAvailable;
+    if (ramps[0].size() < 2 || ramps[0].size() != ramps[1].size() || ramps[0].size() != ramps[2].size())
+        return BadLut;
+    values = ramps[0] + ramps[1] + ramps[2];
+    return Success;
+}
+
+DisplayServices::Status DisplayServices::setVideoLut(int index, const QVector<quint16>& values)
+{
+    if (values.size() < 6 || values.size() % 3 != 0)
+        return BadLut;
+    DisplayEntry entry;
+    Status status = Success;
+    if (!entryAt(index, entry, &status))
+        return status;
+    const qsizetype size = values.size() / 3;
+    const QVector<quint16> red = values.mid(0, size);
+    const QVector<quint16> green = values.mid(size, size);
+    const QVector<quint16> blue = values.mid(2 * size, size);
+    if (std::shared_ptr<IVideoLutSink> sink = VideoLutSinkRegistry::sink())
+        return sink->setVideoLut(index, red, green, blue) ? Success : NotAvailable;
+    if (entry.crtcId != 0) {
+        if (std::unique_ptr<RandrSession> session = RandrSession::open())
+            return session->setGamma(entry.crtcId, red, green, blue) ? Success : NotAvailable;
+    }
+    return NotAvailable;
+}
+
+DisplayServices::Status DisplayServices::resetVideoLut(int index)
+{
+    if (std::shared_ptr<IVideoLutSink> sink = VideoLutSinkRegistry::sink()) {
+        DisplayEntry entry;
+        Status status = Success;
+        if (!entryAt(index, entry, &status))
+            return status;
+        return sink->resetVideoLut(index) ? Success : NotAvailable;
+    }
+    return setVideoLut(index, identityLut());
+}
+
+QByteArray DisplayServices::iccProfileAtom(int index)
+{
+    return index == 0 ? QByteArrayLiteral("_ICC_PROFILE")
+                      : QByteArrayLiteral("_ICC_PROFILE_") + QByteArray::number(index);
+}

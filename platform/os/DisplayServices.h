@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DisplayEntry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+// What the colour library asks of the desktop about displays: the screens, each screen's active
+// profile, installing and activating a profile, and the video LUTs.
+//
+// - Screens: Qt's screens, named from the EDID where X11 RandR gives it (DisplayEnumerator).
+// - Install and activate: the profile is copied into the user's ICC folder, remembered as the monitor's
+//   active profile, set as the X11 root window's _ICC_PROFILE (screen 0) or _ICC_PROFILE_<n> atom when X11
+//   runs, and made the monitor's default in colord when a desktop session has colord.
+// - Video LUTs: the registered sink (the virtual lab) when there is one, else the CRTC gamma ramps through
+//   RandR. LUTs cross as one vector: the red ramp, then green, then blue, all of one size.
+// Without X11 or colord those parts are skipped, never a failure. GUI thread only.
+class DisplayServices
+{
+public:
+    enum Status
+    {
+        Success = 0,
+        Mirrored = 1,      // screens are clones of each other; the list is still given
+        NoDisplays = 2,    // no GUI application or no screen
+        BadIndex = 3,      // no screen at that index
+        NoProfile = 4,     // no active profile is known for the screen
+        FileMissing = 5,   // the profile file does not exist
+        BadProfile = 6,    // the file is not an ICC profile
+        InstallFailed = 7, // the profile could not be copied into the ICC folder or remembered
+        NotAvailable = 8,  // nothing can load or read the screen's video LUT here
+        BadLut = 9         // ramps of unequal or too small size
+    };
+
+    DisplayServices() = delete;
+
+    static QList<DisplayEntry> displays(Status* status);
+    static int mainDisplayIndex();
+
+    static QString activeProfilePath(int index, Status* status);
+    // The active profile's data of the screen with the given DisplayEntry id.
+    static Status activeProfileDataForId(quint32 id, QByteArray& data);
+    // `installed` is the profile's path in the ICC folder.
+    static Status installAndActivate(const QString& path, int index, QString* installed);
+
+    static Status videoLut(int index, QVector<quint16>& values);
+    static Status setVideoLut(int index, const QVector<quint16>& values);
+    static Status resetVideoLut(int index);
+
+    // The atom that carries screen n's profile: "_ICC_PROFILE" for 0, "_ICC_PROFILE_<n>" after it.
+    static QByteArray iccProfileAtom(int index);
+};

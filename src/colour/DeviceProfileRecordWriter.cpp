@@ -1,0 +1,102 @@
+#include "DeviceProfileRecordWriter.h"
+
+const QString DeviceProfileRecordWriter::FAMILY_ORGANIZATION = QStringLiteral("Varnholt");
+const QString DeviceProfileRecordWriter::FAMILY_APPLICATION = QStringLiteral("Tandrel");
+
+bool DeviceProfileRecordWriter::beginGroup(const QString& name)
+{
+    const bool found = mSettings.childGroups().contains(name);
+    mSettings.beginGroup(name);
+    return found;
+}
+
+void DeviceProfileRecordWriter::endGroup()
+{
+    mSettings.endGroup();
+}
+
+QStringList DeviceProfileRecordWriter::getChildGroups()
+{
+    return mSettings.childGroups();
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, const QString& value)
+{
+    mSettings.setValue(key, value);
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, const QDateTime& value)
+{
+    setValue(key, value.toString(Qt::ISODate));
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, const QString& value, bool)
+{
+    QSettings family(FAMILY_ORGANIZATION, FAMILY_APPLICATION);
+    family.setValue(key, value);
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, bool value)
+{
+    setValue(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, int value)
+{
+    mSettings.setValue(key, value);
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, double value)
+{
+    mSettings.setValue(key, value);
+}
+
+void DeviceProfileRecordWriter::setValue(const QString& key, const QVariant& value)
+{
+    mSettings.setValue(key, value);
+}
+
+void DeviceProfileRecordWriter::setBoolValue(const QString& key, bool value)
+{
+    mSettings.setValue(key, QVariant(value));
+}
+
+void DeviceProfileRecordWriter::remove(const QString& key)
+{
+    mSettings.remove(key);
+}
+
+QString DeviceProfileRecordWriter::getStringValue(const QString& key)
+{
+    return mSettings.value(key).toString();
+}
+
+QDateTime DeviceProfileRecordWriter::getDateTimeValue(const QString& key)
+{
+    return QDateTime::fromString(getStringValue(key), Qt::ISODate);
+}
+
+bool DeviceProfileRecordWriter::getBoolValue(const QString& key)
+{
+    return mSettings.value(key).toBool();
+}
+
+int DeviceProfileRecordWriter::getIntValue(const QString& key)
+{
+    return mSettings.value(key).toInt();
+}
+
+double DeviceProfileRecordWriter::getDoubleValue(const QString& key)
+{
+    return mSettings.value(key).toDouble();
+}
+
+bool DeviceProfileRecordWriter::isListEmpty()
+{
+    return mSettings.childGroups().isEmpty();
+}
+
+bool DeviceProfileRecordWriter::isKeyPresent(const QString& key)
+{
+    return mSettings.contains(key);
+}

@@ -1,0 +1,131 @@
+#include "DisplayProfileManager.h"
+
+#include "DisplayServices.h"
+#include "IDisplayIdLookup.h"
+#include "IMeasurementLogger.h"
+#include "IProfileSDKWrapper.h"
+#include "QtUnicodeUtil.h"
+#include "SourceLocation.h"
+#include "ZqDisplayInstall.h"
+#include "ZqUniString.h"
+
+#include <QFile>
+
+#include <memory>
+
+DisplayProfileManager::DisplayProfileManager(IDisplayIdLookup& displayUtility, IProfileSDKWrapper* profiling,
+                                             IMeasurementLogger* logger)
+    : mDisplayUtility(displayUtility), mProfiling(profiling), mLogger(logger)
+{
+}
+
+bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, int displayIndex)
+{
+    if (path.isEmpty())
+        return true;
+    if (!QFile::exists(path))
+        return false;
+    std::unique_ptr<char[]> utf8(QtUnicodeUtil::createUnicodeString(path));
+    PRStatus status = kPRStatus_Success;
+    ZqUniString* pathRef = utf8 ? ZqUniStringCreate(utf8.get(), &status) : nullptr;
+    if (!pathRef || status != kPRStatus_Success) {
+        ZqUniStringRelease(pathRef);
+        return false;
+    }
+    ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
+    ZqUniStringRelease(pathRef);
+    return status == kPRStatus_Success;
+}
+
+QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
+{
+    return mProfiling->getDisplayProfileGetPathWithMonitorIndex(displayIndex);
+}
+
+bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, int displayIndex)
+{
+    return InstallActivateMonitorProfileS(path, displayIndex);
+}
+
+bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
+{
+    mOriginalProfile = GetActiveMonitorProfile(displayIndex);
+    return !mOriginalProfile.isEmpty();
+}
+
+bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVector<unsigned short>&)
+{
+    if (mOriginalProfile.isEmpty())
+        return true;
+    return InstallActivateMonitorProfile(mOriginalProfile, displayIndex);
+}
+
+bool DisplayProfileManager::storeOriginalProfileByName(const QString& path)
+{
+    mOriginalProfile = path;
+    return !mOriginalProfile.isEmpty();
+}
+
+QString DisplayProfileManager::getOriginalProfileName() const
+{
+    return mOriginalProfile;
+}
+
+bool DisplayProfileManager::isOriginalProfileStored() const
+{
+    return !mOriginalProfile.isEmpty();
+}
+
+void DisplayProfileManager::storeNewProfileByName(const QString& path)
+{
+    mNewProfile = path;
+}
+
+bool DisplayProfileManager::restoreNewProfile(int displayIndex, const QVector<unsigned short>&)
+{
+    if (mNewProfile.isEmpty())
+        return false;
+    return InstallActivateMonitorProfile(mNewProfile, displayIndex);
+}
+
+bool DisplayProfileManager::isNewProfileStored() const
+{
+    return !mNewProfile.isEmpty();
+}
+
+bool DisplayProfileManager::getCurrentProfileRef(int displayIndex, QByteArray* profile)
+{
+    quint32 displayId = 0;
+    const int error = mDisplayUtility.getDisplayID(&displayId, displayIndex);
+    if (error != 0) {
+        mLogger->error(TANDREL_SOURCE_LOCATION,
+                       QStringLiteral("Could not get display ID type. Error %1").arg(error));
+        return false;
+    }
+    QByteArray data;
+    const DisplayServices::Status status = DisplayServices::activeProfileDataForId(displayId, data);
+    if (status != DisplayServices::Success) {
+        mLogger->error(TANDREL_SOURCE_LOCATION,
+                       QStringLiteral("Could not CMGetProfileByAVID. Error %1").arg(int(status)));
+        return false;
+    }
+    if (profile)
+        *profile = data;
+    return true;
+}
+
+QColorSpace DisplayProfileManager::getCGColorSpaceFromCurrentProfile(int displayIndex)
+{
+    QByteArray profile;
+    if (getCurrentProfileRef(displayIndex, &profile)) {
+        const QColorSpace space = QColorSpace::fromIccProfile(profile);
+        if (space.isValid())
+            return space;
+        mLogger->write(QStringLiteral("There was a problem getting the color space for monitor ID %1")
+                           .arg(displayIndex));
+    } else {
+        mLogger->write(QStringLiteral("There was a problem getting the current monitor Profile with ID %1")
+                           .arg(displayIndex));
+    }
+    return QColorSpace(QColorSpace::SRgb);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColorSpace>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+// Remembers, by path, a display's profile from before the calibration run and the one the run made,
+// activates either on request, installs and activates any profile file, and gives the colour space of
+// a display's current profile for drawing. Displays are named by their index in the colour library's list.
+class IDisplayProfileManager
+{
+public:
+    virtual ~IDisplayProfileManager() = default;
+
+    // "" when the display has no active profile.
+    virtual QString GetActiveMonitorProfile(int displayIndex) = 0;
+    virtual bool InstallActivateMonitorProfile(const QString& path, int displayIndex) = 0;
+    virtual bool saveOriginalProfileInfo(int displayIndex) = 0;
+    virtual bool restoreOriginalProfile(int displayIndex, const QVector<unsigned short>& lut) = 0;
+    virtual bool storeOriginalProfileByName(const QString& path) = 0;
+    virtual QString getOriginalProfileName() const = 0;
+    virtual bool isOriginalProfileStored() const = 0;
+    virtual void storeNewProfileByName(const QString& path) = 0;
+    virtual bool restoreNewProfile(int displayIndex, const QVector<unsigned short>& lut) = 0;
+    virtual bool isNewProfileStored() const = 0;
+    // The colour space of the display's current profile; sRGB when it cannot be had.
+    virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
+};
+
+Q_DECLARE_INTERFACE(IDisplayProfileManager, "IDisplayProfileManager")

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "IVideoLutSink.h"
+
+#include <QMap>
+
+// A video LUT sink that keeps what it is given, per screen.
+class RecordingLutSink : public IVideoLutSink
+{
+public:
+    bool setVideoLut(int screen, const QVector<quint16>& red, const QVector<quint16>& green,
+                     const QVector<quint16>& blue) override
+    {
+        luts[screen] = red + green + blue;
+        return true;
+    }
+    bool videoLut(int screen, QVector<quint16>& red, QVector<quint16>& green, QVector<quint16>& blue) override
+    {
+        if (!luts.contains(screen))
+            return false;
+        const QVector<quint16> lut = luts.value(screen);
+        const qsizetype size = lut.size() / 3;
+        red = lut.mid(0, size);
+        green = lut.mid(size, size);
+        blue = lut.mid(2 * size, size);
+        return true;
+    }
+    bool resetVideoLut(int screen) override
+    {
+        ++resets;
+        luts.remove(screen);
+        return true;
+    }
+
+    QMap<int, QVector<quint16>> luts;
+    int resets = 0;
+};
