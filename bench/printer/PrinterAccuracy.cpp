@@ -204,7 +204,7 @@ bool writeCgats(const QString& path, const Chart& first, const Chart& second, Zq
     const bool cmyk = space == kZqColorSpace_CMYK;
     QTextStream out(&file);
     out << "CTI3\n\nDESCRIPTOR \"Printer profiling accuracy: measured patches of both charts\"\n"
-        << "ORIGINATOR \"TandrelStudio printer-accuracy\"\nDEVICE_CLASS \"OUTPUT\"\n"
+        << "ORIGINATOR \"TandrelStudio profile-accuracy\"\nDEVICE_CLASS \"OUTPUT\"\n"
         << (cmyk ? "COLOR_REP \"CMYK_LAB\"\n" : "COLOR_REP \"RGB_LAB\"\n") << "\nNUMBER_OF_FIELDS "
         << (cmyk ? 8 : 7) << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID "
         << (cmyk ? "CMYK_C CMYK_M CMYK_Y CMYK_K" : "RGB_R RGB_G RGB_B")

@@ -1,8 +1,11 @@
 // profile-accuracy: how well the profiles the program builds reproduce the device they measured.
 //   profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
 //                            [--cgats OUT.ti3] [--out PROFILE.icc]
+//   profile-accuracy printer [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
+//                            [--cgats OUT.ti3] [--out PROFILE.icc]
 //   profile-accuracy truths FOLDER      writes the bench's own RGB display truths
 #include "DisplayAccuracy.h"
+#include "PrinterMode.h"
 #include "TruthProfiles.h"
 
 #include <QGuiApplication>
@@ -23,11 +26,16 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("display")) {
         return runDisplayAccuracy(arguments);
     }
+    if (mode == QLatin1String("printer")) {
+        return runPrinterMode(arguments);
+    }
     if (mode == QLatin1String("truths") && arguments.size() == 1) {
         return writeTruthProfiles(arguments.first());
     }
     QTextStream(stderr)
         << "usage: profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N]"
+           " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
+           "       profile-accuracy printer [--lab FILE.json | --truth FILE.icc] [--samples N]"
            " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
            "       profile-accuracy truths FOLDER\n";
     return 2;

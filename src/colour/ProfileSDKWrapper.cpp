@@ -303,10 +303,3 @@ double ProfileSDKWrapper::getTargetLuminance(QList<ZqColor*> const& measured, Wh
     ZqDisplayGetTargetLuminance(colors.data(), colors.count(), params.get(), luminance, &answer, &status);
     return answer == -1.0 || status != kPRStatus_Success ? luminance : answer;
 }
-
-void ProfileSDKWrapper::logNotAvailable(const char* operation)
-{
-    if (m_logger) {
-        m_logger->write(QStringLiteral("%1: not available").arg(QString::fromLatin1(operation)));
-    }
-}

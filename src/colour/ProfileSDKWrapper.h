@@ -97,7 +97,6 @@ private:
     static void setupDisplayWhitePoint(_ZqProfileParams* params, WhitePoint whitePoint, PRStatus& status);
     // The printer half of createProfileParams.
     _ZqProfileParams* createPrinterProfileParams(int version, PRStatus& status);
-    void logNotAvailable(const char* operation);
 
     IMeasurementLogger* m_logger;
     IUtilities* m_utilities;

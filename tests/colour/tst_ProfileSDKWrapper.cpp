@@ -67,7 +67,6 @@ private slots:
     void videoLutsReadNoFurtherThanTheList();
     void targetLuminanceFallsBackToTheAskedOne();
     void coloursAndHandles();
-    void printerRowsAreNotAvailable();
 
 private:
     RecordingLogger m_logger;
@@ -236,15 +235,6 @@ void tst_ProfileSDKWrapper::coloursAndHandles()
     QCOMPARE(int(logText(QString::fromLatin1(DISPLAY_LOGGER)).count("Uninitialized profile handle")),
              before + 1);
     QVERIFY(m_wrapper->getDisplayProfileGetPathWithMonitorIndex(99).isEmpty());
-}
-
-void tst_ProfileSDKWrapper::printerRowsAreNotAvailable()
-{
-    int count = 7;
-    QVERIFY(m_wrapper->generateCmykShortTestChart(&count).isEmpty());
-    QCOMPARE(count, 0);
-    QVERIFY(!m_wrapper->createOptimizedPrinterProfile({}, {}, {}, {}, "x.icc", 0, 0, false));
-    QVERIFY(m_logger.lines.contains(QStringLiteral("generateCmykShortTestChart: not available")));
 }
 
 QTEST_MAIN(tst_ProfileSDKWrapper)

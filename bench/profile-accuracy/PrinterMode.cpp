@@ -1,19 +1,14 @@
-// printer-accuracy [--lab FILE.json | --truth FILE.icc] [--rgb] [--samples N] [--seed S] [--noise X]
-//                  [--v2] [--cgats OUT.ti3] [--out PROFILE.icc]
-// Runs the printer profiling sequence against a known printer and prints "name value" lines.
+#include "PrinterMode.h"
+
 #include "PrinterAccuracy.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 #include <cstdio>
 
-int main(int argc, char** argv)
+int runPrinterMode(const QStringList& arguments)
 {
-    QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Printer profile accuracy against a known printer."));
-    parser.addHelpOption();
     const QCommandLineOption lab(QStringLiteral("lab"), QStringLiteral("Lab description (JSON)."),
                                  QStringLiteral("file"));
     const QCommandLineOption truth(QStringLiteral("truth"),
@@ -32,8 +27,10 @@ int main(int argc, char** argv)
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Keep the built profile."),
                                  QStringLiteral("file"));
     parser.addOptions({lab, truth, rgb, samples, seed, noise, version2, cgats, out});
-    parser.process(application);
-
+    if (!parser.parse(QStringList{QStringLiteral("profile-accuracy")} + arguments)) {
+        std::fprintf(stderr, "profile-accuracy printer: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
     PrinterAccuracyOptions options;
     options.labFile = parser.value(lab);
     options.truthProfile = parser.value(truth);
@@ -46,7 +43,7 @@ int main(int argc, char** argv)
     options.profilePath = parser.value(out);
     const PrinterAccuracyResults results = runPrinterAccuracy(options);
     if (!results.ok) {
-        std::fprintf(stderr, "printer-accuracy: %s\n", qPrintable(results.error));
+        std::fprintf(stderr, "profile-accuracy printer: %s\n", qPrintable(results.error));
         return 1;
     }
     std::fputs(formatPrinterAccuracy(results).toUtf8().constData(), stdout);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DisplayProfileJob.h"
+#include "PatchInfo.h"
+#include "PrinterProfileJob.h"
+#include "PrinterType.h"
+
+#include <QList>
+#include <QString>
+
+// Builds a display profile, or a one-pass or two-pass printer profile, on a worker thread; each start
+// runs one job that ends with exactly one sgProfileCreationComplete(bool).
+class IProfileCreateThread
+{
+public:
+    virtual ~IProfileCreateThread() = default;
+
+    virtual void waitForThreadStop() = 0;
+    virtual void startCreateProfileThread(PrinterType type, QList<PatchInfo> patches,
+                                          QString const& path) = 0;
+    virtual void startCreateOptimizedProfileThread(PrinterProfileJob const& job) = 0;
+    virtual void startCreateDisplayProfileThread(DisplayProfileJob const& job) = 0;
+};
