@@ -2,6 +2,7 @@
 
 #include "ApplicationTranslator.h"
 #include "BrondoSettings.h"
+#include "ColorTransform.h"
 #include "CrossLibraryLinker.h"
 #include "Customization.h"
 #include "Logger.h"
@@ -13,6 +14,7 @@
 #include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
+#include "ZqMeasurementSetWrapper.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -77,6 +79,8 @@ int execute(int argc, char** argv)
         ->message(QStringLiteral("%1 %2 started")
                       .arg(QCoreApplication::applicationName(), QStringLiteral(TANDREL_VERSION)));
     MeasurementLogger::getInstance(MISC_LOGGER_DIRECTORY);
+    // The instruments compute lux from spectra through the colour layer above them.
+    ZqMeasurementSetWrapper::setColorTransformFactory([] { return new ColorTransform; });
 
     // Until the wizard exists, an empty main window carries the event loop.
     auto window = std::make_unique<QMainWindow>();

@@ -2,6 +2,7 @@
 #include "IMeasurementLogger.h"
 #include "LabDisplayReadings.h"
 #include "LogFileNames.h"
+#include "Logger.h"
 #include "ProfileSDKWrapper.h"
 #include "ZqDisplayProfile.h"
 #include "ZqProfileParams.h"
@@ -229,6 +230,8 @@ void tst_ProfileSDKWrapper::coloursAndHandles()
     m_wrapper->releaseColorRefList({});
     QVERIFY(!m_wrapper->createColorRef(rgb, 2, kZqColorSpace_RGB));
 
+    // The log is truncated when first opened in a run: open it before counting its lines.
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
     const int before =
         int(logText(QString::fromLatin1(DISPLAY_LOGGER)).count("Uninitialized profile handle"));
     QVERIFY(!m_wrapper->isProfileHandleValid(nullptr));

@@ -1,0 +1,286 @@
+// The measurement and calibration workers on the emulated instruments: one outcome per run, an end
+// for a measurement that can never start, and a wait on the GUI thread that does not block what the
+// worker waits for.
+#include "BrondoCalibrationThread.h"
+#include "BrondoDriver.h"
+#include "BrondoMeasureThread.h"
+#include "BrondoSDKWrapper.h"
+#include "BrondoSettings.h"
+#include "InstrumentTestSupport.h"
+#include "LogFileNames.h"
+#include "ResponseRecorder.h"
+#include "Utilities.h"
+
+#include "VarnholtDevice.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class tst_BrondoMeasureThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void resultEndsTheRun();
+    void errorEndsTheRun();
+    void outcomesInEitherOrder_data();
+    void outcomesInEitherOrder();
+    void measurementThatCanNeverStart();
+    void waitOnTheGuiThreadWhileTheScreenIsRead();
+    void lostInstrumentEndsRunsUntilItIsBack();
+    void waitWithoutStartOnlyDisconnects();
+    void destroyedWhileWaiting();
+    void calibrationWorker();
+
+private:
+    void calibrate();
+
+    std::unique_ptr<VirtualLab> mLab;
+    std::unique_ptr<BrondoDriver> mDriver;
+    BrondoSDKWrapper* mAdapter = nullptr;
+};
+
+void tst_BrondoMeasureThread::initTestCase()
+{
+    InstrumentTest::setUpApplication();
+}
+
+void tst_BrondoMeasureThread::init()
+{
+    mLab = InstrumentTest::makeLab();
+    mAdapter = new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance());
+    mDriver = std::make_unique<BrondoDriver>(mAdapter);
+    mDriver->initializeDriver(DEVICE_TANDREL);
+}
+
+void tst_BrondoMeasureThread::cleanup()
+{
+    mDriver.reset();
+    mLab.reset();
+}
+
+void tst_BrondoMeasureThread::calibrate()
+{
+    mLab->setDial(2);
+    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
+    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+}
+
+void tst_BrondoMeasureThread::resultEndsTheRun()
+{
+    calibrate();
+    mLab->setDial(4);
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    for (int run = 1; run <= 2; ++run) {
+        worker.startThread(DEVICE_TANDREL, nullptr);
+        worker.waitForThreadStop();
+        QVERIFY(worker.isFinished());
+        QCOMPARE(received.size(), run);
+    }
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(received.first().at(1).value<MeasurementDevice>(), DEVICE_TANDREL);
+    const auto readings = received.first().at(0).value<QList<PatchMeasurementData>>();
+    QCOMPARE(readings.size(), 1);
+    QVERIFY(readings.first().isLuxValueAvailable());
+
+    const QString log = InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER));
+    QCOMPARE(log.count(QStringLiteral("BrondoMeasureThread: brondoDriver->startMeasurement")), 2);
+    QCOMPARE(log.count(QStringLiteral("BrondoMeasureThread emitted measurements.")), 2);
+    QCOMPARE(log.count(QStringLiteral("BrondoMeasureThread: got measurements; ending forever loop.")), 2);
+}
+
+void tst_BrondoMeasureThread::errorEndsTheRun()
+{
+    calibrate();
+    mLab->setDial(4);
+    mLab->injectErrorCode(kZqDeviceErrorMeasurementFailed, QStringLiteral("Measure"));
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    worker.waitForThreadStop();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toInt(), int(kZqDeviceErrorMeasurementFailed));
+    QCOMPARE(received.size(), 0);
+    QVERIFY(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER))
+                .contains(QStringLiteral("BrondoMeasureThread got error - 11 while taking measurements.")));
+
+    // The next run starts clean.
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    worker.waitForThreadStop();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(received.size(), 1);
+}
+
+void tst_BrondoMeasureThread::outcomesInEitherOrder_data()
+{
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<QString>("expected"); // "error", "result", "none", or "one" for either
+    QTest::newRow("error, result") << QStringList{"error", "result"} << "error";
+    QTest::newRow("error, lost") << QStringList{"error", "lost"} << "error";
+    QTest::newRow("result, error") << QStringList{"result", "error"} << "one";
+    QTest::newRow("result, lost") << QStringList{"result", "lost"} << "result";
+    QTest::newRow("lost, result") << QStringList{"lost", "result"} << "none";
+    QTest::newRow("lost, error") << QStringList{"lost", "error"} << "none";
+}
+
+void tst_BrondoMeasureThread::outcomesInEitherOrder()
+{
+    QFETCH(QStringList, outcomes);
+    QFETCH(QString, expected);
+    calibrate();
+    mLab->setDial(4);
+    // The instrument's own answer never comes; the outcomes below are what the driver reports.
+    mAdapter->setResponseTimeout(60000);
+    mLab->injectLostResponse(QStringLiteral("Measure"));
+    ResponseRecorder recorder;
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    QTest::qWait(100);
+    QVERIFY(worker.isRunning());
+
+    PatchMeasurementData reading;
+    reading.lux = 42.0;
+    for (const QString& outcome : outcomes) {
+        if (outcome == QLatin1String("error")) {
+            emit mDriver->sgMeasurementError(kZqDeviceErrorDisconnected);
+        } else if (outcome == QLatin1String("result")) {
+            emit mDriver->sgMeasurementSetReceived({reading}, DEVICE_TANDREL);
+        } else {
+            mLab->unplug();
+            QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+            QTest::qWait(50);
+        }
+    }
+    worker.waitForThreadStop();
+    QTest::qWait(50);
+    const int signalCount = received.size() + errors.size();
+    if (expected == QLatin1String("none")) {
+        QCOMPARE(signalCount, 0);
+    } else {
+        QCOMPARE(signalCount, 1);
+    }
+    if (expected == QLatin1String("error")) {
+        QCOMPARE(errors.first().at(0).toInt(), int(kZqDeviceErrorDisconnected));
+    } else if (expected == QLatin1String("result")) {
+        QCOMPARE(received.first().at(0).value<QList<PatchMeasurementData>>().first().lux, 42.0);
+    }
+}
+
+void tst_BrondoMeasureThread::measurementThatCanNeverStart()
+{
+    mLab->unplug();
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    worker.waitForThreadStop();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toInt(), int(kZqDeviceErrorNotConnected));
+}
+
+void tst_BrondoMeasureThread::waitOnTheGuiThreadWhileTheScreenIsRead()
+{
+    calibrate();
+    mLab->setDial(3);
+    InstrumentTest::ScreenPatch patch;
+    QVERIFY(patch.paint(QColor(30, 200, 120)));
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    // Both the screen read and the answer need this thread while it waits for the worker.
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    worker.waitForThreadStop();
+    QCOMPARE(received.size(), 1);
+    const auto readings = received.first().at(0).value<QList<PatchMeasurementData>>();
+    QCOMPARE(readings.size(), 1);
+    QVERIFY(readings.first().isLabDataAvailable());
+}
+
+void tst_BrondoMeasureThread::lostInstrumentEndsRunsUntilItIsBack()
+{
+    calibrate();
+    mLab->setDial(4);
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    // Unplugged while the instrument works on the measurement.
+    ResponseRecorder recorder;
+    mAdapter->setResponseTimeout(60000);
+    mLab->injectLostResponse(QStringLiteral("Measure"));
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    QTest::qWait(100);
+    mLab->unplug();
+    worker.waitForThreadStop();
+    QCOMPARE(received.size() + errors.size(), 0);
+    // Back, but no longer calibrated; the resent measurement fails while no worker listens.
+    mLab->plug();
+    mAdapter->setResponseTimeout(10);
+    QVERIFY(recorder.waitFor(QStringLiteral("Measure")));
+
+    // Still lost (back, but not calibrated): the next run ends as soon as it looks, without a signal.
+    const QString ending = QStringLiteral("BrondoMeasureThread: got measurements; ending forever loop.");
+    const int endings = InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER)).count(ending);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    worker.waitForThreadStop();
+    QCOMPARE(received.size(), 0);
+    QCOMPARE(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER)).count(ending), endings + 1);
+
+    // A notice received while connected that finds it calibrated again clears the loss.
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    calibrate();
+    mLab->setDial(4);
+    worker.waitForThreadStop();
+    QTest::qWait(100);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    worker.waitForThreadStop();
+    QCOMPARE(received.size(), 1);
+}
+
+void tst_BrondoMeasureThread::waitWithoutStartOnlyDisconnects()
+{
+    BrondoMeasureThread worker(*mDriver);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    worker.waitForThreadStop();
+    QVERIFY(!worker.isRunning());
+    BrondoCalibrationThread calibration(*mDriver);
+    calibration.waitForThreadStop();
+    QVERIFY(elapsed.elapsed() < 1000);
+}
+
+void tst_BrondoMeasureThread::destroyedWhileWaiting()
+{
+    calibrate();
+    mLab->setDial(4);
+    mAdapter->setResponseTimeout(60000);
+    mLab->injectLostResponse(QStringLiteral("Measure"));
+    auto worker = std::make_unique<BrondoMeasureThread>(*mDriver);
+    worker->startThread(DEVICE_TANDREL, nullptr);
+    QTest::qWait(100);
+    QVERIFY(worker->isRunning());
+    worker.reset();
+}
+
+void tst_BrondoMeasureThread::calibrationWorker()
+{
+    mLab->setCalibrationTime(100);
+    mLab->setDial(2);
+    BrondoCalibrationThread worker(*mDriver);
+    worker.startThread(DEVICE_TANDREL);
+    worker.waitForThreadStop();
+    QVERIFY(worker.isFinished());
+    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+}
+
+QTEST_MAIN(tst_BrondoMeasureThread)
+#include "tst_BrondoMeasureThread.moc"
