@@ -19,10 +19,7 @@ constexpr cmsUInt32Number kCreator = 0x5A515441;                                
 constexpr cmsTagSignature kMakeAndModelTag = static_cast<cmsTagSignature>(0x6D6D6F64); // 'mmod'
 constexpr std::size_t kCreatorOffset = 80;
 
-struct ProfileCloser
-{
-    void operator()(void* handle) const { cmsCloseProfile(handle); }
-};
+using oculane_icc::ProfileCloser;
 
 struct PipelineFree
 {

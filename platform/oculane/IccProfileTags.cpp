@@ -1,6 +1,7 @@
 #include "IccProfileTags.h"
 
 #include "ZqStatusUtil.h"
+#include "ZqUniString.h"
 
 #include <QFile>
 #include <QString>
@@ -48,6 +49,19 @@ cmsHPROFILE openProfileFromMemory(const void* data, std::size_t size, PRStatus* 
     cmsHPROFILE profile = cmsOpenProfileFromMem(data, static_cast<cmsUInt32Number>(size));
     setStatus(status, profile ? kPRStatus_Success : kPRStatus_BadProfile);
     return profile;
+}
+
+ProfileHandle openProfilePath(const ZqUniString* path, PRStatus* status)
+{
+    if (!path) {
+        setStatus(status, kPRStatus_BadArgument);
+        return nullptr;
+    }
+    std::vector<char> data;
+    if (!readProfileFile(ZqUniStringToUtf8(path, nullptr), data, status)) {
+        return nullptr;
+    }
+    return ProfileHandle(openProfileFromMemory(data.data(), data.size(), status));
 }
 
 bool readProfileFile(const std::string& utf8Path, std::vector<char>& data, PRStatus* status)

@@ -14,6 +14,7 @@
 #include <lcms2.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,16 @@ using MetaData = std::vector<std::pair<std::string, std::string>>;
 
 // Opens a profile from memory; null with a status when the data is not a usable profile.
 cmsHPROFILE openProfileFromMemory(const void* data, std::size_t size, PRStatus* status);
+
+struct ProfileCloser
+{
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+// An open lcms2 profile, closed when it goes out of scope.
+using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+
+// Reads and opens the profile file at a library path; null, with the status set, when it can't.
+ProfileHandle openProfilePath(const ZqUniString* path, PRStatus* status);
 
 // Reads a whole profile file of at most kMaximumProfileSize bytes.
 bool readProfileFile(const std::string& utf8Path, std::vector<char>& data, PRStatus* status);

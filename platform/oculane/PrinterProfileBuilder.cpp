@@ -1,5 +1,7 @@
 #include "PrinterProfileBuilder.h"
 
+#include "IccProfileTags.h"
+
 #include "PerceptualMapping.h"
 
 #include <QString>
@@ -15,10 +17,8 @@ namespace {
 constexpr uint32_t kCreatorSignature = 0x5A515441; // 'ZQTA'
 constexpr std::size_t kCreatorOffset = 80;
 
-struct ProfileCloser
-{
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
+using oculane_icc::ProfileCloser;
+using oculane_icc::ProfileHandle;
 struct PipelineFreer
 {
     void operator()(cmsPipeline* pipeline) const { cmsPipelineFree(pipeline); }

@@ -17,10 +17,7 @@ namespace {
 constexpr int32_t kMaximumEntries = 65536;
 constexpr int32_t kProfileEntries = 256;
 
-struct ProfileCloser
-{
-    void operator()(void* handle) const { cmsCloseProfile(handle); }
-};
+using oculane_icc::ProfileCloser;
 
 } // namespace
 

@@ -26,11 +26,7 @@ namespace {
 
 constexpr qint64 kMaximumPixels = 100LL * 1000 * 1000;
 
-struct ProfileCloser
-{
-    void operator()(void* handle) const { cmsCloseProfile(handle); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+using oculane_icc::ProfileHandle;
 
 struct TransformDeleter
 {

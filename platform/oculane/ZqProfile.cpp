@@ -17,25 +17,7 @@ using oculane_detail::setStatus;
 
 namespace {
 
-struct ProfileCloser
-{
-    void operator()(void* handle) const { cmsCloseProfile(handle); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-// Opens a profile file as a bare lcms2 handle for the path-based queries.
-ProfileHandle openPath(const ZqUniString* path, PRStatus* status)
-{
-    if (!path) {
-        setStatus(status, kPRStatus_BadArgument);
-        return nullptr;
-    }
-    std::vector<char> data;
-    if (!oculane_icc::readProfileFile(ZqUniStringToUtf8(path, nullptr), data, status)) {
-        return nullptr;
-    }
-    return ProfileHandle(oculane_icc::openProfileFromMemory(data.data(), data.size(), status));
-}
+using oculane_icc::ProfileHandle;
 
 ZqUniString* signatureText(cmsUInt32Number signature, PRStatus* status)
 {
@@ -84,7 +66,7 @@ int oculane_detail::libraryColorSpace(cmsUInt32Number space)
 
 ZqProfile* ZqProfileFromPathCreate(const ZqUniString* path, PRStatus* status)
 {
-    ProfileHandle handle = openPath(path, status);
+    ProfileHandle handle = oculane_icc::openProfilePath(path, status);
     if (!handle) {
         return nullptr;
     }
@@ -198,7 +180,7 @@ void ZqProfileGetCreationTime(const ZqUniString* path, int32_t* year, int32_t* m
         setStatus(status, kPRStatus_BadArgument);
         return;
     }
-    ProfileHandle handle = openPath(path, status);
+    ProfileHandle handle = oculane_icc::openProfilePath(path, status);
     if (!handle) {
         return;
     }
@@ -218,7 +200,7 @@ void ZqProfileGetCreationTime(const ZqUniString* path, int32_t* year, int32_t* m
 
 ZqUniString* ZqProfileGetCxfDataBuffer(const ZqUniString* path, PRStatus* status)
 {
-    ProfileHandle handle = openPath(path, status);
+    ProfileHandle handle = oculane_icc::openProfilePath(path, status);
     if (!handle) {
         return nullptr;
     }
@@ -235,7 +217,7 @@ void ZqProfileGetWhiteXYZ(const ZqUniString* path, double xyz[3], PRStatus* stat
         setStatus(status, kPRStatus_BadArgument);
         return;
     }
-    ProfileHandle handle = openPath(path, status);
+    ProfileHandle handle = oculane_icc::openProfilePath(path, status);
     if (!handle) {
         return;
     }

@@ -29,24 +29,7 @@ constexpr double kOffsets[][3] = {
     {0.0, 0.0, 1.0}, {0.0, 0.0, -1.0}, {0.0, 0.7, 0.7}, {0.0, -0.7, -0.7},
 };
 
-struct ProfileCloser
-{
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-ProfileHandle openProfile(const ZqUniString* path, PRStatus* status)
-{
-    if (!path) {
-        setStatus(status, kPRStatus_BadArgument);
-        return nullptr;
-    }
-    std::vector<char> data;
-    if (!oculane_icc::readProfileFile(ZqUniStringToUtf8(path, nullptr), data, status)) {
-        return nullptr;
-    }
-    return ProfileHandle(oculane_icc::openProfileFromMemory(data.data(), data.size(), status));
-}
+using oculane_icc::ProfileHandle;
 
 } // namespace
 
@@ -72,11 +55,11 @@ ZqColor** ZqSpotClusterCreate(const ZqUniString* printerProfile, const ZqUniStri
             }
             colours.push_back(lab);
         }
-        const ProfileHandle printer = openProfile(printerProfile, status);
+        const ProfileHandle printer = oculane_icc::openProfilePath(printerProfile, status);
         if (!printer) {
             return nullptr;
         }
-        const ProfileHandle lab = openProfile(labProfile, status);
+        const ProfileHandle lab = oculane_icc::openProfilePath(labProfile, status);
         if (!lab) {
             return nullptr;
         }
