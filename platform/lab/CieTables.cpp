@@ -1,62 +1,52 @@
 #include "CieTables.h"
 
+#include "CieSpectralTables.h"
+
+#include <algorithm>
+
 namespace {
 
-// CIE 1931 standard colorimetric observer (2 degrees).
-const CieTables::Bands X_BAR = {
-    0.001368, 0.004243, 0.014310, 0.043510, 0.134380, 0.283900, 0.348280, 0.336200, 0.290800,
-    0.195360, 0.095640, 0.032010, 0.004900, 0.009300, 0.063270, 0.165500, 0.290400, 0.433450,
-    0.594500, 0.762100, 0.916300, 1.026300, 1.062200, 1.002600, 0.854450, 0.642400, 0.447900,
-    0.283500, 0.164900, 0.087400, 0.046770, 0.022700, 0.011359, 0.005790, 0.002899, 0.001440};
+static_assert(CieTables::BandCount == qmx::kSpectralBands &&
+                  CieTables::FirstWavelength == qmx::kFirstWavelength &&
+                  CieTables::WavelengthStep == qmx::kWavelengthStep,
+              "the lab measures on the colour library's spectral grid");
 
-const CieTables::Bands Y_BAR = {
-    0.000039, 0.000120, 0.000396, 0.001210, 0.004000, 0.011600, 0.023000, 0.038000, 0.060000,
-    0.090980, 0.139020, 0.208020, 0.323000, 0.503000, 0.710000, 0.862000, 0.954000, 0.994950,
-    0.995000, 0.952000, 0.870000, 0.757000, 0.631000, 0.503000, 0.381000, 0.265000, 0.175000,
-    0.107000, 0.061000, 0.032000, 0.017000, 0.008210, 0.004102, 0.002091, 0.001047, 0.000520};
-
-const CieTables::Bands Z_BAR = {
-    0.006450, 0.020050, 0.067850, 0.207400, 0.645600, 1.385600, 1.747060, 1.772110, 1.669200,
-    1.287640, 0.812950, 0.465180, 0.272000, 0.158200, 0.078250, 0.042160, 0.020300, 0.008750,
-    0.003900, 0.002100, 0.001650, 0.001100, 0.000800, 0.000340, 0.000190, 0.000050, 0.000020,
-    0.0,      0.0,      0.0,      0.0,      0.0,      0.0,      0.0,      0.0,      0.0};
-
-// CIE standard illuminant D50, relative spectral power (560 nm = 100).
-const CieTables::Bands D50 = {24.49,  29.87, 49.31,  56.51, 60.03, 57.82, 74.82,  87.25,  90.61,
-                              91.37,  95.11, 91.96,  95.72, 96.61, 97.13, 102.10, 100.75, 102.32,
-                              100.00, 97.74, 98.92,  93.50, 97.69, 99.27, 99.04,  95.72,  98.86,
-                              95.67,  98.19, 103.00, 99.13, 87.38, 91.60, 92.89,  76.85,  86.51};
-
-// CIE standard illuminant D65, relative spectral power (560 nm = 100).
-const CieTables::Bands D65 = {49.9755,  54.6482,  82.7549,  91.4860,  93.4318,  86.6823,  104.8650, 117.0080,
-                              117.8120, 114.8610, 115.9230, 108.8110, 109.3540, 107.8020, 104.7900, 107.6890,
-                              104.4050, 104.0460, 100.0000, 96.3342,  95.7880,  88.6856,  90.0062,  89.5991,
-                              87.6987,  83.2886,  83.6992,  80.0268,  80.2146,  82.2778,  78.2842,  69.7213,
-                              71.6091,  74.3490,  61.6040,  69.8856};
+CieTables::Bands bandsOf(const qmx::SpectralTable& table)
+{
+    CieTables::Bands bands{};
+    std::copy(std::begin(table.values), std::end(table.values), bands.begin());
+    return bands;
+}
 
 } // namespace
 
+// The published tables are typed in once, in the colour library.
 const CieTables::Bands& CieTables::xBar()
 {
-    return X_BAR;
+    static const Bands bands = bandsOf(qmx::Cie1931TwoDegree10nmX);
+    return bands;
 }
 
 const CieTables::Bands& CieTables::yBar()
 {
-    return Y_BAR;
+    static const Bands bands = bandsOf(qmx::Cie1931TwoDegree10nmY);
+    return bands;
 }
 
 const CieTables::Bands& CieTables::zBar()
 {
-    return Z_BAR;
+    static const Bands bands = bandsOf(qmx::Cie1931TwoDegree10nmZ);
+    return bands;
 }
 
 const CieTables::Bands& CieTables::d50()
 {
-    return D50;
+    static const Bands bands = bandsOf(qmx::IlluminantD50);
+    return bands;
 }
 
 const CieTables::Bands& CieTables::d65()
 {
-    return D65;
+    static const Bands bands = bandsOf(qmx::IlluminantD65);
+    return bands;
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-// Published CIE tables at 10 nm from 380 nm to 730 nm (36 bands), the instruments' spectral grid:
+// The CIE tables at 10 nm from 380 nm to 730 nm (36 bands), the instruments' spectral grid:
 // the 1931 2-degree colour-matching functions and the relative spectral power of D50 and D65.
 class CieTables
 {
