@@ -11,8 +11,6 @@
 
 #include <QFile>
 
-#include <memory>
-
 DisplayProfileManager::DisplayProfileManager(IDisplayIdLookup& displayUtility, IProfileSDKWrapper* profiling,
                                              IMeasurementLogger* logger)
     : mDisplayUtility(displayUtility), mProfiling(profiling), mLogger(logger)
@@ -25,13 +23,11 @@ bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, 
         return true;
     if (!QFile::exists(path))
         return false;
-    std::unique_ptr<char[]> utf8(QtUnicodeUtil::createUnicodeString(path));
-    PRStatus status = kPRStatus_Success;
-    ZqUniString* pathRef = utf8 ? ZqUniStringCreate(utf8.get(), &status) : nullptr;
-    if (!pathRef || status != kPRStatus_Success) {
-        ZqUniStringRelease(pathRef);
+    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
+    if (!pathRef) {
         return false;
     }
+    PRStatus status = kPRStatus_Success;
     ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
     ZqUniStringRelease(pathRef);
     return status == kPRStatus_Success;

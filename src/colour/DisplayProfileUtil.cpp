@@ -54,14 +54,12 @@ bool DisplayProfileUtil::installAndActivateProfile(QString path, int displayInde
         errorText = tr("Error trying to install profile %1. File does not exist.").arg(path);
         return false;
     }
-    std::unique_ptr<char[]> utf8(QtUnicodeUtil::createUnicodeString(path));
-    PRStatus status = kPRStatus_Success;
-    ZqUniString* pathRef = utf8 ? ZqUniStringCreate(utf8.get(), &status) : nullptr;
-    if (!pathRef || status != kPRStatus_Success) {
-        ZqUniStringRelease(pathRef);
+    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
+    if (!pathRef) {
         errorText = tr("Failed to create string ref for : %1.").arg(path);
         return false;
     }
+    PRStatus status = kPRStatus_Success;
     ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
     ZqUniStringRelease(pathRef);
     if (status == kPRStatus_Success)

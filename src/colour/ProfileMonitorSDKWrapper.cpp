@@ -39,6 +39,22 @@ QString takeText(ZqUniString* string)
     return result;
 }
 
+// The profile at a path, or null when it cannot be opened; the caller releases it.
+ZqProfile* openProfile(QString const& path)
+{
+    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
+    if (!pathRef)
+        return nullptr;
+    PRStatus status = kPRStatus_Success;
+    ZqProfile* profile = ZqProfileFromPathCreate(pathRef, &status);
+    ZqUniStringRelease(pathRef);
+    if (status != kPRStatus_Success) {
+        ZqProfileRelease(profile);
+        return nullptr;
+    }
+    return profile;
+}
+
 } // namespace
 
 ProfileMonitorSDKWrapper::ProfileMonitorSDKWrapper(IDeviceProfileRecordManager* records,
@@ -145,16 +161,10 @@ QString ProfileMonitorSDKWrapper::getActiveDisplayProfileForIndex(int index, QSt
 
 bool ProfileMonitorSDKWrapper::isVarnholtProfile(QString path)
 {
-    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
-    if (!pathRef)
+    ZqProfile* profile = openProfile(path);
+    if (!profile)
         return false;
     PRStatus status = kPRStatus_Success;
-    ZqProfile* profile = ZqProfileFromPathCreate(pathRef, &status);
-    ZqUniStringRelease(pathRef);
-    if (status != kPRStatus_Success || !profile) {
-        ZqProfileRelease(profile);
-        return false;
-    }
     ZqUniString* creator = ZqProfileGetCreator(profile, &status);
     bool result = false;
     if (status == kPRStatus_Success && creator) {
@@ -172,17 +182,10 @@ bool ProfileMonitorSDKWrapper::isVarnholtProfile(QString path)
 
 bool ProfileMonitorSDKWrapper::isCreatedByTandrelScreen(int index, QString const& displayName)
 {
-    ZqUniString* pathRef =
-        QtUnicodeUtil::createUnicodeStringRef(getActiveDisplayProfileForIndex(index, displayName));
-    if (!pathRef)
+    ZqProfile* profile = openProfile(getActiveDisplayProfileForIndex(index, displayName));
+    if (!profile)
         return false;
     PRStatus status = kPRStatus_Success;
-    ZqProfile* profile = ZqProfileFromPathCreate(pathRef, &status);
-    ZqUniStringRelease(pathRef);
-    if (status != kPRStatus_Success || !profile) {
-        ZqProfileRelease(profile);
-        return false;
-    }
     ZqNameValueMap* map = ZqProfileGetMetaDataMap(profile, &status);
     ZqProfileRelease(profile);
     if (status != kPRStatus_Success || !map) {
