@@ -83,6 +83,12 @@ bool CxfIO::addProfileParameters(ZqProfileParams* params)
     }
     PRStatus status = kPRStatus_Success;
     ZqCxf3AddProfileParams(m_document, params, &status);
+    if (status != kPRStatus_Success) {
+        logError(
+            TANDREL_SOURCE_LOCATION,
+            QStringLiteral("CxfIO::addProfileParameters: ZqCxf3AddProfileParams() failed. Error Code: %1")
+                .arg(status));
+    }
     return status == kPRStatus_Success;
 }
 
@@ -94,11 +100,21 @@ bool CxfIO::saveCustomAttributes(ZqNameValueMap* map)
     }
     PRStatus status = kPRStatus_Success;
     ZqCxf3AddCustomAttributes(m_document, map, &status);
+    if (status != kPRStatus_Success) {
+        logError(
+            TANDREL_SOURCE_LOCATION,
+            QStringLiteral("CxfIO::saveCustomAttributes: ZqCxf3AddCustomAttributes() failed. Error Code: %1")
+                .arg(status));
+    }
     return status == kPRStatus_Success;
 }
 
 bool CxfIO::getObjectTypes(QStringList& out)
 {
+    if (!m_document) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file must be opened first."));
+        return false;
+    }
     PRStatus status = kPRStatus_Success;
     int32_t count = 0;
     ZqUniString** names = ZqCxf3GetOculaneColorGroupNames(m_document, &count, &status);
@@ -117,6 +133,10 @@ bool CxfIO::getObjectTypes(QStringList& out)
 
 bool CxfIO::findColors(QList<ZqColorSpace>& spaces, QStringList& out)
 {
+    if (!m_document) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file must be opened first."));
+        return false;
+    }
     PRStatus status = kPRStatus_Success;
     int32_t count = 0;
     ZqUniString** names = ZqCxf3GetOculaneColorGroupNames(m_document, &count, &status);
@@ -149,6 +169,10 @@ bool CxfIO::findColors(QList<ZqColorSpace>& spaces, QStringList& out)
 bool CxfIO::getColorObjects(QString const& objectType, ZqColorSpace space, ZqColor*** colors,
                             unsigned long* count, bool failureAllowed)
 {
+    if (!m_document) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file must be opened first."));
+        return false;
+    }
     ZqUniString* type = QtUnicodeUtil::createUnicodeStringRef(objectType);
     PRStatus status = kPRStatus_Success;
     ZqCxf3GetColors(m_document, type, colors, count, &status);
@@ -179,6 +203,10 @@ bool CxfIO::getColorObjects(QString const& objectType, ZqColorSpace space, ZqCol
 
 bool CxfIO::getCustomAttributes(ZqNameValueMap*& map)
 {
+    if (!m_document) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file must be opened first."));
+        return false;
+    }
     PRStatus status = kPRStatus_Success;
     ZqCxf3GetCustomAttributes(m_document, map, &status);
     if (status != kPRStatus_Success) {
@@ -191,6 +219,10 @@ bool CxfIO::getCustomAttributes(ZqNameValueMap*& map)
 
 bool CxfIO::getDisplayProfileParameters(ZqProfileParams*& params)
 {
+    if (!m_document) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file must be opened first."));
+        return false;
+    }
     PRStatus status = kPRStatus_Success;
     ZqCxf3GetDisplayProfileParams(m_document, params, &status);
     if (status != kPRStatus_Success || !params) {
@@ -213,6 +245,10 @@ bool CxfIO::getDisplayProfileParameters(ZqProfileParams*& params)
 
 QString CxfIO::getCxfStream()
 {
+    if (!m_document) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file must be opened first."));
+        return QString();
+    }
     PRStatus status = kPRStatus_Success;
     char* text = ZqCxf3WriteStream(m_document, &status);
     if (status != kPRStatus_Success || !text) {

@@ -15,9 +15,31 @@ ProfileCreateThread::~ProfileCreateThread()
 
 void ProfileCreateThread::waitForThreadStop()
 {
+    // Queued jobs run in the same thread, so the wait covers them too.
     if (isRunning()) {
         wait();
     }
+}
+
+void ProfileCreateThread::enqueueCurrentJob()
+{
+    Job job;
+    job.twoPass = m_twoPass;
+    job.printerType = m_printerType;
+    job.patches = m_patches;
+    job.secondPatches = m_secondPatches;
+    job.profilePath = m_profilePath;
+    job.displayMode = m_displayMode;
+    job.display = m_display;
+    QMutexLocker locker(&m_queueMutex);
+    m_queue.enqueue(job);
+    if (m_active) {
+        return;
+    }
+    m_active = true;
+    // The previous run has let go of the queue and only has to return.
+    wait();
+    start(InheritPriority);
 }
 
 // A printer start serves printer work: the worker is shared with display work only across jobs, and a
@@ -31,7 +53,7 @@ void ProfileCreateThread::startCreateProfileThread(PrinterType type, QList<Patch
     m_patches = patches;
     m_secondPatches.clear();
     m_profilePath = path;
-    start();
+    enqueueCurrentJob();
 }
 
 void ProfileCreateThread::startCreateOptimizedProfileThread(PrinterProfileJob const& job)
@@ -42,7 +64,7 @@ void ProfileCreateThread::startCreateOptimizedProfileThread(PrinterProfileJob co
     m_patches = job.firstChart;
     m_secondPatches = job.secondChart;
     m_profilePath = job.profilePath;
-    start();
+    enqueueCurrentJob();
 }
 
 void ProfileCreateThread::startCreateDisplayProfileThread(DisplayProfileJob const& job)
@@ -50,42 +72,58 @@ void ProfileCreateThread::startCreateDisplayProfileThread(DisplayProfileJob cons
     m_display = job;
     m_profilePath = job.profilePath;
     m_displayMode = true;
-    start();
+    enqueueCurrentJob();
 }
 
-bool ProfileCreateThread::createPrinterProfile()
+bool ProfileCreateThread::createPrinterProfile(Job const& job)
 {
     if (!m_creation) {
         return false;
     }
-    if (m_printerType == PRINTER_CMYK) {
-        return m_twoPass ? m_creation->createOptimizedCMYKProfile(m_patches, m_secondPatches, m_profilePath)
-                         : m_creation->createCMYKProfile(m_patches, m_profilePath);
+    if (job.printerType == PRINTER_CMYK) {
+        return job.twoPass
+                   ? m_creation->createOptimizedCMYKProfile(job.patches, job.secondPatches, job.profilePath)
+                   : m_creation->createCMYKProfile(job.patches, job.profilePath);
     }
-    if (m_printerType == PRINTER_RGB) {
-        return m_twoPass ? m_creation->createOptimizedRGBProfile(m_patches, m_secondPatches, m_profilePath)
-                         : m_creation->createRGBProfile(m_patches, m_profilePath);
+    if (job.printerType == PRINTER_RGB) {
+        return job.twoPass
+                   ? m_creation->createOptimizedRGBProfile(job.patches, job.secondPatches, job.profilePath)
+                   : m_creation->createRGBProfile(job.patches, job.profilePath);
     }
     return false;
 }
 
-void ProfileCreateThread::run()
+bool ProfileCreateThread::runJob(Job const& job)
 {
-    bool result = false;
     try {
-        if (m_displayMode) {
-            result = DisplayProfileWrapper::buildDisplayProfile(m_display.displayProfileObject);
+        if (job.displayMode) {
+            bool result = DisplayProfileWrapper::buildDisplayProfile(job.display.displayProfileObject);
             if (result) {
-                result = DisplayProfileWrapper::saveDisplayProfile(m_display.displayProfileObject,
-                                                                   m_display.cxfDocument,
-                                                                   m_display.profileParams, m_profilePath);
+                result = DisplayProfileWrapper::saveDisplayProfile(
+                    job.display.displayProfileObject, job.display.cxfDocument, job.display.profileParams,
+                    job.profilePath);
             }
-        } else {
-            result = createPrinterProfile();
+            return result;
         }
+        return createPrinterProfile(job);
     } catch (...) {
         // Reported through the signal: nothing on this thread may open a window.
-        result = false;
+        return false;
     }
-    emit sgProfileCreationComplete(result);
+}
+
+void ProfileCreateThread::run()
+{
+    while (true) {
+        Job job;
+        {
+            QMutexLocker locker(&m_queueMutex);
+            if (m_queue.isEmpty()) {
+                m_active = false;
+                return;
+            }
+            job = m_queue.dequeue();
+        }
+        emit sgProfileCreationComplete(runJob(job));
+    }
 }

@@ -2,10 +2,14 @@
 
 #include "IProfileCreateThread.h"
 
+#include <QMutex>
+#include <QQueue>
 #include <QThread>
 
 class IProfileCreation;
 
+// Starts made while a job runs are queued and run in order, each with the values of its own start, so
+// every start ends with exactly one sgProfileCreationComplete.
 class ProfileCreateThread : public QThread, public IProfileCreateThread
 {
     Q_OBJECT
@@ -26,7 +30,21 @@ protected:
     void run() override;
 
 private:
-    bool createPrinterProfile();
+    // The values one start hands to the worker thread.
+    struct Job
+    {
+        bool twoPass = false;
+        PrinterType printerType = PRINTER_NONE;
+        QList<PatchInfo> patches;
+        QList<PatchInfo> secondPatches;
+        QString profilePath;
+        bool displayMode = false;
+        DisplayProfileJob display;
+    };
+
+    void enqueueCurrentJob();
+    bool runJob(Job const& job);
+    bool createPrinterProfile(Job const& job);
 
     IProfileCreation* m_creation;
     bool m_twoPass = false;
@@ -36,4 +54,8 @@ private:
     QString m_profilePath;
     bool m_displayMode = false;
     DisplayProfileJob m_display;
+
+    QMutex m_queueMutex;
+    QQueue<Job> m_queue;
+    bool m_active = false; // the thread takes jobs until it finds the queue empty
 };

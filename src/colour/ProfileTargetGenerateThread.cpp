@@ -26,16 +26,35 @@ void ProfileTargetGenerateThread::startCreateOptimizePatchesThread(PrinterType t
 {
     m_printerType = type;
     m_firstChart = firstChart;
-    start();
+    QMutexLocker locker(&m_queueMutex);
+    m_queue.enqueue({type, firstChart});
+    if (m_active) {
+        return;
+    }
+    m_active = true;
+    // The previous run has let go of the queue and only has to return.
+    wait();
+    start(InheritPriority);
 }
 
 void ProfileTargetGenerateThread::run()
 {
-    QList<PatchInfo> patches;
-    if (m_generation && m_printerType == PRINTER_RGB) {
-        patches = m_generation->getOptimizedReferenceValues(m_firstChart, false);
-    } else if (m_generation && m_printerType == PRINTER_CMYK) {
-        patches = m_generation->getOptimizedReferenceValues(m_firstChart, true);
+    while (true) {
+        QPair<PrinterType, QList<PatchInfo>> job;
+        {
+            QMutexLocker locker(&m_queueMutex);
+            if (m_queue.isEmpty()) {
+                m_active = false;
+                return;
+            }
+            job = m_queue.dequeue();
+        }
+        QList<PatchInfo> patches;
+        if (m_generation && job.first == PRINTER_RGB) {
+            patches = m_generation->getOptimizedReferenceValues(job.second, false);
+        } else if (m_generation && job.first == PRINTER_CMYK) {
+            patches = m_generation->getOptimizedReferenceValues(job.second, true);
+        }
+        emit sgCreateOptimizePatchesComplete(patches);
     }
-    emit sgCreateOptimizePatchesComplete(patches);
 }

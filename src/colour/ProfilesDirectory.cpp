@@ -1,11 +1,24 @@
 #include "ProfilesDirectory.h"
 
+#include "Customization.h"
 #include "FileUtility.h"
+#include "LogFileNames.h"
+#include "Logger.h"
+#include "SourceLocation.h"
+#include "ZqDisplayInstall.h"
+#include "ZqUniString.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The library hands out a path together with this warning status; the path is usable.
+constexpr PRStatus kStatusPathWithWarning = 110;
+
+} // namespace
 
 const char* const ProfilesDirectory::LAB_PROFILE = "Lab-Profile.icm";
 const char* const ProfilesDirectory::RGB_PROFILE = "sRGB-Profile.icc";
@@ -65,31 +78,50 @@ bool ProfilesDirectory::copyIfNotFound(QString const& destination, QString const
     if (!QDir().mkpath(appDataProfilePath())) {
         return false;
     }
-    // A failed copy is not reported: the path is handed out all the same.
-    QFile::copy(applicationProfilePath() + fileName, destination);
-    return true;
+    return QFile::copy(applicationProfilePath() + fileName, destination);
+}
+
+QString ProfilesDirectory::variantPath(QString const& destination, const char* fileName)
+{
+    // No copy, no path: callers must not be handed a file that is not there.
+    return copyIfNotFound(destination, QLatin1String(fileName)) ? destination : QString();
+}
+
+QString ProfilesDirectory::getCurrentProfilePath(int displayIndex)
+{
+    PRStatus status = kPRStatus_Success;
+    ZqUniString* path = ZqDisplayProfileGetPathWithMonitorIndex(displayIndex, &status);
+    const char* utf8 = path ? ZqUniStringToUtf8(path, nullptr) : nullptr;
+    if ((status == kPRStatus_Success || status == kStatusPathWithWarning) && utf8) {
+        const QString result = QString::fromUtf8(utf8);
+        ZqUniStringRelease(path);
+        return result;
+    }
+    ZqUniStringRelease(path);
+    Logger::getInstance(Customization::instance()->applicationName + QLatin1String(DISPLAY_LOGGER))
+        ->error(TANDREL_SOURCE_LOCATION,
+                QStringLiteral("Unable to get default profile for DisplayIndex [%1] with error code [%2]")
+                    .arg(displayIndex)
+                    .arg(status));
+    return QString();
 }
 
 QString ProfilesDirectory::getCMYKPlus1ProfilePath()
 {
-    copyIfNotFound(m_cmyk1, QLatin1String(CMYK_1_PROFILE));
-    return m_cmyk1;
+    return variantPath(m_cmyk1, CMYK_1_PROFILE);
 }
 
 QString ProfilesDirectory::getCMYKPlus2ProfilePath()
 {
-    copyIfNotFound(m_cmyk2, QLatin1String(CMYK_2_PROFILE));
-    return m_cmyk2;
+    return variantPath(m_cmyk2, CMYK_2_PROFILE);
 }
 
 QString ProfilesDirectory::getCMYKPlus3ProfilePath()
 {
-    copyIfNotFound(m_cmyk3, QLatin1String(CMYK_3_PROFILE));
-    return m_cmyk3;
+    return variantPath(m_cmyk3, CMYK_3_PROFILE);
 }
 
 QString ProfilesDirectory::getCMYKPlus4ProfilePath()
 {
-    copyIfNotFound(m_cmyk4, QLatin1String(CMYK_4_PROFILE));
-    return m_cmyk4;
+    return variantPath(m_cmyk4, CMYK_4_PROFILE);
 }

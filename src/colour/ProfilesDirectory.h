@@ -30,8 +30,13 @@ public:
     QString getCMYKPlus3ProfilePath();
     QString getCMYKPlus4ProfilePath();
 
-    // Copies fileName from the application profile folder to destination unless a file is there.
+    // The four CMYK variants from the application-data folder; empty when the copy there failed.
+    // Copies fileName from the application profile folder to destination unless a file is there; false
+    // when no file is at destination afterwards.
     bool copyIfNotFound(QString const& destination, QString const& fileName);
+
+    // The profile in use for a display, empty (and logged) when there is none.
+    QString getCurrentProfilePath(int displayIndex);
 
     QString appDataProfilePath() const;
     QString applicationProfilePath() const;
@@ -46,6 +51,7 @@ public:
 
 private:
     ProfilesDirectory();
+    QString variantPath(QString const& destination, const char* fileName);
 
     QString m_lab;
     QString m_rgb;

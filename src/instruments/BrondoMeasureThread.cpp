@@ -33,15 +33,31 @@ void BrondoMeasureThread::logMessage(const QString& text)
 
 void BrondoMeasureThread::startThread(MeasurementDevice device, MonitorInfo const* monitor)
 {
+    // Restarting a running worker would clear the outcome its caller waits for.
+    if (isRunning()) {
+        logMessage(QStringLiteral("BrondoMeasureThread: start refused, a measurement is still running."));
+        return;
+    }
     {
         QMutexLocker locker(&mMutex);
         mDevice = device;
         mMonitor = monitor;
         mError = false;
         mErrorCode = 0;
+        // A result or loss notice left over from the previous run must not end this one at once.
+        mReceived = false;
         mStopping = false;
         mMeasurements.clear();
         mMeasuredDevice = DEVICE_NONE;
+    }
+    connectDriver();
+    start(InheritPriority);
+}
+
+void BrondoMeasureThread::connectDriver()
+{
+    if (mConnected) {
+        return;
     }
     if (QObject* driver = dynamic_cast<QObject*>(&mDriver)) {
         connect(driver, SIGNAL(sgDeviceState()), this, SLOT(onDeviceState()));
@@ -49,7 +65,18 @@ void BrondoMeasureThread::startThread(MeasurementDevice device, MonitorInfo cons
         connect(driver, SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)),
                 this, SLOT(onMeasurementRecieved(QList<PatchMeasurementData>, MeasurementDevice)));
     }
-    start(InheritPriority);
+    mConnected = true;
+}
+
+void BrondoMeasureThread::disconnectDriver()
+{
+    if (QObject* driver = dynamic_cast<QObject*>(&mDriver)) {
+        disconnect(driver, SIGNAL(sgDeviceState()), this, SLOT(onDeviceState()));
+        disconnect(driver, SIGNAL(sgMeasurementError(int)), this, SLOT(onMeasurementError(int)));
+        disconnect(driver, SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)),
+                   this, SLOT(onMeasurementRecieved(QList<PatchMeasurementData>, MeasurementDevice)));
+    }
+    mConnected = false;
 }
 
 void BrondoMeasureThread::run()
@@ -135,10 +162,5 @@ void BrondoMeasureThread::onDeviceState()
 void BrondoMeasureThread::waitForThreadStop()
 {
     waitForWorkerThread(*this);
-    if (QObject* driver = dynamic_cast<QObject*>(&mDriver)) {
-        disconnect(driver, SIGNAL(sgDeviceState()), this, SLOT(onDeviceState()));
-        disconnect(driver, SIGNAL(sgMeasurementError(int)), this, SLOT(onMeasurementError(int)));
-        disconnect(driver, SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)),
-                   this, SLOT(onMeasurementRecieved(QList<PatchMeasurementData>, MeasurementDevice)));
-    }
+    disconnectDriver();
 }

@@ -12,7 +12,8 @@
 // Starts one measurement on the driver from its own thread and waits until its result, an error or
 // the loss of the instrument arrives. The slots run on the thread that owns the worker object; the
 // run ends with one signal at most: the error when one came, else the readings, none for a lost
-// instrument.
+// instrument. A start while a run is still going is refused: the running one keeps its outcome.
+// Callers on the GUI thread continue from QThread::finished (or the two signals) instead of waiting.
 class BrondoMeasureThread : public QThread, public IBrondoMeasureThread
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ private slots:
 
 private:
     void logMessage(const QString& text);
+    void connectDriver();
+    void disconnectDriver();
 
     IBrondoDriver& mDriver;
     MeasurementDevice mDevice = DEVICE_NONE;
@@ -52,6 +55,7 @@ private:
     bool mError = false;
     int mErrorCode = 0;
     bool mStopping = false;
+    bool mConnected = false;
     QList<PatchMeasurementData> mMeasurements;
     MeasurementDevice mMeasuredDevice = DEVICE_NONE;
 };

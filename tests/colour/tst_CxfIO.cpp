@@ -6,7 +6,28 @@
 #include "ZqUniString.h"
 
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <new>
+
+namespace {
+
+bool failNothrowAllocations = false;
+
+} // namespace
+
+// Lets a test make the library's document allocation fail, so that a document never opens.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (failNothrowAllocations) {
+        return nullptr;
+    }
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -44,6 +65,8 @@ private slots:
     void findColorsListsAGroupOnce();
     void emptyDocumentStillWrites();
     void unreadableFilesFailWithALine();
+    void unopenedDocumentSaysSo();
+    void fillingFailuresAreLogged();
     void staticHelpers();
 
 private:
@@ -247,13 +270,75 @@ void tst_CxfIO::unreadableFilesFailWithALine()
     QVERIFY(capture.contains("CxF3 file open failed."));
     QVERIFY(!document.write(m_dir.filePath(QStringLiteral("no/such/folder/out.cxf"))));
 
-    const QString huge = m_dir.filePath(QStringLiteral("huge.cxf"));
-    QFile file(huge);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(17LL * 1024 * 1024));
-    file.close();
-    QVERIFY(!document.readFile(huge));
+    // A well-formed document padded past the size limit with a comment: only the limit refuses it.
+    QList<ZqColor*> measured = colours(kZqColorSpace_XYZ, {{95.0, 100.0, 108.0}});
+    QVERIFY(document.addColors(measured.data(), int(measured.size()), QStringLiteral("Patches"), nullptr));
+    release(measured);
+    const QByteArray text = document.getCxfStream().toUtf8();
+    const qsizetype body = text.indexOf("?>") + 2;
+    QVERIFY(body > 2);
+    const auto padded = [&](const QString& name, qint64 size) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return QString();
+        }
+        file.write(text.left(body));
+        file.write("\n<!-- ");
+        file.write(QByteArray(size - text.size(), 'x'));
+        file.write(" -->\n");
+        file.write(text.mid(body));
+        return path;
+    };
+    CxfIO small(&m_stream);
+    QVERIFY(small.readFile(padded(QStringLiteral("padded.cxf"), 1024 * 1024)));
+    QStringList groups;
+    QVERIFY(small.getObjectTypes(groups));
+    QCOMPARE(groups, QStringList{QStringLiteral("Patches")});
+    CxfIO huge(&m_stream);
+    QVERIFY(!huge.readFile(padded(QStringLiteral("huge.cxf"), 17LL * 1024 * 1024)));
     QVERIFY(capture.contains("CxF3 parse failed."));
+}
+
+// Every operation on a document that never opened fails with the same line, not a library status.
+void tst_CxfIO::unopenedDocumentSaysSo()
+{
+    failNothrowAllocations = true;
+    CxfIO document(&m_stream);
+    failNothrowAllocations = false;
+    StreamCapture capture(&m_stream);
+    QStringList out;
+    QList<ZqColorSpace> spaces{kZqColorSpace_XYZ};
+    ZqColor** colors = nullptr;
+    unsigned long count = 0;
+    ZqNameValueMap* map = ZqNameValueMapCreate(nullptr);
+    ZqProfileParams* params = nullptr;
+    QVERIFY(!document.getObjectTypes(out));
+    QVERIFY(!document.findColors(spaces, out));
+    QVERIFY(!document.getColorObjects(QStringLiteral("Patches"), kZqColorSpace_XYZ, &colors, &count, false));
+    QVERIFY(!document.getCustomAttributes(map));
+    QVERIFY(!document.getDisplayProfileParameters(params));
+    QVERIFY(document.getCxfStream().isEmpty());
+    QVERIFY(!document.addProfileParameters(nullptr));
+    QVERIFY(!document.saveCustomAttributes(map));
+    QVERIFY(!document.readStream(QStringLiteral("<x/>")));
+    QVERIFY(!document.write(m_dir.filePath(QStringLiteral("never.cxf"))));
+    ZqNameValueMapRelease(map);
+    QCOMPARE(capture.lines.size(), 10);
+    for (const QByteArray& line : capture.lines) {
+        QVERIFY2(line.contains("CxF3 file must be opened first."), line.constData());
+    }
+}
+
+void tst_CxfIO::fillingFailuresAreLogged()
+{
+    StreamCapture capture(&m_stream);
+    CxfIO document(&m_stream);
+    QVERIFY(!document.addProfileParameters(nullptr));
+    QVERIFY(capture.contains("ZqCxf3AddProfileParams() failed. Error Code: 1001"));
+    QVERIFY(!document.saveCustomAttributes(nullptr));
+    QVERIFY(capture.contains("ZqCxf3AddCustomAttributes() failed. Error Code: 1001"));
+    QCOMPARE(capture.lines.size(), 2);
 }
 
 void tst_CxfIO::staticHelpers()

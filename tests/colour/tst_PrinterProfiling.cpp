@@ -2,6 +2,7 @@
 // and the lab printer.
 #include "BrondoSettings.h"
 #include "IProfileCreation.h"
+#include "IProfileTargetGeneration.h"
 #include "ProfileCreateThread.h"
 #include "ProfileSDKWrapper.h"
 #include "ProfileTargetGenerateThread.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -44,8 +46,8 @@ QList<ZqColor*> colours(const QList<QVector<double>>& values, ZqColorSpace space
 class CreationProbe : public IProfileCreation
 {
 public:
-    bool createCMYKProfile(QList<PatchInfo>, QString const&) override { return record("cmyk"); }
-    bool createRGBProfile(QList<PatchInfo>, QString const&) override { return record("rgb"); }
+    bool createCMYKProfile(QList<PatchInfo>, QString const& path) override { return record("cmyk", path); }
+    bool createRGBProfile(QList<PatchInfo>, QString const& path) override { return record("rgb", path); }
     bool createOptimizedCMYKProfile(QList<PatchInfo>, QList<PatchInfo>, QString const&) override
     {
         return record("cmyk2");
@@ -55,13 +57,36 @@ public:
         return record("rgb2");
     }
     QStringList calls;
+    QStringList paths;
+    int delayMs = 0;
 
 private:
-    bool record(const char* name)
+    bool record(const char* name, QString const& path = QString())
     {
+        QThread::msleep(static_cast<unsigned long>(delayMs));
         calls << QString::fromLatin1(name);
+        paths << path;
         return true;
     }
+};
+
+// A second-chart generator that takes its time and answers with as many patches as it was given.
+class SlowTargetGeneration : public IProfileTargetGeneration
+{
+public:
+    QList<PatchInfo> getReferenceValues(int*, bool) override { return {}; }
+    QList<PatchInfo> getOptimizedReferenceValues(QList<PatchInfo> firstPass, bool) override
+    {
+        QThread::msleep(150);
+        return firstPass;
+    }
+    QList<PatchInfo> generateSpotColorCorrecionPatches(QString const&, QString const&,
+                                                       QList<PatchMeasurementData> const&, bool,
+                                                       int*) override
+    {
+        return {};
+    }
+    QList<PatchMeasurementData> extractColorsFromImage(QString const&, int) override { return {}; }
 };
 
 } // namespace
@@ -206,6 +231,39 @@ private slots:
         QTRY_COMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toBool(), result);
         QCOMPARE(probe.calls, (call.isEmpty() ? QStringList() : QStringList{call, call}));
+    }
+
+    // A start while a job runs is neither dropped nor allowed to change the running job.
+    void createStartsWhileRunningAreQueued()
+    {
+        CreationProbe probe;
+        probe.delayMs = 150;
+        ProfileCreateThread worker(&probe, nullptr);
+        QSignalSpy spy(&worker, &ProfileCreateThread::sgProfileCreationComplete);
+        worker.startCreateProfileThread(PRINTER_CMYK, {}, QStringLiteral("first.icc"));
+        QTRY_VERIFY(worker.isRunning());
+        worker.startCreateProfileThread(PRINTER_RGB, {}, QStringLiteral("second.icc"));
+        worker.startCreateOptimizedProfileThread({PRINTER_NONE, {}, {}, QStringLiteral("third.icc")});
+        QTRY_COMPARE(spy.count(), 3);
+        worker.waitForThreadStop();
+        QCOMPARE(probe.calls, (QStringList{QStringLiteral("cmyk"), QStringLiteral("rgb")}));
+        QCOMPARE(probe.paths, (QStringList{QStringLiteral("first.icc"), QStringLiteral("second.icc")}));
+        QCOMPARE(spy.at(2).at(0).toBool(), false);
+        QTest::qWait(300);
+        QCOMPARE(spy.count(), 3);
+    }
+
+    void targetStartsWhileRunningAreQueued()
+    {
+        SlowTargetGeneration generation;
+        ProfileTargetGenerateThread worker(&generation, nullptr);
+        QSignalSpy spy(&worker, &ProfileTargetGenerateThread::sgCreateOptimizePatchesComplete);
+        worker.startCreateOptimizePatchesThread(PRINTER_CMYK, QList<PatchInfo>(3));
+        worker.startCreateOptimizePatchesThread(PRINTER_RGB, QList<PatchInfo>(5));
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).at(0).value<QList<PatchInfo>>().size(), 3);
+        QCOMPARE(spy.at(1).at(0).value<QList<PatchInfo>>().size(), 5);
+        worker.waitForThreadStop();
     }
 
     // A display job that fails, then a printer job on the same worker: the printer job builds the printer

@@ -1,9 +1,15 @@
+#include "Customization.h"
 #include "FileUtility.h"
+#include "LogFileNames.h"
 #include "ProfilesDirectory.h"
+#include "ZqDisplayInstall.h"
+#include "ZqDisplayTypes.h"
+#include "ZqUniString.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 class tst_ProfilesDirectory : public QObject
@@ -13,7 +19,8 @@ class tst_ProfilesDirectory : public QObject
 private slots:
     void pathsOfTheWorkingProfiles();
     void variantIsCopiedOnFirstUseOnly();
-    void missingSourceStillGivesThePath();
+    void failedCopyGivesNoPath();
+    void currentProfileOfADisplay();
 };
 
 void tst_ProfilesDirectory::pathsOfTheWorkingProfiles()
@@ -61,14 +68,47 @@ void tst_ProfilesDirectory::variantIsCopiedOnFirstUseOnly()
     QCOMPARE(copy.readAll(), QByteArray("user's own"));
 }
 
-void tst_ProfilesDirectory::missingSourceStillGivesThePath()
+void tst_ProfilesDirectory::failedCopyGivesNoPath()
 {
     ProfilesDirectory* directory = ProfilesDirectory::getInstance();
-    const QString destination = directory->appDataProfilePath() + QStringLiteral("nothing.icc");
-    QVERIFY(directory->copyIfNotFound(destination, QStringLiteral("no-such-profile.icc")));
+    const QString folder = directory->appDataProfilePath();
+    QDir(folder).removeRecursively();
+    const QString destination = folder + QStringLiteral("nothing.icc");
+    QVERIFY(!directory->copyIfNotFound(destination, QStringLiteral("no-such-profile.icc")));
     QVERIFY(!QFile::exists(destination));
-    QVERIFY(directory->copyIfNotFound(directory->getCMYKPlus4ProfilePath(),
-                                      QStringLiteral("CMYK_4-Profile.icc")));
+
+    // A file where the folder should be: nothing can be copied, so no path is handed out.
+    QDir(folder).removeRecursively();
+    QFile blocker(folder.chopped(1));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(directory->getCMYKPlus4ProfilePath().isEmpty());
+    QVERIFY(blocker.remove());
+    QCOMPARE(directory->getCMYKPlus4ProfilePath(), folder + QStringLiteral("CMYK_4-Profile.icc"));
+}
+
+void tst_ProfilesDirectory::currentProfileOfADisplay()
+{
+    ProfilesDirectory* directory = ProfilesDirectory::getInstance();
+    QVERIFY(directory->getCurrentProfilePath(0).isEmpty());
+    QFile log(FileUtility::getInstance()->getLoggerPath() + Customization::instance()->applicationName +
+              QLatin1String(DISPLAY_LOGGER));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll())
+                .contains(
+                    QStringLiteral("Unable to get default profile for DisplayIndex [0] with error code [%1]")
+                        .arg(int(kZqDisplayStatus_NoProfile))));
+
+    const QByteArray source =
+        (directory->applicationProfilePath() + QStringLiteral("sRGB-Profile.icc")).toUtf8();
+    ZqUniString* path = ZqUniStringCreate(source.constData(), nullptr);
+    PRStatus status = kPRStatus_BadArgument;
+    ZqInstallActivateDisplayProfile(path, 0, &status);
+    ZqUniStringRelease(path);
+    QCOMPARE(status, PRStatus(kPRStatus_Success));
+    QCOMPARE(directory->getCurrentProfilePath(0),
+             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/icc/sRGB-Profile.icc"));
 }
 
 QTEST_MAIN(tst_ProfilesDirectory)

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -33,6 +34,8 @@ private slots:
     void outcomesInEitherOrder_data();
     void outcomesInEitherOrder();
     void measurementThatCanNeverStart();
+    void runsContinuedFromFinishedConnectOnce();
+    void startWhileWaitingIsRefused();
     void waitOnTheGuiThreadWhileTheScreenIsRead();
     void lostInstrumentEndsRunsUntilItIsBack();
     void waitWithoutStartOnlyDisconnects();
@@ -125,18 +128,23 @@ void tst_BrondoMeasureThread::outcomesInEitherOrder_data()
 {
     QTest::addColumn<QStringList>("outcomes");
     QTest::addColumn<QString>("expected"); // "error", "result", "none", or "one" for either
-    QTest::newRow("error, result") << QStringList{"error", "result"} << "error";
-    QTest::newRow("error, lost") << QStringList{"error", "lost"} << "error";
-    QTest::newRow("result, error") << QStringList{"result", "error"} << "one";
-    QTest::newRow("result, lost") << QStringList{"result", "lost"} << "result";
-    QTest::newRow("lost, result") << QStringList{"lost", "result"} << "none";
-    QTest::newRow("lost, error") << QStringList{"lost", "error"} << "none";
+    QTest::addColumn<bool>("again");       // a second run that gets a result
+    QTest::newRow("error, result") << QStringList{"error", "result"} << "error" << false;
+    QTest::newRow("error, lost") << QStringList{"error", "lost"} << "error" << false;
+    QTest::newRow("result, error") << QStringList{"result", "error"} << "one" << false;
+    QTest::newRow("result, lost") << QStringList{"result", "lost"} << "result" << false;
+    QTest::newRow("lost, result") << QStringList{"lost", "result"} << "none" << false;
+    QTest::newRow("lost, error") << QStringList{"lost", "error"} << "none" << false;
+    // The result that came after the error must not end the next run before it looks.
+    QTest::newRow("error, result, again") << QStringList{"error", "result"} << "error" << true;
+    QTest::newRow("result, error, again") << QStringList{"result", "error"} << "one" << true;
 }
 
 void tst_BrondoMeasureThread::outcomesInEitherOrder()
 {
     QFETCH(QStringList, outcomes);
     QFETCH(QString, expected);
+    QFETCH(bool, again);
     calibrate();
     mLab->setDial(4);
     // The instrument's own answer never comes; the outcomes below are what the driver reports.
@@ -176,6 +184,20 @@ void tst_BrondoMeasureThread::outcomesInEitherOrder()
     } else if (expected == QLatin1String("result")) {
         QCOMPARE(received.first().at(0).value<QList<PatchMeasurementData>>().first().lux, 42.0);
     }
+    if (!again) {
+        return;
+    }
+    const int resultsBefore = received.size();
+    const int errorsBefore = errors.size();
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    QTest::qWait(100);
+    QVERIFY(worker.isRunning());
+    reading.lux = 7.0;
+    emit mDriver->sgMeasurementSetReceived({reading}, DEVICE_TANDREL);
+    worker.waitForThreadStop();
+    QCOMPARE(errors.size(), errorsBefore);
+    QCOMPARE(received.size(), resultsBefore + 1);
+    QCOMPARE(received.last().at(0).value<QList<PatchMeasurementData>>().first().lux, 7.0);
 }
 
 void tst_BrondoMeasureThread::measurementThatCanNeverStart()
@@ -187,6 +209,56 @@ void tst_BrondoMeasureThread::measurementThatCanNeverStart()
     worker.waitForThreadStop();
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().at(0).toInt(), int(kZqDeviceErrorNotConnected));
+}
+
+// Screens start a worker and continue from its finished signal without the blocking wait: the
+// driver's signals still reach the worker once per run.
+void tst_BrondoMeasureThread::runsContinuedFromFinishedConnectOnce()
+{
+    calibrate();
+    mLab->setDial(4);
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy finished(&worker, &QThread::finished);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(received.size(), 1);
+
+    const QString line = QStringLiteral("BrondoMeasureThread got error - %1 while taking measurements.")
+                             .arg(int(kZqDeviceErrorMeasurementFailed));
+    const int before = InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER)).count(line);
+    mLab->injectErrorCode(kZqDeviceErrorMeasurementFailed, QStringLiteral("Measure"));
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER)).count(line), before + 1);
+    worker.waitForThreadStop();
+}
+
+// A timer that starts the worker again while the GUI thread waits for it must not disturb the run.
+void tst_BrondoMeasureThread::startWhileWaitingIsRefused()
+{
+    calibrate();
+    mLab->setDial(4);
+    mAdapter->setResponseTimeout(60000);
+    mLab->injectLostResponse(QStringLiteral("Measure"));
+    const QString errorLine = QStringLiteral("BrondoMeasureThread got error - %1 while taking measurements.")
+                                  .arg(int(kZqDeviceErrorDisconnected));
+    const QString startLine = QStringLiteral("BrondoMeasureThread: brondoDriver->startMeasurement");
+    const QString before = InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER));
+    BrondoMeasureThread worker(*mDriver);
+    QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
+    QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    worker.startThread(DEVICE_TANDREL, nullptr);
+    QTimer::singleShot(50, this, [&] { worker.startThread(DEVICE_TANDREL, nullptr); });
+    QTimer::singleShot(150, this, [&] { emit mDriver->sgMeasurementError(kZqDeviceErrorDisconnected); });
+    worker.waitForThreadStop();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(received.size(), 0);
+    const QString log = InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER));
+    QCOMPARE(log.count(errorLine), before.count(errorLine) + 1);
+    QCOMPARE(log.count(startLine), before.count(startLine) + 1);
 }
 
 void tst_BrondoMeasureThread::waitOnTheGuiThreadWhileTheScreenIsRead()
