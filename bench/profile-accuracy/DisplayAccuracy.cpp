@@ -1,9 +1,9 @@
 #include "DisplayAccuracy.h"
 
-#include "ColourMath.h"
 #include "CxfIO.h"
 #include "DisplayProfileWrapper.h"
 #include "PatchInfo.h"
+#include "ProfileWhite.h"
 #include "QtUnicodeUtil.h"
 #include "TruthDisplay.h"
 #include "ZqDisplayProfile.h"
@@ -37,8 +37,9 @@ struct Options
 {
     QString lab;
     QString truth;
-    int samples = 1000;
+    int samples = 10000;
     long long seed = -1;
+    bool version2 = false;
     QString cgats;
     QString out;
 };
@@ -47,6 +48,10 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& name = arguments[i];
+        if (name == QLatin1String("--v2")) {
+            options.version2 = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             error = QStringLiteral("%1 needs a value").arg(name);
             return false;
@@ -84,7 +89,7 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
 }
 
 // The parameters the display branch builds for its default target.
-ZqProfileParams* defaultParameters()
+ZqProfileParams* defaultParameters(int version)
 {
     PRStatus status = kPRStatus_Success;
     ZqProfileParams* params = ZqProfileDisplayParamsCreate(&status);
@@ -98,7 +103,7 @@ ZqProfileParams* defaultParameters()
     ZqNameValueMapRelease(dictionary);
     ZqProfileDisplayParamsSetWrite_mmod_Tag(params, 1, &status);
     ZqProfileDisplayParamsSet_mmod_TagInfo(params, 0, 0, 0, 0, &status);
-    ZqProfileDisplayParamsSetProfileVersion(params, 4, &status);
+    ZqProfileDisplayParamsSetProfileVersion(params, version, &status);
     ZqProfileDisplayParamsSetHitTargetLuminosity(params, 0, &status);
     ZqProfileDisplayParamsSetLuminanceType(params, 0, &status);
     ZqProfileDisplayParamsSetTargetLuminosity(params, 120.0, &status);
@@ -139,29 +144,6 @@ double deltaE(const Vec3& first, const Vec3& second)
     const cmsCIELab a = {first[0], first[1], first[2]};
     const cmsCIELab b = {second[0], second[1], second[2]};
     return cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0);
-}
-
-// Bradford adaptation of a white to D50, Y = 1 (what an ICC profile does to its white).
-std::array<double, 9> toD50(const Vec3& white)
-{
-    const ColourMath::Matrix3 cone = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135,
-                                      0.0367, 0.0389, -0.0685, 1.0296};
-    ColourMath::Matrix3 coneInverse{};
-    ColourMath::invert(cone, &coneInverse);
-    const auto from = ColourMath::multiply(cone, {white[0] / white[1], 1.0, white[2] / white[1]});
-    const auto to = ColourMath::multiply(cone, {cmsD50_XYZ()->X, 1.0, cmsD50_XYZ()->Z});
-    std::array<double, 9> out{};
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            double sum = 0.0;
-            for (int k = 0; k < 3; ++k) {
-                sum += coneInverse[static_cast<std::size_t>(r * 3 + k)] * to[static_cast<std::size_t>(k)] /
-                       from[static_cast<std::size_t>(k)] * cone[static_cast<std::size_t>(k * 3 + c)];
-            }
-            out[static_cast<std::size_t>(r * 3 + c)] = sum / white[1];
-        }
-    }
-    return out;
 }
 
 Vec3 multiply3(const std::array<double, 9>& m, const Vec3& v)
@@ -238,7 +220,7 @@ int runDisplayAccuracy(const QStringList& arguments)
         options.out.isEmpty() ? scratch.filePath(QStringLiteral("profile-accuracy.icc")) : options.out;
 
     // The program's path: parameters, the display-profile object, two measured sets, build, save.
-    ZqProfileParams* params = defaultParameters();
+    ZqProfileParams* params = defaultParameters(options.version2 ? 2 : 4);
     CxfIO document(nullptr);
     _ZqDisplayProfileObject* object = DisplayProfileWrapper::createDisplayProfileObject(params);
     if (!object) {
@@ -302,75 +284,126 @@ int runDisplayAccuracy(const QStringList& arguments)
     }
     truth->setVideoLut(ramps);
 
-    // The profile against the truth over random device colours, both relative to their own white.
+    // The profile against the truth over random device colours: the profile's prediction taken back to the
+    // white its adaptation tag states, the truth as the calibrated display shows it, both as CIELab against
+    // the white really shown. Through the lookup tables (when there are any) and through the matrix/TRC
+    // tags that many programs use instead.
     QFile profileFile(profilePath);
     profileFile.open(QIODevice::ReadOnly);
     const QByteArray profileData = profileFile.readAll();
-    cmsHPROFILE profile =
-        cmsOpenProfileFromMem(profileData.constData(), static_cast<cmsUInt32Number>(profileData.size()));
-    cmsHPROFILE xyzProfile = cmsCreateXYZProfile();
-    cmsHTRANSFORM transform = profile ? cmsCreateTransform(profile, TYPE_RGB_8, xyzProfile, TYPE_XYZ_DBL,
-                                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE)
-                                      : nullptr;
-    cmsCloseProfile(xyzProfile);
-    if (profile) {
+    const Vec3 trueWhite = vec(truth->trueXyz(255, 255, 255));
+    const Vec3 trueBlack = vec(truth->trueXyz(0, 0, 0));
+    const Vec3 ownWhite = {trueWhite[0] / trueWhite[1], 1.0, trueWhite[2] / trueWhite[1]};
+    struct Path
+    {
+        cmsHTRANSFORM transform = nullptr;
+        std::array<double, 9> toOwnWhite{};
+        std::vector<double> errors;
+    };
+    std::array<Path, 2> paths;
+    bool lookupTables = false;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        cmsHPROFILE profile =
+            cmsOpenProfileFromMem(profileData.constData(), static_cast<cmsUInt32Number>(profileData.size()));
+        if (!profile) {
+            break;
+        }
+        if (p == 0) {
+            lookupTables = cmsIsTag(profile, cmsSigAToB0Tag);
+        } else {
+            // Without its tables the profile is read through its matrix and curves.
+            for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag,
+                                        cmsSigBToA1Tag, cmsSigBToA2Tag, cmsSigDToB0Tag, cmsSigBToD0Tag}) {
+                if (cmsIsTag(profile, tag)) {
+                    cmsWriteTag(profile, tag, nullptr);
+                }
+            }
+        }
+        paths[p].toOwnWhite = connectionToOwnWhite(profile);
+        cmsHPROFILE xyzProfile = cmsCreateXYZProfile();
+        paths[p].transform = cmsCreateTransform(profile, TYPE_RGB_8, xyzProfile, TYPE_XYZ_DBL,
+                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+        cmsCloseProfile(xyzProfile);
         cmsCloseProfile(profile);
     }
-    if (!transform) {
+    if (!paths[0].transform || !paths[1].transform) {
+        for (Path& path : paths) {
+            if (path.transform) {
+                cmsDeleteTransform(path.transform);
+            }
+        }
         err << "profile-accuracy: the saved profile does not open\n";
         return 1;
     }
-    const Vec3 trueWhite = vec(truth->trueXyz(255, 255, 255));
-    const Vec3 trueBlack = vec(truth->trueXyz(0, 0, 0));
-    const std::array<double, 9> adapt = toD50(trueWhite);
-    const Vec3 d50 = {cmsD50_XYZ()->X, 1.0, cmsD50_XYZ()->Z};
     std::mt19937_64 random(static_cast<quint64>(options.seed >= 0 ? options.seed : 1) * 7919u + 17u);
     std::uniform_int_distribution<int> level(0, 255);
-    std::vector<double> errors;
-    errors.reserve(static_cast<std::size_t>(options.samples));
+    for (Path& path : paths) {
+        path.errors.reserve(static_cast<std::size_t>(options.samples));
+    }
     for (int i = 0; i < options.samples; ++i) {
         const unsigned char rgb[3] = {static_cast<unsigned char>(level(random)),
                                       static_cast<unsigned char>(level(random)),
                                       static_cast<unsigned char>(level(random))};
-        double predicted[3];
-        cmsDoTransform(transform, rgb, predicted, 1);
-        const Vec3 actual = multiply3(adapt, vec(truth->trueXyz(rgb[0], rgb[1], rgb[2])));
-        errors.push_back(deltaE(labOf({predicted[0], predicted[1], predicted[2]}, d50), labOf(actual, d50)));
+        const Vec3 actual = labOf(vec(truth->trueXyz(rgb[0], rgb[1], rgb[2])), trueWhite);
+        for (Path& path : paths) {
+            double predicted[3];
+            cmsDoTransform(path.transform, rgb, predicted, 1);
+            const Vec3 own = multiply3(path.toOwnWhite, {predicted[0], predicted[1], predicted[2]});
+            path.errors.push_back(deltaE(labOf(own, ownWhite), actual));
+        }
     }
-    cmsDeleteTransform(transform);
-    std::sort(errors.begin(), errors.end());
-    double sum = 0.0;
-    for (double e : errors) {
-        sum += e;
+    struct Summary
+    {
+        double mean = 0.0;
+        double p95 = 0.0;
+        double max = 0.0;
+    };
+    std::array<Summary, 2> summaries;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        cmsDeleteTransform(paths[p].transform);
+        std::vector<double>& errors = paths[p].errors;
+        std::sort(errors.begin(), errors.end());
+        double sum = 0.0;
+        for (double e : errors) {
+            sum += e;
+        }
+        summaries[p].mean = sum / static_cast<double>(errors.size());
+        summaries[p].p95 = errors[std::min(
+            errors.size() - 1,
+            static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(errors.size()))) - 1)];
+        summaries[p].max = errors.back();
     }
-    const double mean = sum / static_cast<double>(errors.size());
-    const double p95 =
-        errors[std::min(errors.size() - 1, static_cast<std::size_t>(std::ceil(0.95 * errors.size())) - 1)];
-    const double worst = errors.back();
 
     // The calibrated white against the target white at the same luminance.
     const Vec3 targetWhite = {kTargetX / kTargetY * trueWhite[1], trueWhite[1],
                               (1.0 - kTargetX - kTargetY) / kTargetY * trueWhite[1]};
     const double whiteError = deltaE(labOf(trueWhite, targetWhite), {100.0, 0.0, 0.0});
 
-    // The calibrated grey scale's local gamma against the target's, from 10 % to 90 %.
+    // The calibrated grey scale's local gamma against the target's at every step above 2 % signal.
     double gammaError = 0.0;
-    for (int value = 26; value <= 230; ++value) {
+    int gammaWorstAt = 0;
+    for (int value = 6; value <= 254; ++value) {
         const double v = value / 255.0;
         const double y =
             (truth->trueXyz(value, value, value).Y - trueBlack[1]) / (trueWhite[1] - trueBlack[1]);
-        if (y > 0.0) {
-            gammaError = std::max(gammaError, std::fabs(std::log(y) / std::log(v) - kTargetGamma));
-        } else {
-            gammaError = std::max(gammaError, kTargetGamma);
+        const double error = y > 0.0 ? std::fabs(std::log(y) / std::log(v) - kTargetGamma) : kTargetGamma;
+        if (error > gammaError) {
+            gammaError = error;
+            gammaWorstAt = value;
         }
     }
 
-    out << "mean_de2000 " << QString::number(mean, 'f', 3) << '\n'
-        << "p95_de2000 " << QString::number(p95, 'f', 3) << '\n'
-        << "max_de2000 " << QString::number(worst, 'f', 3) << '\n'
+    out << "model " << (lookupTables ? "lut" : "matrix") << '\n'
+        << "samples " << options.samples << '\n'
+        << "mean_de2000 " << QString::number(summaries[0].mean, 'f', 3) << '\n'
+        << "p95_de2000 " << QString::number(summaries[0].p95, 'f', 3) << '\n'
+        << "max_de2000 " << QString::number(summaries[0].max, 'f', 3) << '\n'
+        << "matrix_mean_de2000 " << QString::number(summaries[1].mean, 'f', 3) << '\n'
+        << "matrix_p95_de2000 " << QString::number(summaries[1].p95, 'f', 3) << '\n'
+        << "matrix_max_de2000 " << QString::number(summaries[1].max, 'f', 3) << '\n'
         << "white_de2000 " << QString::number(whiteError, 'f', 3) << '\n'
         << "gamma_error " << QString::number(gammaError, 'f', 4) << '\n'
+        << "gamma_worst_at " << gammaWorstAt << '\n'
         << "build_ms " << QString::number(buildMs, 'f', 1) << '\n'
         << "peak_mb " << QString::number(peakMegabytes(), 'f', 1) << '\n';
     return 0;

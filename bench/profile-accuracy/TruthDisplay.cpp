@@ -3,6 +3,7 @@
 #include "ColourMath.h"
 #include "LabDescription.h"
 #include "LabNoise.h"
+#include "ProfileWhite.h"
 #include "VirtualDisplay.h"
 
 #include <QFile>
@@ -68,17 +69,7 @@ public:
                                cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
         cmsCloseProfile(xyz);
         // Undo the adaptation to D50 so that the display shows its own white.
-        const auto* chad = static_cast<const double*>(cmsReadTag(profile, cmsSigChromaticAdaptationTag));
-        const auto* white = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigMediaWhitePointTag));
-        m_undo = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        if (chad) {
-            ColourMath::Matrix3 matrix{};
-            std::copy(chad, chad + 9, matrix.begin());
-            ColourMath::invert(matrix, &m_undo);
-        } else if (white && white->Y > 0.0) {
-            const cmsCIEXYZ* d50 = cmsD50_XYZ();
-            m_undo = {white->X / white->Y / d50->X, 0, 0, 0, 1, 0, 0, 0, white->Z / white->Y / d50->Z};
-        }
+        m_undo = connectionToOwnWhite(profile);
         const auto* luminance = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
         m_luminance = luminance && luminance->Y > 0.0 ? luminance->Y : 160.0;
     }

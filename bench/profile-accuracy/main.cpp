@@ -1,9 +1,9 @@
 // profile-accuracy: how well the profiles the program builds reproduce the device they measured.
 //   profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
-//                            [--cgats OUT.ti3] [--out PROFILE.icc]
+//                            [--v2] [--cgats OUT.ti3] [--out PROFILE.icc]
 //   profile-accuracy printer [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
 //                            [--cgats OUT.ti3] [--out PROFILE.icc]
-//   profile-accuracy truths FOLDER      writes the bench's own RGB display truths
+//   profile-accuracy truths FOLDER      writes the bench's own display truths (RGB profiles, lab files)
 #include "DisplayAccuracy.h"
 #include "PrinterMode.h"
 #include "TruthProfiles.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     }
     QTextStream(stderr)
         << "usage: profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N]"
-           " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
+           " [--seed S] [--v2] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
            "       profile-accuracy printer [--lab FILE.json | --truth FILE.icc] [--samples N]"
            " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
            "       profile-accuracy truths FOLDER\n";

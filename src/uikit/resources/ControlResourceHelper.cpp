@@ -1,0 +1,176 @@
+#include "ControlResourceHelper.h"
+
+#include "LogFileNames.h"
+#include "Logger.h"
+#include "NetworkLaunchManager.h"
+#include "SourceLocation.h"
+#include "UrlOpener.h"
+#include "Utilities.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QUrl>
+
+const QString ControlResourceHelper::SUFFIX_NORMAL_IMAGE = QString();
+const QString ControlResourceHelper::SUFFIX_PRESSED_IMAGE = QStringLiteral("Pr");
+const QString ControlResourceHelper::SUFFIX_DISABLED_IMAGE = QStringLiteral("Dis");
+const QString ControlResourceHelper::SUFFIX_HOVER_IMAGE = QStringLiteral("Hov");
+const QColor ControlResourceHelper::TEXT_COLOR_ENABLED = QColor(255, 255, 255);
+const QColor ControlResourceHelper::TEXT_COLOR_DISABLED = QColor(125, 125, 125);
+QString ControlResourceHelper::basePath;
+QString ControlResourceHelper::imageFolder = QStringLiteral("/Images/");
+QString ControlResourceHelper::videoFolder = QStringLiteral("/Images/");
+QString ControlResourceHelper::VIDEO_URL_BASE =
+    QStringLiteral("https://videos.varnholt.com/videos?name=%1&lang=%2&type=%3&product=TANSCRN");
+
+namespace {
+
+const char VIDEO_URL_KEY[] = "VideoURL";
+const char VIDEO_SITE[] = "https://videos.varnholt.com/videos";
+
+void logError(const QString& location, const QString& text)
+{
+    Logger::getInstance(DISPLAY_LOGGER)->error(location, text);
+}
+
+} // namespace
+
+ControlResourceHelper* ControlResourceHelper::getInstance()
+{
+    static ControlResourceHelper instance;
+    return &instance;
+}
+
+ControlResourceHelper::ControlResourceHelper()
+{
+    QSettings settings;
+    if (settings.contains(QLatin1String(VIDEO_URL_KEY)))
+        VIDEO_URL_BASE = settings.value(QLatin1String(VIDEO_URL_KEY)).toString();
+
+    mEnvironment.locale = [] { return Utilities::getInstance()->getLocale(); };
+    mEnvironment.appFlavor = [] { return Utilities::getInstance()->getAppFlavor(); };
+    mEnvironment.pingServer = [] { return Utilities::pingVarnholtServer(); };
+
+    progressDialog = new QProgressDialog();
+    progressDialog->setRange(0, 2);
+    progressDialog->setMinimumDuration(2000);
+    progressDialog->setAutoClose(true);
+    progressDialog->setAutoReset(false);
+    auto* label = new QLabel(progressDialog);
+    label->setTextFormat(Qt::RichText);
+    label->setText(tr("Searching For Video on %1")
+                       .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(VIDEO_SITE))));
+    connect(label, &QLabel::linkActivated, this, [](const QString& link) { launchBrowser(link); });
+    progressDialog->setLabel(label);
+    connect(progressDialog, &QProgressDialog::canceled, this, &ControlResourceHelper::onVideoCancel);
+    // A progress dialog shows itself after its minimum duration once made; keep it hidden until asked.
+    progressDialog->reset();
+    progressDialog->hide();
+}
+
+ControlResourceHelper::~ControlResourceHelper()
+{
+    delete progressDialog;
+}
+
+void ControlResourceHelper::setEnvironment(const Environment& environment)
+{
+    mEnvironment = environment;
+}
+
+QColor ControlResourceHelper::getTextColor(bool enabled)
+{
+    return enabled ? TEXT_COLOR_ENABLED : TEXT_COLOR_DISABLED;
+}
+
+void ControlResourceHelper::loadImagePixmapFromFile(QPixmap& pixmap, const QString& name)
+{
+    if (basePath.isEmpty())
+        basePath = QCoreApplication::applicationDirPath();
+    QPixmap loaded;
+    if (loaded.load(basePath + imageFolder + name + QStringLiteral(".png")))
+        pixmap = loaded;
+}
+
+void ControlResourceHelper::launchBrowser(const QString& url)
+{
+    const QByteArray ascii = url.toLatin1();
+    const QUrl address = QUrl(QString::fromUtf8(ascii), QUrl::StrictMode);
+    if (!address.isValid() || address.isEmpty())
+        return;
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("file")) {
+        logError(TANDREL_SOURCE_LOCATION,
+                 QStringLiteral("Refused to open the address \"%1\": only http, https "
+                                "and local files are opened.")
+                     .arg(address.toDisplayString()));
+        return;
+    }
+    UrlOpener::open(address);
+}
+
+void ControlResourceHelper::launchMediaPlayer(const QString& name)
+{
+    videoName = name;
+    const QString lang = mEnvironment.locale().replace(QLatin1Char('_'), QLatin1Char('-')).toLower();
+    const QString code = lang.left(2).toUpper();
+
+    if (mEnvironment.appFlavor() == TandrelStudio || code == QLatin1String("EN") ||
+        !mEnvironment.pingServer()) {
+        launchLocalVideo();
+        return;
+    }
+
+    progressDialog->setValue(0);
+    progressDialog->show();
+    if (QWidget* active = QApplication::activeWindow()) {
+        const QRect activeRect = active->geometry();
+        const QRect dialogRect = progressDialog->geometry();
+        progressDialog->move(activeRect.x() + activeRect.width() / 2 - dialogRect.width() / 2,
+                             activeRect.y() + activeRect.height() / 2 - dialogRect.height() / 2);
+    }
+
+    remoteVideoUrl = QString(VIDEO_URL_BASE)
+                         .replace(QLatin1String("%1"), videoName)
+                         .replace(QLatin1String("%2"), code == QLatin1String("ZH") ? lang : code)
+                         .replace(QLatin1String("%3"), QStringLiteral("MAC"));
+    NetworkLaunchManager::getInstance()->isFilePresent(remoteVideoUrl, this,
+                                                       SLOT(onVideoRequestFinished(bool)));
+}
+
+void ControlResourceHelper::onVideoRequestFinished(bool success)
+{
+    progressDialog->setValue(2);
+    if (success) {
+        launchBrowser(remoteVideoUrl);
+        progressDialog->hide();
+    } else {
+        launchLocalVideo();
+    }
+}
+
+void ControlResourceHelper::onVideoCancel()
+{
+    NetworkLaunchManager::getInstance()->terminateActiveConnections();
+    launchLocalVideo();
+}
+
+void ControlResourceHelper::launchLocalVideo()
+{
+    progressDialog->hide();
+    const QString path =
+        QCoreApplication::applicationDirPath() + videoFolder + videoName + QStringLiteral(".mov");
+    if (!QFileInfo(path).isFile())
+        return;
+    UrlOpener::open(QUrl::fromLocalFile(path));
+}
+
+void ControlResourceHelper::launchRemoteVideo()
+{
+    launchBrowser(remoteVideoUrl);
+}

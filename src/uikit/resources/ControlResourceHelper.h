@@ -1,0 +1,69 @@
+#pragma once
+
+#include "SolutionEnum.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QProgressDialog;
+
+// Pictures, standard text colours, web pages and tutorial videos for every view.
+class ControlResourceHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString SUFFIX_NORMAL_IMAGE;
+    static const QString SUFFIX_PRESSED_IMAGE;
+    static const QString SUFFIX_DISABLED_IMAGE;
+    static const QString SUFFIX_HOVER_IMAGE;
+    static const QColor TEXT_COLOR_ENABLED;
+    static const QColor TEXT_COLOR_DISABLED;
+    static QString basePath;
+    static QString imageFolder;
+    static QString videoFolder;
+    static QString VIDEO_URL_BASE;
+
+    // What the video lookup asks of the system; tests replace it.
+    struct Environment
+    {
+        std::function<QString()> locale;
+        std::function<SolutionEnum()> appFlavor;
+        std::function<bool()> pingServer;
+    };
+
+    static ControlResourceHelper* getInstance();
+
+    static QColor getTextColor(bool enabled);
+    // Loads the application folder + "/Images/" + name + ".png"; a missing file leaves the pixmap as it was.
+    static void loadImagePixmapFromFile(QPixmap& pixmap, const QString& name);
+    // Opens http, https and local-file addresses in the desktop's handler; anything else is refused and
+    // logged.
+    static void launchBrowser(const QString& url);
+
+    void launchMediaPlayer(const QString& name);
+    void launchLocalVideo();
+    void launchRemoteVideo();
+
+    void setEnvironment(const Environment& environment);
+    QString getVideoName() const { return videoName; }
+    QString getRemoteVideoUrl() const { return remoteVideoUrl; }
+    QProgressDialog* getProgressDialog() const { return progressDialog; }
+
+public slots:
+    void onVideoRequestFinished(bool success);
+    void onVideoCancel();
+
+private:
+    ControlResourceHelper();
+    ~ControlResourceHelper() override;
+
+    QString videoName;
+    QString remoteVideoUrl;
+    QProgressDialog* progressDialog = nullptr;
+    Environment mEnvironment;
+};

@@ -1,0 +1,51 @@
+#include "DisplayMonitorNameWidget.h"
+
+#include "ui_DisplayMonitorName.h"
+
+DisplayMonitorNameWidget::DisplayMonitorNameWidget(QWidget* parent)
+    : QAbstractButton(parent), ui(std::make_unique<Ui::DisplayMonitorName>())
+{
+    ui->setupUi(this);
+    connect(ui->rdMonitorName, &QRadioButton::clicked, this, &DisplayMonitorNameWidget::onClicked);
+}
+
+DisplayMonitorNameWidget::~DisplayMonitorNameWidget() = default;
+
+void DisplayMonitorNameWidget::onClicked(bool)
+{
+    click();
+}
+
+void DisplayMonitorNameWidget::setMonitorPixmap(const QPixmap& pixmap)
+{
+    monitorPicture = pixmap.copy();
+}
+
+void DisplayMonitorNameWidget::setMonitorName(const QString& name)
+{
+    monitorName = name;
+}
+
+void DisplayMonitorNameWidget::setCheckedRadio(bool checked)
+{
+    radioChecked = checked;
+    update();
+}
+
+void DisplayMonitorNameWidget::registerListeners()
+{
+    connect(ui->rdMonitorName, &QRadioButton::clicked, this, &DisplayMonitorNameWidget::onClicked);
+}
+
+void DisplayMonitorNameWidget::paintEvent(QPaintEvent*)
+{
+    // The tile draws nothing itself; it brings its children up to date.
+    ui->rdMonitorName->setText(monitorName);
+    ui->rdMonitorName->setChecked(radioChecked);
+    if (monitorPicture.isNull()) {
+        ui->lblDisplay->hide();
+    } else {
+        ui->lblDisplay->setPixmap(monitorPicture);
+        ui->lblDisplay->show();
+    }
+}

@@ -1,0 +1,174 @@
+#include "CarrovaerDisplayButton.h"
+#include "CarrovaerSimpleButton.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuSmallButtonWidget.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QImage picture(const QString& name)
+{
+    return QImage(QCoreApplication::applicationDirPath() + QStringLiteral("/Images/") + name +
+                  QStringLiteral(".png"))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage asImage(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class tst_MenuButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void largeButtonTakesItsPicturesAndSize()
+    {
+        PhotoMenuLargeButtonWidget button(QStringLiteral("Display"), QStringLiteral("Profile My Display"),
+                                          QStringLiteral("Create a display profile."));
+        const QImage normal = picture(QStringLiteral("PhotoButtonNormal"));
+        QVERIFY(!normal.isNull());
+        // The fixed text and icon places need a picture of at least 433 x 98.
+        QVERIFY(normal.width() >= 433 && normal.height() >= 98);
+        QCOMPARE(button.size(), normal.size());
+        QCOMPARE(button.minimumSize(), button.maximumSize());
+        QCOMPARE(asImage(button.backgroundPixmap(FancyButtonWidget::StateHover)),
+                 picture(QStringLiteral("PhotoButtonHover")));
+        QCOMPARE(asImage(button.backgroundPixmap(FancyButtonWidget::StatePressed)),
+                 picture(QStringLiteral("PhotoButtonPressed")));
+        QCOMPARE(asImage(button.iconPixmap(FancyButtonWidget::StateHover)),
+                 picture(QStringLiteral("PhotoButtonDisplayHover")));
+        QCOMPARE(button.titleRectangle(), QRect(156, 14, 277, 23));
+        QCOMPARE(button.descriptionRectangle(), QRect(156, 46, 277, 52));
+        // Texts and icon fit inside the picture.
+        QVERIFY(QRect(QPoint(0, 0), normal.size()).contains(button.descriptionRectangle()));
+        const QSize icon = button.iconPixmap(FancyButtonWidget::StateNormal).size();
+        QVERIFY(QRect(QPoint(0, 0), normal.size())
+                    .contains(QRect(FancyButtonWidget::iconTopLeft(button.iconCentrePoint(), icon), icon)));
+    }
+
+    void largeButtonStates_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("hover");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("normal") << true << false << false << int(FancyButtonWidget::StateNormal)
+                                << QPoint(0, 0);
+        QTest::newRow("hover") << true << false << true << int(FancyButtonWidget::StateHover) << QPoint(0, 0);
+        QTest::newRow("pressed") << true << true << false << int(FancyButtonWidget::StatePressed)
+                                 << QPoint(-2, 3);
+        QTest::newRow("pressed under mouse")
+            << true << true << true << int(FancyButtonWidget::StatePressed) << QPoint(-2, 3);
+        QTest::newRow("disabled") << false << false << false << int(FancyButtonWidget::StateDisabled)
+                                  << QPoint(0, 0);
+        QTest::newRow("disabled under mouse")
+            << false << false << true << int(FancyButtonWidget::StateDisabled) << QPoint(0, 0);
+    }
+
+    void largeButtonStates()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, down);
+        QFETCH(bool, hover);
+        QFETCH(int, state);
+        QFETCH(QPoint, offset);
+        PhotoMenuLargeButtonWidget button(QStringLiteral("Printer"), QStringLiteral("Profile My Printer"),
+                                          QString());
+        button.setEnabled(enabled);
+        button.setDown(down);
+        button.setAttribute(Qt::WA_UnderMouse, hover);
+        QCOMPARE(int(button.currentState()), state);
+        QCOMPARE(button.currentOffset(), offset);
+        button.grab();
+    }
+
+    void disabledLargeButtonLooksLikeNormal()
+    {
+        PhotoMenuLargeButtonWidget button(QStringLiteral("DisplayPrinter"), QStringLiteral("Match"),
+                                          QString());
+        QCOMPARE(asImage(button.backgroundPixmap(FancyButtonWidget::StateDisabled)),
+                 asImage(button.backgroundPixmap(FancyButtonWidget::StateNormal)));
+        QCOMPARE(asImage(button.iconPixmap(FancyButtonWidget::StateDisabled)),
+                 picture(QStringLiteral("PhotoButtonDisplayPrinterNormal")));
+        button.setEnabled(false);
+        QCOMPARE(button.currentOffset(), QPoint(0, 0));
+    }
+
+    void pressedButtonMovesItsContentNotItsBackground()
+    {
+        PhotoMenuLargeButtonWidget button(QStringLiteral("Display"), QStringLiteral("Profile My Display"),
+                                          QString());
+        // Same background for both states, so only the content moves.
+        button.setDown(true);
+        const QImage pressed = button.grab().toImage();
+        QCOMPARE(QColor(pressed.pixel(20, 60)), QColor(asImage(button.backgroundPixmap(2)).pixel(20, 60)));
+        const QSize icon = button.iconPixmap(FancyButtonWidget::StatePressed).size();
+        const QPoint at = FancyButtonWidget::iconTopLeft(button.iconCentrePoint(), icon) + QPoint(-2, 3);
+        const QImage iconImage = asImage(button.iconPixmap(FancyButtonWidget::StatePressed));
+        // An opaque pixel of the icon lands 2 left and 3 down of its place.
+        for (int y = 0; y < iconImage.height(); ++y)
+            for (int x = 0; x < iconImage.width(); ++x)
+                if (qAlpha(iconImage.pixel(x, y)) == 255) {
+                    QCOMPARE(QColor(pressed.pixel(at + QPoint(x, y))), QColor(iconImage.pixel(x, y)));
+                    return;
+                }
+        QFAIL("the pressed icon has no opaque pixel");
+    }
+
+    void smallButtonCentresItsTitleInItsPicture()
+    {
+        PhotoMenuSmallButtonWidget button(QStringLiteral("Photo Tintrix"));
+        const QImage normal = picture(QStringLiteral("PhotoButtonSmallNormal"));
+        QVERIFY(!normal.isNull());
+        QCOMPARE(button.size(), normal.size());
+        QCOMPARE(button.titleRectangle(), QRect(17, 2, normal.width() - 25, normal.height() - 11));
+        QVERIFY(button.isTitleCentred());
+        QCOMPARE(button.pressedOffsetPoint(), QPoint(-2, 2));
+        QVERIFY(button.iconPixmap(FancyButtonWidget::StateNormal).isNull());
+        QSignalSpy clicked(&button, &QPushButton::clicked);
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void displayButtonShowsTickOrCross_data()
+    {
+        QTest::addColumn<bool>("profiled");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("profiled") << true << QStringLiteral("GreenCheck");
+        QTest::newRow("not profiled") << false << QStringLiteral("RedX");
+    }
+
+    void displayButtonShowsTickOrCross()
+    {
+        QFETCH(bool, profiled);
+        QFETCH(QString, icon);
+        CarrovaerDisplayButton button;
+        QVERIFY(!button.isEnabled());
+        QCOMPARE(button.size(), picture(QStringLiteral("ProfiledButton")).size());
+        button.setText(QStringLiteral("ignored"), profiled);
+        for (int state = 0; state < FancyButtonWidget::StateCount; ++state)
+            QCOMPARE(asImage(button.iconPixmap(state)), picture(icon));
+        QCOMPARE(button.titleText(), QString());
+    }
+
+    void missingPicturesLeaveAnEmptyButton()
+    {
+        CarrovaerSimpleButton button(QStringLiteral("NoSuchPicture"));
+        QCOMPARE(button.size(), QSize(0, 0));
+        for (int state = 0; state < FancyButtonWidget::StateCount; ++state)
+            QVERIFY(button.backgroundPixmap(state).isNull());
+        button.grab();
+    }
+};
+
+QTEST_MAIN(tst_MenuButtons)
+#include "tst_MenuButtons.moc"
