@@ -528,6 +528,25 @@ private slots:
         QCOMPARE(cornerColour(QSize(lW + rW, tH + bH), QStyleOptionButton::Flat), QColor(Qt::transparent));
     }
 
+    void lineEditFrame()
+    {
+        QStyleOptionFrame option;
+        option.rect = QRect(0, 0, 150, 30);
+        option.state = QStyle::State(QStyle::State_Sunken); // disabled: a text field keeps its enabled look
+        option.lineWidth = 1;
+        const auto corner = [&] {
+            QImage image = canvas();
+            QPainter painter(&image);
+            m_style->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter);
+            painter.end();
+            return image.pixelColor(0, 0);
+        };
+        QCOMPARE(corner(), fixtureColour(GaldraStyle::TextField, 0, SkinCatalog::TL));
+        // Without a frame (inside an editable combo box) there is no second field drawn around it.
+        option.lineWidth = 0;
+        QVERIFY(corner() != fixtureColour(GaldraStyle::TextField, 0, SkinCatalog::TL));
+    }
+
     void groupBoxFrame()
     {
         QGroupBox box;

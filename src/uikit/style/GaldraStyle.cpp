@@ -416,9 +416,17 @@ void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         drawBorder(painter, small ? ButtonSmall : Button, option);
         return;
     }
-    case PE_PanelLineEdit:
+    case PE_PanelLineEdit: {
+        // A line edit without a frame sits inside another control (an editable combo box, a spin box):
+        // the skin's field around it would be a second frame, so it keeps Fusion's plain background.
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (frame && frame->lineWidth <= 0) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
         drawBorder(painter, TextField, option);
         return;
+    }
     case PE_IndicatorArrowDown: {
         // Placed by the widget's own size, at the right end where the combo box keeps its arrow.
         const QRect area = widget ? QRect(0, 0, widget->width(), widget->height()) : rect;
