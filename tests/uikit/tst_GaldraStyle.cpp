@@ -1,6 +1,7 @@
 #include "GaldraStyle.h"
 #include "SkinCatalog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -528,6 +529,62 @@ private slots:
         QCOMPARE(cornerColour(QSize(lW + rW, tH + bH), QStyleOptionButton::Flat), QColor(Qt::transparent));
     }
 
+    void tabEnds_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("leftPart");
+        QTest::addColumn<int>("rightPart");
+
+        const int north = QTabBar::RoundedNorth;
+        QTest::newRow("first") << north << int(QStyleOptionTab::Beginning) << false << true
+                               << int(SkinCatalog::IIL) << int(SkinCatalog::IR);
+        QTest::newRow("middle") << north << int(QStyleOptionTab::Middle) << false << false
+                                << int(SkinCatalog::IL) << int(SkinCatalog::IR);
+        QTest::newRow("last") << north << int(QStyleOptionTab::End) << false << false << int(SkinCatalog::IL)
+                              << int(SkinCatalog::IIR);
+        QTest::newRow("only tab") << north << int(QStyleOptionTab::OnlyOneTab) << false << true
+                                  << int(SkinCatalog::IIL) << int(SkinCatalog::IR);
+        QTest::newRow("right to left, beginning") << north << int(QStyleOptionTab::Beginning) << true << false
+                                                  << int(SkinCatalog::IL) << int(SkinCatalog::IIR);
+        QTest::newRow("right to left, end") << north << int(QStyleOptionTab::End) << true << false
+                                            << int(SkinCatalog::IIL) << int(SkinCatalog::IR);
+        QTest::newRow("right to left, west end")
+            << int(QTabBar::RoundedWest) << int(QStyleOptionTab::End) << true << false
+            << int(SkinCatalog::IIL) << int(SkinCatalog::IIR);
+        QTest::newRow("triangular selected") << int(QTabBar::TriangularSouth) << int(QStyleOptionTab::Middle)
+                                             << false << true << int(SkinCatalog::IL) << int(SkinCatalog::IR);
+    }
+
+    void tabEnds()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, position);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, selected);
+        QFETCH(int, leftPart);
+        QFETCH(int, rightPart);
+
+        const bool rounded = shape <= QTabBar::RoundedEast;
+        const int component = rounded ? GaldraStyle::TabsSmall : GaldraStyle::TabsLarge;
+        const int row = selected ? 0 : 1;
+        QStyleOptionTab tab;
+        tab.shape = QTabBar::Shape(shape);
+        tab.position = QStyleOptionTab::TabPosition(position);
+        tab.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        tab.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+        tab.rect = QRect(0, 0, 180, 40);
+        QImage image = canvas();
+        QPainter painter(&image);
+        m_style->drawControl(QStyle::CE_TabBarTabShape, &tab, &painter);
+        painter.end();
+        QCOMPARE(image.pixelColor(0, 0), fixtureColour(component, row, leftPart));
+        QCOMPARE(image.pixelColor(179, 0), fixtureColour(component, row, rightPart));
+        QCOMPARE(image.pixelColor(90, 0), fixtureColour(component, row, SkinCatalog::IT));
+    }
+
     void lineEditFrame()
     {
         QStyleOptionFrame option;
@@ -768,6 +825,22 @@ private slots:
                 style->drawControl(element, &plain, &painter);
             style->drawPrimitive(QStyle::PE_PanelButtonCommand, &plain, &painter);
         }
+    }
+
+    void installedStyleSetsTheSkinPalette()
+    {
+        QApplication::setStyle(new GaldraStyle);
+        SkinConfig config;
+        QVERIFY(config.readFile(BUILD_IMAGES + "skin.cfg"));
+        for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Highlight}) {
+            QCOMPARE(QApplication::palette().color(QPalette::Active, role),
+                     config.globalPalette().color(QPalette::Active, role));
+        }
+        QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::Text),
+                 config.globalPalette().color(QPalette::Disabled, QPalette::Text));
+        QPushButton button("Styled");
+        button.ensurePolished();
+        QCOMPARE(button.font().family(), QStringLiteral("Arial"));
     }
 
     // --- the default-button glow
