@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
@@ -189,7 +190,14 @@ void addStyleSections(WidgetSheet& sheet, GaldraStyle& style)
                                                           edit->setPlaceholderText("Profile name");
                                                           return edit;
                                                       }()},
-                                                     {"disabled", disabled(new QLineEdit("Read only"))}});
+                                                     {"disabled", disabled(new QLineEdit("Read only"))},
+                                                     {"spin box", [] {
+                                                          auto* spin = new QSpinBox;
+                                                          spin->setRange(0, 500);
+                                                          spin->setValue(120);
+                                                          spin->setSuffix(" cd/m\u00b2");
+                                                          return spin;
+                                                      }()}});
 
     sheet.addSection("Check boxes and radio buttons", {{"unchecked", checkBox(Qt::Unchecked)},
                                                        {"hover", hovered(checkBox(Qt::Unchecked))},
