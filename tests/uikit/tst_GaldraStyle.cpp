@@ -585,6 +585,26 @@ private slots:
         QCOMPARE(image.pixelColor(90, 0), fixtureColour(component, row, SkinCatalog::IT));
     }
 
+    void cornersCutAtTheCentreOfSmallRectangles()
+    {
+        // The glow's corners are larger than 20 x 20: each keeps to its quarter, no edge or fill shows.
+        const int glow = GaldraStyle::ButtonGlow;
+        QVERIFY(fixtureWidth(glow, 0, SkinCatalog::TL) > 20 && fixtureHeight(glow, 0, SkinCatalog::BL) > 20);
+        QStyleOption option;
+        option.state = QStyle::State_Enabled;
+        option.rect = QRect(0, 0, 20, 20);
+        QImage image = canvas();
+        QPainter painter(&image);
+        m_style->drawBorder(&painter, GaldraStyle::ButtonGlow, &option);
+        painter.end();
+        QCOMPARE(image.pixelColor(9, 9), fixtureColour(glow, 0, SkinCatalog::TL));
+        QCOMPARE(image.pixelColor(10, 9), fixtureColour(glow, 0, SkinCatalog::TR));
+        QCOMPARE(image.pixelColor(9, 10), fixtureColour(glow, 0, SkinCatalog::BL));
+        QCOMPARE(image.pixelColor(10, 10), fixtureColour(glow, 0, SkinCatalog::BR));
+        QCOMPARE(image.pixelColor(20, 5).alpha(), 0);
+        QCOMPARE(image.pixelColor(5, 20).alpha(), 0);
+    }
+
     void lineEditFrame()
     {
         QStyleOptionFrame option;
@@ -884,6 +904,43 @@ private slots:
         for (int tick = 0; tick < 15; ++tick) // a quarter pulse: full glow
             style.onGlowTimerUpdate();
         QVERIFY(alphaAtCorner() > 250);
+    }
+
+    void glowRepaintsVisibleDefaultButtons()
+    {
+        class PaintCounter : public QObject
+        {
+        public:
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        };
+        GaldraStyle style(m_fixture);
+        QWidget window;
+        auto* defaultButton = new QPushButton("Default", &window);
+        auto* plainButton = new QPushButton("Plain", &window);
+        plainButton->move(0, 50);
+        defaultButton->setDefault(true);
+        defaultButton->setStyle(&style);
+        plainButton->setStyle(&style);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintCounter defaultPaints;
+        PaintCounter plainPaints;
+        defaultButton->installEventFilter(&defaultPaints);
+        plainButton->installEventFilter(&plainPaints);
+        QCoreApplication::processEvents();
+        defaultPaints.paints = 0;
+        plainPaints.paints = 0;
+        style.onGlowTimerUpdate();
+        QTRY_VERIFY(defaultPaints.paints > 0);
+        QCOMPARE(plainPaints.paints, 0);
+        defaultButton->setStyle(nullptr);
+        plainButton->setStyle(nullptr);
     }
 
     void destroyedButtonsLeaveTheList()
