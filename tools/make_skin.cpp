@@ -104,7 +104,7 @@ void softShadow(QPainter& painter, const QRectF& panel, qreal radius, int spread
     painter.save();
     painter.setPen(Qt::NoPen);
     for (int ring = spread; ring >= 1; --ring) {
-        QColor shade(16, 24, 40, 10 + (spread - ring) * 6);
+        QColor shade(16, 24, 40, 5 + (spread - ring) * 4);
         painter.setBrush(shade);
         painter.drawRoundedRect(panel.adjusted(-ring, -ring + 1, ring, ring + 1), radius + ring,
                                 radius + ring);
