@@ -17,7 +17,7 @@ cmake --build "$build"
 export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0
-for target in fuzz_cxf2_reader fuzz_cxf3_reader fuzz_icc_reader; do
+for target in fuzz_cxf2_reader fuzz_cxf3_reader fuzz_icc_reader fuzz_skin_config; do
   work="$build/corpus/$target"
   rm -rf "$work" "$build/artifacts/$target"
   mkdir -p "$work" "$build/artifacts/$target"

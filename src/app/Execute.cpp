@@ -1,10 +1,12 @@
 #include "Execute.h"
 
+#include "AppModel.h"
 #include "ApplicationTranslator.h"
 #include "BrondoSettings.h"
 #include "ColorTransform.h"
 #include "CrossLibraryLinker.h"
 #include "Customization.h"
+#include "GaldraStyle.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
 #include "NetworkLaunchManager.h"
@@ -21,7 +23,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTranslator>
 
 #include <memory>
@@ -63,8 +64,9 @@ int execute(int argc, char** argv)
     if (Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2)
         return 0;
 
-    // Step 3: the application style; the skinned style replaces Fusion once it exists.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Step 3: the skinned application style; the application owns it from here on.
+    QApplication::setStyle(new GaldraStyle);
+    AppModel::setStyleFactory([] { return new GaldraStyle; });
 
     // Step 4: translator for the system locale.
     auto translator = std::make_unique<QTranslator>();

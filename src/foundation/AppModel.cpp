@@ -1,9 +1,12 @@
 #include "AppModel.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QSettings>
+#include <QStyle>
 
 #include <initializer_list>
+#include <utility>
 
 #include "MeasurementDevice.h"
 #include "SolutionEnum.h"
@@ -19,6 +22,12 @@ bool isOneOf(int flavor, std::initializer_list<int> flavors)
             return true;
     }
     return false;
+}
+
+std::function<QStyle*()>& styleFactory()
+{
+    static std::function<QStyle*()> factory;
+    return factory;
 }
 } // namespace
 
@@ -392,7 +401,18 @@ void AppModel::setStyleSheet()
 
 void AppModel::setStyleSheet(int flavor)
 {
-    // Edition 8 installs the UI kit's GaldraStyle as the application style; that style is not built yet,
-    // and every other edition keeps the style it has.
-    Q_UNUSED(flavor);
+    // Edition 8 installs a fresh application style, which the application takes over; every other edition
+    // keeps the style it has.
+    if (flavor != TandrelScreen)
+        return;
+    const auto& factory = styleFactory();
+    if (!factory)
+        return;
+    if (QStyle* style = factory())
+        QApplication::setStyle(style);
+}
+
+void AppModel::setStyleFactory(std::function<QStyle*()> factory)
+{
+    styleFactory() = std::move(factory);
 }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QStyle;
+
 // Answers that differ by edition, computed on every call from the edition number.
 // Each operation has an overload taking the edition; the one without forwards with this build's edition.
 class AppModel
@@ -69,6 +73,8 @@ public:
 
     static void setStyleSheet();
     static void setStyleSheet(int flavor);
+    // The application style lives in the UI kit above this library; start-up hands down how to make one.
+    static void setStyleFactory(std::function<QStyle*()> factory);
 
 private:
     static int appFlavor();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include "AppModel.h"
 #include "SolutionEnum.h"
@@ -24,6 +25,7 @@ private slots:
     void supportedDevices();
     void quitActionFollowsStoredSwitch();
     void styleUnchangedInThisBuild();
+    void editionEightInstallsAFreshStyle();
 };
 
 void TestAppModel::initTestCase()
@@ -250,6 +252,27 @@ void TestAppModel::styleUnchangedInThisBuild()
     QStyle* before = QApplication::style();
     AppModel::setStyleSheet();
     QCOMPARE(QApplication::style(), before);
+}
+
+void TestAppModel::editionEightInstallsAFreshStyle()
+{
+    QStyle* before = QApplication::style();
+    AppModel::setStyleFactory(nullptr);
+    AppModel::setStyleSheet(TandrelScreen); // nothing handed down: nothing to install
+    QCOMPARE(QApplication::style(), before);
+
+    int made = 0;
+    AppModel::setStyleFactory([&made] {
+        ++made;
+        return QStyleFactory::create(QStringLiteral("Fusion"));
+    });
+    AppModel::setStyleSheet(TandrelScreen - 1);
+    QCOMPARE(made, 0);
+    QCOMPARE(QApplication::style(), before);
+    AppModel::setStyleSheet(TandrelScreen);
+    QCOMPARE(made, 1);
+    QVERIFY(QApplication::style() != before);
+    AppModel::setStyleFactory(nullptr);
 }
 
 QTEST_MAIN(TestAppModel)
