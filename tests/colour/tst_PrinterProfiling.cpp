@@ -2,6 +2,7 @@
 // and the lab printer.
 #include "BrondoSettings.h"
 #include "IProfileCreation.h"
+#include "PrinterBranchData.h"
 #include "ProfileCreateThread.h"
 #include "ProfileSDKWrapper.h"
 #include "ProfileTargetGenerateThread.h"
@@ -196,8 +197,10 @@ private slots:
         QSignalSpy spy(&worker, &ProfileCreateThread::sgProfileCreationComplete);
         for (int run = 0; run < 2; ++run) {
             if (twoPass) {
-                worker.startCreateOptimizedProfileThread(
-                    {PrinterType(type), {}, {}, QStringLiteral("p.icc")});
+                PrinterBranchData data;
+                data.printerType = PrinterType(type);
+                data.profilePath = QStringLiteral("p.icc");
+                worker.startCreateOptimizedProfileThread(data);
             } else {
                 worker.startCreateProfileThread(PrinterType(type), {}, QStringLiteral("p.icc"));
             }
