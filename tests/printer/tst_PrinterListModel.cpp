@@ -368,6 +368,23 @@ private slots:
         QCOMPARE(Printers(false).GetNumberOfPrinters(), count - 1);
     }
 
+    // Making the library's object does not wait for the print system: the printers are read on the first
+    // query, and read again when a query asks for it.
+    void printersReadOnFirstQuery()
+    {
+        CupsServerEnvironment server(noServer());
+        Printers library(true);
+        std::string name = "Nobody";
+        {
+            VirtualLab lab;
+            QCOMPARE(library.GetNumberOfPrinters(), 1);
+            name = library[0];
+        }
+        QVERIFY(library.IsCMCKPrinter(name));
+        QVERIFY(!library.IsCMCKPrinter(name, true));
+        QCOMPARE(library.GetNumberOfPrinters(), 0);
+    }
+
     void ppdCapabilities_data()
     {
         QTest::addColumn<QString>("ppd");

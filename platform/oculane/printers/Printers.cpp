@@ -2,20 +2,16 @@
 
 #include "PrinterDirectory.h"
 
-Printers::Printers(bool withRegisteredSources)
-    : mWithRegisteredSources(withRegisteredSources),
-      mQueues(PrinterDirectory::printerQueues(withRegisteredSources))
-{
-}
+Printers::Printers(bool withRegisteredSources) : mWithRegisteredSources(withRegisteredSources) {}
 
 int Printers::GetNumberOfPrinters()
 {
-    return int(mQueues.size());
+    return int(queues().size());
 }
 
 std::string Printers::operator[](int index)
 {
-    if (index < 0 || size_t(index) >= mQueues.size())
+    if (index < 0 || size_t(index) >= queues().size())
         return {};
     return mQueues[size_t(index)].name;
 }
@@ -35,13 +31,22 @@ bool Printers::IsCMCKPrinter(std::string& name)
 bool Printers::IsCMCKPrinter(std::string& name, bool reread)
 {
     if (reread)
-        mQueues = PrinterDirectory::printerQueues(mWithRegisteredSources);
+        mLoaded = false;
     return IsCMCKPrinter(name);
 }
 
-const PrinterQueue* Printers::find(const std::string& name) const
+const std::vector<PrinterQueue>& Printers::queues()
 {
-    for (const PrinterQueue& queue : mQueues) {
+    if (!mLoaded) {
+        mQueues = PrinterDirectory::printerQueues(mWithRegisteredSources);
+        mLoaded = true;
+    }
+    return mQueues;
+}
+
+const PrinterQueue* Printers::find(const std::string& name)
+{
+    for (const PrinterQueue& queue : queues()) {
         if (queue.name == name)
             return &queue;
     }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The colour library's printer queries by name, over a list of the printers read when the object is made.
+// The colour library's printer queries by name, over a list of the printers read on the first query (not
+// when the object is made, so that making one never waits for the print system).
 class Printers
 {
 public:
@@ -22,8 +23,10 @@ public:
     bool IsCMCKPrinter(std::string& name, bool reread);
 
 private:
-    const PrinterQueue* find(const std::string& name) const;
+    const std::vector<PrinterQueue>& queues();
+    const PrinterQueue* find(const std::string& name);
 
     bool mWithRegisteredSources;
+    bool mLoaded = false;
     std::vector<PrinterQueue> mQueues;
 };
