@@ -1,4 +1,5 @@
-#include "CupsPrinterSource.h"
+#include "Customization.h"
+#include "FileUtility.h"
 #include "IPrinters.h"
 #include "LabPrinterSource.h"
 #include "PpdCapabilities.h"
@@ -9,6 +10,7 @@
 #include "support/PrivateCupsServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +148,24 @@ private slots:
         QCOMPARE(info->cmyk, cmyk);
         QCOMPARE(info->postScript, postScript);
         QCOMPARE(int(info->type), type);
+    }
+
+    // Each printer's name and driver go to the printer list's log, in the print system's order.
+    void enumerationIsLogged()
+    {
+        if (!mCupsSkipReason.isEmpty())
+            QSKIP(qPrintable(mCupsSkipReason));
+        CupsServerEnvironment server(mCups->socketPath());
+        PrintersProbe printers;
+        PrinterListModel model(printers);
+        QCOMPARE(model.getPrinterList().size(), 3);
+        QFile log(FileUtility::getInstance()->getLoggerPath() + Customization::instance()->applicationName +
+                  QStringLiteral("Logger.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        for (const char* line : {"0 PrinterName: Photo_RGB", "0 DriverName: Test RGB Raster",
+                                 "1 PrinterName: Proof_CMYK", "2 PrinterName: Raw_Queue"})
+            QVERIFY2(text.contains(QLatin1String(line)), line);
     }
 
     // The worker enumerates; the list is read once the signal has arrived on the GUI thread. A filled
