@@ -1,6 +1,8 @@
 #include "VirtualLab.h"
 
+#include "LabPrinterSource.h"
 #include "LabVideoLutSink.h"
+#include "PrinterSourceRegistry.h"
 #include "VideoLutSinkRegistry.h"
 #include "ZqCommandObject.h"
 #include "ZqDeviceCenterObject.h"
@@ -50,6 +52,8 @@ VirtualLab::VirtualLab(const LabDescription& description, QObject* parent)
     }
     mVideoLutSink = std::make_shared<LabVideoLutSink>(this);
     VideoLutSinkRegistry::registerSink(mVideoLutSink);
+    mPrinterSource = std::make_shared<LabPrinterSource>(this);
+    PrinterSourceRegistry::registerSource(mPrinterSource);
     std::lock_guard<std::mutex> lock(currentMutex);
     currentLab = this;
 }
@@ -58,6 +62,8 @@ VirtualLab::~VirtualLab()
 {
     VideoLutSinkRegistry::unregisterSink(mVideoLutSink.get());
     mVideoLutSink->detach();
+    PrinterSourceRegistry::unregisterSource(mPrinterSource.get());
+    mPrinterSource->detach();
     {
         std::lock_guard<std::mutex> lock(currentMutex);
         if (currentLab == this) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+class LabPrinterSource;
 class LabVideoLutSink;
 class ZqDeviceObject;
 
@@ -138,4 +139,6 @@ private:
     std::vector<ZqDeviceObject*> mDevices;
     // Takes the video LUTs the program loads into the screens while the lab lives.
     std::shared_ptr<LabVideoLutSink> mVideoLutSink;
+    // Offers the lab's printer to the printer finder while the lab lives.
+    std::shared_ptr<LabPrinterSource> mPrinterSource;
 };

@@ -8,6 +8,7 @@
 #include "ZqDisplay.h"
 #include "ZqDisplayProfile.h"
 #include "ZqNameValueMap.h"
+#include "ZqPrinterFinder.h"
 #include "ZqPrinterProfiling.h"
 #include "ZqProfile.h"
 #include "ZqProfileParams.h"

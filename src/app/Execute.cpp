@@ -12,6 +12,7 @@
 #include "NetworkLaunchManager.h"
 #include "PathHandler.h"
 #include "PowerAwareApplication.h"
+#include "PrinterBranchData.h"
 #include "TerminationSignalHandler.h"
 #include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
@@ -74,7 +75,9 @@ int execute(int argc, char** argv)
         qDebug() << QStringLiteral("Localization file unable to load.");
     QCoreApplication::installTranslator(translator.get());
 
-    // Step 5: settings (writes the defaults of missing keys), the utilities and the logs.
+    // Step 5: the printer branch's state, settings (writes the defaults of missing keys), the utilities and
+    // the logs. The branch state lives until shut-down, after the windows that use it are gone.
+    auto printerBranchData = std::make_unique<PrinterBranchData>();
     BrondoSettings::getInstance();
     Utilities::getInstance();
     Logger::getInstance(DISPLAY_LOGGER)
@@ -112,6 +115,7 @@ int execute(int argc, char** argv)
     instrumentWindow.reset();
     window.reset();
     lab.reset();
+    printerBranchData.reset();
     QCoreApplication::removeTranslator(translator.get());
     translator.reset();
     application.reset();

@@ -2,9 +2,9 @@
 
 #include "DeviceProfileRecordWriter.h"
 #include "IDisplayRecordSource.h"
-#include "IPrinterRecordSource.h"
 #include "MonitorInfo.h"
 #include "PresetKeyName.h"
+#include "PrinterBranchData.h"
 
 const QString DeviceProfileRecordManager::DEVICES_SECTION_KEY = QStringLiteral("Devices");
 const QString DeviceProfileRecordManager::DISPLAYS_SECTION_KEY = QStringLiteral("Displays");
@@ -255,6 +255,13 @@ void DeviceProfileRecordManager::writeCommonProfileSettings(const IProfileRecord
     mWriter->setValue(REMINDER_KEY, data.reminderDays());
 }
 
+void DeviceProfileRecordManager::writeCommonProfileSettings(const BaseWizardBranchData& data)
+{
+    mWriter->setValue(PROFILE_FILENAME_KEY, data.profileFileName);
+    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate);
+    mWriter->setValue(REMINDER_KEY, data.reminderDays);
+}
+
 void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayRecordSource& data)
 {
     const bool advanced = data.advancedCalibration();
@@ -277,10 +284,10 @@ void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayReco
     mWriter->setValue(DISPLAY_AMBIENT_LUX_KEY, data.ambientLux());
 }
 
-void DeviceProfileRecordManager::writePrinterSpecificSettings(const IPrinterRecordSource& data)
+void DeviceProfileRecordManager::writePrinterSpecificSettings(PrinterBranchData data)
 {
-    mWriter->setValue(PROFILE_OPTIMIZED_KEY, data.isNewProfile());
-    mWriter->setValue(PRINTER_TYPE, convertPrinterTypeToString(data.printerType()));
+    mWriter->setValue(PROFILE_OPTIMIZED_KEY, data.newProfile);
+    mWriter->setValue(PRINTER_TYPE, convertPrinterTypeToString(data.printerType));
 }
 
 void DeviceProfileRecordManager::updateDisplayProfileRecord(IDisplayRecordSource& data)
@@ -293,13 +300,13 @@ void DeviceProfileRecordManager::updateDisplayProfileRecord(IDisplayRecordSource
     writeDisplaySpecificSettings(data);
 }
 
-void DeviceProfileRecordManager::updatePrinterProfileRecord(IPrinterRecordSource& data)
+void DeviceProfileRecordManager::updatePrinterProfileRecord(PrinterBranchData& data)
 {
     GroupScope scope(mWriter);
     scope.enter(DEVICES_SECTION_KEY);
     scope.enter(PRINTERS_SECTION_KEY);
-    scope.enterName(data.deviceName());
-    scope.enterName(data.paperName());
+    scope.enterName(data.deviceName);
+    scope.enterName(data.paperType);
     writeCommonProfileSettings(data);
     writePrinterSpecificSettings(data);
 }

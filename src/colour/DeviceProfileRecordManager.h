@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+class BaseWizardBranchData;
 class IProfileRecordSource;
 
 // The device profile records in the settings store, through a record writer of its own. Records live in
@@ -68,7 +69,7 @@ public:
     // The process-wide store, made on first use and never destroyed.
     static DeviceProfileRecordManager* getInstance();
 
-    void updatePrinterProfileRecord(IPrinterRecordSource& data) override;
+    void updatePrinterProfileRecord(PrinterBranchData& data) override;
     void updateDisplayProfileRecord(IDisplayRecordSource& data) override;
     void updateDisplaySpecificSetting(const QString& key, const QVariant& value,
                                       const QString& displayName) override;
@@ -116,8 +117,9 @@ private:
     class GroupScope;
 
     void writeCommonProfileSettings(const IProfileRecordSource& data);
+    void writeCommonProfileSettings(const BaseWizardBranchData& data);
     void writeDisplaySpecificSettings(const IDisplayRecordSource& data);
-    void writePrinterSpecificSettings(const IPrinterRecordSource& data);
+    void writePrinterSpecificSettings(PrinterBranchData data);
     void readDeviceProfileRecord(DeviceProfileRecord& record);
     QStringList readDisplayProfileNames();
     QHash<QString, QString> readPrinterProfileNames();

@@ -13,7 +13,7 @@
 #include <QVariant>
 
 class IDisplayRecordSource;
-class IPrinterRecordSource;
+class PrinterBranchData;
 
 // The system's memory of what was profiled: per display and per printer and paper, the last profile
 // and for displays its calibration settings; plus the welcome-screen switch, the proofing profiles,
@@ -23,7 +23,7 @@ class IDeviceProfileRecordManager
 public:
     virtual ~IDeviceProfileRecordManager() = default;
 
-    virtual void updatePrinterProfileRecord(IPrinterRecordSource& data) = 0;
+    virtual void updatePrinterProfileRecord(PrinterBranchData& data) = 0;
     virtual void updateDisplayProfileRecord(IDisplayRecordSource& data) = 0;
     virtual void updateDisplaySpecificSetting(const QString& key, const QVariant& value,
                                               const QString& displayName) = 0;

@@ -2,11 +2,12 @@
 
 #include "DisplayProfileJob.h"
 #include "PatchInfo.h"
-#include "PrinterProfileJob.h"
 #include "PrinterType.h"
 
 #include <QList>
 #include <QString>
+
+class PrinterBranchData;
 
 // Builds a display profile, or a one-pass or two-pass printer profile, on a worker thread; each start
 // runs one job that ends with exactly one sgProfileCreationComplete(bool).
@@ -18,6 +19,7 @@ public:
     virtual void waitForThreadStop() = 0;
     virtual void startCreateProfileThread(PrinterType type, QList<PatchInfo> patches,
                                           QString const& path) = 0;
-    virtual void startCreateOptimizedProfileThread(PrinterProfileJob const& job) = 0;
+    // Copies the printer type, both charts and the profile path out of the branch data.
+    virtual void startCreateOptimizedProfileThread(PrinterBranchData& data) = 0;
     virtual void startCreateDisplayProfileThread(DisplayProfileJob const& job) = 0;
 };

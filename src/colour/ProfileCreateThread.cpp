@@ -2,6 +2,7 @@
 
 #include "DisplayProfileWrapper.h"
 #include "IProfileCreation.h"
+#include "PrinterBranchData.h"
 
 ProfileCreateThread::ProfileCreateThread(IProfileCreation* creation, QObject* parent)
     : QThread(parent), m_creation(creation)
@@ -56,14 +57,14 @@ void ProfileCreateThread::startCreateProfileThread(PrinterType type, QList<Patch
     enqueueCurrentJob();
 }
 
-void ProfileCreateThread::startCreateOptimizedProfileThread(PrinterProfileJob const& job)
+void ProfileCreateThread::startCreateOptimizedProfileThread(PrinterBranchData& data)
 {
     m_twoPass = true;
     m_displayMode = false;
-    m_printerType = job.printerType;
-    m_patches = job.firstChart;
-    m_secondPatches = job.secondChart;
-    m_profilePath = job.profilePath;
+    m_printerType = data.printerType;
+    m_patches = data.firstChartPatches;
+    m_secondPatches = data.secondChartPatches;
+    m_profilePath = data.profilePath;
     enqueueCurrentJob();
 }
 

@@ -20,7 +20,7 @@ public:
 
     void waitForThreadStop() override;
     void startCreateProfileThread(PrinterType type, QList<PatchInfo> patches, QString const& path) override;
-    void startCreateOptimizedProfileThread(PrinterProfileJob const& job) override;
+    void startCreateOptimizedProfileThread(PrinterBranchData& data) override;
     void startCreateDisplayProfileThread(DisplayProfileJob const& job) override;
 
 signals:

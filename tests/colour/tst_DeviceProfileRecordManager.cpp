@@ -217,12 +217,12 @@ void tst_DeviceProfileRecordManager::dueDisplays()
 
 void tst_DeviceProfileRecordManager::printerRecords()
 {
-    PrinterRecordData matte;
-    PrinterRecordData glossy;
-    glossy.paper = QStringLiteral("Glossy");
-    glossy.fileName = QStringLiteral("Office_Glossy.icc");
-    glossy.type = PRINTER_RGB;
-    glossy.optimized = false;
+    PrinterBranchData matte = printerRecordData();
+    PrinterBranchData glossy = printerRecordData();
+    glossy.paperType = QStringLiteral("Glossy");
+    glossy.profileFileName = QStringLiteral("Office_Glossy.icc");
+    glossy.printerType = PRINTER_RGB;
+    glossy.newProfile = false;
     mManager->updatePrinterProfileRecord(matte);
     mManager->updatePrinterProfileRecord(glossy);
 
@@ -254,7 +254,7 @@ void tst_DeviceProfileRecordManager::printerRecords()
 
 void tst_DeviceProfileRecordManager::missingPaperIsNoRecord()
 {
-    PrinterRecordData printer;
+    PrinterBranchData printer = printerRecordData();
     mManager->updatePrinterProfileRecord(printer);
     const DeviceProfileRecord record = mManager->getDeviceProfileRecord(
         DEVICE_TYPE_PRINTER, QStringLiteral("Office"), QStringLiteral("Canvas"));
@@ -264,9 +264,9 @@ void tst_DeviceProfileRecordManager::missingPaperIsNoRecord()
 
 void tst_DeviceProfileRecordManager::removePrinterRecordKeepsThePrinter()
 {
-    PrinterRecordData matte;
-    PrinterRecordData glossy;
-    glossy.paper = QStringLiteral("Glossy");
+    PrinterBranchData matte = printerRecordData();
+    PrinterBranchData glossy = printerRecordData();
+    glossy.paperType = QStringLiteral("Glossy");
     mManager->updatePrinterProfileRecord(matte);
     mManager->updatePrinterProfileRecord(glossy);
     QCOMPARE(mManager->removePrinterProfileRecord(QStringLiteral("Office"), QStringLiteral("Matte")),
@@ -417,9 +417,9 @@ void tst_DeviceProfileRecordManager::namesStayInTheirGroup()
                  DEVICE_TYPE_NOT_FOUND);
 
     // Printer and paper names likewise.
-    PrinterRecordData printer;
-    printer.printer = display;
-    printer.paper = QStringLiteral("Matte/Glossy");
+    PrinterBranchData printer = printerRecordData();
+    printer.deviceName = display;
+    printer.paperType = QStringLiteral("Matte/Glossy");
     mManager->updatePrinterProfileRecord(printer);
     QCOMPARE(mManager->getProfiledPaperListForPrinter(display), QStringList{QStringLiteral("Matte/Glossy")});
     QVERIFY(mManager->isProfileOptimized(display, QStringLiteral("Matte/Glossy")));

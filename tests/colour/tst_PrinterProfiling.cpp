@@ -3,6 +3,7 @@
 #include "BrondoSettings.h"
 #include "IProfileCreation.h"
 #include "IProfileTargetGeneration.h"
+#include "PrinterBranchData.h"
 #include "ProfileCreateThread.h"
 #include "ProfileSDKWrapper.h"
 #include "ProfileTargetGenerateThread.h"
@@ -221,8 +222,10 @@ private slots:
         QSignalSpy spy(&worker, &ProfileCreateThread::sgProfileCreationComplete);
         for (int run = 0; run < 2; ++run) {
             if (twoPass) {
-                worker.startCreateOptimizedProfileThread(
-                    {PrinterType(type), {}, {}, QStringLiteral("p.icc")});
+                PrinterBranchData data;
+                data.printerType = PrinterType(type);
+                data.profilePath = QStringLiteral("p.icc");
+                worker.startCreateOptimizedProfileThread(data);
             } else {
                 worker.startCreateProfileThread(PrinterType(type), {}, QStringLiteral("p.icc"));
             }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "IDisplayRecordSource.h"
-#include "IPrinterRecordSource.h"
 #include "MonitorInfo.h"
+#include "PrinterBranchData.h"
 
 // Branch data stand-ins: plain fields behind the record sources.
 class DisplayRecordData : public IDisplayRecordSource
@@ -45,22 +45,16 @@ public:
     double luminance = 120.0;
 };
 
-class PrinterRecordData : public IPrinterRecordSource
+// A printer run's branch data as the save page leaves it.
+inline PrinterBranchData printerRecordData()
 {
-public:
-    QString deviceName() const override { return printer; }
-    QString profileFileName() const override { return fileName; }
-    QDateTime profileCreationDate() const override { return created; }
-    int reminderDays() const override { return reminder; }
-    QString paperName() const override { return paper; }
-    PrinterType printerType() const override { return type; }
-    bool isNewProfile() const override { return optimized; }
-
-    QString printer = QStringLiteral("Office");
-    QString paper = QStringLiteral("Matte");
-    QString fileName = QStringLiteral("Office_Matte.icc");
-    QDateTime created = QDateTime(QDate(2010, 3, 15), QTime(14, 5, 9));
-    int reminder = 30;
-    PrinterType type = PRINTER_CMYK;
-    bool optimized = true;
-};
+    PrinterBranchData data;
+    data.deviceName = QStringLiteral("Office");
+    data.paperType = QStringLiteral("Matte");
+    data.profileFileName = QStringLiteral("Office_Matte.icc");
+    data.profileCreationDate = QDateTime(QDate(2010, 3, 15), QTime(14, 5, 9));
+    data.reminderDays = 30;
+    data.printerType = PRINTER_CMYK;
+    data.newProfile = true;
+    return data;
+}

@@ -1,0 +1,153 @@
+#include "CupsPrinterSource.h"
+
+#include "PpdCapabilities.h"
+
+#include <QByteArray>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cups/cups.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// PPD files are small text files; anything larger is not read.
+constexpr qint64 MAX_PPD_BYTES = 16 * 1024 * 1024;
+
+struct HttpClose
+{
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDelete
+{
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+// The IPP facts of one queue, used where it has no PPD.
+struct QueueAttributes
+{
+    PrinterQueue queue;
+    bool cmykRaster = false;
+    bool postScriptFormat = false;
+    // The queue takes raw jobs: its formats are what the server can pass on, not what the device reads.
+    bool rawFormat = false;
+};
+
+// Gives up a request on a server that does not answer within the limit set on the connection.
+int stopWaiting(http_t*, void*)
+{
+    return 0;
+}
+
+std::vector<QueueAttributes> queryQueues(http_t* http)
+{
+    static const char* const requested[] = {"printer-name", "printer-make-and-model",
+                                            "document-format-supported",
+                                            "pwg-raster-document-type-supported"};
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    // cupsDoRequest frees the request.
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, "/"));
+    std::vector<QueueAttributes> queues;
+    if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return queues;
+
+    ipp_attribute_t* attribute = ippFirstAttribute(response.get());
+    while (attribute) {
+        while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
+            attribute = ippNextAttribute(response.get());
+        if (!attribute)
+            break;
+        QueueAttributes entry;
+        for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER;
+             attribute = ippNextAttribute(response.get())) {
+            const char* name = ippGetName(attribute);
+            if (!name)
+                break;
+            const int count = ippGetCount(attribute);
+            if (!std::strcmp(name, "printer-name") && count > 0) {
+                if (const char* text = ippGetString(attribute, 0, nullptr))
+                    entry.queue.name = text;
+            } else if (!std::strcmp(name, "printer-make-and-model") && count > 0) {
+                if (const char* text = ippGetString(attribute, 0, nullptr))
+                    entry.queue.driver = text;
+            } else if (!std::strcmp(name, "document-format-supported")) {
+                for (int i = 0; i < count; ++i) {
+                    const char* text = ippGetString(attribute, i, nullptr);
+                    if (text && !std::strcmp(text, "application/postscript"))
+                        entry.postScriptFormat = true;
+                    if (text && !std::strcmp(text, "application/vnd.cups-raw"))
+                        entry.rawFormat = true;
+                }
+            } else if (!std::strcmp(name, "pwg-raster-document-type-supported")) {
+                for (int i = 0; i < count; ++i) {
+                    const char* text = ippGetString(attribute, i, nullptr);
+                    if (text && !std::strncmp(text, "cmyk", 4))
+                        entry.cmykRaster = true;
+                }
+            }
+        }
+        if (!entry.queue.name.empty())
+            queues.push_back(entry);
+        if (attribute)
+            attribute = ippNextAttribute(response.get());
+    }
+    return queues;
+}
+
+// The queue's PPD text; false when the queue has none or it cannot be read.
+bool readPpd(http_t* http, const std::string& queueName, std::string& text)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return false;
+    const QByteArray resource =
+        "/printers/" + QUrl::toPercentEncoding(QString::fromStdString(queueName)) + ".ppd";
+    if (cupsGetFd(http, resource.constData(), file.handle()) != HTTP_STATUS_OK)
+        return false;
+    // cupsGetFd wrote through the descriptor; read back from its start.
+    if (!file.seek(0) || file.size() > MAX_PPD_BYTES)
+        return false;
+    const QByteArray content = file.readAll();
+    text.assign(content.constData(), size_t(content.size()));
+    return !text.empty();
+}
+
+} // namespace
+
+CupsPrinterSource::CupsPrinterSource(int timeoutMs)
+    : mTimeoutMs(timeoutMs > 0 ? timeoutMs : DEFAULT_TIMEOUT_MS)
+{
+}
+
+std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
+{
+    // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
+    cupsSetServer(nullptr);
+    std::unique_ptr<http_t, HttpClose> http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, mTimeoutMs, nullptr));
+    if (!http)
+        return {};
+    httpSetTimeout(http.get(), mTimeoutMs / 1000.0, stopWaiting, nullptr);
+
+    std::vector<PrinterQueue> result;
+    for (QueueAttributes& entry : queryQueues(http.get())) {
+        PrinterQueue queue = entry.queue;
+        std::string ppd;
+        if (readPpd(http.get(), queue.name, ppd)) {
+            const PpdCapabilities capabilities = PpdCapabilities::fromPpdText(ppd);
+            queue.cmyk = capabilities.cmyk;
+            queue.postScript = capabilities.postScript;
+            if (queue.driver.empty())
+                queue.driver = capabilities.nickName;
+        } else {
+            queue.cmyk = entry.cmykRaster;
+            queue.postScript = entry.postScriptFormat && !entry.rawFormat;
+        }
+        result.push_back(queue);
+    }
+    return result;
+}

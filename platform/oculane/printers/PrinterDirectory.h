@@ -1,0 +1,14 @@
+#pragma once
+
+#include "PrinterQueue.h"
+
+#include <vector>
+
+// Every printer the program can use: the print system's queues, then those of the registered sources.
+class PrinterDirectory
+{
+public:
+    PrinterDirectory() = delete;
+
+    static std::vector<PrinterQueue> printerQueues(bool withRegisteredSources = true);
+};

@@ -1,0 +1,54 @@
+#include "Printers.h"
+
+#include "PrinterDirectory.h"
+
+Printers::Printers(bool withRegisteredSources) : mWithRegisteredSources(withRegisteredSources) {}
+
+int Printers::GetNumberOfPrinters()
+{
+    return int(queues().size());
+}
+
+std::string Printers::operator[](int index)
+{
+    if (index < 0 || size_t(index) >= queues().size())
+        return {};
+    return mQueues[size_t(index)].name;
+}
+
+bool Printers::IsPSPrinter(std::string& name)
+{
+    const PrinterQueue* queue = find(name);
+    return queue && queue->postScript;
+}
+
+bool Printers::IsCMCKPrinter(std::string& name)
+{
+    const PrinterQueue* queue = find(name);
+    return queue && queue->cmyk;
+}
+
+bool Printers::IsCMCKPrinter(std::string& name, bool reread)
+{
+    if (reread)
+        mLoaded = false;
+    return IsCMCKPrinter(name);
+}
+
+const std::vector<PrinterQueue>& Printers::queues()
+{
+    if (!mLoaded) {
+        mQueues = PrinterDirectory::printerQueues(mWithRegisteredSources);
+        mLoaded = true;
+    }
+    return mQueues;
+}
+
+const PrinterQueue* Printers::find(const std::string& name)
+{
+    for (const PrinterQueue& queue : queues()) {
+        if (queue.name == name)
+            return &queue;
+    }
+    return nullptr;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PrinterQueue.h"
+
+#include <string>
+#include <vector>
+
+// The colour library's printer queries by name, over a list of the printers read on the first query (not
+// when the object is made, so that making one never waits for the print system).
+class Printers
+{
+public:
+    // withRegisteredSources: besides the print system's queues, list the registered printer sources
+    // (the virtual lab's printer while the lab runs).
+    explicit Printers(bool withRegisteredSources);
+
+    int GetNumberOfPrinters();
+    // The printer's name; empty outside the list.
+    std::string operator[](int index);
+    bool IsPSPrinter(std::string& name);
+    bool IsCMCKPrinter(std::string& name);
+    // reread: read the printers again first, for a printer added or changed since.
+    bool IsCMCKPrinter(std::string& name, bool reread);
+
+private:
+    const std::vector<PrinterQueue>& queues();
+    const PrinterQueue* find(const std::string& name);
+
+    bool mWithRegisteredSources;
+    bool mLoaded = false;
+    std::vector<PrinterQueue> mQueues;
+};

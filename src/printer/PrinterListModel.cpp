@@ -1,0 +1,174 @@
+#include "PrinterListModel.h"
+
+#include "Customization.h"
+#include "IPrinters.h"
+#include "Logger.h"
+#include "PrinterListModelThread.h"
+#include "QtUnicodeUtil.h"
+#include "SourceLocation.h"
+#include "ZqPrinterFinder.h"
+#include "ZqUniString.h"
+
+#include <QMetaObject>
+#include <QStringList>
+
+const QString PrinterListModel::DEFAULT_PRINTER_NAME = QStringLiteral("Unknown Printer");
+
+namespace {
+
+Logger* printerLog()
+{
+    return Logger::getInstance(Customization::instance()->applicationName + QStringLiteral("Logger.txt"));
+}
+
+} // namespace
+
+PrinterListModel::PrinterListModel(IPrinters& printers, QObject* parent)
+    : IPrinterListModel(parent), mPrinters(printers), mWorker(new PrinterListModelThread)
+{
+    // Made here, on the GUI thread, before a worker first logs.
+    printerLog();
+    connect(mWorker, &PrinterListModelThread::sgPrinterListReady, this,
+            &PrinterListModel::onPrinterListReady);
+}
+
+PrinterListModel::~PrinterListModel()
+{
+    disconnect(mWorker, nullptr, this, nullptr);
+    // A print server that does not answer must not hold up the program's exit: after a bounded wait the
+    // worker is left to end on its own. It owns everything it uses, so nothing of this model is touched.
+    if (mWorker->wait(WORKER_STOP_WAIT_MS))
+        delete mWorker;
+    else
+        mWorker->abandon();
+    mWorker = nullptr;
+    qDeleteAll(mPrinterList);
+    mPrinterList.clear();
+}
+
+QList<PrinterInfo*> PrinterListModel::getPrinterList()
+{
+    if (mPrinterList.isEmpty())
+        mPrinterList = enumeratePrinters();
+    return mPrinterList;
+}
+
+void PrinterListModel::getPrinterListAsync()
+{
+    if (mWorker->isRunning())
+        return;
+    if (!mPrinterList.isEmpty()) {
+        // Nothing to enumerate: the list is kept. Still answer later, as the caller expects.
+        QMetaObject::invokeMethod(this, &PrinterListModel::onPrinterListReady, Qt::QueuedConnection);
+        return;
+    }
+    mWorker->start();
+}
+
+void PrinterListModel::onPrinterListReady()
+{
+    QList<PrinterInfo*> fresh = mWorker ? mWorker->takePrinterList() : QList<PrinterInfo*>();
+    if (mPrinterList.isEmpty())
+        mPrinterList = fresh;
+    else
+        qDeleteAll(fresh);
+    emit sgPrinterListReady();
+}
+
+void PrinterListModel::setPrinterTypeByName(PrinterInfo& info, std::string& name)
+{
+    if (name.empty()) {
+        info.type = PRINTER_NONE;
+        return;
+    }
+    info.type = (mPrinters.isCMCKPrinter(name, true) || mPrinters.isPostScriptPrinter(name, true))
+                    ? PRINTER_CMYK
+                    : PRINTER_RGB;
+    info.postScript = mPrinters.isPostScriptPrinter(name);
+}
+
+void PrinterListModel::setPrinterName(PrinterInfo& info, std::string& name)
+{
+    if (name.empty()) {
+        info.name = DEFAULT_PRINTER_NAME;
+        return;
+    }
+    const QString text = QString::fromLocal8Bit(name.c_str());
+    // A network printer path "\\server\printer" reads "printer on server".
+    if (text.startsWith(QStringLiteral("\\\\"))) {
+        const QStringList parts = text.split(QLatin1Char('\\'), Qt::KeepEmptyParts);
+        if (parts.size() == 4) {
+            info.name = parts.at(3) + QStringLiteral(" on ") + parts.at(2);
+            return;
+        }
+    }
+    info.name = text;
+}
+
+bool PrinterListModel::isValid(std::string& name)
+{
+    return name.find('@') == std::string::npos;
+}
+
+QList<PrinterInfo*> PrinterListModel::enumeratePrinters()
+{
+    QList<PrinterInfo*> list;
+    Logger* log = printerLog();
+    PRStatus status = kPRStatus_Success;
+    ZqPrinterFinder* finder = ZqPrinterFinderObjectCreate(&status);
+    if (status != kPRStatus_Success || !finder) {
+        ZqPrinterFinderObjectRelease(finder);
+        return list;
+    }
+    const int32_t count = ZqPrinterFinderGetNumberOfPrinters(finder, &status);
+    if (status != kPRStatus_Success) {
+        log->error(TANDREL_SOURCE_LOCATION,
+                   QStringLiteral("Failed to get number of printers. Error Code: %1").arg(status));
+        ZqPrinterFinderObjectRelease(finder);
+        return list;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        ZqUniString* nameRef = ZqPrinterFinderGetPrinterName(finder, i, &status);
+        if (status != kPRStatus_Success || !nameRef) {
+            log->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("Failed to get printer name (index: %1). Error Code: %2").arg(i).arg(status));
+            ZqUniStringRelease(nameRef);
+            continue;
+        }
+        auto* info = new PrinterInfo(QString(), PRINTER_NONE, false);
+        info->name = QtUnicodeUtil::fromUnicodeStringRef(nameRef);
+        log->message(QStringLiteral("%1 PrinterName: %2").arg(QString::number(i), info->name));
+
+        ZqUniString* driverRef = ZqPrinterFinderGetDriverName(finder, nameRef, &status);
+        if (status != kPRStatus_Success || !driverRef) {
+            log->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("Failed to get driver name (index: %1). Error Code: %2").arg(i).arg(status));
+        } else {
+            info->driverName = QtUnicodeUtil::fromUnicodeStringRef(driverRef);
+            log->message(QStringLiteral("%1 DriverName: %2").arg(QString::number(i), info->driverName));
+        }
+
+        info->cmyk = ZqPrinterFinderIsCMYKPrinter(finder, nameRef, &status);
+        if (status != kPRStatus_Success) {
+            log->error(TANDREL_SOURCE_LOCATION,
+                       QStringLiteral("Failed to query printer %1 for CMYK. Error Code: %2")
+                           .arg(info->name, QString::number(status)));
+            info->cmyk = false;
+        }
+        info->postScript = ZqPrinterFinderIsPostscriptPrinter(finder, nameRef, &status);
+        if (status != kPRStatus_Success) {
+            log->error(TANDREL_SOURCE_LOCATION,
+                       QStringLiteral("Failed to query printer %1 for PS. Error Code: %2")
+                           .arg(info->name, QString::number(status)));
+            info->postScript = false;
+        }
+        info->type = info->cmyk ? PRINTER_CMYK : PRINTER_RGB;
+        list.append(info);
+        ZqUniStringRelease(nameRef);
+        ZqUniStringRelease(driverRef);
+    }
+    ZqPrinterFinderObjectRelease(finder);
+    return list;
+}

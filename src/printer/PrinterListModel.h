@@ -1,0 +1,45 @@
+#pragma once
+
+#include "IPrinterListModel.h"
+
+#include <string>
+
+class IPrinters;
+class PrinterListModelThread;
+
+// The printer list, enumerated once through the colour library's printer finder, on a worker thread
+// (getPrinterListAsync) or on the caller's (getPrinterList). An enumeration that finds no printer is
+// repeated on the next request; a filled list is kept. GUI thread only.
+class PrinterListModel : public IPrinterListModel
+{
+    Q_OBJECT
+
+public:
+    static const QString DEFAULT_PRINTER_NAME; // "Unknown Printer"
+    // How long destruction waits for a running enumeration before leaving it behind.
+    static constexpr int WORKER_STOP_WAIT_MS = 3000;
+
+    explicit PrinterListModel(IPrinters& printers, QObject* parent = nullptr);
+    ~PrinterListModel() override;
+
+    QList<PrinterInfo*> getPrinterList() override;
+    void getPrinterListAsync() override;
+
+    void setPrinterTypeByName(PrinterInfo& info, std::string& name);
+    void setPrinterName(PrinterInfo& info, std::string& name);
+    bool isValid(std::string& name);
+
+    // One enumeration through the printer finder, logged; the caller owns the entries. Any thread.
+    static QList<PrinterInfo*> enumeratePrinters();
+
+signals:
+    void sgPrinterListReady();
+
+public slots:
+    void onPrinterListReady();
+
+private:
+    IPrinters& mPrinters;
+    PrinterListModelThread* mWorker;
+    QList<PrinterInfo*> mPrinterList;
+};

@@ -1,0 +1,38 @@
+#include "PrinterListModelThread.h"
+
+#include "PrinterListModel.h"
+
+#include <QMutexLocker>
+
+PrinterListModelThread::~PrinterListModelThread()
+{
+    wait();
+    qDeleteAll(mPrinterList);
+}
+
+QList<PrinterInfo*> PrinterListModelThread::takePrinterList()
+{
+    QMutexLocker locker(&mMutex);
+    QList<PrinterInfo*> list;
+    list.swap(mPrinterList);
+    return list;
+}
+
+void PrinterListModelThread::abandon()
+{
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // The run may have ended before the connection was made.
+    if (isFinished())
+        deleteLater();
+}
+
+void PrinterListModelThread::run()
+{
+    QList<PrinterInfo*> list = PrinterListModel::enumeratePrinters();
+    {
+        QMutexLocker locker(&mMutex);
+        qDeleteAll(mPrinterList);
+        mPrinterList = list;
+    }
+    emit sgPrinterListReady();
+}

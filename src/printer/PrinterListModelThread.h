@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PrinterInfo.h"
+
+#include <QList>
+#include <QMutex>
+#include <QThread>
+
+// Enumerates the printers on a thread of its own and keeps the list until its model takes it. The worker
+// never touches its model, so a model that cannot wait for a print server that does not answer can leave
+// it behind (abandon()); it then deletes itself when the enumeration ends.
+class PrinterListModelThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    PrinterListModelThread() = default;
+    ~PrinterListModelThread() override;
+
+    // The list of the last run, handed over: the caller owns the entries.
+    QList<PrinterInfo*> takePrinterList();
+    // Deletes this object once the run has ended; nothing may use it after the call.
+    void abandon();
+
+signals:
+    void sgPrinterListReady();
+
+protected:
+    void run() override;
+
+private:
+    QMutex mMutex;
+    QList<PrinterInfo*> mPrinterList;
+};

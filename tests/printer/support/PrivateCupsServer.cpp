@@ -1,0 +1,192 @@
+#include "PrivateCupsServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+const char* const CMYK_POSTSCRIPT_PPD = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TESTCMYK.PPD"
+*Manufacturer: "Test"
+*Product: "(Test CMYK)"
+*ModelName: "Test CMYK PostScript"
+*ShortNickName: "Test CMYK PostScript"
+*NickName: "Test CMYK PostScript"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: CMYK
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*DefaultImageableArea: A4
+*ImageableArea A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4: "595 842"
+)PPD";
+
+const char* const RGB_RASTER_PPD = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TESTRGB.PPD"
+*Manufacturer: "Test"
+*Product: "(Test RGB)"
+*ModelName: "Test RGB Raster"
+*ShortNickName: "Test RGB Raster"
+*NickName: "Test RGB Raster"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*cupsFilter2: "application/vnd.cups-raster application/vnd.cups-raster 0 -"
+*OpenUI *ColorModel/Color Mode: PickOne
+*DefaultColorModel: RGB
+*ColorModel RGB/Colour: "<</cupsColorSpace 1>>setpagedevice"
+*ColorModel Gray/Grey: "<</cupsColorSpace 0>>setpagedevice"
+*CloseUI: *ColorModel
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*DefaultImageableArea: A4
+*ImageableArea A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4: "595 842"
+)PPD";
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+} // namespace
+
+PrivateCupsServer::PrivateCupsServer()
+{
+    // cupsd ends with the test process, even one that crashes.
+    mProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+PrivateCupsServer::~PrivateCupsServer()
+{
+    stop();
+}
+
+QString PrivateCupsServer::socketPath() const
+{
+    return mFolder.filePath(QStringLiteral("cups.sock"));
+}
+
+bool PrivateCupsServer::writeConfiguration()
+{
+    const QDir root(mFolder.path());
+    for (const char* folder : {"conf", "conf/ppd", "spool", "cache", "state", "log", "tmp"}) {
+        if (!root.mkpath(QString::fromLatin1(folder)))
+            return false;
+    }
+    const QByteArray base = mFolder.path().toLocal8Bit();
+    const QByteArray cupsd = "Listen " + socketPath().toLocal8Bit() +
+                             "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+    const QByteArray files = "ServerRoot " + base + "/conf\nRequestRoot " + base + "/spool\nCacheDir " +
+                             base + "/cache\nStateDir " + base + "/state\nTempDir " + base +
+                             "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog " + base +
+                             "/log/access_log\nPageLog " + base + "/log/page_log\nFileDevice Yes\n";
+    // The raw queue has no PPD: its capabilities come from its IPP attributes.
+    const QByteArray printers =
+        "<Printer Proof_CMYK>\nInfo Proofing printer\nMakeModel Test CMYK PostScript\n"
+        "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
+        "<Printer Photo_RGB>\nInfo Photo printer\nMakeModel Test RGB Raster\n"
+        "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
+        "<Printer Raw_Queue>\nInfo Raw queue\n"
+        "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n";
+    return writeFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsd) &&
+           writeFile(root.filePath(QStringLiteral("conf/cups-files.conf")), files) &&
+           writeFile(root.filePath(QStringLiteral("conf/printers.conf")), printers) &&
+           writeFile(root.filePath(QStringLiteral("conf/ppd/Proof_CMYK.ppd")), CMYK_POSTSCRIPT_PPD) &&
+           writeFile(root.filePath(QStringLiteral("conf/ppd/Photo_RGB.ppd")), RGB_RASTER_PPD);
+}
+
+bool PrivateCupsServer::start()
+{
+    const QString program = QStandardPaths::findExecutable(
+        QStringLiteral("cupsd"),
+        {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/sbin")});
+    if (program.isEmpty()) {
+        mError = QStringLiteral("cupsd is not installed (Debian package cups-daemon)");
+        return false;
+    }
+    if (!mFolder.isValid() || !writeConfiguration()) {
+        mError = QStringLiteral("cannot write the server's configuration in a temporary folder");
+        return false;
+    }
+    const QDir root(mFolder.path());
+    mProcess.start(program, {QStringLiteral("-f"), QStringLiteral("-c"),
+                             root.filePath(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
+                             root.filePath(QStringLiteral("conf/cups-files.conf"))});
+    if (!mProcess.waitForStarted(5000)) {
+        mError = QStringLiteral("cupsd does not start: %1").arg(mProcess.errorString());
+        return false;
+    }
+    // Ready once its socket takes a connection.
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (mProcess.state() != QProcess::Running) {
+            QFile log(root.filePath(QStringLiteral("log/error_log")));
+            log.open(QIODevice::ReadOnly);
+            mError =
+                QStringLiteral("cupsd ended at once: %1 %2")
+                    .arg(QString::fromLocal8Bit(mProcess.readAll()), QString::fromLocal8Bit(log.readAll()));
+            return false;
+        }
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(200)) {
+            socket.disconnectFromServer();
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    mError = QStringLiteral("cupsd does not answer on its socket");
+    stop();
+    return false;
+}
+
+void PrivateCupsServer::stop()
+{
+    if (mProcess.state() == QProcess::NotRunning)
+        return;
+    mProcess.terminate();
+    if (!mProcess.waitForFinished(10000)) {
+        mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+}
+
+CupsServerEnvironment::CupsServerEnvironment(const QString& server)
+    : mHadValue(qEnvironmentVariableIsSet("CUPS_SERVER")), mOldValue(qgetenv("CUPS_SERVER"))
+{
+    qputenv("CUPS_SERVER", server.toLocal8Bit());
+}
+
+CupsServerEnvironment::~CupsServerEnvironment()
+{
+    if (mHadValue)
+        qputenv("CUPS_SERVER", mOldValue);
+    else
+        qunsetenv("CUPS_SERVER");
+}

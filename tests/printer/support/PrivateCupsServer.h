@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A CUPS server of the test's own: cupsd in the foreground on a Unix socket in a temporary folder, with
+// three queues set up before it starts. It ends with this object, or with the test process.
+class PrivateCupsServer
+{
+public:
+    PrivateCupsServer();
+    ~PrivateCupsServer();
+
+    // False with the reason in error() where cupsd cannot run here.
+    bool start();
+    void stop();
+    QString error() const { return mError; }
+    // The value for CUPS_SERVER.
+    QString socketPath() const;
+
+private:
+    bool writeConfiguration();
+
+    QTemporaryDir mFolder;
+    QProcess mProcess;
+    QString mError;
+};
+
+// Points libcups at a server for the lifetime of the object (CUPS_SERVER), then restores the old value.
+class CupsServerEnvironment
+{
+public:
+    explicit CupsServerEnvironment(const QString& server);
+    ~CupsServerEnvironment();
+
+private:
+    bool mHadValue;
+    QByteArray mOldValue;
+};
