@@ -426,7 +426,8 @@ void drawAboutBox(QPainter& p, const QRectF& r)
     p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(202, 148), QPointF(262, 148));
     p.setPen(kSecondary);
-    p.drawText(QRectF(202, 159, 100, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version"));
+    // The about box writes the version number at x 311; its caption ends just before it.
+    p.drawText(QRectF(202, 159, 102, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Version"));
 }
 
 std::vector<Picture> pictures()
