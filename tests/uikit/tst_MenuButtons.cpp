@@ -123,6 +123,32 @@ private slots:
         QFAIL("the pressed icon has no opaque pixel");
     }
 
+    void hoverColoursTheTitleOnly()
+    {
+        PhotoMenuLargeButtonWidget button(
+            QStringLiteral("Display"), QStringLiteral("Profile My Display"),
+            QStringLiteral("Create a display profile to accurately view colors."));
+        QPalette palette = button.palette();
+        const QColor bright(255, 0, 255);
+        palette.setColor(QPalette::BrightText, bright);
+        button.setPalette(palette);
+        auto countBright = [&](const QImage& image, const QRect& area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qRed(image.pixel(x, y)) > 180 && qGreen(image.pixel(x, y)) < 90 &&
+                        qBlue(image.pixel(x, y)) > 180)
+                        ++count;
+            return count;
+        };
+        const QImage plain = button.grab().toImage();
+        QCOMPARE(countBright(plain, button.titleRectangle()), 0);
+        button.setAttribute(Qt::WA_UnderMouse, true);
+        const QImage hovered = button.grab().toImage();
+        QVERIFY(countBright(hovered, button.titleRectangle()) > 0);
+        QCOMPARE(countBright(hovered, button.descriptionRectangle()), 0);
+    }
+
     void smallButtonCentresItsTitleInItsPicture()
     {
         PhotoMenuSmallButtonWidget button(QStringLiteral("Photo Tintrix"));

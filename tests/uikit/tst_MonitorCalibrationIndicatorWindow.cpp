@@ -111,6 +111,7 @@ private slots:
 
         window->setQuality3D(0.5, -0.5, 0.01);
         QVERIFY(window->quality3DMeter()->isVisibleTo(window));
+        QVERIFY(window->height() >= window->sizeHint().height());
         QCOMPARE(window->quality3DMeter()->qualityLevelR(), 0.5);
         QCOMPARE(window->quality3DMeter()->qualityLevelG(), -0.5);
         QCOMPARE(window->quality3DMeter()->qualityLevelB(), 0.01);
@@ -147,8 +148,10 @@ private slots:
         QCOMPARE(occurrences(content, window->wizardButtonRow()), 1);
         QCOMPARE(content->itemAt(content->count() - 1)->widget(), window->wizardButtonRow());
         QVERIFY(content->indexOf(extra) < content->indexOf(window->wizardButtonRow()));
-        QTRY_VERIFY(window->next()->isVisible());
+        QVERIFY(window->next()->isVisible());
         QVERIFY(window->back()->isVisible());
+        // The window grew to hold the buttons: nothing in it is squeezed.
+        QVERIFY(window->height() >= window->sizeHint().height());
     }
 
     void progressRange()

@@ -212,7 +212,7 @@ private slots:
         const QPoint edge(PaletteWidget::patchRect(2).left() + 1, 47);
         QCOMPARE(QColor(palette.grab().toImage().pixel(edge)), kThree.at(2));
         QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(200, 47));
-        QCOMPARE(QColor(palette.grab().toImage().pixel(edge)), QColor(Qt::white));
+        QCOMPARE(QColor(palette.grab().toImage().pixel(edge)), palette.palette().color(QPalette::Highlight));
     }
 
     void emptyPaletteShowsTheHint()

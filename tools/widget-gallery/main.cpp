@@ -292,10 +292,11 @@ bool indicatorWindow(const QString& folder)
     window3->setNextEnable(false);
     sheet.add(QStringLiteral("RGB meter, Next disabled"), view3);
 
-    return sheet.save(folder + QStringLiteral("/indicator-window.png"), [&] {
+    const bool ok = sheet.save(folder + QStringLiteral("/indicator-window.png"), [&] {
         window->show();
         window3->show();
     });
+    return ok;
 }
 
 QList<PatchInfo> spotColours(int outOfGamut)
@@ -439,8 +440,20 @@ bool splashScreens(const QString& folder)
     Sheet::settle();
     if (!about.grab().save(folder + QStringLiteral("/about-box.png"), "PNG"))
         return false;
-    TransparentSplashScreen start(picture(QStringLiteral("AboutBox")), QStringLiteral("Loading..."),
-                                  QRect(300, 230, 220, 24));
+    // A start picture with round corners on a dark ground; the text goes on in white.
+    QPixmap ground(420, 200);
+    ground.fill(Qt::transparent);
+    {
+        QPainter painter(&ground);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kText);
+        painter.drawRoundedRect(QRectF(0, 0, 420, 200), 12, 12);
+        painter.setBrush(kAccent);
+        painter.drawRoundedRect(QRectF(24, 24, 56, 56), 8, 8);
+    }
+    TransparentSplashScreen start(ground, QStringLiteral("Starting TandrelStudio..."),
+                                  QRect(100, 150, 296, 24));
     start.show();
     Sheet::settle();
     return start.grab().save(folder + QStringLiteral("/start-picture.png"), "PNG");

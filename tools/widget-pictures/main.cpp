@@ -396,37 +396,38 @@ void drawRgb(QPainter& p, const QRectF& r)
 void drawAboutBox(QPainter& p, const QRectF& r)
 {
     p.fillRect(r, kPanel);
-    // A band of measured patches along the left, the program's subject.
-    const int columns = 4;
+    // A chart of measured patches at the left, the program's subject.
+    const int columns = 6;
     const int rows = 6;
     const qreal cell = 30;
     for (int c = 0; c < columns; ++c) {
         for (int row = 0; row < rows; ++row) {
             const qreal hue = (c * rows + row) / qreal(columns * rows);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromHsvF(hue, 0.55 + 0.1 * (c % 2), 0.85));
+            p.setBrush(QColor::fromHsvF(hue, 0.45 + 0.08 * (c % 3), 0.88));
             p.drawRoundedRect(QRectF(36 + c * (cell + 6), 36 + row * (cell + 6), cell, cell), 4, 4);
         }
     }
     p.setPen(QPen(kBorder, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    // The text column starts where the about box writes the version number (x 311).
+    const qreal left = 311;
     QFont title(QStringLiteral("Arial"));
-    title.setPixelSize(34);
+    title.setPixelSize(27);
     title.setBold(true);
     p.setFont(title);
     p.setPen(kText);
-    p.drawText(QRectF(200, 70, 320, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TandrelStudio"));
+    p.drawText(QRectF(left, 72, r.width() - left - 12, 36), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("TandrelStudio"));
     QFont sub(QStringLiteral("Arial"));
-    sub.setPixelSize(15);
+    sub.setPixelSize(13);
     p.setFont(sub);
     p.setPen(kSecondary);
-    p.drawText(QRectF(202, 116, 320, 24), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(left, 110, r.width() - left - 12, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Display and printer calibration"));
     p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(202, 148), QPointF(262, 148));
-    p.setPen(kSecondary);
-    p.drawText(QRectF(202, 159, 100, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version"));
+    p.drawLine(QPointF(left + 1, 146), QPointF(left + 56, 146));
 }
 
 std::vector<Picture> pictures()

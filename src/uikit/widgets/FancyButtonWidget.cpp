@@ -39,6 +39,14 @@ qreal FancyButtonWidget::titlePointSize(const QString& locale)
     return locale == QLatin1String("ja_JP") ? 1248.0 / 72.0 : 16.0;
 }
 
+qreal FancyButtonWidget::onScreenPointSize(qreal designPoints) const
+{
+    // The text places were laid out for 72 dpi, where a point is a pixel; keep the texts that size
+    // in pixels so that they fit their places at any screen resolution.
+    const int dpi = logicalDpiY();
+    return dpi > 0 ? designPoints * 72.0 / dpi : designPoints;
+}
+
 void FancyButtonWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -51,14 +59,14 @@ void FancyButtonWidget::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, backgroundPixmaps[state]);
 
     QFont font = painter.font();
-    font.setPointSizeF(40.0 / 3.0);
+    font.setPointSizeF(onScreenPointSize(40.0 / 3.0));
     painter.setFont(font);
     painter.drawText(descriptionRect.translated(offset), Qt::TextWordWrap, description);
 
     if (option.state & QStyle::State_MouseOver)
         painter.setPen(palette().color(QPalette::BrightText));
 
-    font.setPointSizeF(titlePointSize(Utilities::getInstance()->getLocale()));
+    font.setPointSizeF(onScreenPointSize(titlePointSize(Utilities::getInstance()->getLocale())));
     painter.setFont(font);
     painter.drawText(titleRect.translated(offset), titleCentred ? int(Qt::AlignCenter) : 0, title);
 

@@ -45,6 +45,8 @@ public:
     static qreal titlePointSize(const QString& locale);
 
 protected:
+    // The point size that draws as many pixels as the given size does at 72 dpi.
+    qreal onScreenPointSize(qreal designPoints) const;
     void paintEvent(QPaintEvent* event) override;
 
     QPixmap backgroundPixmaps[StateCount];

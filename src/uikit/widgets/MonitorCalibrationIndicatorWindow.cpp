@@ -287,5 +287,10 @@ void MonitorCalibrationIndicatorWindow::showEvent(QShowEvent* event)
     // Keep the buttons below everything the page added since the last showing.
     contentLayout->removeWidget(buttonRow);
     addWidget(buttonRow);
+    // A widget put into a layout is shown only later, from the event loop; show the row now so that
+    // the window's size makes room for it.
+    buttonRow->show();
+    contentLayout->invalidate();
     adjustSize();
+    move(pos());
 }

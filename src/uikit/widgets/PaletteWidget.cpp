@@ -76,8 +76,10 @@ void PaletteWidget::paintEvent(QPaintEvent*)
     }
 
     for (int i = 0; i < colors.size(); ++i) {
+        // The selection outline takes the palette's selection colour (the accent) so that it shows
+        // on the light panel the strip sits on.
         if (i == selectedIndex)
-            painter.setPen(QPen(Qt::white, 4));
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 4));
         else
             painter.setPen(Qt::NoPen);
         painter.setBrush(colors.at(i).color);
