@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using oculane_detail::setStatus;
@@ -46,6 +47,19 @@ double calibratedLight(const BuiltProfile& profile, int channel, double value)
     return profile.model.curves[static_cast<std::size_t>(channel)](profile.calibration.drive(channel, value));
 }
 
+bool hasNegativeCorner(const BuiltProfile& profile)
+{
+    for (const Vec3& corner : profile.model.corners) {
+        for (double v : profile.toConnectionSpace(corner)) {
+            if (v < -1e-4) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The shaper/matrix of a display whose channels add up: its primaries, with the black carried by the curves.
 void buildMatrixShaper(BuiltProfile& profile)
 {
     const auto& corners = profile.model.corners;
@@ -68,6 +82,225 @@ void buildMatrixShaper(BuiltProfile& profile)
             const double value = static_cast<double>(i) / (BuiltProfile::kCurveSize - 1);
             curve[static_cast<std::size_t>(i)] =
                 unitToWord(top > 0.0 ? (share + calibratedLight(profile, c, value)) / top : 0.0);
+        }
+    }
+}
+
+// Connection-space XYZ of the calibrated display for frame-buffer values 0-1.
+Vec3 calibratedColour(const BuiltProfile& profile, const Vec3& values)
+{
+    return profile.toConnectionSpace(profile.model.forwardLinear({calibratedLight(profile, 0, values[0]),
+                                                                  calibratedLight(profile, 1, values[1]),
+                                                                  calibratedLight(profile, 2, values[2])}));
+}
+
+// The channel values that a matrix needs for the calibrated greys: each grey taken back through it,
+// kept increasing and within 0-1; empty for a singular matrix.
+std::array<std::vector<double>, 3> greyCurves(const std::array<Vec3, 3>& columns,
+                                              const std::vector<Vec3>& greys)
+{
+    std::array<std::vector<double>, 3> curves;
+    Mat3 inverse{};
+    if (!invert(fromColumns(columns[0], columns[1], columns[2]), inverse)) {
+        return curves;
+    }
+    for (auto& curve : curves) {
+        curve.assign(greys.size(), 0.0);
+    }
+    for (std::size_t i = 0; i < greys.size(); ++i) {
+        const Vec3 channels = multiply(inverse, greys[i]);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double previous = i > 0 ? curves[c][i - 1] : 0.0;
+            curves[c][i] = std::clamp(std::max(channels[c], previous), 0.0, 1.0);
+        }
+    }
+    for (auto& curve : curves) {
+        curve.back() = 1.0;
+    }
+    return curves;
+}
+
+// Residuals in CIELab against D50 (chroma weighted as CIE94 weighs it) between a shaper/matrix whose
+// curves keep the greys and the colours of the calibrated display on a grid of steps^3 values.
+bool labResiduals(const std::array<Vec3, 3>& columns, const std::vector<double>& offsets,
+                  const std::vector<Vec3>& greys, const std::vector<Vec3>& targets, int steps,
+                  std::vector<double>& out)
+{
+    std::array<std::vector<double>, 3> curves = greyCurves(columns, greys);
+    if (curves[0].empty()) {
+        return false;
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (int i = 1; i + 1 < steps; ++i) {
+            curves[c][static_cast<std::size_t>(i)] +=
+                offsets[c * static_cast<std::size_t>(steps - 2) + static_cast<std::size_t>(i - 1)];
+        }
+    }
+    out.resize(3 * targets.size());
+    std::size_t i = 0;
+    for (int r = 0; r < steps; ++r) {
+        for (int g = 0; g < steps; ++g) {
+            for (int b = 0; b < steps; ++b, ++i) {
+                const Vec3 predicted = add(add(scale(columns[0], curves[0][static_cast<std::size_t>(r)]),
+                                               scale(columns[1], curves[1][static_cast<std::size_t>(g)])),
+                                           scale(columns[2], curves[2][static_cast<std::size_t>(b)]));
+                const Vec3 wanted = lab(targets[i], kD50);
+                const Vec3 got = lab(predicted, kD50);
+                const double chroma = 1.0 + 0.045 * std::hypot(wanted[1], wanted[2]);
+                out[3 * i] = got[0] - wanted[0];
+                out[3 * i + 1] = (got[1] - wanted[1]) / chroma;
+                out[3 * i + 2] = (got[2] - wanted[2]) / chroma;
+            }
+        }
+    }
+    return true;
+}
+
+// The matrix/TRC tags of a display whose channels interact, for programs that read only those: the
+// shaper/matrix closest to the calibrated display in CIELab over the RGB cube whose colorants add up to
+// the white and whose curves keep the greys exact.
+void buildClosestMatrixShaper(BuiltProfile& profile)
+{
+    constexpr int kSteps = 9;
+    constexpr int kIterations = 10;
+    std::vector<Vec3> stepGreys;
+    std::vector<Vec3> targets;
+    for (int r = 0; r < kSteps; ++r) {
+        const double value = r / (kSteps - 1.0);
+        stepGreys.push_back(calibratedColour(profile, {value, value, value}));
+        for (int g = 0; g < kSteps; ++g) {
+            for (int b = 0; b < kSteps; ++b) {
+                targets.push_back(calibratedColour(profile, {value, g / (kSteps - 1.0), b / (kSteps - 1.0)}));
+            }
+        }
+    }
+    const Vec3 white = stepGreys.back();
+    // Six unknowns: the red and green colorants; blue is what white leaves of them.
+    constexpr std::size_t kColumnUnknowns = 6;
+    constexpr std::size_t kUnknowns = kColumnUnknowns + 3 * (kSteps - 2);
+    auto columnsOf = [&](const std::vector<double>& p) {
+        const Vec3 red = {p[0], p[1], p[2]};
+        const Vec3 green = {p[3], p[4], p[5]};
+        return std::array<Vec3, 3>{red, green, subtract(subtract(white, red), green)};
+    };
+    // The rest: how far each channel's curve leaves the greys' at the inner steps.
+    auto offsetsOf = [&](const std::vector<double>& p) {
+        return std::vector<double>(p.begin() + kColumnUnknowns, p.end());
+    };
+    auto cost = [](const std::vector<double>& r) {
+        double sum = 0.0;
+        for (double v : r) {
+            sum += v * v;
+        }
+        return sum;
+    };
+    // From the channels' own colours, scaled to add up to the white.
+    Mat3 inverse{};
+    if (!invert(fromColumns(profile.colorants[0], profile.colorants[1], profile.colorants[2]), inverse)) {
+        return;
+    }
+    const Vec3 share = multiply(inverse, white);
+    std::vector<double> p(kUnknowns, 0.0);
+    for (std::size_t k = 0; k < 3; ++k) {
+        p[k] = profile.colorants[0][k] * share[0];
+        p[3 + k] = profile.colorants[1][k] * share[1];
+    }
+    std::vector<double> residual;
+    if (!labResiduals(columnsOf(p), offsetsOf(p), stepGreys, targets, kSteps, residual)) {
+        return;
+    }
+    double current = cost(residual);
+    double damping = 1e-3;
+    // Levenberg-Marquardt with numerical derivatives.
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        std::vector<std::vector<double>> jacobian(kUnknowns);
+        bool usable = true;
+        for (std::size_t j = 0; j < kUnknowns && usable; ++j) {
+            std::vector<double> q = p;
+            const double step = 1e-6 + 1e-4 * std::fabs(p[j]);
+            q[j] += step;
+            usable = labResiduals(columnsOf(q), offsetsOf(q), stepGreys, targets, kSteps, jacobian[j]);
+            for (std::size_t i = 0; usable && i < residual.size(); ++i) {
+                jacobian[j][i] = (jacobian[j][i] - residual[i]) / step;
+            }
+        }
+        if (!usable) {
+            break;
+        }
+        std::vector<double> normal(kUnknowns * kUnknowns, 0.0);
+        std::vector<double> gradient(kUnknowns, 0.0);
+        for (std::size_t a = 0; a < kUnknowns; ++a) {
+            for (std::size_t b = 0; b < kUnknowns; ++b) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < residual.size(); ++i) {
+                    sum += jacobian[a][i] * jacobian[b][i];
+                }
+                normal[a * kUnknowns + b] = sum;
+            }
+            double sum = 0.0;
+            for (std::size_t i = 0; i < residual.size(); ++i) {
+                sum -= jacobian[a][i] * residual[i];
+            }
+            gradient[a] = sum;
+        }
+        bool improved = false;
+        for (int attempt = 0; attempt < 6 && !improved; ++attempt) {
+            std::vector<double> a = normal;
+            std::vector<double> delta = gradient;
+            for (std::size_t k = 0; k < kUnknowns; ++k) {
+                a[k * kUnknowns + k] *= 1.0 + damping;
+            }
+            if (!solveLinear(a, delta, static_cast<int>(kUnknowns))) {
+                break;
+            }
+            std::vector<double> q = p;
+            for (std::size_t k = 0; k < kUnknowns; ++k) {
+                q[k] += delta[k];
+            }
+            std::vector<double> trial;
+            const double value = labResiduals(columnsOf(q), offsetsOf(q), stepGreys, targets, kSteps, trial)
+                                     ? cost(trial)
+                                     : std::numeric_limits<double>::infinity();
+            if (value < current) {
+                p = q;
+                residual.swap(trial);
+                current = value;
+                damping *= 0.3;
+                improved = true;
+            } else {
+                damping *= 10.0;
+            }
+        }
+        if (!improved) {
+            break;
+        }
+    }
+    std::vector<Vec3> greys(BuiltProfile::kCurveSize);
+    for (int i = 0; i < BuiltProfile::kCurveSize; ++i) {
+        const double value = static_cast<double>(i) / (BuiltProfile::kCurveSize - 1);
+        greys[static_cast<std::size_t>(i)] = calibratedColour(profile, {value, value, value});
+    }
+    const std::array<Vec3, 3> columns = columnsOf(p);
+    const std::array<std::vector<double>, 3> curves = greyCurves(columns, greys);
+    if (curves[0].empty()) {
+        return;
+    }
+    profile.colorants = columns;
+    const std::vector<double> offsets = offsetsOf(p);
+    for (std::size_t c = 0; c < 3; ++c) {
+        // The offsets of the inner steps, straight between them and zero at both ends.
+        std::vector<double> knots(kSteps, 0.0);
+        for (std::size_t k = 1; k + 1 < knots.size(); ++k) {
+            knots[k] = offsets[c * (kSteps - 2) + k - 1];
+        }
+        double previous = 0.0;
+        for (std::size_t i = 0; i < profile.trc[c].size(); ++i) {
+            const double position = static_cast<double>(i) / (profile.trc[c].size() - 1) * (kSteps - 1);
+            const std::size_t below = std::min(static_cast<std::size_t>(position), knots.size() - 2);
+            const double fraction = position - static_cast<double>(below);
+            const double offset = knots[below] * (1.0 - fraction) + knots[below + 1] * fraction;
+            previous = std::clamp(std::max(curves[c][i] + offset, previous), 0.0, 1.0);
+            profile.trc[c][i] = unitToWord(i + 1 == profile.trc[c].size() ? 1.0 : previous);
         }
     }
 }
@@ -204,25 +437,34 @@ bool buildDisplayProfile(const std::vector<Patch>& patches, const Vec3& flare,
 {
     profile = BuiltProfile();
     profile.settings = settings;
-    if (!DisplayModel::fit(patches, profile.model, status)) {
-        return false;
+    for (bool allowLut : {true, false}) {
+        if (!DisplayModel::fit(patches, profile.model, status, allowLut)) {
+            return false;
+        }
+        for (auto& corner : profile.model.corners) {
+            corner = add(corner, flare);
+        }
+        if (!computeCalibration(profile.model, settings, profile.calibration)) {
+            setStatus(status, kZqProfileStatus_BuildFailed);
+            return false;
+        }
+        profile.white = profile.calibration.forward(profile.model, {1.0, 1.0, 1.0});
+        profile.black = profile.calibration.forward(profile.model, {0.0, 0.0, 0.0});
+        if (!(profile.white[1] > 0.0)) {
+            setStatus(status, kZqProfileStatus_BuildFailed);
+            return false;
+        }
+        // The adaptation tag states the white the calibrated display really reaches.
+        profile.adaptation = bradford(profile.white, kD50);
+        // The lookup tables hold connection-space XYZ from zero up: a display whose colours adapt to
+        // negative XYZ (primaries outside the spectrum locus) keeps the shaper/matrix, which holds them.
+        if (profile.model.kind != DisplayModel::Kind::Lut || !hasNegativeCorner(profile)) {
+            break;
+        }
     }
-    for (auto& corner : profile.model.corners) {
-        corner = add(corner, flare);
-    }
-    if (!computeCalibration(profile.model, settings, profile.calibration)) {
-        setStatus(status, kZqProfileStatus_BuildFailed);
-        return false;
-    }
-    profile.white = profile.calibration.forward(profile.model, {1.0, 1.0, 1.0});
-    profile.black = profile.calibration.forward(profile.model, {0.0, 0.0, 0.0});
-    if (!(profile.white[1] > 0.0)) {
-        setStatus(status, kZqProfileStatus_BuildFailed);
-        return false;
-    }
-    profile.adaptation = bradford(profile.white, kD50);
     buildMatrixShaper(profile);
     if (profile.model.kind == DisplayModel::Kind::Lut) {
+        buildClosestMatrixShaper(profile);
         buildLookupTables(profile);
     }
     setStatus(status, kPRStatus_Success);
