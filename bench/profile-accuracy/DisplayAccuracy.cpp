@@ -357,9 +357,17 @@ int runDisplayAccuracy(const QStringList& arguments)
         double mean = 0.0;
         double p95 = 0.0;
         double max = 0.0;
+        double white = 0.0;
     };
     std::array<Summary, 2> summaries;
     for (std::size_t p = 0; p < paths.size(); ++p) {
+        // Full drive: the white the path predicts against the white really shown.
+        const unsigned char full[3] = {255, 255, 255};
+        double predicted[3];
+        cmsDoTransform(paths[p].transform, full, predicted, 1);
+        summaries[p].white = deltaE(
+            labOf(multiply3(paths[p].toOwnWhite, {predicted[0], predicted[1], predicted[2]}), ownWhite),
+            {100.0, 0.0, 0.0});
         cmsDeleteTransform(paths[p].transform);
         std::vector<double>& errors = paths[p].errors;
         std::sort(errors.begin(), errors.end());
@@ -401,6 +409,7 @@ int runDisplayAccuracy(const QStringList& arguments)
         << "matrix_mean_de2000 " << QString::number(summaries[1].mean, 'f', 3) << '\n'
         << "matrix_p95_de2000 " << QString::number(summaries[1].p95, 'f', 3) << '\n'
         << "matrix_max_de2000 " << QString::number(summaries[1].max, 'f', 3) << '\n'
+        << "matrix_white_de2000 " << QString::number(summaries[1].white, 'f', 3) << '\n'
         << "white_de2000 " << QString::number(whiteError, 'f', 3) << '\n'
         << "gamma_error " << QString::number(gammaError, 'f', 4) << '\n'
         << "gamma_worst_at " << gammaWorstAt << '\n'

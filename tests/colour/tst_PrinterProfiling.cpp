@@ -246,7 +246,10 @@ private slots:
         worker.startCreateProfileThread(PRINTER_CMYK, {}, QStringLiteral("first.icc"));
         QTRY_VERIFY(worker.isRunning());
         worker.startCreateProfileThread(PRINTER_RGB, {}, QStringLiteral("second.icc"));
-        worker.startCreateOptimizedProfileThread({PRINTER_NONE, {}, {}, QStringLiteral("third.icc")});
+        PrinterBranchData third;
+        third.printerType = PRINTER_NONE;
+        third.profilePath = QStringLiteral("third.icc");
+        worker.startCreateOptimizedProfileThread(third);
         QTRY_COMPARE(spy.count(), 3);
         worker.waitForThreadStop();
         QCOMPARE(probe.calls, (QStringList{QStringLiteral("cmyk"), QStringLiteral("rgb")}));

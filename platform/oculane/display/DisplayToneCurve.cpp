@@ -87,6 +87,16 @@ ToneCurve ToneCurve::fromSamples(std::vector<std::pair<double, double>> samples)
     for (std::size_t i = 1; i + 1 < u.size(); ++i) {
         u[i] = std::min(u[i], 1.0);
     }
+    // The toe: the local exponent of the two lowest samples, when they lie near black.
+    constexpr double kToeRegion = 0.1;
+    if (merged.size() >= 2 && merged[0].first < kToeRegion && merged[1].first < 2.0 * kToeRegion &&
+        merged[0].second > 0.0 && merged[1].second > merged[0].second && merged[1].second < 1.0) {
+        curve.mToeDrive = merged[0].first;
+        curve.mToeLight = merged[0].second;
+        curve.mToeExponent = std::clamp(std::log(merged[1].second / merged[0].second) /
+                                            std::log(merged[1].first / merged[0].first),
+                                        1.0, 4.0);
+    }
     curve.mSlope = monotoneSlopes(x, u);
     curve.mX = std::move(x);
     curve.mU = std::move(u);
@@ -96,6 +106,9 @@ ToneCurve ToneCurve::fromSamples(std::vector<std::pair<double, double>> samples)
 double ToneCurve::exact(double drive) const
 {
     const double t = std::clamp(drive, 0.0, 1.0);
+    if (t < mToeDrive) {
+        return mToeLight * std::pow(t / mToeDrive, mToeExponent);
+    }
     const auto upper = std::upper_bound(mX.begin() + 1, mX.end() - 1, t);
     const auto segment = static_cast<std::size_t>(upper - mX.begin()) - 1;
     const double h = mX[segment + 1] - mX[segment];

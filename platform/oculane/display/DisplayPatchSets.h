@@ -3,7 +3,7 @@
 // The two patch sets a display is measured with: the first characterises it (white, black,
 // primaries, secondaries, grey and channel ramps, near-black greys); the second is chosen from the
 // first set's readings where the display needs more samples (where its ramps bend, where its greys
-// drift), adds mixed colours that show how the channels add up, and repeats white and black.
+// drift), adds mixed colours that show how the channels add up, and repeats white and black throughout.
 
 #include "DisplayMath.h"
 

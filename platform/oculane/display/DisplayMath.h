@@ -3,6 +3,7 @@
 // Small vector and matrix maths of the display-profile builder.
 
 #include <array>
+#include <vector>
 
 namespace oculane_display {
 
@@ -39,6 +40,9 @@ Mat3 multiply(const Mat3& a, const Mat3& b);
 
 // False (inverse untouched) for a singular matrix.
 bool invert(const Mat3& m, Mat3& inverse);
+
+// Solves the n x n system a x = b in place (partial pivoting; the answer in b); false when singular.
+bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n);
 
 // The matrix whose columns are a, b, c.
 Mat3 fromColumns(const Vec3& a, const Vec3& b, const Vec3& c);

@@ -13,9 +13,10 @@ namespace oculane_display {
 namespace {
 
 constexpr int kRefinements = 3;
-// How much worse (relative, and in CIEDE2000) the shaper/matrix may meet the readings and still be chosen.
-constexpr double kAdditiveMargin = 1.25;
-constexpr double kAdditiveFloor = 0.005;
+// How far (CIEDE2000, mean over the cube) the shaper/matrix may depart from the model that lets the
+// channels interact and still be chosen.
+constexpr double kAdditiveDeparture = 0.08;
+constexpr int kComparisonSteps = 9;
 
 struct Reading
 {
@@ -76,46 +77,6 @@ std::array<double, 8> cornerWeights(const Vec3& light)
     return w;
 }
 
-// Solves the n x n system a x = b in place (partial pivoting); false when singular.
-bool solve(std::vector<double>& a, std::vector<double>& b, int n)
-{
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int row = col + 1; row < n; ++row) {
-            if (std::fabs(a[static_cast<std::size_t>(row * n + col)]) >
-                std::fabs(a[static_cast<std::size_t>(pivot * n + col)])) {
-                pivot = row;
-            }
-        }
-        if (std::fabs(a[static_cast<std::size_t>(pivot * n + col)]) < 1e-300) {
-            return false;
-        }
-        if (pivot != col) {
-            for (int k = 0; k < n; ++k) {
-                std::swap(a[static_cast<std::size_t>(col * n + k)],
-                          a[static_cast<std::size_t>(pivot * n + k)]);
-            }
-            std::swap(b[static_cast<std::size_t>(col)], b[static_cast<std::size_t>(pivot)]);
-        }
-        for (int row = col + 1; row < n; ++row) {
-            const double f =
-                a[static_cast<std::size_t>(row * n + col)] / a[static_cast<std::size_t>(col * n + col)];
-            for (int k = col; k < n; ++k) {
-                a[static_cast<std::size_t>(row * n + k)] -= f * a[static_cast<std::size_t>(col * n + k)];
-            }
-            b[static_cast<std::size_t>(row)] -= f * b[static_cast<std::size_t>(col)];
-        }
-    }
-    for (int row = n - 1; row >= 0; --row) {
-        double sum = b[static_cast<std::size_t>(row)];
-        for (int k = row + 1; k < n; ++k) {
-            sum -= a[static_cast<std::size_t>(row * n + k)] * b[static_cast<std::size_t>(k)];
-        }
-        b[static_cast<std::size_t>(row)] = sum / a[static_cast<std::size_t>(row * n + row)];
-    }
-    return true;
-}
-
 // Tone samples of each channel from the readings of that channel alone, in the model's corners.
 // Below the lowest such sample the near-black greys give the shape of the toe.
 std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const std::array<Vec3, 8>& corners)
@@ -128,7 +89,6 @@ std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const 
         const double norm = dot(span, span);
         std::vector<std::pair<double, double>> samples;
         double lowest = 1.0;
-        double lowestLight = 1.0;
         for (const Reading& reading : readings) {
             const double d = reading.drive[static_cast<std::size_t>(c)];
             bool alone = d > 0.0 && d < 1.0;
@@ -138,24 +98,44 @@ std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const 
             if (!alone || norm <= 0.0) {
                 continue;
             }
-            const double light = dot(subtract(reading.xyz, black), span) / norm;
-            samples.emplace_back(d, light);
-            if (d < lowest) {
-                lowest = d;
-                lowestLight = light;
+            samples.emplace_back(d, dot(subtract(reading.xyz, black), span) / norm);
+            lowest = std::min(lowest, d);
+        }
+        // The toe: greys below the lowest channel sample, scaled to meet the channel at the lowest drive
+        // where both were read, and bent by how much steeper or flatter the channel rises than the grey
+        // there (channels of unequal gammas).
+        std::sort(samples.begin(), samples.end());
+        const double span1 = white[1] - black[1];
+        std::vector<std::pair<std::pair<double, double>, double>>
+            anchors; // (drive, channel light), grey light
+        for (const auto& sample : samples) {
+            const Reading* grey = findReading(readings, {sample.first, sample.first, sample.first});
+            if (grey && span1 > 0.0 && sample.second > 0.0 && grey->xyz[1] > black[1]) {
+                anchors.push_back({sample, (grey->xyz[1] - black[1]) / span1});
+                if (anchors.size() == 2) {
+                    break;
+                }
             }
         }
-        // The toe: greys below the lowest channel sample, scaled to meet it.
-        const Reading* anchor = findReading(readings, {lowest, lowest, lowest});
-        const double span1 = white[1] - black[1];
-        if (anchor && span1 > 0.0 && lowest < 1.0) {
-            const double anchorGrey = (anchor->xyz[1] - black[1]) / span1;
+        if (!anchors.empty()) {
+            const double anchorDrive = anchors[0].first.first;
+            const double anchorLight = anchors[0].first.second;
+            const double anchorGrey = anchors[0].second;
+            double bend = 0.0;
+            if (anchors.size() == 2 && anchors[1].first.second > anchorLight &&
+                anchors[1].second > anchorGrey) {
+                const double octaves = std::log(anchors[1].first.first / anchorDrive);
+                bend = std::clamp((std::log(anchors[1].first.second / anchorLight) -
+                                   std::log(anchors[1].second / anchorGrey)) /
+                                      octaves,
+                                  -1.0, 1.0);
+            }
             for (const Reading& reading : readings) {
                 const double d = reading.drive[0];
-                if (d > 0.0 && d < lowest && reading.drive[1] == d && reading.drive[2] == d &&
-                    anchorGrey > 0.0) {
+                if (d > 0.0 && d < lowest && reading.drive[1] == d && reading.drive[2] == d) {
                     const double grey = (reading.xyz[1] - black[1]) / span1;
-                    samples.emplace_back(d, lowestLight * grey / anchorGrey);
+                    samples.emplace_back(d,
+                                         anchorLight * grey / anchorGrey * std::pow(d / anchorDrive, bend));
                 }
             }
         }
@@ -165,49 +145,59 @@ std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const 
 }
 
 // Corners by weighted least squares over all readings, given the tone curves; each XYZ component is
-// weighted as CIELab weighs it (errors in dark components count more).
+// weighted as CIELab weighs it (errors in dark components count more). Black and white stay as measured:
+// they are read several times, and every other colour of the calibrated display is relative to them.
 bool fitCorners(const std::vector<Reading>& readings, const std::array<ToneCurve, 3>& curves,
-                const Vec3& white, DisplayModel::Kind kind, std::array<Vec3, 8>& corners)
+                const Vec3& black, const Vec3& white, DisplayModel::Kind kind, std::array<Vec3, 8>& corners)
 {
-    const int n = kind == DisplayModel::Kind::Lut ? 8 : 4;
+    // Unknowns: the six inner corners, or the red and green primaries (blue is what white leaves).
+    const int n = kind == DisplayModel::Kind::Lut ? 6 : 2;
     for (int component = 0; component < 3; ++component) {
+        const auto k = static_cast<std::size_t>(component);
         std::vector<double> a(static_cast<std::size_t>(n * n), 0.0);
         std::vector<double> b(static_cast<std::size_t>(n), 0.0);
         for (const Reading& reading : readings) {
             const Vec3 light = {curves[0](reading.drive[0]), curves[1](reading.drive[1]),
                                 curves[2](reading.drive[2])};
             std::vector<double> row(static_cast<std::size_t>(n));
+            double known = 0.0;
             if (kind == DisplayModel::Kind::Lut) {
                 const auto w = cornerWeights(light);
-                std::copy(w.begin(), w.end(), row.begin());
+                std::copy(w.begin() + 1, w.end() - 1, row.begin());
+                known = w[0] * black[k] + w[7] * white[k];
             } else {
-                row = {1.0, light[0], light[1], light[2]};
+                row = {light[0] - light[2], light[1] - light[2]};
+                known = black[k] + light[2] * (white[k] - black[k]);
             }
-            const double value = reading.xyz[static_cast<std::size_t>(component)];
-            const double relative = std::max(value / white[static_cast<std::size_t>(component)], 0.004);
+            const double value = reading.xyz[k];
+            const double relative = std::max(value / white[k], 0.004);
             const double weight = reading.count * std::pow(relative, -4.0 / 3.0);
             for (int i = 0; i < n; ++i) {
                 for (int j = 0; j < n; ++j) {
                     a[static_cast<std::size_t>(i * n + j)] +=
                         weight * row[static_cast<std::size_t>(i)] * row[static_cast<std::size_t>(j)];
                 }
-                b[static_cast<std::size_t>(i)] += weight * row[static_cast<std::size_t>(i)] * value;
+                b[static_cast<std::size_t>(i)] += weight * row[static_cast<std::size_t>(i)] * (value - known);
             }
         }
-        if (!solve(a, b, n)) {
+        if (!solveLinear(a, b, n)) {
             return false;
         }
-        for (int v = 0; v < 8; ++v) {
-            double value = 0.0;
-            if (kind == DisplayModel::Kind::Lut) {
-                value = b[static_cast<std::size_t>(v)];
-            } else {
-                value = b[0];
-                for (int c = 0; c < 3; ++c) {
-                    value += (v >> c) & 1 ? b[static_cast<std::size_t>(c + 1)] : 0.0;
-                }
+        corners[0][k] = black[k];
+        corners[7][k] = white[k];
+        if (kind == DisplayModel::Kind::Lut) {
+            for (int v = 1; v < 7; ++v) {
+                corners[static_cast<std::size_t>(v)][k] = b[static_cast<std::size_t>(v - 1)];
             }
-            corners[static_cast<std::size_t>(v)][static_cast<std::size_t>(component)] = value;
+        } else {
+            const std::array<double, 3> primary = {b[0], b[1], white[k] - black[k] - b[0] - b[1]};
+            for (int v = 1; v < 7; ++v) {
+                double value = black[k];
+                for (int c = 0; c < 3; ++c) {
+                    value += (v >> c) & 1 ? primary[static_cast<std::size_t>(c)] : 0.0;
+                }
+                corners[static_cast<std::size_t>(v)][k] = value;
+            }
         }
     }
     return true;
@@ -227,6 +217,25 @@ void measureErrors(const std::vector<Reading>& readings, DisplayModel& model)
     model.maxError = worst;
 }
 
+// The mean difference between two models of the same display over the RGB cube, against the white.
+double departure(const DisplayModel& first, const DisplayModel& second)
+{
+    const Vec3 white = first.white();
+    double sum = 0.0;
+    for (int r = 0; r < kComparisonSteps; ++r) {
+        for (int g = 0; g < kComparisonSteps; ++g) {
+            for (int b = 0; b < kComparisonSteps; ++b) {
+                const Vec3 drive = {r / (kComparisonSteps - 1.0), g / (kComparisonSteps - 1.0),
+                                    b / (kComparisonSteps - 1.0)};
+                const double e =
+                    deltaE2000(lab(first.forward(drive), white), lab(second.forward(drive), white));
+                sum += e;
+            }
+        }
+    }
+    return sum / (kComparisonSteps * kComparisonSteps * kComparisonSteps);
+}
+
 bool fitKind(const std::vector<Reading>& readings, const std::array<Vec3, 8>& measuredCorners,
              DisplayModel::Kind kind, DisplayModel& model)
 {
@@ -235,7 +244,7 @@ bool fitKind(const std::vector<Reading>& readings, const std::array<Vec3, 8>& me
     for (int round = 0; round < kRefinements; ++round) {
         model.curves = toneCurves(readings, model.corners);
         std::array<Vec3, 8> corners{};
-        if (!fitCorners(readings, model.curves, measuredCorners[7], kind, corners)) {
+        if (!fitCorners(readings, model.curves, measuredCorners[0], measuredCorners[7], kind, corners)) {
             return false;
         }
         model.corners = corners;
@@ -322,7 +331,8 @@ bool DisplayModel::inverseLinear(const Vec3& xyz, Vec3& light, const Vec3* start
     return true;
 }
 
-bool DisplayModel::fit(const std::vector<Patch>& patches, DisplayModel& model, PRStatus* status)
+bool DisplayModel::fit(const std::vector<Patch>& patches, DisplayModel& model, PRStatus* status,
+                       bool allowLut)
 {
     const std::vector<Reading> readings = meanReadings(patches);
     std::array<Vec3, 8> measured{};
@@ -355,16 +365,17 @@ bool DisplayModel::fit(const std::vector<Patch>& patches, DisplayModel& model, P
     DisplayModel matrix;
     DisplayModel lut;
     const bool matrixFits = fitKind(readings, measured, Kind::Matrix, matrix);
-    const bool lutFits = have[3] && have[5] && have[6] && fitKind(readings, measured, Kind::Lut, lut);
+    const bool lutFits =
+        allowLut && have[3] && have[5] && have[6] && fitKind(readings, measured, Kind::Lut, lut);
     if (!matrixFits && !lutFits) {
         setStatus(status, kZqProfileStatus_BuildFailed);
         return false;
     }
-    // Shaper/matrix while the channels add up well enough: it meets the readings about as well as the
-    // model that lets the channels interact. Noise alone leaves the two within a few percent of each
-    // other; channels that lose light to each other leave the shaper/matrix clearly behind.
-    const bool additive =
-        matrixFits && (!lutFits || matrix.meanError <= kAdditiveMargin * lut.meanError + kAdditiveFloor);
+    // Shaper/matrix while the channels add up: then both models tell the same colours apart from noise.
+    // Channels that lose light to each other show as a structured departure of the shaper/matrix from
+    // the model that follows them, over the whole cube, however the readings happen to scatter.
+    const double apart = matrixFits && lutFits ? departure(matrix, lut) : 0.0;
+    const bool additive = matrixFits && (!lutFits || apart <= kAdditiveDeparture);
     model = additive ? matrix : lut;
     for (ToneCurve& curve : model.curves) {
         curve.tabulate();

@@ -47,8 +47,10 @@ public:
     bool inverseLinear(const Vec3& xyz, Vec3& light, const Vec3* start = nullptr) const;
 
     // Fits the model: status kZqProfileStatus_NotEnoughPatches without black, white and the three primaries,
-    // kZqProfileStatus_BuildFailed when the readings give no usable model.
-    static bool fit(const std::vector<Patch>& patches, DisplayModel& model, PRStatus* status);
+    // kZqProfileStatus_BuildFailed when the readings give no usable model. Without allowLut always the
+    // shaper/matrix.
+    static bool fit(const std::vector<Patch>& patches, DisplayModel& model, PRStatus* status,
+                    bool allowLut = true);
 
 private:
     void jacobian(const Vec3& light, Mat3& out) const;

@@ -15,7 +15,8 @@ public:
 
     // The curve through samples (drive, light); (0, 0) and (1, 1) are its ends whatever the samples say.
     // Between samples it is a monotone cubic in the domain light^(1/gamma), gamma fitted to the samples,
-    // so that power-like responses interpolate almost exactly.
+    // so that power-like responses interpolate almost exactly. Below the lowest sample it follows the
+    // power law of the two lowest samples: straight for a display with a linear toe near black.
     static ToneCurve fromSamples(std::vector<std::pair<double, double>> samples);
 
     double operator()(double drive) const;
@@ -36,6 +37,10 @@ private:
     std::vector<double> mSlope; // of u at the knots
     std::vector<double> mTable; // light at drive i / (kTableSize - 1), once tabulated
     double mExponent = 1.0;
+    // The toe below the lowest sample: light = mToeLight * (drive / mToeDrive)^mToeExponent.
+    double mToeDrive = 0.0;
+    double mToeLight = 0.0;
+    double mToeExponent = 1.0;
 };
 
 } // namespace oculane_display

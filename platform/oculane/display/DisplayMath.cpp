@@ -38,6 +38,45 @@ bool invert(const Mat3& m, Mat3& inverse)
     return true;
 }
 
+bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n)
+{
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < n; ++row) {
+            if (std::fabs(a[static_cast<std::size_t>(row * n + col)]) >
+                std::fabs(a[static_cast<std::size_t>(pivot * n + col)])) {
+                pivot = row;
+            }
+        }
+        if (std::fabs(a[static_cast<std::size_t>(pivot * n + col)]) < 1e-300) {
+            return false;
+        }
+        if (pivot != col) {
+            for (int k = 0; k < n; ++k) {
+                std::swap(a[static_cast<std::size_t>(col * n + k)],
+                          a[static_cast<std::size_t>(pivot * n + k)]);
+            }
+            std::swap(b[static_cast<std::size_t>(col)], b[static_cast<std::size_t>(pivot)]);
+        }
+        for (int row = col + 1; row < n; ++row) {
+            const double f =
+                a[static_cast<std::size_t>(row * n + col)] / a[static_cast<std::size_t>(col * n + col)];
+            for (int k = col; k < n; ++k) {
+                a[static_cast<std::size_t>(row * n + k)] -= f * a[static_cast<std::size_t>(col * n + k)];
+            }
+            b[static_cast<std::size_t>(row)] -= f * b[static_cast<std::size_t>(col)];
+        }
+    }
+    for (int row = n - 1; row >= 0; --row) {
+        double sum = b[static_cast<std::size_t>(row)];
+        for (int k = row + 1; k < n; ++k) {
+            sum -= a[static_cast<std::size_t>(row * n + k)] * b[static_cast<std::size_t>(k)];
+        }
+        b[static_cast<std::size_t>(row)] = sum / a[static_cast<std::size_t>(row * n + row)];
+    }
+    return true;
+}
+
 Mat3 fromColumns(const Vec3& a, const Vec3& b, const Vec3& c)
 {
     return {a[0], b[0], c[0], a[1], b[1], c[1], a[2], b[2], c[2]};

@@ -138,7 +138,11 @@ std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured)
     Vec3 black{};
     const bool haveBlack = reading(0, 0, 0, black);
 
-    std::vector<Vec3> set = {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}};
+    // White and black are read again and again, spread over the set: every colour of the calibrated
+    // display is relative to them, and their mean is what the calibration aims from.
+    const Vec3 whitePatch = {255, 255, 255};
+    const Vec3 blackPatch = {0, 0, 0};
+    std::vector<Vec3> set = {whitePatch, blackPatch, whitePatch};
 
     // Mixed colours: the half-drive points of the cube's edges and faces.
     for (int r : {0, 128, 255}) {
@@ -151,6 +155,9 @@ std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured)
             }
         }
     }
+
+    set.push_back(whitePatch);
+    set.push_back(blackPatch);
 
     // Channel ramps: more levels where the response bends.
     std::vector<int> levels = {0};
@@ -179,6 +186,7 @@ std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured)
             rgb[static_cast<std::size_t>(c)] = v;
             set.push_back(rgb);
         }
+        set.push_back(whitePatch);
     }
 
     // Greys: more levels where the grey drifts in colour or bends.
@@ -216,6 +224,9 @@ std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured)
     for (int v : midpointsOfBest(greys, scores, kGreyRefinements)) {
         set.push_back({double(v), double(v), double(v)});
     }
+    set.push_back(whitePatch);
+    set.push_back(blackPatch);
+    set.push_back(whitePatch);
     return set;
 }
 
