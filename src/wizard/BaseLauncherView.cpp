@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SourceLocation.h"
 
+#include <QCloseEvent>
 #include <QTextBrowser>
 
 QTextBrowser* BaseLauncherView::mHelpWindow = nullptr;
@@ -11,6 +12,14 @@ QTextBrowser* BaseLauncherView::mHelpWindow = nullptr;
 BaseLauncherView::BaseLauncherView(QWidget* parent) : QWidget(parent) {}
 
 BaseLauncherView::~BaseLauncherView() = default;
+
+void BaseLauncherView::closeEvent(QCloseEvent* event)
+{
+    if (mHelpWindow)
+        mHelpWindow->hide();
+    emit sgCloseMainWindow();
+    event->accept();
+}
 
 QTextBrowser* BaseLauncherView::helpWidget()
 {

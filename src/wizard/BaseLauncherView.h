@@ -20,6 +20,9 @@ signals:
     void sgCloseMainWindow();
 
 protected:
+    // Hides the help browser and tells the pages that the window closes.
+    void closeEvent(QCloseEvent* event) override;
+
     // Makes the help browser, parentless, deleting an earlier one first.
     static void createHelpWindow();
     static void destroyHelpWindow();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "BaseWizardBranchData.h"
+#include "BaseWizardPageComponentAreas.h"
+#include "WizardBranch.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class WizardPageLauncher;
+class WizardTestDriver;
+
+// What a tree builder of the gallery is given: the window's regions and the branch data objects.
+struct GalleryContext
+{
+    BaseWizardPageComponentAreas& areas;
+    BaseWizardBranchData& display;
+    BaseWizardBranchData& printer;
+};
+
+// One tree the gallery walks. To show new pages, add an entry to galleryTrees().
+struct GalleryTree
+{
+    QString name;
+    // Editions that have this tree; empty for every edition.
+    QList<int> editions;
+    WizardBranch branch = DisplayAndPrinterBranch;
+    std::function<WizardPageLauncher*(GalleryContext&)> build;
+    // Runs on every page before Next is pressed (to make a choice a page needs); optional.
+    std::function<void(WizardTestDriver&)> onPage;
+    // Whether the walk also renders the home confirmation of its first standard page.
+    bool withHomeConfirmation = false;
+};
+
+QList<GalleryTree> galleryTrees();

@@ -1,0 +1,121 @@
+// page-gallery --edition N --out DIR: walks every page tree of the edition offscreen and saves a
+// picture of every page the user would see as DIR/NN-PageName.png.
+
+#include "BaseViewWidget.h"
+#include "GalleryTrees.h"
+#include "HomeWarningView.h"
+#include "Utilities.h"
+#include "WizardController.h"
+#include "WizardHostWindow.h"
+#include "WizardTestDriver.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QPointer>
+#include <QTextStream>
+
+namespace {
+
+constexpr int MAX_PAGES_PER_TREE = 100;
+
+class Gallery
+{
+public:
+    explicit Gallery(const QString& folder) : mFolder(folder) {}
+
+    bool save(const QImage& picture, const QString& name)
+    {
+        const QString file = QStringLiteral("%1-%2.png")
+                                 .arg(++mCount, 2, 10, QLatin1Char('0'))
+                                 .arg(name.isEmpty() ? QStringLiteral("Page") : name);
+        const bool saved = !picture.isNull() && picture.save(QDir(mFolder).filePath(file));
+        QTextStream(stdout) << (saved ? "rendered " : "FAILED ") << file << Qt::endl;
+        if (!saved)
+            mFailed = true;
+        return saved;
+    }
+
+    void walk(const GalleryTree& tree)
+    {
+        WizardTestDriver driver;
+        BaseWizardBranchData display;
+        BaseWizardBranchData printer;
+        GalleryContext context{driver.areas(), display, printer};
+        driver.start(tree.build(context), display, tree.branch);
+        bool confirmationShown = !tree.withHomeConfirmation;
+        for (int page = 0; page < MAX_PAGES_PER_TREE; ++page) {
+            BaseViewWidget* view = driver.pageOnScreen();
+            if (!view)
+                break;
+            save(driver.grabWindow(), WizardTestDriver::nameOf(view));
+            if (!confirmationShown && driver.footer() && driver.home()) {
+                if (HomeWarningView* dialog = driver.openConfirmation())
+                    save(dialog->grab().toImage(), QStringLiteral("HomeWarningView"));
+                driver.cancelHome();
+                confirmationShown = true;
+            }
+            if (tree.onPage)
+                tree.onPage(driver);
+            const int completions = driver.branchCompletions();
+            if (!driver.next() || driver.branchCompletions() != completions || driver.pageOnScreen() == view)
+                break;
+        }
+    }
+
+    int count() const { return mCount; }
+    bool failed() const { return mFailed; }
+
+private:
+    QString mFolder;
+    int mCount = 0;
+    bool mFailed = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders every wizard page of an edition to PNG files."));
+    parser.addHelpOption();
+    QCommandLineOption editionOption(QStringLiteral("edition"), QStringLiteral("Edition number."),
+                                     QStringLiteral("N"), QString::number(Utilities::appFlavor()));
+    QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
+                                 QStringLiteral("DIR"));
+    parser.addOption(editionOption);
+    parser.addOption(outOption);
+    parser.process(app);
+
+    bool editionOk = false;
+    const int edition = parser.value(editionOption).toInt(&editionOk);
+    const QString folder = parser.value(outOption);
+    if (!editionOk || folder.isEmpty()) {
+        QTextStream(stderr) << "usage: page-gallery --edition N --out DIR" << Qt::endl;
+        return 2;
+    }
+    if (!QDir().mkpath(folder)) {
+        QTextStream(stderr) << "cannot create " << folder << Qt::endl;
+        return 1;
+    }
+
+    // Pictures of an earlier run would mix with this run's numbering.
+    QDir out(folder);
+    for (const QString& old : out.entryList({QStringLiteral("[0-9][0-9]-*.png")}, QDir::Files))
+        out.remove(old);
+
+    Gallery gallery(folder);
+    for (const GalleryTree& tree : galleryTrees()) {
+        if (!tree.editions.isEmpty() && !tree.editions.contains(edition))
+            continue;
+        gallery.walk(tree);
+    }
+    if (gallery.count() == 0) {
+        QTextStream(stderr) << "no page rendered for edition " << edition << Qt::endl;
+        return 1;
+    }
+    return gallery.failed() ? 1 : 0;
+}
