@@ -1,7 +1,7 @@
 #include "DeviceProfileRecordManager.h"
 
 #include "DeviceProfileRecordWriter.h"
-#include "IDisplayRecordSource.h"
+#include "DisplayBranchData.h"
 #include "IPrinterRecordSource.h"
 #include "MonitorInfo.h"
 #include "PresetKeyName.h"
@@ -255,10 +255,17 @@ void DeviceProfileRecordManager::writeCommonProfileSettings(const IProfileRecord
     mWriter->setValue(REMINDER_KEY, data.reminderDays());
 }
 
-void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayRecordSource& data)
+void DeviceProfileRecordManager::writeCommonProfileSettings(const BaseWizardBranchData& data)
+{
+    mWriter->setValue(PROFILE_FILENAME_KEY, data.profileFileName);
+    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate);
+    mWriter->setValue(REMINDER_KEY, data.reminderDays);
+}
+
+void DeviceProfileRecordManager::writeDisplaySpecificSettings(const DisplayBranchData& data)
 {
     const bool advanced = data.advancedCalibration();
-    mWriter->setValue(DISPLAY_TYPE, convertMonitorTypeToString(data.monitorType()));
+    mWriter->setValue(DISPLAY_TYPE, convertMonitorTypeToString(data.monitorType));
     mWriter->setValue(DISPLAY_CALIBRATION_SETTINGS_KEY, advanced);
     mWriter->setValue(DISPLAY_PRESET_NAME_KEY, data.displayPresetName());
     // An easy run leaves the advanced settings of an earlier run as they are.
@@ -266,7 +273,7 @@ void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayReco
         return;
     mWriter->setValue(DISPLAY_OPTIMIZE_LUMINANCE_KEY, int(data.ambientLuminanceMode()));
     mWriter->setValue(DISPLAY_PRECAL_KEY, data.doPreCal());
-    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate());
+    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate);
     mWriter->setValue(DISPLAY_WHITE_POINT_KEY, convertWhitePointToString(data.whitePoint()));
     mWriter->setValue(DISPLAY_FLARE_CORRECT, data.doFlareCorrection());
     mWriter->setValue(DISPLAY_PRINT_SIMULATION, data.printSimulation());
@@ -274,7 +281,7 @@ void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayReco
         mWriter->setValue(DISPLAY_AMBIENT_LEVEL_KEY, NATIVE);
     else
         mWriter->setValue(DISPLAY_AMBIENT_LEVEL_KEY, data.targetLuminance());
-    mWriter->setValue(DISPLAY_AMBIENT_LUX_KEY, data.ambientLux());
+    mWriter->setValue(DISPLAY_AMBIENT_LUX_KEY, data.ambientLux);
 }
 
 void DeviceProfileRecordManager::writePrinterSpecificSettings(const IPrinterRecordSource& data)
@@ -283,12 +290,12 @@ void DeviceProfileRecordManager::writePrinterSpecificSettings(const IPrinterReco
     mWriter->setValue(PRINTER_TYPE, convertPrinterTypeToString(data.printerType()));
 }
 
-void DeviceProfileRecordManager::updateDisplayProfileRecord(IDisplayRecordSource& data)
+void DeviceProfileRecordManager::updateDisplayProfileRecord(DisplayBranchData& data)
 {
     GroupScope scope(mWriter);
     scope.enter(DEVICES_SECTION_KEY);
     scope.enter(DISPLAYS_SECTION_KEY);
-    scope.enterName(data.deviceName());
+    scope.enterName(data.deviceName);
     writeCommonProfileSettings(data);
     writeDisplaySpecificSettings(data);
 }
@@ -494,10 +501,10 @@ QStringList DeviceProfileRecordManager::getDisplayNames()
     return childNames();
 }
 
-void DeviceProfileRecordManager::updateDisplaysConnected(const IDisplayRecordSource& data)
+void DeviceProfileRecordManager::updateDisplaysConnected(DisplayBranchData data)
 {
     QStringList connected;
-    for (const MonitorInfo* monitor : data.monitors()) {
+    for (const MonitorInfo* monitor : std::as_const(data.monitors)) {
         if (!monitor)
             continue;
         connected.append(monitor->monitorName);

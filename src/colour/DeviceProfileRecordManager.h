@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+class BaseWizardBranchData;
 class IProfileRecordSource;
 
 // The device profile records in the settings store, through a record writer of its own. Records live in
@@ -69,7 +70,7 @@ public:
     static DeviceProfileRecordManager* getInstance();
 
     void updatePrinterProfileRecord(IPrinterRecordSource& data) override;
-    void updateDisplayProfileRecord(IDisplayRecordSource& data) override;
+    void updateDisplayProfileRecord(DisplayBranchData& data) override;
     void updateDisplaySpecificSetting(const QString& key, const QVariant& value,
                                       const QString& displayName) override;
     QString removePrinterProfileRecord(const QString& printerName, const QString& paperName) override;
@@ -82,7 +83,7 @@ public:
     QStringList getDisplayProfileNames() override;
     QStringList getDisplayWithExpiredProfilesNames() override;
     QStringList getDisplayNames() override;
-    void updateDisplaysConnected(const IDisplayRecordSource& data) override;
+    void updateDisplaysConnected(DisplayBranchData data) override;
     QHash<QString, QString> getPrinterProfileNames() override;
     bool isProfileOptimized(QString printerName, QString paperName) override;
     void updateWelcomeScreenSettings(bool show) override;
@@ -116,7 +117,8 @@ private:
     class GroupScope;
 
     void writeCommonProfileSettings(const IProfileRecordSource& data);
-    void writeDisplaySpecificSettings(const IDisplayRecordSource& data);
+    void writeCommonProfileSettings(const BaseWizardBranchData& data);
+    void writeDisplaySpecificSettings(const DisplayBranchData& data);
     void writePrinterSpecificSettings(const IPrinterRecordSource& data);
     void readDeviceProfileRecord(DeviceProfileRecord& record);
     QStringList readDisplayProfileNames();

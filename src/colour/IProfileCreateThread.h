@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DisplayProfileJob.h"
 #include "PatchInfo.h"
 #include "PrinterProfileJob.h"
 #include "PrinterType.h"
 
 #include <QList>
 #include <QString>
+
+class DisplayBranchData;
 
 // Builds a display profile, or a one-pass or two-pass printer profile, on a worker thread; each start
 // runs one job that ends with exactly one sgProfileCreationComplete(bool).
@@ -19,5 +20,7 @@ public:
     virtual void startCreateProfileThread(PrinterType type, QList<PatchInfo> patches,
                                           QString const& path) = 0;
     virtual void startCreateOptimizedProfileThread(PrinterProfileJob const& job) = 0;
-    virtual void startCreateDisplayProfileThread(DisplayProfileJob const& job) = 0;
+    // Takes the run's parameters, display-profile object and CxF document from the branch data now; the
+    // branch data keeps them alive until the job has ended.
+    virtual void startCreateDisplayProfileThread(DisplayBranchData& data) = 0;
 };

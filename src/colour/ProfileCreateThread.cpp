@@ -1,5 +1,6 @@
 #include "ProfileCreateThread.h"
 
+#include "DisplayBranchData.h"
 #include "DisplayProfileWrapper.h"
 #include "IProfileCreation.h"
 
@@ -45,10 +46,12 @@ void ProfileCreateThread::startCreateOptimizedProfileThread(PrinterProfileJob co
     start();
 }
 
-void ProfileCreateThread::startCreateDisplayProfileThread(DisplayProfileJob const& job)
+void ProfileCreateThread::startCreateDisplayProfileThread(DisplayBranchData& data)
 {
-    m_display = job;
-    m_profilePath = job.profilePath;
+    m_profileParams = data.getProfileParamsRef();
+    m_displayProfileObject = data.getDisplayProfileObject();
+    m_cxfDocument = data.getCxfIORef();
+    m_profilePath = data.profilePath;
     m_displayMode = true;
     start();
 }
@@ -74,11 +77,10 @@ void ProfileCreateThread::run()
     bool result = false;
     try {
         if (m_displayMode) {
-            result = DisplayProfileWrapper::buildDisplayProfile(m_display.displayProfileObject);
+            result = DisplayProfileWrapper::buildDisplayProfile(m_displayProfileObject);
             if (result) {
-                result = DisplayProfileWrapper::saveDisplayProfile(m_display.displayProfileObject,
-                                                                   m_display.cxfDocument,
-                                                                   m_display.profileParams, m_profilePath);
+                result = DisplayProfileWrapper::saveDisplayProfile(m_displayProfileObject, m_cxfDocument,
+                                                                   m_profileParams, m_profilePath);
             }
         } else {
             result = createPrinterProfile();

@@ -2,7 +2,12 @@
 
 #include "IProfileCreateThread.h"
 
+#include "ZqDisplayProfileTypes.h"
+#include "ZqTypes.h"
+
 #include <QThread>
+
+class CxfIO;
 
 class IProfileCreation;
 
@@ -17,7 +22,7 @@ public:
     void waitForThreadStop() override;
     void startCreateProfileThread(PrinterType type, QList<PatchInfo> patches, QString const& path) override;
     void startCreateOptimizedProfileThread(PrinterProfileJob const& job) override;
-    void startCreateDisplayProfileThread(DisplayProfileJob const& job) override;
+    void startCreateDisplayProfileThread(DisplayBranchData& data) override;
 
 signals:
     void sgProfileCreationComplete(bool success);
@@ -35,5 +40,8 @@ private:
     QList<PatchInfo> m_secondPatches;
     QString m_profilePath;
     bool m_displayMode = false;
-    DisplayProfileJob m_display;
+    // Borrowed from the display branch data for the job.
+    _ZqDisplayProfileObject* m_displayProfileObject = nullptr;
+    CxfIO* m_cxfDocument = nullptr;
+    _ZqProfileParams* m_profileParams = nullptr;
 };
