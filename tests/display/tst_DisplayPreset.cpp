@@ -83,6 +83,8 @@ void tst_DisplayPreset::init()
     BrondoSettings* settings = BrondoSettings::getInstance();
     settings->setGamma(GAMMA_22);
     settings->setVersion2DisplayProfile(false);
+    // The first read of the switch resets it once; read it before switching it on.
+    settings->isTargetLuminosityEnabled();
     settings->setTargetLuminosity(true);
 }
 
