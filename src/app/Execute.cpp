@@ -6,6 +6,7 @@
 #include "ColorTransform.h"
 #include "CrossLibraryLinker.h"
 #include "Customization.h"
+#include "DisplayBranchData.h"
 #include "GaldraStyle.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
@@ -13,14 +14,15 @@
 #include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "PrinterBranchData.h"
+#include "QtWrapper.h"
 #include "TerminationSignalHandler.h"
 #include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
+#include "WindowPositionModel.h"
 #include "ZqMeasurementSetWrapper.h"
 
 #include <QDebug>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
@@ -33,16 +35,6 @@ namespace {
 const char* const ORGANIZATION_NAME = "Varnholt";
 const char* const ORGANIZATION_DOMAIN = "varnholt.com";
 const char* const APPLICATION_NAME = "TandrelStudio";
-
-void centreOnPrimaryScreen(QWidget& window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-}
 
 } // namespace
 
@@ -75,17 +67,22 @@ int execute(int argc, char** argv)
         qDebug() << QStringLiteral("Localization file unable to load.");
     QCoreApplication::installTranslator(translator.get());
 
-    // Step 5: the printer branch's state, settings (writes the defaults of missing keys), the utilities and
-    // the logs. The branch state lives until shut-down, after the windows that use it are gone.
+    // Step 5: settings (writes the defaults of missing keys), the utilities, the branches' state and the
+    // logs. The branch state lives until shut-down, after the windows that use it are gone.
+    BrondoSettings* settings = BrondoSettings::getInstance();
+    Utilities* utilities = Utilities::getInstance();
+    auto displayBranchData = std::make_unique<DisplayBranchData>(settings, utilities);
     auto printerBranchData = std::make_unique<PrinterBranchData>();
-    BrondoSettings::getInstance();
-    Utilities::getInstance();
     Logger::getInstance(DISPLAY_LOGGER)
         ->message(QStringLiteral("%1 %2 started")
                       .arg(QCoreApplication::applicationName(), QStringLiteral(TANDREL_VERSION)));
     MeasurementLogger::getInstance(MISC_LOGGER_DIRECTORY);
     // The instruments compute lux from spectra through the colour layer above them.
     ZqMeasurementSetWrapper::setColorTransformFactory([] { return new ColorTransform; });
+
+    // Step 6: the window placement over the toolkit.
+    auto qtWrapper = std::make_unique<QtWrapper>();
+    auto windowPosition = std::make_unique<WindowPositionModel>(*qtWrapper);
 
     // Until the wizard exists, an empty main window carries the event loop.
     auto window = std::make_unique<QMainWindow>();
@@ -94,7 +91,7 @@ int execute(int argc, char** argv)
     window->show();
     window->raise();
     window->activateWindow();
-    centreOnPrimaryScreen(*window);
+    windowPosition->centerMainWindowOnPrincipalMonitor(*window);
 
     // No instrument driver exists on this platform: the virtual lab is the instrument, and its tool window
     // stands in for the physical device.
@@ -114,6 +111,9 @@ int execute(int argc, char** argv)
     Logger::getInstance(DISPLAY_LOGGER)->message(QStringLiteral("Exiting with code %1").arg(exitCode));
     instrumentWindow.reset();
     window.reset();
+    windowPosition.reset();
+    qtWrapper.reset();
+    displayBranchData.reset();
     lab.reset();
     printerBranchData.reset();
     QCoreApplication::removeTranslator(translator.get());

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 
-// The application object; holds the display-sleep assertion while the program runs.
+// The application object; holds the display-sleep assertion while the program runs. enableSleep is
+// invokable, so that layers below the program can release the assertion through the application object.
 class PowerAwareApplication : public QApplication
 {
+    Q_OBJECT
+
 public:
     static const char* const NO_DISPLAY_SLEEP_ASSERTION;
 
@@ -15,7 +18,7 @@ public:
     static QObject* instance() { return QCoreApplication::instance(); }
 
     void disableSleep();
-    void enableSleep();
+    Q_INVOKABLE void enableSleep();
 
     bool isSleepDisabled() const { return mAssertionHeld; }
 

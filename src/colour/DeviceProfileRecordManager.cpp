@@ -1,7 +1,7 @@
 #include "DeviceProfileRecordManager.h"
 
 #include "DeviceProfileRecordWriter.h"
-#include "IDisplayRecordSource.h"
+#include "DisplayBranchData.h"
 #include "MonitorInfo.h"
 #include "PresetKeyName.h"
 #include "PrinterBranchData.h"
@@ -248,13 +248,6 @@ int DeviceProfileRecordManager::checkExpiration(const QDateTime& created, int da
 
 // ---- writing records
 
-void DeviceProfileRecordManager::writeCommonProfileSettings(const IProfileRecordSource& data)
-{
-    mWriter->setValue(PROFILE_FILENAME_KEY, data.profileFileName());
-    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate());
-    mWriter->setValue(REMINDER_KEY, data.reminderDays());
-}
-
 void DeviceProfileRecordManager::writeCommonProfileSettings(const BaseWizardBranchData& data)
 {
     mWriter->setValue(PROFILE_FILENAME_KEY, data.profileFileName);
@@ -262,10 +255,10 @@ void DeviceProfileRecordManager::writeCommonProfileSettings(const BaseWizardBran
     mWriter->setValue(REMINDER_KEY, data.reminderDays);
 }
 
-void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayRecordSource& data)
+void DeviceProfileRecordManager::writeDisplaySpecificSettings(const DisplayBranchData& data)
 {
     const bool advanced = data.advancedCalibration();
-    mWriter->setValue(DISPLAY_TYPE, convertMonitorTypeToString(data.monitorType()));
+    mWriter->setValue(DISPLAY_TYPE, convertMonitorTypeToString(data.monitorType));
     mWriter->setValue(DISPLAY_CALIBRATION_SETTINGS_KEY, advanced);
     mWriter->setValue(DISPLAY_PRESET_NAME_KEY, data.displayPresetName());
     // An easy run leaves the advanced settings of an earlier run as they are.
@@ -273,7 +266,7 @@ void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayReco
         return;
     mWriter->setValue(DISPLAY_OPTIMIZE_LUMINANCE_KEY, int(data.ambientLuminanceMode()));
     mWriter->setValue(DISPLAY_PRECAL_KEY, data.doPreCal());
-    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate());
+    mWriter->setValue(PROFILE_CREATION_DATE_KEY, data.profileCreationDate);
     mWriter->setValue(DISPLAY_WHITE_POINT_KEY, convertWhitePointToString(data.whitePoint()));
     mWriter->setValue(DISPLAY_FLARE_CORRECT, data.doFlareCorrection());
     mWriter->setValue(DISPLAY_PRINT_SIMULATION, data.printSimulation());
@@ -281,7 +274,7 @@ void DeviceProfileRecordManager::writeDisplaySpecificSettings(const IDisplayReco
         mWriter->setValue(DISPLAY_AMBIENT_LEVEL_KEY, NATIVE);
     else
         mWriter->setValue(DISPLAY_AMBIENT_LEVEL_KEY, data.targetLuminance());
-    mWriter->setValue(DISPLAY_AMBIENT_LUX_KEY, data.ambientLux());
+    mWriter->setValue(DISPLAY_AMBIENT_LUX_KEY, data.ambientLux);
 }
 
 void DeviceProfileRecordManager::writePrinterSpecificSettings(PrinterBranchData data)
@@ -290,12 +283,12 @@ void DeviceProfileRecordManager::writePrinterSpecificSettings(PrinterBranchData 
     mWriter->setValue(PRINTER_TYPE, convertPrinterTypeToString(data.printerType));
 }
 
-void DeviceProfileRecordManager::updateDisplayProfileRecord(IDisplayRecordSource& data)
+void DeviceProfileRecordManager::updateDisplayProfileRecord(DisplayBranchData& data)
 {
     GroupScope scope(mWriter);
     scope.enter(DEVICES_SECTION_KEY);
     scope.enter(DISPLAYS_SECTION_KEY);
-    scope.enterName(data.deviceName());
+    scope.enterName(data.deviceName);
     writeCommonProfileSettings(data);
     writeDisplaySpecificSettings(data);
 }
@@ -501,10 +494,10 @@ QStringList DeviceProfileRecordManager::getDisplayNames()
     return childNames();
 }
 
-void DeviceProfileRecordManager::updateDisplaysConnected(const IDisplayRecordSource& data)
+void DeviceProfileRecordManager::updateDisplaysConnected(DisplayBranchData data)
 {
     QStringList connected;
-    for (const MonitorInfo* monitor : data.monitors()) {
+    for (const MonitorInfo* monitor : std::as_const(data.monitors)) {
         if (!monitor)
             continue;
         connected.append(monitor->monitorName);

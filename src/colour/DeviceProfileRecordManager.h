@@ -9,7 +9,6 @@
 #include <QObject>
 
 class BaseWizardBranchData;
-class IProfileRecordSource;
 
 // The device profile records in the settings store, through a record writer of its own. Records live in
 // "Devices"/"Displays"/display and "Devices"/"Printers"/printer/paper. Device and paper names become group
@@ -70,7 +69,7 @@ public:
     static DeviceProfileRecordManager* getInstance();
 
     void updatePrinterProfileRecord(PrinterBranchData& data) override;
-    void updateDisplayProfileRecord(IDisplayRecordSource& data) override;
+    void updateDisplayProfileRecord(DisplayBranchData& data) override;
     void updateDisplaySpecificSetting(const QString& key, const QVariant& value,
                                       const QString& displayName) override;
     QString removePrinterProfileRecord(const QString& printerName, const QString& paperName) override;
@@ -83,7 +82,7 @@ public:
     QStringList getDisplayProfileNames() override;
     QStringList getDisplayWithExpiredProfilesNames() override;
     QStringList getDisplayNames() override;
-    void updateDisplaysConnected(const IDisplayRecordSource& data) override;
+    void updateDisplaysConnected(DisplayBranchData data) override;
     QHash<QString, QString> getPrinterProfileNames() override;
     bool isProfileOptimized(QString printerName, QString paperName) override;
     void updateWelcomeScreenSettings(bool show) override;
@@ -116,9 +115,8 @@ private:
     // Enters the groups of the device (or of its paper); the groups entered are left by the scope.
     class GroupScope;
 
-    void writeCommonProfileSettings(const IProfileRecordSource& data);
     void writeCommonProfileSettings(const BaseWizardBranchData& data);
-    void writeDisplaySpecificSettings(const IDisplayRecordSource& data);
+    void writeDisplaySpecificSettings(const DisplayBranchData& data);
     void writePrinterSpecificSettings(PrinterBranchData data);
     void readDeviceProfileRecord(DeviceProfileRecord& record);
     QStringList readDisplayProfileNames();

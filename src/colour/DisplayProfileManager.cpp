@@ -1,7 +1,7 @@
 #include "DisplayProfileManager.h"
 
 #include "DisplayServices.h"
-#include "IDisplayIdLookup.h"
+#include "IDisplayUtility.h"
 #include "IMeasurementLogger.h"
 #include "IProfileSDKWrapper.h"
 #include "QtUnicodeUtil.h"
@@ -11,7 +11,7 @@
 
 #include <QFile>
 
-DisplayProfileManager::DisplayProfileManager(IDisplayIdLookup& displayUtility, IProfileSDKWrapper* profiling,
+DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
                                              IMeasurementLogger* logger)
     : mDisplayUtility(displayUtility), mProfiling(profiling), mLogger(logger)
 {
@@ -91,8 +91,9 @@ bool DisplayProfileManager::isNewProfileStored() const
 
 bool DisplayProfileManager::getCurrentProfileRef(int displayIndex, QByteArray* profile)
 {
-    quint32 displayId = 0;
-    const int error = mDisplayUtility.getDisplayID(&displayId, displayIndex);
+    unsigned int displayIds[IDisplayUtility::MAX_DISPLAY_IDS] = {};
+    const int error = mDisplayUtility.getCMDisplayIDType(displayIds, displayIndex);
+    const quint32 displayId = displayIds[0];
     if (error != 0) {
         mLogger->error(TANDREL_SOURCE_LOCATION,
                        QStringLiteral("Could not get display ID type. Error %1").arg(error));

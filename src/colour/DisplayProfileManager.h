@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 
-class IDisplayIdLookup;
+class IDisplayUtility;
 class IMeasurementLogger;
 class IProfileSDKWrapper;
 
@@ -18,7 +18,7 @@ class DisplayProfileManager : public QObject, public IDisplayProfileManager
 
 public:
     // None of the three is owned.
-    DisplayProfileManager(IDisplayIdLookup& displayUtility, IProfileSDKWrapper* profiling,
+    DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
                           IMeasurementLogger* logger);
 
     // Installs the profile file and makes it the display's active profile. An empty path does nothing
@@ -41,7 +41,7 @@ public:
     bool getCurrentProfileRef(int displayIndex, QByteArray* profile);
 
 private:
-    IDisplayIdLookup& mDisplayUtility;
+    IDisplayUtility& mDisplayUtility;
     IProfileSDKWrapper* mProfiling;
     IMeasurementLogger* mLogger;
     QString mOriginalProfile;

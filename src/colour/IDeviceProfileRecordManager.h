@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
-class IDisplayRecordSource;
+class DisplayBranchData;
 class PrinterBranchData;
 
 // The system's memory of what was profiled: per display and per printer and paper, the last profile
@@ -24,7 +24,7 @@ public:
     virtual ~IDeviceProfileRecordManager() = default;
 
     virtual void updatePrinterProfileRecord(PrinterBranchData& data) = 0;
-    virtual void updateDisplayProfileRecord(IDisplayRecordSource& data) = 0;
+    virtual void updateDisplayProfileRecord(DisplayBranchData& data) = 0;
     virtual void updateDisplaySpecificSetting(const QString& key, const QVariant& value,
                                               const QString& displayName) = 0;
     // The removed record's profile file name.
@@ -40,7 +40,8 @@ public:
     virtual QStringList getDisplayProfileNames() = 0;
     virtual QStringList getDisplayWithExpiredProfilesNames() = 0;
     virtual QStringList getDisplayNames() = 0;
-    virtual void updateDisplaysConnected(const IDisplayRecordSource& data) = 0;
+    // Takes a copy of the branch data: copies share its display records.
+    virtual void updateDisplaysConnected(DisplayBranchData data) = 0;
     // Profile file name to printer type text.
     virtual QHash<QString, QString> getPrinterProfileNames() = 0;
     virtual bool isProfileOptimized(QString printerName, QString paperName) = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DisplayProfileJob.h"
 #include "PatchInfo.h"
 #include "PrinterType.h"
 
 #include <QList>
 #include <QString>
 
+class DisplayBranchData;
 class PrinterBranchData;
 
 // Builds a display profile, or a one-pass or two-pass printer profile, on a worker thread; each start
@@ -21,5 +21,7 @@ public:
                                           QString const& path) = 0;
     // Copies the printer type, both charts and the profile path out of the branch data.
     virtual void startCreateOptimizedProfileThread(PrinterBranchData& data) = 0;
-    virtual void startCreateDisplayProfileThread(DisplayProfileJob const& job) = 0;
+    // Takes the run's parameters, display-profile object and CxF document from the branch data now; the
+    // branch data keeps them alive until the job has ended.
+    virtual void startCreateDisplayProfileThread(DisplayBranchData& data) = 0;
 };

@@ -1,5 +1,6 @@
 #include "ProfileCreateThread.h"
 
+#include "DisplayBranchData.h"
 #include "DisplayProfileWrapper.h"
 #include "IProfileCreation.h"
 #include "PrinterBranchData.h"
@@ -31,7 +32,9 @@ void ProfileCreateThread::enqueueCurrentJob()
     job.secondPatches = m_secondPatches;
     job.profilePath = m_profilePath;
     job.displayMode = m_displayMode;
-    job.display = m_display;
+    job.displayProfileObject = m_displayProfileObject;
+    job.cxfDocument = m_cxfDocument;
+    job.profileParams = m_profileParams;
     QMutexLocker locker(&m_queueMutex);
     m_queue.enqueue(job);
     if (m_active) {
@@ -68,10 +71,12 @@ void ProfileCreateThread::startCreateOptimizedProfileThread(PrinterBranchData& d
     enqueueCurrentJob();
 }
 
-void ProfileCreateThread::startCreateDisplayProfileThread(DisplayProfileJob const& job)
+void ProfileCreateThread::startCreateDisplayProfileThread(DisplayBranchData& data)
 {
-    m_display = job;
-    m_profilePath = job.profilePath;
+    m_profileParams = data.getProfileParamsRef();
+    m_displayProfileObject = data.getDisplayProfileObject();
+    m_cxfDocument = data.getCxfIORef();
+    m_profilePath = data.profilePath;
     m_displayMode = true;
     enqueueCurrentJob();
 }
@@ -98,11 +103,10 @@ bool ProfileCreateThread::runJob(Job const& job)
 {
     try {
         if (job.displayMode) {
-            bool result = DisplayProfileWrapper::buildDisplayProfile(job.display.displayProfileObject);
+            bool result = DisplayProfileWrapper::buildDisplayProfile(job.displayProfileObject);
             if (result) {
-                result = DisplayProfileWrapper::saveDisplayProfile(
-                    job.display.displayProfileObject, job.display.cxfDocument, job.display.profileParams,
-                    job.profilePath);
+                result = DisplayProfileWrapper::saveDisplayProfile(job.displayProfileObject, job.cxfDocument,
+                                                                   job.profileParams, job.profilePath);
             }
             return result;
         }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "IProfileCreateThread.h"
+#include "ZqDisplayProfileTypes.h"
+#include "ZqTypes.h"
 
 #include <QMutex>
 #include <QQueue>
 #include <QThread>
+
+class CxfIO;
 
 class IProfileCreation;
 
@@ -21,7 +25,7 @@ public:
     void waitForThreadStop() override;
     void startCreateProfileThread(PrinterType type, QList<PatchInfo> patches, QString const& path) override;
     void startCreateOptimizedProfileThread(PrinterBranchData& data) override;
-    void startCreateDisplayProfileThread(DisplayProfileJob const& job) override;
+    void startCreateDisplayProfileThread(DisplayBranchData& data) override;
 
 signals:
     void sgProfileCreationComplete(bool success);
@@ -39,7 +43,10 @@ private:
         QList<PatchInfo> secondPatches;
         QString profilePath;
         bool displayMode = false;
-        DisplayProfileJob display;
+        // Borrowed from the display branch data for the job.
+        _ZqDisplayProfileObject* displayProfileObject = nullptr;
+        CxfIO* cxfDocument = nullptr;
+        _ZqProfileParams* profileParams = nullptr;
     };
 
     void enqueueCurrentJob();
@@ -53,7 +60,9 @@ private:
     QList<PatchInfo> m_secondPatches;
     QString m_profilePath;
     bool m_displayMode = false;
-    DisplayProfileJob m_display;
+    _ZqDisplayProfileObject* m_displayProfileObject = nullptr;
+    CxfIO* m_cxfDocument = nullptr;
+    _ZqProfileParams* m_profileParams = nullptr;
 
     QMutex m_queueMutex;
     QQueue<Job> m_queue;

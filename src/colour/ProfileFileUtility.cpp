@@ -1,6 +1,6 @@
 #include "ProfileFileUtility.h"
 
-#include "IDisplayRecordSource.h"
+#include "DisplayBranchData.h"
 #include "IccProfileFolder.h"
 #include "PresetKeyName.h"
 #include "Utilities.h"
@@ -44,10 +44,10 @@ QString ProfileFileUtility::convertWhitePointToQString(WhitePoint whitePoint)
     }
 }
 
-QString ProfileFileUtility::profileFileName(IDisplayRecordSource& data)
+QString ProfileFileUtility::profileFileName(DisplayBranchData& data)
 {
     // The display's name comes from its EDID and may hold anything.
-    QString name = cleanName(data.deviceName()) + QLatin1Char('_');
+    QString name = cleanName(data.deviceName) + QLatin1Char('_');
     if (data.advancedCalibration()) {
         name += convertWhitePointToQString(data.whitePoint());
     } else {

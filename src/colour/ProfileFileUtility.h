@@ -5,7 +5,7 @@
 
 #include "WhitePoint.h"
 
-class IDisplayRecordSource;
+class DisplayBranchData;
 
 // Where the ICC profiles the program writes go (the user's ICC folder), how a display profile is named,
 // and how a name typed by the user is cleaned. Names become file names inside the folder only: folder
@@ -24,7 +24,7 @@ public:
     static QString getProfileFileExtension();
     // Display name, "_", the white point (advanced) or the preset's short name (and, for the default
     // preset, "_" and the white point), "_", the local date and time "yyyyMMddHHmm", ".icc".
-    static QString profileFileName(IDisplayRecordSource& data);
+    static QString profileFileName(DisplayBranchData& data);
     // The name cleaned, with its ".icc" or ".icm" extension in lower case (".icc" when it has neither).
     static QString removeInvalidCharactersAndChkExtension(QString name);
     // The folder exists or was made, with all missing parents.

@@ -2,8 +2,8 @@
 
 #include "AppModel.h"
 #include "CxfIO.h"
+#include "DisplayBranchData.h"
 #include "IDeviceProfileRecordManager.h"
-#include "IDisplayTargetState.h"
 #include "IMatrixSelector.h"
 #include "IMeasurementLogger.h"
 #include "IUtilities.h"
@@ -200,9 +200,9 @@ bool ProfileMonitorSDKWrapper::isCreatedByTandrelScreen(int index, QString const
     return metadata.contains(key) && metadata.value(key) == AppModel::applicationCreatorName();
 }
 
-bool ProfileMonitorSDKWrapper::updateFromMatchTargetProfile(int index, IDisplayTargetState& data)
+bool ProfileMonitorSDKWrapper::updateFromMatchTargetProfile(int index, DisplayBranchData& data)
 {
-    const QList<MonitorInfo*> monitors = data.monitors();
+    const QList<MonitorInfo*> monitors = data.monitors;
     if (index < 0 || index >= monitors.size() || !monitors.at(index))
         return false;
     ZqUniString* path = QtUnicodeUtil::createUnicodeStringRef(
@@ -234,6 +234,8 @@ bool ProfileMonitorSDKWrapper::updateFromMatchTargetProfile(int index, IDisplayT
         value.X = white[0];
         value.Y = white[1];
         value.Z = white[2];
+        // The new XYZ replaces the white: an earlier chromaticity must not stay beside it.
+        value.Yxy_Y = value.Yxy_x = value.Yxy_y = -1.0;
         data.setWhitePoint(WHITE_POINT_XYZ);
         data.setWhitePointValue(value);
         data.setNativeLuminance(false);

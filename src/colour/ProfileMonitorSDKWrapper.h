@@ -8,7 +8,7 @@
 #include <QString>
 
 class IDeviceProfileRecordManager;
-class IDisplayTargetState;
+class DisplayBranchData;
 class IMatrixSelector;
 class IMeasurementLogger;
 class IUtilities;
@@ -42,7 +42,7 @@ public:
     bool isCreatedByTandrelScreen(int index, QString const& displayName);
     // Copies the targets of display `index`'s active profile into the wizard's state; true when its
     // parameters were taken from the embedded CxF3 document.
-    bool updateFromMatchTargetProfile(int index, IDisplayTargetState& data);
+    bool updateFromMatchTargetProfile(int index, DisplayBranchData& data);
     QDateTime getProfileCreationTime(QString path);
     QList<DisplayInfo> getDisplayList();
     int getNumberOfDisplays();

@@ -5,7 +5,7 @@
 
 #include "DisplayProfileManager.h"
 #include "DisplayServices.h"
-#include "IDisplayIdLookup.h"
+#include "IDisplayUtility.h"
 #include "ProfileFileUtility.h"
 #include "ProfileSDKWrapper.h"
 #include "Utilities.h"
@@ -18,17 +18,30 @@
 
 namespace {
 
-// Answers a fixed error code, or the display's id (its position plus one).
-class DisplayIdLookup : public IDisplayIdLookup
+// The display utility's display-id look-up: a fixed error code, or the display's id (its position plus
+// one). Nothing else of the utility is used here.
+class DisplayIdLookup : public IDisplayUtility
 {
 public:
-    int getDisplayID(quint32* displayId, int displayIndex) override
+    int getCMDisplayIDType(unsigned int* displayIds, int displayIndex) override
     {
         if (error != 0)
             return error;
-        *displayId = quint32(displayIndex + 1);
+        displayIds[0] = quint32(displayIndex + 1);
         return 0;
     }
+
+    qmx::rgbColor calcRGBfromXYZ(qmx::XYZColor, QList<PatchInfo>) override { return {}; }
+    qmx::XYZColor calcXYZfromRGB(qmx::rgbColor, QList<PatchInfo>) override { return {}; }
+    void convertWhitePointToChar(WhitePoint const&, std::string&) override {}
+    bool resetLUT(int) override { return false; }
+    QVector<unsigned short> getLutForScreenID(int) override { return {}; }
+    QVector<unsigned short> getCurrentLUTs(int) override { return {}; }
+    void setLutForScreenID(QVector<unsigned short> const&, int) override {}
+    bool installProfileAndSetDisplayLuts(QString, int, bool, QString&) override { return false; }
+    QString getCurrentProfilePath(int) override { return {}; }
+    QVector<unsigned short> extractAndSetLUT(QString const&, int) override { return {}; }
+    QPixmap transformImage(QString, QString, QString) override { return {}; }
 
     int error = 0;
 };

@@ -1,6 +1,7 @@
 // Printer profiling through the adapter, the service and the profile workers, on the real colour library
 // and the lab printer.
 #include "BrondoSettings.h"
+#include "DisplayBranchData.h"
 #include "IProfileCreation.h"
 #include "IProfileTargetGeneration.h"
 #include "PrinterBranchData.h"
@@ -279,7 +280,10 @@ private slots:
         CreationProbe probe;
         ProfileCreateThread worker(&probe, nullptr);
         QSignalSpy spy(&worker, &ProfileCreateThread::sgProfileCreationComplete);
-        worker.startCreateDisplayProfileThread({nullptr, nullptr, nullptr, m_dir.filePath("d.icc")});
+        // A display run without a target: no parameters, no display-profile object.
+        DisplayBranchData display(nullptr, nullptr);
+        display.profilePath = m_dir.filePath("d.icc");
+        worker.startCreateDisplayProfileThread(display);
         worker.waitForThreadStop();
         worker.startCreateProfileThread(PRINTER_CMYK, {}, m_dir.filePath("p.icc"));
         worker.waitForThreadStop();

@@ -6,6 +6,7 @@
 #include "AppModel.h"
 #include "CxfIO.h"
 #include "DeviceProfileRecordManager.h"
+#include "DisplayBranchData.h"
 #include "MonitorInfo.h"
 #include "Oculane.h"
 #include "ProfileFileUtility.h"
@@ -234,20 +235,25 @@ void tst_ProfileMonitorSDKWrapper::matchTargetWithoutDocument()
     QVERIFY(install(profile(QStringLiteral("Plain White.icc"), contents), 1));
     MonitorInfo first;
     MonitorInfo second;
-    TargetStateProbe state;
-    state.monitorList = {&first, &second};
-    state.white.X = 1.0;
-    state.white.Yxy_x = 0.3;
+    DisplayBranchData state(nullptr, nullptr);
+    state.monitors = {&first, &second};
+    state.getDisplayPresetList();
+    state.setDisplayPreset(QStringLiteral("DEFAULT"));
+    state.ambientLux = 55.0;
     QVERIFY(!mWrapper->updateFromMatchTargetProfile(1, state));
-    QCOMPARE(state.profileUpdates, 0);
+    // Without a document the stored targets are not read.
+    QCOMPARE(state.ambientLux, 55.0);
     // The target still follows the profile's white.
-    QCOMPARE(state.whitePoint, WHITE_POINT_XYZ);
-    QVERIFY(!state.native);
-    QVERIFY(qAbs(state.luminance - 143.0) < 0.01);
-    QVERIFY(qAbs(state.white.Y - 143.0) < 0.01);
-    QVERIFY(qAbs(state.white.X / state.white.Y - 0.9505) < 0.01);
-    // The fields other than X, Y and Z are the preset's.
-    QCOMPARE(state.white.Yxy_x, 0.3);
+    QCOMPARE(state.whitePoint(), WHITE_POINT_XYZ);
+    QVERIFY(!state.isNativeLuminance());
+    QVERIFY(qAbs(state.targetLuminance() - 143.0) < 0.01);
+    PatchMeasurementData white;
+    QVERIFY(state.whitePointValue(white));
+    QVERIFY(qAbs(white.Y - 143.0) < 0.01);
+    QVERIFY(qAbs(white.X / white.Y - 0.9505) < 0.01);
+    // The chromaticity is the new white's, not the D65 target's it replaced.
+    QVERIFY(qAbs(white.Yxy_x - white.X / (white.X + white.Y + white.Z)) < 1e-9);
+    QVERIFY(qAbs(white.Yxy_Y - 143.0) < 0.01);
 }
 
 void tst_ProfileMonitorSDKWrapper::matchTargetFromDocument()
@@ -268,23 +274,27 @@ void tst_ProfileMonitorSDKWrapper::matchTargetFromDocument()
     QVERIFY(!contents.cxf.empty());
     QVERIFY(install(profile(QStringLiteral("With Document.icc"), contents), 0));
     MonitorInfo first;
-    TargetStateProbe state;
-    state.monitorList = {&first};
+    // A fresh branch data: matching builds its target list and fills the first target.
+    DisplayBranchData state(nullptr, nullptr);
+    state.monitors = {&first};
     QVERIFY(mWrapper->updateFromMatchTargetProfile(0, state));
-    QCOMPARE(state.profileUpdates, 1);
-    QCOMPARE(state.ambient, 80.0);
-    QVERIFY(qAbs(state.luminance - 120.0) < 0.01);
+    QCOMPARE(state.displayPresetName(), QStringLiteral("DEFAULT"));
+    QCOMPARE(state.ambientLux, 80.0);
+    QVERIFY(qAbs(state.targetLuminance() - 120.0) < 0.01);
 }
 
 void tst_ProfileMonitorSDKWrapper::matchTargetOutsideTheList()
 {
     MonitorInfo only;
-    TargetStateProbe state;
-    state.monitorList = {&only};
+    DisplayBranchData state(nullptr, nullptr);
+    state.monitors = {&only};
+    state.getDisplayPresetList();
+    state.setDisplayPreset(QStringLiteral("ADVANCED"));
+    state.setNativeLuminance(true);
     QVERIFY(!mWrapper->updateFromMatchTargetProfile(1, state));
     QVERIFY(!mWrapper->updateFromMatchTargetProfile(-1, state));
-    QCOMPARE(state.luminance, 0.0);
-    QVERIFY(state.native);
+    QCOMPARE(state.targetLuminance(), 120.0);
+    QVERIFY(state.isNativeLuminance());
 }
 
 int main(int argc, char** argv)

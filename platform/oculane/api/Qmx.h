@@ -20,6 +20,17 @@ public:
     double Z = 0.0;
 };
 
+// A display drive; linear components, not clipped.
+class rgbColor
+{
+public:
+    constexpr rgbColor() = default;
+    constexpr rgbColor(double r_, double g_, double b_) : r(r_), g(g_), b(b_) {}
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+};
+
 class LabColor
 {
 public:

@@ -14,6 +14,15 @@ typedef struct _ZqDisplayProfileObject ZqDisplayProfileObject;
 // A video-card gamma table (three ramps of 16-bit values), released with QmxReleaseGammaTable.
 typedef struct _QmxGammaTable QmxGammaTable;
 
+// The standard illuminants a display profile's white point can be set to.
+typedef enum
+{
+    kZqWhitePointCIEIlluminant_D50 = 0,
+    kZqWhitePointCIEIlluminant_D55 = 1,
+    kZqWhitePointCIEIlluminant_D65 = 2,
+    kZqWhitePointCIEIlluminant_D75 = 3
+} ZqWhitePointCIEIlluminant;
+
 enum
 {
     kZqImageStatus_SixteenBit = 46,         // image transforms take 8-bit images only

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "IDisplayTargetState.h"
 #include "IMatrixSelector.h"
 #include "IMeasurementLogger.h"
 #include "MonitorInfo.h"
@@ -33,33 +32,4 @@ public:
 
 private:
     bool* mDeleted;
-};
-
-// The display wizard's target state, recording what it is told.
-class TargetStateProbe : public IDisplayTargetState
-{
-public:
-    QList<MonitorInfo*> monitors() const override { return monitorList; }
-    void updateFromProfileRef(ZqProfileParams* params) override
-    {
-        ++profileUpdates;
-        ambient = ZqProfileDisplayParamsGetAmbient(params, nullptr);
-    }
-    bool whitePointValue(PatchMeasurementData& out) override
-    {
-        out = white;
-        return true;
-    }
-    void setWhitePoint(WhitePoint value) override { whitePoint = value; }
-    void setWhitePointValue(PatchMeasurementData const& value) override { white = value; }
-    void setNativeLuminance(bool value) override { native = value; }
-    void setTargetLuminance(double value) override { luminance = value; }
-
-    QList<MonitorInfo*> monitorList;
-    int profileUpdates = 0;
-    double ambient = -1.0;
-    PatchMeasurementData white;
-    WhitePoint whitePoint = WHITE_POINT_D65;
-    bool native = true;
-    double luminance = 0.0;
 };

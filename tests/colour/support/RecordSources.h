@@ -1,30 +1,42 @@
 #pragma once
 
-#include "IDisplayRecordSource.h"
+#include "DisplayBranchData.h"
+#include "DisplayPreset.h"
 #include "MonitorInfo.h"
 #include "PrinterBranchData.h"
 
-// Branch data stand-ins: plain fields behind the record sources.
-class DisplayRecordData : public IDisplayRecordSource
+#include <memory>
+
+// Plain fields that make a real display branch data: the branch data is built from them whenever the
+// helper is handed to a service, its current target carrying the target fields.
+class DisplayRecordData
 {
 public:
-    QString deviceName() const override { return device; }
-    QString profileFileName() const override { return fileName; }
-    QDateTime profileCreationDate() const override { return created; }
-    int reminderDays() const override { return reminder; }
-    MonitorType monitorType() const override { return type; }
-    QList<MonitorInfo*> monitors() const override { return monitorList; }
-    double ambientLux() const override { return lux; }
-    bool advancedCalibration() const override { return advanced; }
-    QString displayPresetName() const override { return presetName; }
-    QString displayPresetShortName() const override { return presetShortName; }
-    AmbientMode ambientLuminanceMode() const override { return ambientMode; }
-    bool doPreCal() const override { return preCal; }
-    WhitePoint whitePoint() const override { return white; }
-    bool doFlareCorrection() const override { return flare; }
-    bool printSimulation() const override { return simulation; }
-    bool isNativeLuminance() const override { return native; }
-    double targetLuminance() const override { return luminance; }
+    operator DisplayBranchData&()
+    {
+        mBranch = std::make_unique<DisplayBranchData>(nullptr, nullptr);
+        DisplayBranchData& branch = *mBranch;
+        branch.monitors = monitorList;
+        branch.deviceName = device;
+        branch.profileFileName = fileName;
+        branch.profileCreationDate = created;
+        branch.reminderDays = reminder;
+        branch.monitorType = type;
+        branch.ambientLux = lux;
+        DisplayPreset* preset = branch.getDisplayPresetList().first();
+        preset->keyName = presetName;
+        preset->shortName = presetShortName;
+        branch.setDisplayPreset(presetName);
+        preset->advancedCalibration = advanced;
+        preset->ambientMode = ambientMode;
+        preset->preCal = preCal;
+        preset->whitePoint = white;
+        preset->flareCorrection = flare;
+        preset->printSimulation = simulation;
+        preset->nativeLuminance = native;
+        preset->targetLuminance = luminance;
+        return branch;
+    }
 
     QString device = QStringLiteral("Lab LCD");
     QString fileName = QStringLiteral("Lab LCD_Easy_D65_201003151405.icc");
@@ -43,6 +55,9 @@ public:
     bool simulation = true;
     bool native = false;
     double luminance = 120.0;
+
+private:
+    std::unique_ptr<DisplayBranchData> mBranch;
 };
 
 // A printer run's branch data as the save page leaves it.

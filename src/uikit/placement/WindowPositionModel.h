@@ -1,0 +1,46 @@
+#pragma once
+
+#include "IWindowPositionModel.h"
+
+#include <QRect>
+
+class IQtWrapper;
+
+// Moves windows onto the monitors of the display enumeration: centres the main window on the principal
+// monitor, moves the active window onto a chosen monitor, tells which monitor holds the active window
+// and gives the top-left points of the screens. Screens and the active window come from the Qt wrapper,
+// except in the two class operations. GUI thread only.
+class WindowPositionModel : public IWindowPositionModel
+{
+public:
+    explicit WindowPositionModel(IQtWrapper& qtWrapper);
+
+    void setMonitorsInfo(QList<MonitorInfo*> monitors) override;
+    bool setMainWindowPosition(const QString& name) override;
+    int getSelectedMonitorIndex(const QString& name) override;
+    void setTopLeftPositionFromScreenIndex(QWidget* window, int screenIndex) override;
+    QPoint getMainWindowTofLeftCoordinates(QString name) override;
+    QPoint getMainWindowTofLeftCoordinates(int screenIndex) override;
+    int getMonitorIndex() override;
+    QString getMonitorNameFromIndex(int displayIndex) override;
+    QPoint getWindowTopLeftCoordinates(int screenIndex) override;
+    QPoint getWindowTopLeftCoordinates(QString name) override;
+    bool setWindowPosition(const QString& name) override;
+
+    // Centres the window in the available area of the principal (primary) monitor.
+    void centerMainWindowOnPrincipalMonitor(QWidget& window);
+
+    // The top-left corner of the screen's available area; (0, 0) for a negative index or a missing screen.
+    static QPoint getWindowTopLeftCoordinatesS(int screenIndex);
+    // Screens taken to stand side by side from left to right: the sum of the widths of the screens before
+    // (or the screen's own left when it is negative) and the screen's top; (0, 0) for a negative index.
+    static QPoint getMainWindowTofLeftCoordinatesS(int screenIndex);
+
+private:
+    // The available area of screen i from the wrapper; the default screen's for -1; empty when none.
+    QRect availableGeometry(int screenIndex);
+    static QPoint sideBySideTopLeft(const QList<QRect>& geometries, int screenIndex);
+
+    IQtWrapper& mQtWrapper;
+    QList<MonitorInfo*> mMonitors;
+};
