@@ -160,15 +160,7 @@ QVector<unsigned short> DisplayUtility::getLutForScreenID(int screenId)
 
 QVector<unsigned short> DisplayUtility::getCurrentLUTs(int displayIndex)
 {
-    uint16_t* values = nullptr;
-    int32_t count = 0;
-    PRStatus status = kPRStatus_Success;
-    ZqGetCurrentLUTs(displayIndex, &values, &count, &status);
-    QVector<unsigned short> lut;
-    if (status == kPRStatus_Success && values && count > 0)
-        lut = QVector<unsigned short>(values, values + count);
-    ZqReleaseLUTs(values);
-    return lut;
+    return DisplayProfileUtil::getCurrentLUTs(displayIndex);
 }
 
 void DisplayUtility::setLutForScreenID(QVector<unsigned short> const& lut, int displayIndex)
