@@ -13,12 +13,13 @@
 
 namespace {
 
-std::string gRemoveAtExit;
+// Plain storage: this runs before the usual static initialisers, which would reset a std::string.
+char gRemoveAtExit[4096];
 
 void removeHome()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(gRemoveAtExit, ignored);
+    std::filesystem::remove_all(std::filesystem::path(gRemoveAtExit), ignored);
 }
 
 void makeFolder(const std::string& path)
@@ -45,8 +46,8 @@ __attribute__((constructor(101))) void useFreshTestHome()
         std::exit(1);
     }
     const std::string home = pattern;
-    if (!root || root[0] != '/') {
-        gRemoveAtExit = home;
+    if ((!root || root[0] != '/') && home.size() < sizeof(gRemoveAtExit)) {
+        std::memcpy(gRemoveAtExit, home.c_str(), home.size() + 1);
         std::atexit(removeHome);
     }
     const struct

@@ -2,9 +2,11 @@
 
 #include "IVideoLutSink.h"
 
+#include <QList>
 #include <QMap>
 
-// A video LUT sink that keeps what it is given, per screen.
+// A video LUT sink that keeps the LUT it is given per screen (as one vector: red, green, blue) and the
+// screens it was asked to reset, in order.
 class RecordingLutSink : public IVideoLutSink
 {
 public:
@@ -27,11 +29,11 @@ public:
     }
     bool resetVideoLut(int screen) override
     {
-        ++resets;
+        resets.append(screen);
         luts.remove(screen);
         return true;
     }
 
     QMap<int, QVector<quint16>> luts;
-    int resets = 0;
+    QList<int> resets;
 };
