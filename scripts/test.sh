@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program with its tests and runs them headless.
+# Installs what is missing, builds the program with its tests and runs them headless, then the fuzzers,
+# then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -10,3 +11,6 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 # The readers of outside files (CxF2, CxF3, ICC) under libFuzzer, each for a bounded time.
 "$root/scripts/fuzz.sh"
+
+# The same suite in a sanitizer build (build-sanitize/, or $TANDREL_SANITIZE_BUILD_DIR).
+"$root/scripts/test-sanitized.sh"

@@ -9,6 +9,11 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,7 +264,9 @@ LabDescription LabDescription::load()
     QString error;
     if (!fromFile(path, &description, &error)) {
         qWarning("Virtual lab: %s; using the built-in lab", qPrintable(error));
-        return defaults();
+        LabDescription fallback = defaults();
+        fallback.refusal = error;
+        return fallback;
     }
     return description;
 }
@@ -267,20 +274,34 @@ LabDescription LabDescription::load()
 bool LabDescription::fromFile(const QString& path, LabDescription* description, QString* error)
 {
     *description = defaults();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [error](const QString& text) {
         if (error) {
-            *error = QStringLiteral("cannot read %1").arg(path);
+            *error = text;
         }
         return false;
+    };
+    // Only a regular file is read: a device or a FIFO could feed or block start-up without end. The
+    // open does not block, and the check is made on what was opened.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return fail(QStringLiteral("cannot read %1").arg(path));
     }
-    if (file.size() > MaxFileSize) {
-        if (error) {
-            *error = QStringLiteral("%1 is too large for a lab file").arg(path);
-        }
-        return false;
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return fail(QStringLiteral("%1 is not a regular file").arg(path));
     }
-    if (!fromJson(file.readAll(), description, error)) {
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(QStringLiteral("cannot read %1").arg(path));
+    }
+    const QByteArray json = file.read(MaxFileSize + 1);
+    if (json.size() > MaxFileSize) {
+        return fail(QStringLiteral("%1 is too large for a lab file").arg(path));
+    }
+    if (!fromJson(json, description, error)) {
         if (error) {
             *error = QStringLiteral("%1: %2").arg(path, *error);
         }
@@ -306,7 +327,10 @@ bool LabDescription::fromJson(const QByteArray& json, LabDescription* descriptio
     LabDescription& lab = *description;
     const QJsonValue seed = root.value(QLatin1String("seed"));
     if (seed.isDouble() && seed.toDouble() >= 0.0) {
-        lab.seed = static_cast<quint64>(seed.toDouble());
+        // 2^64 and above do not fit; NaN fails the test above.
+        const double value = seed.toDouble();
+        lab.seed = value < 18446744073709551616.0 ? static_cast<quint64>(value)
+                                                  : std::numeric_limits<quint64>::max();
     }
     lab.noise = number(root, "noise", lab.noise, 0.0, 10.0);
     lab.calibrationMs = integer(root, "calibrationMs", lab.calibrationMs, 0, 60000);

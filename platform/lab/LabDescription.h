@@ -21,6 +21,7 @@ struct LabDescription
     PrinterDescription printer;
     QList<InstrumentDescription> instruments; // always the four instruments, in a fixed order
     QString source;                           // the file read, or "built-in"
+    QString refusal;                          // why the named lab file was not used; empty when it was
 
     static LabDescription defaults();
     // The lab of the run: the file named by TANDREL_LAB, else the user's lab file when there is one,

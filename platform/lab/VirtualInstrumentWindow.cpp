@@ -4,7 +4,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,14 +21,30 @@
 #include <QVBoxLayout>
 
 VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), mLab(lab)
+    // A normal window without a close button: it stands for a device that stays on the desk, so it can
+    // be minimised and brought back from the task bar, never closed while the lab runs.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint),
+      mLab(lab)
 {
     setWindowTitle(tr("Virtual instrument"));
     auto* layout = new QVBoxLayout(this);
 
+    const QString refusal = lab.description().refusal;
+    if (!refusal.isEmpty()) {
+        mRefusal =
+            new QLabel(tr("The lab file was not used (%1). The built-in lab is running.").arg(refusal), this);
+        mRefusal->setObjectName(QStringLiteral("labFileRefused"));
+        mRefusal->setWordWrap(true);
+        mRefusal->setStyleSheet(QStringLiteral("color: #CF222E;"));
+        layout->addWidget(mRefusal);
+    }
+
+    auto* instrumentRow = new QFormLayout;
     mInstrument = new QComboBox(this);
     mInstrument->addItems(lab.instrumentNames());
-    layout->addWidget(mInstrument);
+    instrumentRow->addRow(tr("Instrument"), mInstrument);
+    layout->addLayout(instrumentRow);
 
     auto* dialBox = new QGroupBox(tr("Dial"), this);
     auto* dialLayout = new QHBoxLayout(dialBox);
@@ -57,8 +75,16 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
         spin->setValue(-1);
     }
     mPlace = new QPushButton(tr("Place"), placeBox);
+    auto* xLabel = new QLabel(tr("X"), placeBox);
+    xLabel->setBuddy(mX);
+    auto* yLabel = new QLabel(tr("Y"), placeBox);
+    yLabel->setBuddy(mY);
+    mX->setAccessibleName(tr("X position"));
+    mY->setAccessibleName(tr("Y position"));
     placeLayout->addWidget(mScreen);
+    placeLayout->addWidget(xLabel);
     placeLayout->addWidget(mX);
+    placeLayout->addWidget(yLabel);
     placeLayout->addWidget(mY);
     placeLayout->addWidget(mPlace);
     layout->addWidget(placeBox);
@@ -103,6 +129,30 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     connect(&mRefresh, &QTimer::timeout, this, &VirtualInstrumentWindow::onRefresh);
     mRefresh.start(250);
     onInstrumentChosen();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void VirtualInstrumentWindow::closeEvent(QCloseEvent* event)
+{
+    // The lab keeps running for the whole session; its window only gets out of the way. Quitting the
+    // program closes it like every other window.
+    if (mQuitting) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    showMinimized();
+}
+
+bool VirtualInstrumentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The application asks every window to close before it quits; a refused quit ends this state.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        mQuitting = true;
+        QMetaObject::invokeMethod(
+            this, [this] { mQuitting = false; }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString VirtualInstrumentWindow::instrument() const

@@ -22,6 +22,10 @@ class VirtualInstrumentWindow : public QWidget
 public:
     explicit VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent = nullptr);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void onInstrumentChosen();
     void onDialChosen(int position);
@@ -35,6 +39,8 @@ private:
     QString instrument() const;
 
     VirtualLab& mLab;
+    QLabel* mRefusal = nullptr;
+    bool mQuitting = false;
     QComboBox* mInstrument = nullptr;
     QButtonGroup* mDial = nullptr;
     QCheckBox* mPlugged = nullptr;

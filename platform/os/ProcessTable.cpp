@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,11 +34,17 @@ int ProcessTable::countByExecutableName(const QString& name)
     if (name.isEmpty())
         return 0;
     int count = 0;
+    const uid_t user = ::getuid();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
         if (!isPid || pid <= 0)
+            continue;
+        // Another user's instance is no concern of this one.
+        struct stat info = {};
+        if (::stat(QFile::encodeName(QStringLiteral("/proc/") + entry).constData(), &info) != 0 ||
+            info.st_uid != user)
             continue;
         if (executableName(pid) == name)
             ++count;

@@ -15,11 +15,13 @@
 #include "PowerAwareApplication.h"
 #include "PrinterBranchData.h"
 #include "QtWrapper.h"
+#include "SingleInstanceLock.h"
 #include "TerminationSignalHandler.h"
 #include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
 #include "WindowPositionModel.h"
+#include "XdgEnvironment.h"
 #include "ZqMeasurementSetWrapper.h"
 
 #include <QDebug>
@@ -40,8 +42,15 @@ const char* const APPLICATION_NAME = "TandrelStudio";
 
 int execute(int argc, char** argv)
 {
+    // A termination signal from the first moment on ends the run through the normal shut-down.
+    TerminationSignalHandler::install();
+    // Relative XDG folders and a missing HOME would scatter settings and logs; fixed before anything reads
+    // them.
+    XdgEnvironment::sanitize();
+
     // Step 1: application object, resource, shared registries, image folder.
     auto application = std::make_unique<PowerAwareApplication>(argc, argv);
+    TerminationSignalHandler terminationHandler;
     qInitResources_calibration();
     CrossLibraryLinker linker;
     CrossLibraryLinker::initialize();
@@ -53,8 +62,12 @@ int execute(int argc, char** argv)
     QCoreApplication::setApplicationName(QString::fromLatin1(APPLICATION_NAME));
 
     // Single-instance guard, decided before any log file is opened: a second instance must not truncate the
-    // running instance's logs. It skips the event loop and ends at once with exit code 0.
-    if (Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2)
+    // running instance's logs. It skips the event loop and ends at once with exit code 0. Of instances
+    // started together, the one holding the per-user lock runs.
+    SingleInstanceLock instanceLock(QString::fromLatin1(APPLICATION_NAME));
+    const bool locked = instanceLock.tryLock();
+    if (!locked &&
+        Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2)
         return 0;
 
     // Step 3: the skinned application style; the application owns it from here on.
@@ -96,13 +109,15 @@ int execute(int argc, char** argv)
     // No instrument driver exists on this platform: the virtual lab is the instrument, and its tool window
     // stands in for the physical device.
     auto lab = std::make_unique<VirtualLab>();
+    if (!lab->description().refusal.isEmpty())
+        Logger::getInstance(DISPLAY_LOGGER)
+            ->message(QStringLiteral("Virtual lab file not used: %1").arg(lab->description().refusal));
     auto instrumentWindow = std::make_unique<VirtualInstrumentWindow>(*lab);
     instrumentWindow->show();
 
     // Step 12: keep the display awake while the program runs.
     application->disableSleep();
 
-    TerminationSignalHandler terminationHandler;
     const int exitCode = QApplication::exec();
 
     // Shut-down.

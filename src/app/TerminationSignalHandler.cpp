@@ -21,19 +21,30 @@ void writeSignalByte(int)
 
 } // namespace
 
-TerminationSignalHandler::TerminationSignalHandler(QObject* parent) : QObject(parent)
+bool TerminationSignalHandler::install()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalSockets) != 0)
-        return;
-    mNotifier = new QSocketNotifier(gSignalSockets[1], QSocketNotifier::Read, this);
-    connect(mNotifier, &QSocketNotifier::activated, this, &TerminationSignalHandler::onSignalReceived);
-
+    if (gSignalSockets[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalSockets) != 0) {
+        gSignalSockets[0] = gSignalSockets[1] = -1;
+        return false;
+    }
     struct sigaction action = {};
     action.sa_handler = writeSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signalNumber : HANDLED_SIGNALS)
         ::sigaction(signalNumber, &action, nullptr);
+    return true;
+}
+
+TerminationSignalHandler::TerminationSignalHandler(QObject* parent) : QObject(parent)
+{
+    if (!install())
+        return;
+    // A signal that came before this point waits in the socket and is handled once the loop runs.
+    mNotifier = new QSocketNotifier(gSignalSockets[1], QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, &TerminationSignalHandler::onSignalReceived);
 }
 
 TerminationSignalHandler::~TerminationSignalHandler()

@@ -11,6 +11,10 @@ class TerminationSignalHandler : public QObject
     Q_OBJECT
 
 public:
+    // Catches the signals before any object exists; what arrives then is handled by the handler object
+    // once the event loop runs. The first thing start-up does.
+    static bool install();
+
     explicit TerminationSignalHandler(QObject* parent = nullptr);
     ~TerminationSignalHandler() override;
 

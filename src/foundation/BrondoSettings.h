@@ -114,6 +114,7 @@ protected:
 
 private:
     static BrondoSettings* _instance;
+    void keepUnreadableStore();
 
     QSettings m_settings;
 };

@@ -2,6 +2,8 @@
 #include "PowerAwareApplication.h"
 #include "PowerEvent.h"
 
+#include "FakeScreenSaver.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
@@ -12,49 +14,6 @@
 
 #include <thread>
 #include <vector>
-
-class FakeScreenSaver : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-
-public:
-    struct Call
-    {
-        QString method;
-        QString application;
-        QString reason;
-        quint32 cookie = 0;
-    };
-
-    QList<Call> calls() const
-    {
-        QMutexLocker lock(&mMutex);
-        return mCalls;
-    }
-    void clear()
-    {
-        QMutexLocker lock(&mMutex);
-        mCalls.clear();
-    }
-
-public slots:
-    quint32 Inhibit(const QString& application, const QString& reason)
-    {
-        QMutexLocker lock(&mMutex);
-        mCalls.append({QStringLiteral("Inhibit"), application, reason, 42});
-        return 42;
-    }
-    void UnInhibit(quint32 cookie)
-    {
-        QMutexLocker lock(&mMutex);
-        mCalls.append({QStringLiteral("UnInhibit"), QString(), QString(), cookie});
-    }
-
-private:
-    mutable QMutex mMutex;
-    QList<Call> mCalls;
-};
 
 class TestPowerAwareApplication : public QObject
 {
@@ -111,17 +70,15 @@ void TestPowerAwareApplication::assertionHeldUntilReleased()
     QVERIFY(!app->isSleepDisabled());
     app->disableSleep();
     QVERIFY(app->isSleepDisabled());
-    QCOMPARE(mService->calls().size(), 1);
-    const FakeScreenSaver::Call inhibit = mService->calls().first();
-    QCOMPARE(inhibit.method, QStringLiteral("Inhibit"));
-    QCOMPARE(inhibit.application, QCoreApplication::applicationName());
-    QCOMPARE(inhibit.reason, QStringLiteral("NoDisplaySleepAssertion"));
+    QCOMPARE(
+        mService->calls(),
+        QStringList{
+            QStringLiteral("Inhibit %1 NoDisplaySleepAssertion").arg(QCoreApplication::applicationName())});
 
     app->enableSleep();
     QVERIFY(!app->isSleepDisabled());
     QCOMPARE(mService->calls().size(), 2);
-    QCOMPARE(mService->calls().at(1).method, QStringLiteral("UnInhibit"));
-    QCOMPARE(mService->calls().at(1).cookie, 42u);
+    QCOMPARE(mService->calls().at(1), QStringLiteral("UnInhibit %1").arg(FakeScreenSaver::COOKIE));
 }
 
 void TestPowerAwareApplication::releaseTwiceCallsOnce()

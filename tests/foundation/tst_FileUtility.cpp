@@ -21,6 +21,7 @@ private slots:
     void legalFileName_data();
     void legalFileName();
     void canWriteToFolder();
+    void canWriteToFolderReadOnly_data();
     void canWriteToFolderReadOnly();
     void canWriteToFolderLeavesUserFileAlone();
     void droppedFileName_data();
@@ -35,7 +36,11 @@ void tst_FileUtility::applicationDataPath()
 {
     FileUtility* utility = FileUtility::getInstance();
     QCOMPARE(utility, FileUtility::getInstance());
-    const QString common = QDir::homePath() + QStringLiteral("/.local/share/");
+    // The data folder of the XDG rules: $XDG_DATA_HOME when set to an absolute path.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString common =
+        (QDir::isAbsolutePath(dataHome) ? dataHome : QDir::homePath() + QStringLiteral("/.local/share")) +
+        QStringLiteral("/");
     QCOMPARE(utility->getCommonAppDataPath(), common);
     QCOMPARE(utility->getVarnholtDataPath(), common + QStringLiteral("Varnholt/"));
     QCOMPARE(utility->getApplicationDataPath(), common + QStringLiteral("Varnholt/TandrelStudio/"));
@@ -131,20 +136,45 @@ void tst_FileUtility::canWriteToFolder()
     QVERIFY(!utility->canWriteToFolder(folder.filePath(QStringLiteral("missing"))));
 }
 
+void tst_FileUtility::canWriteToFolderReadOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("path under a file") << "under a file";
+    QTest::newRow("kernel folder") << "kernel";
+}
+
+// Also as root, who ignores folder permissions: a path below a file and a folder of the kernel's
+// file system take no new file from anyone.
 void tst_FileUtility::canWriteToFolderReadOnly()
 {
+    QFETCH(QString, kind);
     FileUtility* utility = FileUtility::getInstance();
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString readOnly = folder.filePath(QStringLiteral("readonly"));
-    QVERIFY(QDir().mkdir(readOnly));
-    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(readOnly).isWritable()) {
-        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("running with privileges that ignore folder permissions");
+    QString path;
+    if (kind == QLatin1String("read-only")) {
+        path = folder.filePath(QStringLiteral("readonly"));
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        if (QFileInfo(path).isWritable()) {
+            // Privileged: the folder of a running process in /proc is read-only for everyone.
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            path = QStringLiteral("/proc/self");
+        }
+    } else if (kind == QLatin1String("under a file")) {
+        QFile file(folder.filePath(QStringLiteral("plain")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        path = file.fileName() + QStringLiteral("/sub");
+    } else {
+        path = QStringLiteral("/proc/self");
     }
-    const bool writable = utility->canWriteToFolder(readOnly);
-    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool writable = utility->canWriteToFolder(path);
+    if (path.startsWith(folder.path())) {
+        QFile::setPermissions(folder.filePath(QStringLiteral("readonly")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     QVERIFY(!writable);
 }
 

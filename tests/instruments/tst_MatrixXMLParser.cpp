@@ -2,9 +2,9 @@
 // replace the installed list with anything but a well-formed list.
 #include "BrondoSettings.h"
 #include "InstrumentTestSupport.h"
-#include "LocalHttpServer.h"
 #include "LogFileNames.h"
 #include "MatrixXMLParser.h"
+#include "TestHttpServer.h"
 #include "Utilities.h"
 
 #include <QApplication>
@@ -125,10 +125,20 @@ private slots:
     void downloadFileCannotBeMade();
 
 private:
+    // What the server answers for a path.
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray location;    // a redirect's target
+        QByteArray credentials; // "user:password" the path asks for, empty for none
+    };
+
     std::unique_ptr<MatrixXMLParser> makeParser();
     QList<QVariant> download(MatrixXMLParser& parser);
+    void setAnswer(const QString& path, const Answer& answer);
 
-    std::unique_ptr<LocalHttpServer> mServer;
+    std::unique_ptr<TestHttpServer> mServer;
 };
 
 void tst_MatrixXMLParser::initTestCase()
@@ -143,8 +153,21 @@ void tst_MatrixXMLParser::init()
         removePath(path);
     }
     QSettings().remove(QLatin1String(BrondoSettings::SETTINGS_KEY_CALIBRATION_MATRIX_DOWNLOADED));
-    mServer = std::make_unique<LocalHttpServer>();
+    mServer = std::make_unique<TestHttpServer>();
     QVERIFY(mServer->start());
+}
+
+void tst_MatrixXMLParser::setAnswer(const QString& path, const Answer& answer)
+{
+    TestHttpServer::Response response;
+    response.status = answer.status;
+    response.contentType = "application/xml";
+    response.body = answer.body;
+    response.credentials = answer.credentials;
+    if (!answer.location.isEmpty()) {
+        response.headers.append(qMakePair(QByteArray("Location"), answer.location));
+    }
+    mServer->setResponse(path.toUtf8(), response);
 }
 
 std::unique_ptr<MatrixXMLParser> tst_MatrixXMLParser::makeParser()
@@ -253,7 +276,7 @@ void tst_MatrixXMLParser::downloadInstallsAndKeepsBackup()
 {
     writeFile(listPath(), OldList);
     writeFile(backupPath(), "an older backup");
-    mServer->setAnswer(QStringLiteral("/lists/displayTechTypes.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/lists/displayTechTypes.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/lists/displayTechTypes.xml")));
     const auto parser = makeParser();
     QCOMPARE(parser->getMatrixCalForDisplayEdid(QStringLiteral("OLD-1")), QStringLiteral("Generic Type 12"));
@@ -272,7 +295,7 @@ void tst_MatrixXMLParser::downloadInstallsAndKeepsBackup()
 
 void tst_MatrixXMLParser::downloadWithoutListInstalls()
 {
-    mServer->setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/displayTechTypes.xml")));
     const auto parser = makeParser();
     QCOMPARE(download(*parser), (QList<QVariant>{true, true}));
@@ -311,7 +334,7 @@ void tst_MatrixXMLParser::failedDownloadLeavesListUntouched()
     QFETCH(QByteArray, location);
     writeFile(listPath(), OldList);
     if (status != 404) {
-        mServer->setAnswer(path, {status, body, location, {}});
+        setAnswer(path, {status, body, location, {}});
     }
     setUrl(mServer->url(path));
     const auto parser = makeParser();
@@ -333,9 +356,9 @@ void tst_MatrixXMLParser::failedDownloadLeavesListUntouched()
 
 void tst_MatrixXMLParser::redirectsAreFollowed()
 {
-    mServer->setAnswer(QStringLiteral("/a.xml"), {301, {}, "/b.xml", {}});
-    mServer->setAnswer(QStringLiteral("/b.xml"), {302, {}, "/final/displayTechTypes.xml", {}});
-    mServer->setAnswer(QStringLiteral("/final/displayTechTypes.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/a.xml"), {301, {}, "/b.xml", {}});
+    setAnswer(QStringLiteral("/b.xml"), {302, {}, "/final/displayTechTypes.xml", {}});
+    setAnswer(QStringLiteral("/final/displayTechTypes.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/a.xml")));
     const auto parser = makeParser();
     QCOMPARE(download(*parser), (QList<QVariant>{true, true}));
@@ -344,7 +367,7 @@ void tst_MatrixXMLParser::redirectsAreFollowed()
 
 void tst_MatrixXMLParser::requestPathIsEncodedWithoutQuery()
 {
-    mServer->setAnswer(QStringLiteral("/tech%20lists/display%20types.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/tech%20lists/display%20types.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/tech lists/display types.xml?edition=3")));
     const auto parser = makeParser();
     QCOMPARE(download(*parser), (QList<QVariant>{true, true}));
@@ -374,8 +397,8 @@ void tst_MatrixXMLParser::addressWithoutFileNameRequestsNothing()
 void tst_MatrixXMLParser::credentialsAreUsedButNeverLogged()
 {
     const QString password = QStringLiteral("pa55-Secret");
-    mServer->setAnswer(QStringLiteral("/private/displayTechTypes.xml"),
-                       {200, NewList, {}, QByteArray("lists:") + password.toUtf8()});
+    setAnswer(QStringLiteral("/private/displayTechTypes.xml"),
+              {200, NewList, {}, QByteArray("lists:") + password.toUtf8()});
     const QString base = QStringLiteral("http://lists:%1@127.0.0.1:%2").arg(password).arg(mServer->port());
     setUrl(base + QStringLiteral("/private/displayTechTypes.xml"));
     const auto parser = makeParser();
@@ -392,7 +415,7 @@ void tst_MatrixXMLParser::credentialsAreUsedButNeverLogged()
 
 void tst_MatrixXMLParser::oneDownloadAtATime()
 {
-    mServer->setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/displayTechTypes.xml")));
     const auto parser = makeParser();
     QSignalSpy done(parser.get(), &MatrixXMLParser::sgDownloadCalibrationsComplete);
@@ -411,7 +434,7 @@ void tst_MatrixXMLParser::installFailureKeepsDownloadAndTells()
 {
     // The list's place is taken by a folder: the download cannot be put there.
     QVERIFY(QDir().mkpath(listPath() + QStringLiteral("/inside")));
-    mServer->setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/displayTechTypes.xml")));
     const auto parser = makeParser();
     MessageBoxCloser closer;
@@ -426,7 +449,7 @@ void tst_MatrixXMLParser::installFailureKeepsDownloadAndTells()
 void tst_MatrixXMLParser::downloadFileCannotBeMade()
 {
     QVERIFY(QDir().mkpath(downloadPath()));
-    mServer->setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
+    setAnswer(QStringLiteral("/displayTechTypes.xml"), {200, NewList, {}, {}});
     setUrl(mServer->url(QStringLiteral("/displayTechTypes.xml")));
     const auto parser = makeParser();
     QSignalSpy done(parser.get(), &MatrixXMLParser::sgDownloadCalibrationsComplete);

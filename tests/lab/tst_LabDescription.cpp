@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
+#include <sys/stat.h>
+
 class tst_LabDescription : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,9 @@ private slots:
     void whereTheFileIsFound_data();
     void whereTheFileIsFound();
     void labFollowsTheFile();
+    void outsizeNumbersAreClamped();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
 
 private:
     static void write(const QString& path, const QByteArray& contents);
@@ -203,6 +210,58 @@ void tst_LabDescription::labFollowsTheFile()
     QCOMPARE(lab.mode(), QStringLiteral("SingleAmbientLight"));
     QVERIFY(lab.isPlugged("q9 Display"));
     QVERIFY(!lab.isPlugged("q9d3"));
+}
+
+void tst_LabDescription::outsizeNumbersAreClamped()
+{
+    LabDescription lab;
+    QVERIFY(LabDescription::fromJson(R"({"seed": 2e19, "noise": 1e308, "calibrationMs": -1e300})", &lab));
+    QCOMPARE(lab.seed, std::numeric_limits<quint64>::max());
+    QCOMPARE(lab.noise, 10.0);
+    QCOMPARE(lab.calibrationMs, 0);
+    QVERIFY(LabDescription::fromJson(R"({"seed": 1.8446744073709552e19})", &lab));
+    QCOMPARE(lab.seed, std::numeric_limits<quint64>::max());
+    QVERIFY(LabDescription::fromJson(R"({"seed": 1e19})", &lab));
+    QCOMPARE(lab.seed, quint64(10000000000000000000ull));
+}
+
+// A device that never ends, a FIFO nobody writes and a folder: refused at once, and the lab says why.
+void tst_LabDescription::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("too large") << "large";
+}
+
+void tst_LabDescription::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QString path = kind;
+    if (kind == QLatin1String("fifo")) {
+        path = folder.filePath("lab.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        path = folder.path();
+    } else if (kind == QLatin1String("large")) {
+        path = folder.filePath("lab.json");
+        write(path, "{\"seed\": 3}" + QByteArray(2 * 1024 * 1024, ' '));
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    LabDescription lab;
+    QString error;
+    QVERIFY(!LabDescription::fromFile(path, &lab, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(lab.seed, LabDescription::defaults().seed);
+
+    qputenv("TANDREL_LAB", path.toUtf8());
+    const LabDescription loaded = LabDescription::load();
+    QCOMPARE(loaded.source, QStringLiteral("built-in"));
+    QVERIFY(loaded.refusal.contains(path));
+    QVERIFY(elapsed.elapsed() < 5000);
 }
 
 QTEST_MAIN(tst_LabDescription)

@@ -7,8 +7,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -33,6 +36,10 @@ class tst_VirtualInstrumentWindow : public QObject
 private slots:
     void dialPlugAndRoomLight();
     void scanStrip();
+    void closingOnlyMinimises();
+    void quittingClosesIt();
+    void fieldsHaveLabels();
+    void refusedLabFileIsShown();
 };
 
 void tst_VirtualInstrumentWindow::dialPlugAndRoomLight()
@@ -85,6 +92,73 @@ void tst_VirtualInstrumentWindow::scanStrip()
     QVERIFY(client.waitForResponses(1));
     QCOMPARE(client.responses().first().readings.size(), 10);
     QCOMPARE(lab.nextColumn(), 1);
+}
+
+// The lab keeps running all session: its window must come back, so it only minimises.
+void tst_VirtualInstrumentWindow::closingOnlyMinimises()
+{
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.close());
+    QVERIFY(window.windowState() & Qt::WindowMinimized);
+    QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
+    window.showNormal();
+    QVERIFY(window.isVisible());
+}
+
+// The window that refuses the user's close must not hold up quitting the program.
+void tst_VirtualInstrumentWindow::quittingClosesIt()
+{
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+void tst_VirtualInstrumentWindow::fieldsHaveLabels()
+{
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    QList<QWidget*> labelled;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy()) {
+            labelled << label->buddy();
+        }
+    }
+    QComboBox* instruments = window.findChild<QComboBox*>();
+    QVERIFY(instruments);
+    QVERIFY(instruments->count() > 1);
+    QVERIFY(labelled.contains(instruments));
+    const QList<QSpinBox*> positions = window.findChildren<QSpinBox*>();
+    int labelledPositions = 0;
+    for (QSpinBox* spin : positions) {
+        if (spin->specialValueText() == QStringLiteral("centre") && labelled.contains(spin)) {
+            ++labelledPositions;
+        }
+    }
+    QCOMPARE(labelledPositions, 2);
+}
+
+void tst_VirtualInstrumentWindow::refusedLabFileIsShown()
+{
+    LabDescription description = LabDescription::defaults();
+    {
+        VirtualLab lab(description);
+        VirtualInstrumentWindow window(lab);
+        QVERIFY(!window.findChild<QLabel*>(QStringLiteral("labFileRefused")));
+    }
+    description.refusal = QStringLiteral("/dev/zero is not a regular file");
+    VirtualLab lab(description);
+    VirtualInstrumentWindow window(lab);
+    QLabel* refusal = window.findChild<QLabel*>(QStringLiteral("labFileRefused"));
+    QVERIFY(refusal);
+    QVERIFY(refusal->text().contains(description.refusal));
 }
 
 QTEST_MAIN(tst_VirtualInstrumentWindow)

@@ -1,6 +1,6 @@
 // The display calls of the colour library on two mirrored headless screens: the list and its status,
 // active profiles, install and activate, video LUTs and the LUTs of profiles.
-#include "LutSinkProbe.h"
+#include "RecordingLutSink.h"
 #include "VcgtProfiles.h"
 #include "ZqHandles.h"
 
@@ -62,7 +62,7 @@ private:
     QString profile(const QString& name, const QByteArray& vcgt);
 
     QTemporaryDir mScratch;
-    std::shared_ptr<LutSinkProbe> mSink;
+    std::shared_ptr<RecordingLutSink> mSink;
 };
 
 QString tst_ZqDisplay::profile(const QString& name, const QByteArray& vcgt)
@@ -161,7 +161,7 @@ void tst_ZqDisplay::installMakesTheProfileActive()
 
 void tst_ZqDisplay::installLoadsTheProfilesLut()
 {
-    mSink = std::make_shared<LutSinkProbe>();
+    mSink = std::make_shared<RecordingLutSink>();
     VideoLutSinkRegistry::registerSink(mSink);
     const QString calibrated = profile(QStringLiteral("Calibrated.icc"), vcgtTable(3, 256, 2, testRampValue));
     PRStatus status = kPRStatus_BadArgument;
@@ -290,7 +290,7 @@ void tst_ZqDisplay::currentLutsComeFromTheSink()
     QVERIFY(!values);
     QCOMPARE(count, 0);
 
-    mSink = std::make_shared<LutSinkProbe>();
+    mSink = std::make_shared<RecordingLutSink>();
     VideoLutSinkRegistry::registerSink(mSink);
     const QVector<quint16> lut = tableRamps(256);
     ZqSetLUTs(1, lut.constData(), int32_t(lut.size()), &status);
@@ -324,7 +324,7 @@ void tst_ZqDisplay::setLutsChecksItsArguments()
     QFETCH(int, count);
     QFETCH(int, index);
     QFETCH(int, expected);
-    mSink = std::make_shared<LutSinkProbe>();
+    mSink = std::make_shared<RecordingLutSink>();
     VideoLutSinkRegistry::registerSink(mSink);
     const QVector<quint16> values(count, 1);
     PRStatus status = kPRStatus_Success;

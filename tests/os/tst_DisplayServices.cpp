@@ -217,7 +217,7 @@ void tst_DisplayServices::lutsGoToTheRegisteredSink()
     QCOMPARE(values, ramps(256, 5));
     QCOMPARE(DisplayServices::setVideoLut(1, ramps(256, 5)), DisplayServices::BadIndex);
     QCOMPARE(DisplayServices::resetVideoLut(0), DisplayServices::Success);
-    QCOMPARE(sink->resets, 1);
+    QCOMPARE(sink->resets.size(), 1);
 
     // Unregistered, the sink hears nothing more.
     VideoLutSinkRegistry::unregisterSink(sink.get());

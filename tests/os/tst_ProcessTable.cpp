@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 // Runs copies of `sleep` under a name of the test's choosing.
@@ -25,6 +26,7 @@ private slots:
     void nameMatchesExactly();
     void endedProcessIsNotCounted();
     void removedExecutableStillCounts();
+    void otherUsersProcessesAreNotCounted();
 
 private:
     QString copySleep(const QString& folder, const QString& name);
@@ -128,6 +130,31 @@ void tst_ProcessTable::removedExecutableStillCounts()
     QVERIFY(run(program));
     QVERIFY(QFile::remove(program));
     QCOMPARE(ProcessTable::countByExecutableName(name), 1);
+}
+
+// Another account's program of the same name must not count as this user's instance.
+void tst_ProcessTable::otherUsersProcessesAreNotCounted()
+{
+    if (::getuid() != 0)
+        QSKIP("starting a process as another user needs root");
+    const QString program = copySleep(QStringLiteral("others"), QString::fromLatin1(PROBE_NAME));
+    QVERIFY(!program.isEmpty());
+    for (const QString& path : {mScratch.path(), mScratch.filePath(QStringLiteral("others"))})
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOther | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOther | QFile::ReadOther));
+    auto process = std::make_unique<QProcess>();
+    process->setChildProcessModifier([] {
+        // The account "nobody".
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(127);
+    });
+    process->start(program, {QStringLiteral("60")});
+    QVERIFY(process->waitForStarted(5000));
+    QTRY_COMPARE(ProcessTable::executableName(process->processId()), QString::fromLatin1(PROBE_NAME));
+    mProcesses.push_back(std::move(process));
+    QCOMPARE(ProcessTable::countByExecutableName(QString::fromLatin1(PROBE_NAME)), 0);
+    QVERIFY(run(program));
+    QTRY_COMPARE(ProcessTable::countByExecutableName(QString::fromLatin1(PROBE_NAME)), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessTable)

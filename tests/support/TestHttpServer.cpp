@@ -100,7 +100,10 @@ void TestHttpServer::handle(QTcpSocket* socket)
         return;
     socket->setProperty("answered", true);
 
+    const QByteArray head = request.left(request.indexOf("\r\n\r\n"));
+    mHeads.append(head);
     const QByteArray firstLine = request.left(request.indexOf("\r\n"));
+    mRequests.append(firstLine);
     const QList<QByteArray> parts = firstLine.split(' ');
     const QByteArray path = parts.size() > 1 ? parts.at(1) : QByteArray();
     ++mTotal;
@@ -114,6 +117,14 @@ void TestHttpServer::handle(QTcpSocket* socket)
         response.status = 404;
         response.contentType = "text/html";
         response.body = "<html><body>not found</body></html>";
+    }
+    if (!response.credentials.isEmpty() &&
+        !head.contains("Authorization: Basic " + response.credentials.toBase64())) {
+        response.status = 401;
+        response.contentType = "text/html";
+        response.body = "<html><body>Unauthorized</body></html>";
+        response.headers.append(
+            qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"tests\"")));
     }
     if (response.hang)
         return;

@@ -11,7 +11,8 @@
 
 class QTcpSocket;
 
-// A small HTTP/1.1 server on 127.0.0.1 for tests: fixed answers per path, one request per connection.
+// A small HTTP/1.1 server on 127.0.0.1 for tests: fixed answers per path, redirects, paths that ask for
+// credentials, one request per connection, and a record of the requests it saw.
 class TestHttpServer : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
         bool hang = false;
         // Close the connection without answering.
         bool drop = false;
+        // "user:password" that the path asks for (Basic); 401 without them. Empty for none.
+        QByteArray credentials;
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);
@@ -46,6 +49,9 @@ public:
     int requestCount(const QByteArray& path) const { return mCounts.value(path); }
     int totalRequests() const { return mTotal; }
     int openConnections() const;
+    // The request lines (method, target, version) in order, and every request's raw head.
+    QList<QByteArray> requests() const { return mRequests; }
+    QList<QByteArray> heads() const { return mHeads; }
 
 signals:
     void sgRequest(const QByteArray& path);
@@ -62,4 +68,6 @@ private:
     QHash<QByteArray, int> mCounts;
     int mTotal = 0;
     QList<QPointer<QTcpSocket>> mSockets;
+    QList<QByteArray> mRequests;
+    QList<QByteArray> mHeads;
 };

@@ -1,13 +1,16 @@
 #include "InkBounds.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace oculane_printer {
 
 InkBounds::InkBounds(int channels, double totalLimit, double blackUpper)
-    : mChannels(channels), mTotalLimit(std::max(totalLimit, 0.0))
+    // A device has at most kMaxChannels coverages; every loop below runs over mChannels of them.
+    : mChannels(std::clamp(channels, 1, kMaxChannels)), mTotalLimit(std::max(totalLimit, 0.0))
 {
-    if (channels == 4) {
+    if (mChannels == 4) {
         mUpper[3] = clamp01(blackUpper);
     }
 }
@@ -34,13 +37,13 @@ Device InkBounds::project(const Device& value) const
     // Shift every coverage down by the same amount (clipped at its bounds) until the sum fits: the
     // Euclidean projection onto the box cut by the limit's plane. The clipped sum is piecewise linear
     // in the shift, with kinks where a coverage reaches a bound; solve it exactly on its piece.
-    double kinks[2 * kMaxChannels];
-    int kinkCount = 0;
-    for (int k = 0; k < mChannels; ++k) {
+    std::array<double, 2 * kMaxChannels> kinks{};
+    std::size_t kinkCount = 0;
+    for (int k = 0; k < mChannels && k < kMaxChannels; ++k) {
         kinks[kinkCount++] = value[static_cast<std::size_t>(k)];
         kinks[kinkCount++] = value[static_cast<std::size_t>(k)] - mUpper[static_cast<std::size_t>(k)];
     }
-    std::sort(kinks, kinks + kinkCount);
+    std::sort(kinks.begin(), kinks.begin() + static_cast<std::ptrdiff_t>(kinkCount));
     auto shifted = [&](double shift) {
         double sum = 0.0;
         for (int k = 0; k < mChannels; ++k) {
@@ -52,7 +55,7 @@ Device InkBounds::project(const Device& value) const
     double low = kinks[0];
     double lowSum = shifted(low);
     double shift = kinks[kinkCount - 1];
-    for (int i = 1; i < kinkCount; ++i) {
+    for (std::size_t i = 1; i < kinkCount; ++i) {
         const double high = kinks[i];
         const double highSum = shifted(high);
         if (highSum <= mTotalLimit) {

@@ -12,6 +12,9 @@ class FakeScreenSaver : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
 public:
+    static constexpr quint32 COOKIE = 7;
+
+    // "Inhibit <application> <reason>", "UnInhibit <cookie>", "SimulateUserActivity", in order.
     QStringList calls() const
     {
         QMutexLocker lock(&mMutex);
@@ -27,7 +30,7 @@ public slots:
     quint32 Inhibit(const QString& application, const QString& reason)
     {
         record(QStringLiteral("Inhibit %1 %2").arg(application, reason));
-        return 7;
+        return COOKIE;
     }
     void UnInhibit(quint32 cookie) { record(QStringLiteral("UnInhibit %1").arg(cookie)); }
     void SimulateUserActivity() { record(QStringLiteral("SimulateUserActivity")); }
