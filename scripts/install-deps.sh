@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus-daemon dbus-x11
+  fonts-liberation fontconfig
 )
 
 missing=()

@@ -401,7 +401,8 @@ bool writeConfig(const QDir& folder)
     text += colourLine("brighttext", TEXT);
     text += colourLine("highlight", ACCENT);
     text += colourLine("highlightedtext", Qt::white);
-    text += colourLine("light", FIELD);
+    // The side panel writes the titles of the steps not on screen in the light colour, on white.
+    text += colourLine("light", SECONDARY);
     text += colourLine("midlight", QColor(0xE6, 0xE9, 0xEE));
     text += colourLine("mid", BORDER);
     text += colourLine("dark", ACCENT_DARK);

@@ -184,6 +184,36 @@ private slots:
         for (int state = 0; state < FancyButtonWidget::StateCount; ++state)
             QCOMPARE(asImage(button.iconPixmap(state)), picture(icon));
         QCOMPARE(button.titleText(), QString());
+        // The whole mark is on the button, not a quarter of it at the corner.
+        const QSize mark = picture(icon).size();
+        QVERIFY(button.rect().contains(
+            QRect(FancyButtonWidget::iconTopLeft(button.iconCentrePoint(), mark), mark)));
+    }
+
+    void textsThatDoNotFitAreShortenedWithATooltip_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("shortened");
+        const QString title = QStringLiteral("Profile My Display");
+        const QString description = QStringLiteral("Create a display profile.");
+        QTest::newRow("both fit") << title << description << false;
+        QTest::newRow("title too wide") << title.repeated(4) << description << true;
+        QTest::newRow("description too tall") << title << description.repeated(12) << true;
+    }
+
+    void textsThatDoNotFitAreShortenedWithATooltip()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(bool, shortened);
+        PhotoMenuLargeButtonWidget button(QStringLiteral("DisplayPrinter"), title, description);
+        button.grab();
+        QCOMPARE(!button.toolTip().isEmpty(), shortened);
+        if (shortened) {
+            QVERIFY(button.toolTip().contains(title));
+            QVERIFY(button.toolTip().contains(description));
+        }
     }
 
     void missingPicturesLeaveAnEmptyButton()

@@ -27,6 +27,9 @@ private slots:
             // Indicator window.
             QStringLiteral("IconNextEnabled"), QStringLiteral("IconNextDisabled"),
             QStringLiteral("IconBackEnabled"), QStringLiteral("IconBackDisabled"),
+            // Footer of the wizard pages.
+            QStringLiteral("IconHomeEnabled"), QStringLiteral("IconHomeDisabled"),
+            QStringLiteral("IconHelpEnabled"), QStringLiteral("IconHelpDisabled"),
             // Quality meters, and the pictures the display pages hand the meter.
             QStringLiteral("QualityIndicatorBckgrndV"), QStringLiteral("QualityIndicatorThumbV"),
             QStringLiteral("QualityIndicatorBckgrndH"), QStringLiteral("QualityIndicatorThumbH"),
@@ -77,6 +80,10 @@ private slots:
                                              QStringLiteral("IconNextDisabled")};
         QTest::newRow("back") << QStringList{QStringLiteral("IconBackEnabled"),
                                              QStringLiteral("IconBackDisabled")};
+        QTest::newRow("home") << QStringList{QStringLiteral("IconHomeEnabled"),
+                                             QStringLiteral("IconHomeDisabled")};
+        QTest::newRow("help") << QStringList{QStringLiteral("IconHelpEnabled"),
+                                             QStringLiteral("IconHelpDisabled")};
     }
 
     void statesDifferVisibly()

@@ -2,6 +2,7 @@
 // picture of every page the user would see as DIR/NN-PageName.png.
 
 #include "BaseViewWidget.h"
+#include "GaldraStyle.h"
 #include "GalleryTrees.h"
 #include "HomeWarningView.h"
 #include "Utilities.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages are shown under the application style, as the program installs it at start-up.
+    QApplication::setStyle(new GaldraStyle);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders every wizard page of an edition to PNG files."));
     parser.addHelpOption();

@@ -2,12 +2,13 @@
 //
 //   widget-gallery <output folder>
 //
-// The pictures come from the Images folder of the build (TANDREL_RUNTIME_DIR). Without the
-// application style the style's own frames (selector frame, round shadow frame) are not drawn.
+// The pictures and the skin come from the Images folder of the build (TANDREL_RUNTIME_DIR); the sheets
+// are drawn under the application style, as the program shows them.
 
 #include "CarrovaerDisplayButton.h"
 #include "ControlResourceHelper.h"
 #include "DisplayMonitorNameWidget.h"
+#include "GaldraStyle.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "PaletteWidget.h"
 #include "PatchColumnWidget.h"
@@ -42,29 +43,6 @@ const QColor kText(0x1D, 0x23, 0x30);
 const QColor kSecondary(0x5B, 0x64, 0x74);
 const QColor kAccent(0x1F, 0x6F, 0xEB);
 
-// The look's colours on top of Fusion, close to what the application style gives.
-void applyLook(QApplication& app)
-{
-    QPalette palette = app.palette();
-    palette.setColor(QPalette::Window, kWindow);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::WindowText, kText);
-    palette.setColor(QPalette::Text, kText);
-    palette.setColor(QPalette::ButtonText, kText);
-    palette.setColor(QPalette::Button, Qt::white);
-    palette.setColor(QPalette::Highlight, kAccent);
-    palette.setColor(QPalette::Link, kAccent);
-    palette.setColor(QPalette::BrightText, kAccent);
-    palette.setColor(QPalette::Mid, QColor(0x8A, 0x93, 0xA3));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA8, 0xAF, 0xBB));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA8, 0xAF, 0xBB));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA8, 0xAF, 0xBB));
-    app.setPalette(palette);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(40.0 / 3.0);
-    app.setFont(font);
-}
-
 // A sheet of captioned cells, saved as one PNG.
 class Sheet
 {
@@ -79,6 +57,7 @@ public:
         column->setContentsMargins(24, 20, 24, 24);
         column->setSpacing(16);
         auto* heading = new QLabel(title);
+        heading->ensurePolished(); // the style sets every font's size when it polishes
         QFont font = heading->font();
         font.setPointSizeF(16);
         font.setBold(true);
@@ -202,7 +181,7 @@ bool menuButtons(const QString& folder)
 
     auto* tick = new CarrovaerDisplayButton;
     tick->setText(QString(), true);
-    sheet.add(QStringLiteral("Display button: profiled (icon at its corner)"), tick);
+    sheet.add(QStringLiteral("Display button: profiled"), tick);
     auto* cross = new CarrovaerDisplayButton;
     sheet.add(QStringLiteral("Display button: not profiled"), cross);
 
@@ -466,8 +445,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    applyLook(app);
+    // The application owns the style, as at the program's start.
+    QApplication::setStyle(new GaldraStyle(QStringLiteral(TANDREL_RUNTIME_DIR "/Images/")));
     QTextStream err(stderr);
     if (app.arguments().size() < 2) {
         err << "usage: widget-gallery <output folder>\n";

@@ -262,6 +262,35 @@ void drawChevron(QPainter& p, const QRectF& r, const QColor& colour, bool points
     p.drawPath(chevron);
 }
 
+void drawHouse(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.setPen(QPen(colour, r.width() * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath house;
+    house.moveTo(r.left() + r.width() * 0.12, r.top() + r.height() * 0.50);
+    house.lineTo(r.center().x(), r.top() + r.height() * 0.14);
+    house.lineTo(r.right() - r.width() * 0.12, r.top() + r.height() * 0.50);
+    house.moveTo(r.left() + r.width() * 0.24, r.top() + r.height() * 0.42);
+    house.lineTo(r.left() + r.width() * 0.24, r.bottom() - r.height() * 0.14);
+    house.lineTo(r.right() - r.width() * 0.24, r.bottom() - r.height() * 0.14);
+    house.lineTo(r.right() - r.width() * 0.24, r.top() + r.height() * 0.42);
+    p.drawPath(house);
+}
+
+void drawQuestion(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.setPen(QPen(colour, r.width() * 0.1));
+    p.setBrush(Qt::NoBrush);
+    const qreal inset = r.width() * 0.08;
+    p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(qRound(r.height() * 0.62));
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+}
+
 void drawArrow(QPainter& p, const QRectF& r, const QColor& colour, bool up)
 {
     p.setPen(Qt::NoPen);
@@ -470,6 +499,14 @@ std::vector<Picture> pictures()
                     [](QPainter& p, const QRectF& r) { drawChevron(p, r, kAccent, false); }});
     list.push_back({QStringLiteral("IconBackDisabled"), QSize(16, 16),
                     [](QPainter& p, const QRectF& r) { drawChevron(p, r, kDisabled, false); }});
+    list.push_back({QStringLiteral("IconHomeEnabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawHouse(p, r, kAccent); }});
+    list.push_back({QStringLiteral("IconHomeDisabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawHouse(p, r, kDisabled); }});
+    list.push_back({QStringLiteral("IconHelpEnabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawQuestion(p, r, kAccent); }});
+    list.push_back({QStringLiteral("IconHelpDisabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawQuestion(p, r, kDisabled); }});
 
     list.push_back({QStringLiteral("QualityIndicatorBckgrndV"), QSize(28, 160),
                     [](QPainter& p, const QRectF& r) { drawGaugeTrack(p, r, true); }});

@@ -619,7 +619,9 @@ void GaldraStyle::drawPushButtonLabel(const QStyleOption* option, QPainter* pain
         QRect iconRect(textRect.x() + (textRect.width() - labelWidth) / 2,
                        textRect.y() + (textRect.height() - pixmapHeight) / 2, pixmapWidth, pixmapHeight);
         iconRect = visualRect(button->direction, textRect, iconRect);
-        flags |= Qt::AlignLeft;
+        // The text sits against the icon on its side; absolute, so that the painter does not mirror it
+        // to the far edge of a right-to-left button.
+        flags |= Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         if (rightToLeft)
             textRect.setRight(iconRect.left() - 4);
         else

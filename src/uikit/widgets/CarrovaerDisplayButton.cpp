@@ -10,6 +10,8 @@ CarrovaerDisplayButton::CarrovaerDisplayButton(QWidget* parent) : FancyButtonWid
     ControlResourceHelper::loadImagePixmapFromFile(profiledIcon, QStringLiteral("GreenCheck"));
     ControlResourceHelper::loadImagePixmapFromFile(notProfiledIcon, QStringLiteral("RedX"));
     setFixedSize(backgroundPixmaps[StateNormal].size());
+    // The mark sits in the middle of the button; at the default (0, 0) only a quarter of it shows.
+    iconCentre = QPoint(width() / 2, height() / 2);
     setEnabled(false);
     setText(QString(), false);
 }

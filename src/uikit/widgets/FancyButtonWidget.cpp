@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 FancyButtonWidget::FancyButtonWidget(QWidget* parent) : QPushButton(parent) {}
 
@@ -47,6 +48,36 @@ qreal FancyButtonWidget::onScreenPointSize(qreal designPoints) const
     return dpi > 0 ? designPoints * 72.0 / dpi : designPoints;
 }
 
+QString FancyButtonWidget::fittedDescription(const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    if (description.isEmpty() || !descriptionRect.isValid())
+        return description;
+    if (metrics.boundingRect(descriptionRect, Qt::TextWordWrap, description).height() <=
+        descriptionRect.height())
+        return description;
+    // Keep the lines that fit and end the last of them with an ellipsis.
+    const int lines = qMax(1, descriptionRect.height() / qMax(1, metrics.lineSpacing()));
+    QTextLayout layout(description);
+    layout.setFont(font);
+    layout.beginLayout();
+    QString shown;
+    for (int line = 0; line < lines; ++line) {
+        QTextLine textLine = layout.createLine();
+        if (!textLine.isValid())
+            break;
+        textLine.setLineWidth(descriptionRect.width());
+        const QString part = description.mid(textLine.textStart(), textLine.textLength());
+        if (line == lines - 1)
+            shown += metrics.elidedText(description.mid(textLine.textStart()).simplified(), Qt::ElideRight,
+                                        descriptionRect.width());
+        else
+            shown += part;
+    }
+    layout.endLayout();
+    return shown;
+}
+
 void FancyButtonWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -58,17 +89,29 @@ void FancyButtonWidget::paintEvent(QPaintEvent*)
 
     painter.drawPixmap(0, 0, backgroundPixmaps[state]);
 
-    QFont font = painter.font();
-    font.setPointSizeF(onScreenPointSize(40.0 / 3.0));
-    painter.setFont(font);
-    painter.drawText(descriptionRect.translated(offset), Qt::TextWordWrap, description);
+    // The style gives push buttons a demi-bold font; the description is body text.
+    QFont descriptionFont = painter.font();
+    descriptionFont.setWeight(QFont::Normal);
+    descriptionFont.setPointSizeF(onScreenPointSize(40.0 / 3.0));
+    painter.setFont(descriptionFont);
+    const QString shownDescription = fittedDescription(descriptionFont);
+    painter.drawText(descriptionRect.translated(offset), Qt::TextWordWrap, shownDescription);
 
     if (option.state & QStyle::State_MouseOver)
         painter.setPen(palette().color(QPalette::BrightText));
 
+    QFont font = painter.font();
+    font.setWeight(QFont::DemiBold);
     font.setPointSizeF(onScreenPointSize(titlePointSize(Utilities::getInstance()->getLocale())));
     painter.setFont(font);
-    painter.drawText(titleRect.translated(offset), titleCentred ? int(Qt::AlignCenter) : 0, title);
+    const QString shownTitle =
+        titleRect.isValid() ? QFontMetrics(font).elidedText(title, Qt::ElideRight, titleRect.width()) : title;
+    painter.drawText(titleRect.translated(offset), titleCentred ? int(Qt::AlignCenter) : 0, shownTitle);
+
+    // Whatever had to be shortened stays readable in the tooltip.
+    const bool shortened = shownTitle != title || shownDescription != description;
+    if (shortened && toolTip().isEmpty())
+        setToolTip(description.isEmpty() ? title : title + QLatin1Char('\n') + description);
 
     const QPixmap& icon = iconPixmaps[state];
     if (!icon.isNull())

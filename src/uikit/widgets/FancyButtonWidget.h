@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
 #include <QPoint>
 #include <QPushButton>
@@ -48,6 +49,8 @@ protected:
     // The point size that draws as many pixels as the given size does at 72 dpi.
     qreal onScreenPointSize(qreal designPoints) const;
     void paintEvent(QPaintEvent* event) override;
+    // The description as drawn: whole when it fits its place, else the lines that fit, ending in "…".
+    QString fittedDescription(const QFont& font) const;
 
     QPixmap backgroundPixmaps[StateCount];
     QPixmap iconPixmaps[StateCount];

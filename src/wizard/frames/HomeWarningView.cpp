@@ -33,6 +33,11 @@ void HomeWarningView::registerListeners()
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &HomeWarningView::on_btnCancel_clicked);
 }
 
+int HomeWarningView::heightFor(int width) const
+{
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+}
+
 void HomeWarningView::show()
 {
     if (mSolutionType == PellanEdition) {
@@ -50,10 +55,13 @@ void HomeWarningView::show()
     setWindowTitle(tr("Warning"));
     // Fit the height to the texts at the form's width, so that the question does not wrap narrow.
     const int width = qMax(minimumSizeHint().width(), FORM_WIDTH);
-    resize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height());
+    resize(width, heightFor(width));
     setWindowModality(Qt::ApplicationModal);
     setFocusPolicy(Qt::StrongFocus);
     QDialog::show();
+    // The style sets the fonts when the dialog is first shown: fit again with them.
+    if (heightFor(width) > height())
+        resize(width, heightFor(width));
     setFocus();
 }
 

@@ -33,6 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The dialog's height that shows its texts whole at this width.
+    int heightFor(int width) const;
     // Plain members, not slots: the form's automatic connection by name finds no such buttons.
     void on_btnOK_clicked();
     void on_btnCancel_clicked();

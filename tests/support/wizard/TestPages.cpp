@@ -19,6 +19,7 @@ void addBody(QWidget* page, const QString& title, int margin)
     auto* heading = new QLabel(title, page);
     heading->setObjectName(QStringLiteral("pageHeading"));
     QFont font = heading->font();
+    font.setFamily(QStringLiteral("Arial"));
     font.setPixelSize(20);
     font.setBold(true);
     heading->setFont(font);

@@ -1,5 +1,7 @@
 #include "WizardHostWindow.h"
 
+#include "GaldraStyle.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,6 +141,9 @@ WizardHostWindow::~WizardHostWindow()
 
 void WizardHostWindow::applyLook()
 {
+    // The application style brings its own palette and fonts.
+    if (qobject_cast<GaldraStyle*>(QApplication::style()))
+        return;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette palette;
     const QColor window(0xF3, 0xF4, 0xF6);

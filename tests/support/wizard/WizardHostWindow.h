@@ -23,7 +23,7 @@ public:
     QWidget* fullScreenBackdrop() const { return mBackdrop; }
 
     // Fusion with the program's palette and font, so that pages look as in the program while the
-    // application style is not installed.
+    // application style is not installed; leaves an installed application style alone.
     static void applyLook();
 
 private:
