@@ -140,7 +140,7 @@ void tst_DisplayProfileWrapper::wholeRunOnTheLab()
         QVERIFY(DisplayProfileWrapper::setDisplayMeasurements(object, &document, params, targets));
         targets.clear();
     }
-    QCOMPARE(setSizes, (QList<int>{68, 59}));
+    QCOMPARE(setSizes, (QList<int>{68, 62}));
     double reachable = 0.0;
     QVERIFY(DisplayProfileWrapper::getTargetLuminance(object, 120.0, &reachable));
     QCOMPARE(reachable, 120.0);
@@ -189,11 +189,11 @@ void tst_DisplayProfileWrapper::wholeRunOnTheLab()
     unsigned long count = 0;
     QVERIFY(reader.getColorObjects(QStringLiteral("Targets"), kZqColorSpace_RGB, &colors, &count, false));
     ZqReleaseChart(colors, int32_t(count));
-    QCOMPARE(count, 127ul);
+    QCOMPARE(count, 130ul);
     QVERIFY(
         reader.getColorObjects(QStringLiteral("Measurements"), kZqColorSpace_XYZ, &colors, &count, false));
     ZqReleaseChart(colors, int32_t(count));
-    QCOMPARE(count, 127ul);
+    QCOMPARE(count, 130ul);
 
     // The video-card gamma: 768 values; loaded into the lab's display it gives the target white.
     int values = 0;
@@ -278,7 +278,7 @@ void tst_DisplayProfileWrapper::measurementsWithoutDocumentStillReachTheObject()
     // The first set was taken: the second one is next.
     targets.clear();
     QVERIFY(DisplayProfileWrapper::getNextDisplayTarget(object, targets));
-    QCOMPARE(targets.size(), 59);
+    QCOMPARE(targets.size(), 62);
 
     // A patch without XYZ stops the hand-over before the object sees anything.
     QList<PatchInfo> unread = {PatchInfo(QColor(10, 20, 30))};
@@ -288,7 +288,7 @@ void tst_DisplayProfileWrapper::measurementsWithoutDocumentStillReachTheObject()
                 .contains("No XYZ data available in measurement patches"));
     targets.clear();
     QVERIFY(DisplayProfileWrapper::getNextDisplayTarget(object, targets));
-    QCOMPARE(targets.size(), 59);
+    QCOMPARE(targets.size(), 62);
     DisplayProfileWrapper::releaseDisplayProfileObject(object);
     ZqProfileDisplayParamsRelease(params);
 }

@@ -138,7 +138,7 @@ void tst_ZqDisplayProfileObject::twoTargetSetsThenNone()
     QCOMPARE(nextTargets(object.get(), &status), first);
     QCOMPARE(measure(object.get(), display, first), kPRStatus_Success);
     const auto second = nextTargets(object.get(), &status);
-    QCOMPARE(second.size(), std::size_t(59));
+    QCOMPARE(second.size(), std::size_t(62));
     QCOMPARE(measure(object.get(), display, second), kPRStatus_Success);
 
     int32_t count = -1;

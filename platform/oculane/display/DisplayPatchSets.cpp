@@ -157,6 +157,11 @@ std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured)
     }
 
     set.push_back(whitePatch);
+    // Black more often than white: every shadow grey is measured against it, and its reading is mostly
+    // instrument noise.
+    set.push_back(blackPatch);
+    set.push_back(blackPatch);
+    set.push_back(blackPatch);
     set.push_back(blackPatch);
 
     // Channel ramps: more levels where the response bends.
