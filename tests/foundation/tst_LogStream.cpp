@@ -83,6 +83,8 @@ void tst_LogStream::deleteStreamKeepsPointerUsable()
     stream->message(QStringLiteral("still here"));
     QCOMPARE(observer.lines, QList<QByteArray>{"still here"});
     QVERIFY(stream->detach(&observer));
+    // The registry let go of it: whoever took it out ends it.
+    delete stream;
 
     QVERIFY(registry->addStream(2, QStringLiteral("Tintwork")));
 }

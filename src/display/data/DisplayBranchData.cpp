@@ -66,9 +66,17 @@ DisplayBranchData::DisplayBranchData(IBrondoSettings* settings, IUtilities* util
     monitors.clear();
 }
 
-// The object lives until the process ends; what it owns is left to the process's end, since copies and
-// pages may still refer to it.
-DisplayBranchData::~DisplayBranchData() = default;
+// The object made at start-up lives until shut-down, after every page and copy that refers to it; only it
+// releases what it owns. Copies share and never release.
+DisplayBranchData::~DisplayBranchData()
+{
+    if (!mOwner.owner)
+        return;
+    qDeleteAll(mPresets);
+    qDeleteAll(mRetiredPresets);
+    delete mCxfIO;
+    ZqDisplayProfileObjectRefRelease(mDisplayProfileObject);
+}
 
 void DisplayBranchData::reset()
 {
