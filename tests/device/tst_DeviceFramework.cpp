@@ -264,7 +264,13 @@ void tst_DeviceFramework::deliveryThread()
     QVERIFY(background.responses()[0].thread != mainThread);
     QCOMPARE(foreground.responseCount(), 0);
 
-    ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
+    // The foreground copy is queued on the framework thread after the background call: run the loop here
+    // until it has arrived (a slow machine or a sanitizer build may be between the two).
+    timer.restart();
+    while (foreground.responseCount() == 0 && timer.elapsed() < 5000) {
+        ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     QCOMPARE(foreground.responseCount(), 1);
     QVERIFY(foreground.responses()[0].thread == mainThread);
 
