@@ -30,10 +30,10 @@ public:
     // One line as read from the file, line end included.
     void readLine(const QByteArray& line);
 
-    // Applies one colour line: spec such as "normal-window", "disabled_buttontext" or "text", and the
-    // red, green and blue tokens. Answers false, leaving the palette as it was, when the spec names no
-    // role or a number is outside 0 to 255.
-    static bool addPaletteItem(QPalette& palette, const QString& spec, const QString& red,
+    // Applies one colour line: a group and role word such as "normal-window", "disabled_buttontext" or
+    // "text", and the red, green and blue tokens. Answers false, leaving the palette as it was, when the
+    // word names no role or a number is outside 0 to 255.
+    static bool addPaletteItem(QPalette& palette, const QString& roleWord, const QString& red,
                                const QString& green, const QString& blue);
 
     const QPalette& globalPalette() const { return m_globalPalette; }
