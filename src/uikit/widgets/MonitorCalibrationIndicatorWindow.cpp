@@ -74,9 +74,10 @@ MonitorCalibrationIndicatorWindow::MonitorCalibrationIndicatorWindow(BaseWizardP
     QPalette titlePalette = titleLabel->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::white);
     titleLabel->setPalette(titlePalette);
-    auto* imageLabel = new QLabel(tr("Image"), this);
+    // Picture slots: empty until a picture is set, so no placeholder word shows on the black panel.
+    auto* imageLabel = new QLabel(this);
     imageLabel->setObjectName(QStringLiteral("imageLabel"));
-    auto* taskLabel = new QLabel(tr("Task"), this);
+    auto* taskLabel = new QLabel(this);
     taskLabel->setObjectName(QStringLiteral("taskLabel"));
     connect(this, &MonitorCalibrationIndicatorWindow::setTitleSignal, titleLabel, &QLabel::setText);
     connect(this, &MonitorCalibrationIndicatorWindow::setImageSignal, imageLabel, &QLabel::setPixmap);
