@@ -1,0 +1,11 @@
+// Every set of pictures the generator draws. A new set is a function in its own file, declared here
+// and added to allPictures() in main.cpp.
+#pragma once
+
+#include "PictureKit.h"
+
+namespace pictures {
+
+PictureList widgetPictures();
+
+} // namespace pictures

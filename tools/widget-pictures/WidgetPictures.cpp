@@ -1,0 +1,113 @@
+// The pictures of the shared widgets: menu buttons, quality meters, the indicator window's buttons,
+// palette marks, the video link and the about box.
+#include "PictureSets.h"
+
+namespace pictures {
+
+PictureList widgetPictures()
+{
+    std::vector<Picture> list;
+    const struct
+    {
+        const char* suffix;
+        Look look;
+    } menuLooks[] = {{"Normal", Look::Normal}, {"Hover", Look::Hover}, {"Pressed", Look::Pressed}};
+
+    for (const auto& state : menuLooks) {
+        const Look look = state.look;
+        list.push_back({QStringLiteral("PhotoButton") + QLatin1String(state.suffix), QSize(445, 119),
+                        [look](QPainter& p, const QRectF& r) { drawPanel(p, r, look); }});
+        list.push_back({QStringLiteral("PhotoButtonSmall") + QLatin1String(state.suffix), QSize(213, 46),
+                        [look](QPainter& p, const QRectF& r) { drawPanel(p, r, look); }});
+        for (const char* kind : {"Display", "Printer", "DisplayPrinter", "Projector"}) {
+            const QString kindName = QLatin1String(kind);
+            list.push_back(
+                {QStringLiteral("PhotoButton") + kindName + QLatin1String(state.suffix), QSize(112, 88),
+                 [look, kindName](QPainter& p, const QRectF& r) { drawMenuIcon(p, r, kindName, look); }});
+        }
+    }
+
+    list.push_back({QStringLiteral("ProfiledButton"), QSize(40, 40),
+                    [](QPainter& p, const QRectF& r) { drawPanel(p, r, Look::Normal); }});
+    list.push_back({QStringLiteral("GreenCheck"), QSize(24, 24), [](QPainter& p, const QRectF& r) {
+                        drawRoundMark(p, r, kSuccess, [&] { drawTick(p, r, Qt::white, r.width() * 0.12); });
+                    }});
+    list.push_back({QStringLiteral("RedX"), QSize(24, 24), [](QPainter& p, const QRectF& r) {
+                        drawRoundMark(p, r, kError, [&] { drawCross(p, r, Qt::white, r.width() * 0.12); });
+                    }});
+
+    list.push_back({QStringLiteral("IconNextEnabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawChevron(p, r, kAccent, true); }});
+    list.push_back({QStringLiteral("IconNextDisabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawChevron(p, r, kDisabled, true); }});
+    list.push_back({QStringLiteral("IconBackEnabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawChevron(p, r, kAccent, false); }});
+    list.push_back({QStringLiteral("IconBackDisabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawChevron(p, r, kDisabled, false); }});
+    list.push_back({QStringLiteral("IconHomeEnabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawHouse(p, r, kAccent); }});
+    list.push_back({QStringLiteral("IconHomeDisabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawHouse(p, r, kDisabled); }});
+    list.push_back({QStringLiteral("IconHelpEnabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawQuestion(p, r, kAccent); }});
+    list.push_back({QStringLiteral("IconHelpDisabled"), QSize(16, 16),
+                    [](QPainter& p, const QRectF& r) { drawQuestion(p, r, kDisabled); }});
+
+    list.push_back({QStringLiteral("QualityIndicatorBckgrndV"), QSize(28, 160),
+                    [](QPainter& p, const QRectF& r) { drawGaugeTrack(p, r, true); }});
+    list.push_back({QStringLiteral("QualityIndicatorThumbV"), QSize(28, 12),
+                    [](QPainter& p, const QRectF& r) { drawThumb(p, r); }});
+    list.push_back({QStringLiteral("QualityIndicatorBckgrndH"), QSize(200, 24),
+                    [](QPainter& p, const QRectF& r) { drawGaugeTrack(p, r, false); }});
+    list.push_back({QStringLiteral("QualityIndicatorThumbH"), QSize(12, 24),
+                    [](QPainter& p, const QRectF& r) { drawThumb(p, r); }});
+    list.push_back(
+        {QStringLiteral("QualityIndicatorFrameH"), QSize(212, 36), [](QPainter& p, const QRectF& r) {
+             p.setPen(QPen(QColor(0x4A, 0x52, 0x61), 1));
+             p.setBrush(QColor(0x12, 0x15, 0x1B));
+             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+         }});
+    list.push_back({QStringLiteral("Arrow1_UP"), QSize(20, 20),
+                    [](QPainter& p, const QRectF& r) { drawArrow(p, r, kWarningLight, true); }});
+    list.push_back({QStringLiteral("Arrow1_Down"), QSize(20, 20),
+                    [](QPainter& p, const QRectF& r) { drawArrow(p, r, kWarningLight, false); }});
+    list.push_back({QStringLiteral("OK2"), QSize(20, 20), [](QPainter& p, const QRectF& r) {
+                        drawRoundMark(p, r, kSuccess, [&] { drawTick(p, r, Qt::white, r.width() * 0.13); });
+                    }});
+    list.push_back(
+        {QStringLiteral("RGB"), QSize(36, 36), [](QPainter& p, const QRectF& r) { drawRgb(p, r); }});
+    list.push_back({QStringLiteral("Contrast1"), QSize(32, 32),
+                    [](QPainter& p, const QRectF& r) { drawContrast(p, r, true); }});
+    list.push_back({QStringLiteral("Contrast2"), QSize(32, 32),
+                    [](QPainter& p, const QRectF& r) { drawContrast(p, r, false); }});
+    list.push_back({QStringLiteral("Brightness1"), QSize(32, 32),
+                    [](QPainter& p, const QRectF& r) { drawBrightness(p, r, true); }});
+    list.push_back({QStringLiteral("Brightness2"), QSize(32, 32),
+                    [](QPainter& p, const QRectF& r) { drawBrightness(p, r, false); }});
+
+    list.push_back({QStringLiteral("warning"), QSize(28, 26),
+                    [](QPainter& p, const QRectF& r) { drawWarningTriangle(p, r, kWarning); }});
+    list.push_back({QStringLiteral("PatchCaution"), QSize(16, 15),
+                    [](QPainter& p, const QRectF& r) { drawWarningTriangle(p, r, kWarning); }});
+    list.push_back({QStringLiteral("PatchOK"), QSize(16, 16), [](QPainter& p, const QRectF& r) {
+                        drawRoundMark(p, r, kSuccess, [&] { drawTick(p, r, Qt::white, r.width() * 0.13); });
+                    }});
+
+    const struct
+    {
+        const char* suffix;
+        Look look;
+    } movieLooks[] = {
+        {"", Look::Normal}, {"Dis", Look::Disabled}, {"Pr", Look::Pressed}, {"Hov", Look::Hover}};
+    for (const auto& state : movieLooks) {
+        const Look look = state.look;
+        list.push_back({QStringLiteral("Btn_MovieHelp") + QLatin1String(state.suffix), QSize(32, 32),
+                        [look](QPainter& p, const QRectF& r) { drawPlayButton(p, r, look); }});
+    }
+
+    list.push_back({QStringLiteral("AboutBox"), QSize(536, 279),
+                    [](QPainter& p, const QRectF& r) { drawAboutBox(p, r); }});
+    return list;
+}
+
+} // namespace pictures
