@@ -81,12 +81,20 @@ void BrondoMeasureThread::disconnectDriver()
 
 void BrondoMeasureThread::run()
 {
-    logMessage(QStringLiteral("BrondoMeasureThread: brondoDriver->startMeasurement"));
     MeasurementDevice device;
     {
         QMutexLocker locker(&mMutex);
         device = mDevice;
+        // Back but still lost (not calibrated): end at once, before a measurement is sent whose late
+        // error could reach a later run. Not connected at all goes on to the not-connected error.
+        if (mDeviceLost && mDriver.isDeviceConnected(device)) {
+            mReceived = false;
+            locker.unlock();
+            logMessage(QStringLiteral("BrondoMeasureThread: got measurements; ending forever loop."));
+            return;
+        }
     }
+    logMessage(QStringLiteral("BrondoMeasureThread: brondoDriver->startMeasurement"));
     const bool started = mDriver.startMeasurement(device);
     // Not connected: nothing will answer this run, so it ends on the error path.
     const bool neverStarts = !started && !mDriver.isDeviceConnected(device);

@@ -55,18 +55,23 @@ QList<PrinterInfo*> PrinterListModel::getPrinterList()
 
 void PrinterListModel::getPrinterListAsync()
 {
-    if (mWorker->isRunning())
+    if (mListing)
         return;
+    mListing = true;
     if (!mPrinterList.isEmpty()) {
         // Nothing to enumerate: the list is kept. Still answer later, as the caller expects.
         QMetaObject::invokeMethod(this, &PrinterListModel::onPrinterListReady, Qt::QueuedConnection);
         return;
     }
+    // The last run has handed its list over and is only returning from run(): let it end, or this
+    // start would be ignored and no answer would come.
+    mWorker->wait(WORKER_STOP_WAIT_MS);
     mWorker->start();
 }
 
 void PrinterListModel::onPrinterListReady()
 {
+    mListing = false;
     QList<PrinterInfo*> fresh = mWorker ? mWorker->takePrinterList() : QList<PrinterInfo*>();
     if (mPrinterList.isEmpty())
         mPrinterList = fresh;

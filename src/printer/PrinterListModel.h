@@ -41,5 +41,7 @@ public slots:
 private:
     IPrinters& mPrinters;
     PrinterListModelThread* mWorker;
+    // A listing was asked for and its answer has not been handed over yet.
+    bool mListing = false;
     QList<PrinterInfo*> mPrinterList;
 };

@@ -188,7 +188,8 @@ private slots:
         CupsServerEnvironment gone(noServer());
         QCOMPARE(model.getPrinterList(), first);
         model.getPrinterListAsync();
-        QVERIFY(ready.wait(5000));
+        // A limit, not a timing: the answer comes as soon as libcups gives up on the missing server.
+        QVERIFY(ready.wait(30000));
         QCOMPARE(ready.count(), 2);
         QCOMPARE(model.getPrinterList(), first);
     }
