@@ -68,7 +68,7 @@ void drawBadge(QPainter& p, const QRectF& r, Badge badge)
     }
 }
 
-// A light card behind a state picture, so that it reads as one piece on the page.
+// A light card behind a picture that stands beside text.
 void drawCard(QPainter& p, const QRectF& r)
 {
     p.setPen(QPen(kBorder, 1));
@@ -97,7 +97,6 @@ void drawInstrumentOnMonitor(QPainter& p, const QRectF& box, qreal dialAngle, co
 
 void drawPositionDevice(QPainter& p, const QRectF& r)
 {
-    drawCard(p, r);
     drawInstrumentOnMonitor(p, QRectF(r.left() + 30, r.top() + 26, r.width() - 60, r.height() - 46), 0,
                             kSuccess, true);
     drawBadge(p, QRectF(r.right() - 52, r.top() + 12, 38, 38), Badge::Ok);
@@ -105,7 +104,6 @@ void drawPositionDevice(QPainter& p, const QRectF& r)
 
 void drawNoDevice(QPainter& p, const QRectF& r)
 {
-    drawCard(p, r);
     drawInstrumentOnMonitor(p, QRectF(r.left() + 20, r.top() + 40, r.width() - 110, r.height() - 70), 0,
                             kSuccess, false);
     // The instrument's cable hangs loose, its plug apart from the socket.
@@ -129,7 +127,6 @@ void drawNoDevice(QPainter& p, const QRectF& r)
 // The instrument large, its dial turned away from the measuring position, with the arrow to turn it.
 void drawWrongDial(QPainter& p, const QRectF& r, bool projector)
 {
-    drawCard(p, r);
     const QPointF centre(r.center().x() - 10, r.center().y() + 8);
     const qreal radius = r.height() * 0.3;
     drawInstrument(p, centre, radius, projector ? 200 : 120, kWarning);
@@ -153,7 +150,6 @@ void drawWrongDial(QPainter& p, const QRectF& r, bool projector)
 
 void drawProjection(QPainter& p, const QRectF& r, bool aimed)
 {
-    drawCard(p, r);
     // The projected image on its screen.
     const QRectF screen(r.left() + r.width() * 0.52, r.top() + 24, r.width() * 0.4, r.height() * 0.45);
     p.setPen(QPen(kBorder, 1));
@@ -251,16 +247,20 @@ void drawDeviceFlat(QPainter& p, const QRectF& r)
 
 PictureList displayPlacementPictures()
 {
-    const QSize state(280, 230);
+    // The state pictures stand in the page's bottom-left corner: keep clear of its edges.
+    const QSize state(300, 240);
+    const auto inset = [](void (*draw)(QPainter&, const QRectF&)) {
+        return [draw](QPainter& p, const QRectF& r) { draw(p, r.adjusted(20, 0, 0, -20)); };
+    };
     PictureList list;
-    list.push_back({QStringLiteral("PositionDevice"), state, drawPositionDevice});
-    list.push_back({QStringLiteral("No_Device"), state, drawNoDevice});
+    list.push_back({QStringLiteral("PositionDevice"), state, inset(drawPositionDevice)});
+    list.push_back({QStringLiteral("No_Device"), state, inset(drawNoDevice)});
     list.push_back({QStringLiteral("MeasuringDiffuser"), state,
-                    [](QPainter& p, const QRectF& r) { drawWrongDial(p, r, false); }});
+                    inset([](QPainter& p, const QRectF& r) { drawWrongDial(p, r, false); })});
     list.push_back({QStringLiteral("rotateDiffuserProjector"), state,
-                    [](QPainter& p, const QRectF& r) { drawWrongDial(p, r, true); }});
+                    inset([](QPainter& p, const QRectF& r) { drawWrongDial(p, r, true); })});
     list.push_back({QStringLiteral("ProjectorAlignment"), state,
-                    [](QPainter& p, const QRectF& r) { drawProjection(p, r, true); }});
+                    inset([](QPainter& p, const QRectF& r) { drawProjection(p, r, true); })});
     list.push_back({QStringLiteral("ProjectorHowTo"), QSize(260, 120), drawProjectorHowTo});
     list.push_back({QStringLiteral("DisplayMeasureSmall"), QSize(130, 110), drawDisplayMeasureSmall});
     list.push_back({QStringLiteral("DisplayMeasureTarget"), QSize(170, 130), drawDisplayMeasureTarget});

@@ -3,6 +3,7 @@
 #include "IDisplayCalibrationAdvancedSettingsPageModel.h"
 #include "IUtilities.h"
 #include "VideoWidget.h"
+#include "WideWrapLabel.h"
 #include "WrapCheckBox.h"
 
 #include <QApplication>
@@ -49,6 +50,9 @@ void DisplayCalibrationAdvancedSettingsPageView::setupForm()
         setHelpPageName(QStringLiteral("Verify_Display_Type.htm"));
         break;
     }
+    // The wrapping boxes show their text in their own label.
+    for (WrapCheckBox* box : {ui.cbAmbientLight, ui.cbFlareCorrect})
+        box->textLabel->setText(box->text());
     ui.ambientVideoWidget->videoName = QStringLiteral("2B");
     ui.flareVideoWidget->videoName = QStringLiteral("2C");
 }

@@ -125,6 +125,11 @@ void DisplayDevicePositionPageView::initPage()
     ui.videoLink->videoName = QStringLiteral("1B");
     ui.videoLinkProjector->videoName = QStringLiteral("projector");
     ui.lblStatus->hide();
+    // One of the two projector lists is shown: the photo edition's instrument, or the q9 line's.
+    if (flavor == TandrelStudio)
+        ui.lblAlignText_q9Display->hide();
+    else
+        ui.lblAlignText_Brondo->hide();
 
     const QPixmap movie = loadPicture("Btn_MovieHelp");
     QIcon icon;
