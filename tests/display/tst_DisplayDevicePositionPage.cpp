@@ -101,12 +101,14 @@ private slots:
     void nextRemembersTheOriginalAndMakesTheDisplayLinear();
     void comingBackKeepsTheFirstOriginal();
     void walkingBackResetsTheLutAtShowing();
+    void hintClosedByTheWindowStillHonoursTheBox();
+    void noHintForProjectors();
 
 private:
     void showPlacement();
-    // Presses Next on the page on screen; answers the hint dialog when it opens (OK, optionally with
-    // its "don't show again" box). Counts the dialogs seen.
-    bool nextAnsweringHint(bool dontShowAgain = false);
+    // Presses Next on the page on screen; answers the hint dialog when it opens (OK, or the window's
+    // close button, optionally with its "don't show again" box checked). Counts the dialogs seen.
+    bool nextAnsweringHint(bool dontShowAgain = false, bool closeWindow = false);
     QString installedProfile(const QString& name);
     QString activeProfile() { return mUtility->getCurrentProfilePath(0); }
     bool nextEnabled() const;
@@ -235,12 +237,12 @@ void tst_DisplayDevicePositionPage::showPlacement()
     WizardTestDriver::settle();
 }
 
-bool tst_DisplayDevicePositionPage::nextAnsweringHint(bool dontShowAgain)
+bool tst_DisplayDevicePositionPage::nextAnsweringHint(bool dontShowAgain, bool closeWindow)
 {
     // The hint runs modally from the click: answer it from the event loop it runs.
     auto* poll = new QTimer;
     poll->setInterval(10);
-    connect(poll, &QTimer::timeout, poll, [this, poll, dontShowAgain] {
+    connect(poll, &QTimer::timeout, poll, [this, poll, dontShowAgain, closeWindow] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -248,7 +250,10 @@ bool tst_DisplayDevicePositionPage::nextAnsweringHint(bool dontShowAgain)
         ++mHintDialogs;
         if (dontShowAgain)
             dialog->findChild<QCheckBox*>(QStringLiteral("cbDontShowAgain"))->setChecked(true);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+        if (closeWindow)
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
     poll->start();
     const bool pressed = mWizard->next();
@@ -431,6 +436,32 @@ void tst_DisplayDevicePositionPage::walkingBackResetsTheLutAtShowing()
     QCOMPARE(mWizard->pageName(), PlacementPage);
     QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
     QVERIFY(!mModel->isLutResetPending());
+}
+
+void tst_DisplayDevicePositionPage::hintClosedByTheWindowStillHonoursTheBox()
+{
+    QVERIFY(mLab->setDial(DialMeasure));
+    showPlacement();
+    QVERIFY(nextAnsweringHint(true, true));
+    QCOMPARE(mHintDialogs, 1);
+    QCOMPARE(mWizard->pageName(), MeasurePage);
+    QVERIFY(BrondoSettings::getInstance()->getValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), false));
+    QVERIFY(mWizard->back());
+    WizardTestDriver::settle();
+    QVERIFY(nextAnsweringHint());
+    QCOMPARE(mHintDialogs, 1);
+    QCOMPARE(mWizard->pageName(), MeasurePage);
+}
+
+void tst_DisplayDevicePositionPage::noHintForProjectors()
+{
+    mBranch->monitorType = MONITOR_TYPE_PROJECTOR;
+    QVERIFY(mLab->setDial(DialProjector));
+    showPlacement();
+    QVERIFY(nextAnsweringHint());
+    QCOMPARE(mHintDialogs, 0);
+    QCOMPARE(mWizard->pageName(), MeasurePage);
 }
 
 int main(int argc, char** argv)
