@@ -93,6 +93,8 @@ private slots:
     void init();
     void cleanup();
 
+    void pictureExists_data();
+    void pictureExists();
     void dialPosition_data();
     void dialPosition();
     void turningTheDialMakesThePageReady();
@@ -260,6 +262,28 @@ bool tst_DisplayDevicePositionPage::nextAnsweringHint(bool dontShowAgain, bool c
     delete poll;
     WizardTestDriver::settle();
     return pressed;
+}
+
+void tst_DisplayDevicePositionPage::pictureExists_data()
+{
+    QTest::addColumn<QString>("name");
+    // Every picture the page and its hint name, drawn by the picture generator; a missing one would
+    // silently show nothing.
+    for (const char* name :
+         {"DisplayMeasureSmall", "DisplayMeasureTarget", "ProjectorAlignment", "PositionDevice", "No_Device",
+          "MeasuringDiffuser", "rotateDiffuserProjector", "ProjectorHowTo", "deviceFlat", "warning",
+          "Btn_MovieHelp", "Btn_MovieHelpDis", "Btn_MovieHelpHov", "Btn_MovieHelpPr"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_DisplayDevicePositionPage::pictureExists()
+{
+    QFETCH(QString, name);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Images/");
+    const QImage single(folder + name + QStringLiteral(".png"));
+    const QImage twice(folder + name + QStringLiteral("@2x.png"));
+    QVERIFY(!single.isNull());
+    QCOMPARE(twice.size(), single.size() * 2);
 }
 
 void tst_DisplayDevicePositionPage::dialPosition_data()
