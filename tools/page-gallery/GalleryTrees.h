@@ -35,3 +35,5 @@ struct GalleryTree
 };
 
 QList<GalleryTree> galleryTrees();
+
+void addDisplayPlacementTrees(QList<GalleryTree>& trees);

@@ -1,0 +1,232 @@
+// The gallery's trees for the instrument placement page (in each instrument state) and the advanced
+// display settings page. The placement page watches a scripted instrument and a display that only
+// pretends, so that rendering never touches the machine's display.
+#include "GalleryTrees.h"
+
+#include "BaseWizardPageModel.h"
+#include "BranchSelectorPageModel.h"
+#include "BranchSelectorPageView.h"
+#include "BrondoSettings.h"
+#include "DeviceProfileRecordManager.h"
+#include "DisplayBranchData.h"
+#include "DisplayCalibrationAdvancedSettingsPageModel.h"
+#include "DisplayCalibrationAdvancedSettingsPageView.h"
+#include "DisplayDevicePositionPageModel.h"
+#include "DisplayDevicePositionPageView.h"
+#include "IBrondoDriver.h"
+#include "IDisplayProfileManager.h"
+#include "IDisplayUtility.h"
+#include "Utilities.h"
+#include "WizardPageLauncher.h"
+
+#include <QObject>
+
+namespace {
+
+// An instrument whose answers are set by the tree: connected (for the first connectedChecks
+// questions, then unplugged; -1 for always) and whether its dial is in the measuring position.
+class ScriptedDriver : public QObject, public IBrondoDriver
+{
+    Q_OBJECT
+
+public:
+    int connectedChecks = -1;
+    bool inPosition = true;
+
+    void initializeDriver(MeasurementDevice) override {}
+    bool isDriverInitialized() override { return true; }
+    void doReceiveInBackground(bool background) override { mBackground = background; }
+    bool getReceiveInBackground() override { return mBackground; }
+    bool isDeviceConnected(MeasurementDevice) override
+    {
+        if (connectedChecks < 0)
+            return true;
+        return connectedChecks-- > 0;
+    }
+    bool deviceAvailable(MeasurementDevice) override { return true; }
+    bool deviceEnabled(MeasurementDevice) override { return true; }
+    bool enableDevice(MeasurementDevice) override { return true; }
+    bool deviceSupportsAmbient() const override { return true; }
+    bool isDeviceReadyToCalibrate(MeasurementDevice) override { return false; }
+    int getCalibrationStatus(MeasurementDevice) override { return 1; }
+    bool isDeviceInReflAndEmissiveMode(MeasurementDevice) override { return inPosition; }
+    bool isDeviceReadyToMeasurePatch(MeasurementDevice) override { return inPosition; }
+    bool isDeviceReadyToMeasureStrip(MeasurementDevice) override { return false; }
+    bool isDeviceReadyToMeasureEmissivePatch(MeasurementDevice) override { return true; }
+    bool isDeviceInEmissiveOnlyMode(MeasurementDevice) override { return inPosition; }
+    bool isDeviceInAmbientMode(MeasurementDevice) override { return false; }
+    bool isDeviceInOneOfAllowedModes(MeasurementDevice, DeviceDialPosition) override { return inPosition; }
+    bool isDeviceInOneOfAllowedModes(MeasurementDevice, QList<DeviceDialPosition>) override
+    {
+        return inPosition;
+    }
+    bool getCalibrationMatrices() override { return true; }
+    bool getSerialNumber(MeasurementDevice, QString& serial) override
+    {
+        serial = QStringLiteral("TD-100231");
+        return true;
+    }
+    bool startDeviceCalibration(MeasurementDevice) override { return false; }
+    bool setDeviceToMeasurePatch() override { return true; }
+    bool setDeviceToMeasureStrip() override { return true; }
+    bool setDeviceToMeasureEmissivePatch(MeasurementDevice) override { return true; }
+    bool setDeviceToMeasureAmbient(MeasurementDevice) override { return true; }
+    bool startMeasurement(MeasurementDevice) override { return false; }
+    bool setCalibrationMatrix(MeasurementDevice) override { return true; }
+    void beginMeasurementPhase() override {}
+    void endMeasurementPhase() override {}
+    void beginAmbientPhase() override {}
+    void endAmbientPhase() override {}
+    void beginAmbientIdlePhase() override {}
+    void endAmbientIdlePhase() override {}
+    void beginWrongPosition() override {}
+    void endWrongPosition() override {}
+    void terminatePhase() override {}
+
+signals:
+    void sgDeviceState();
+
+private:
+    bool mBackground = false;
+};
+
+// A display that only pretends to change.
+class PretendDisplay : public IDisplayUtility, public IDisplayProfileManager
+{
+public:
+    qmx::rgbColor calcRGBfromXYZ(qmx::XYZColor, QList<PatchInfo>) override { return {}; }
+    qmx::XYZColor calcXYZfromRGB(qmx::rgbColor, QList<PatchInfo>) override { return {}; }
+    void convertWhitePointToChar(WhitePoint const&, std::string&) override {}
+    bool resetLUT(int) override { return true; }
+    QVector<unsigned short> getLutForScreenID(int) override { return {}; }
+    QVector<unsigned short> getCurrentLUTs(int) override { return {}; }
+    void setLutForScreenID(QVector<unsigned short> const&, int) override {}
+    bool installProfileAndSetDisplayLuts(QString, int, bool, QString&) override { return true; }
+    QString getCurrentProfilePath(int) override { return {}; }
+    QVector<unsigned short> extractAndSetLUT(QString const&, int) override { return {}; }
+    QPixmap transformImage(QString, QString, QString) override { return {}; }
+    int getCMDisplayIDType(unsigned int*, int) override { return 0; }
+
+    QString GetActiveMonitorProfile(int) override { return {}; }
+    bool InstallActivateMonitorProfile(const QString&, int) override { return true; }
+    bool saveOriginalProfileInfo(int) override { return true; }
+    bool restoreOriginalProfile(int, const QVector<unsigned short>&) override { return true; }
+    bool storeOriginalProfileByName(const QString&) override { return true; }
+    QString getOriginalProfileName() const override { return {}; }
+    bool isOriginalProfileStored() const override { return false; }
+    void storeNewProfileByName(const QString&) override {}
+    bool restoreNewProfile(int, const QVector<unsigned short>&) override { return true; }
+    bool isNewProfileStored() const override { return false; }
+    QColorSpace getCGColorSpaceFromCurrentProfile(int) override { return QColorSpace(QColorSpace::SRgb); }
+};
+
+DisplayBranchData* makeBranch(GalleryContext& context)
+{
+    auto* branch = new DisplayBranchData(nullptr, Utilities::getInstance());
+    branch->branchName = QStringLiteral("Profile My Display");
+    branch->deviceName = QStringLiteral("Lab LCD");
+    branch->deviceSupported = DEVICE_TANDREL;
+    branch->selected = true;
+    branch->setMonitorIndex(0);
+    context.display.selected = true;
+    context.display.branchName = branch->branchName;
+    // The display branch alone, as in a run that profiles only the display.
+    context.display.firstBranch = true;
+    context.display.lastBranch = true;
+    return branch;
+}
+
+WizardPageLauncher* makeRoot(GalleryContext& context, DisplayBranchData* branch)
+{
+    // The root stands on the branch data the wizard runs with; the pages share the display's.
+    auto* model = new BranchSelectorPageModel(context.display, true);
+    auto* view = new BranchSelectorPageView(context.areas, model);
+    view->setObjectName(QStringLiteral("BranchSelectorPage"));
+    auto* root = new WizardPageLauncher(model, view, context.display);
+    // Released after the root's own page, which refers to it.
+    root->keepWithPage(branch);
+    return root;
+}
+
+struct PlacementScript
+{
+    int connectedChecks = -1;
+    bool inPosition = true;
+    MonitorType monitorType = MONITOR_TYPE_LCD;
+};
+
+WizardPageLauncher* buildPlacementTree(GalleryContext& context, const PlacementScript& script)
+{
+    // The gallery walks on past the page: the one-time hint would stop it.
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    DisplayBranchData* branch = makeBranch(context);
+    branch->monitorType = script.monitorType;
+    WizardPageLauncher* root = makeRoot(context, branch);
+    auto* driver = new ScriptedDriver;
+    driver->connectedChecks = script.connectedChecks;
+    driver->inPosition = script.inPosition;
+    auto* display = new PretendDisplay;
+    auto* common = new BaseWizardPageModel(*branch);
+    auto* model = new DisplayDevicePositionPageModel(*branch, *display, *driver, *display,
+                                                     Utilities::getInstance(), nullptr);
+    auto* view = new DisplayDevicePositionPageView(common, model, context.areas);
+    view->setObjectName(QStringLiteral("DisplayDevicePositionPage"));
+    auto* node = new WizardPageLauncher(model, view, *branch);
+    node->keepWithPage(common);
+    node->keepWithPage(driver);
+    node->keepWithPage(display);
+    root->addChildAfter(node);
+    return root;
+}
+
+WizardPageLauncher* buildAdvancedTree(GalleryContext& context)
+{
+    DisplayBranchData* branch = makeBranch(context);
+    branch->getDisplayPresetList();
+    branch->setDisplayPreset(QString::fromLatin1(DisplayBranchData::PRESET_KEYNAME_ADVANCED));
+    WizardPageLauncher* root = makeRoot(context, branch);
+    auto* common = new BaseWizardPageModel(*branch);
+    auto* model = new DisplayCalibrationAdvancedSettingsPageModel(
+        common, *branch, BrondoSettings::getInstance(), Utilities::getInstance(),
+        *DeviceProfileRecordManager::getInstance(), nullptr);
+    auto* view = new DisplayCalibrationAdvancedSettingsPageView(model, context.areas);
+    view->setObjectName(QStringLiteral("DisplayCalibrationAdvancedSettingsPage"));
+    auto* node = new WizardPageLauncher(model, view, *branch);
+    node->keepWithPage(common);
+    root->addChildAfter(node);
+    return root;
+}
+
+GalleryTree placementTree(const QString& name, const PlacementScript& script)
+{
+    GalleryTree tree;
+    tree.name = name;
+    tree.branch = DisplayBranch;
+    tree.build = [script](GalleryContext& context) { return buildPlacementTree(context, script); };
+    return tree;
+}
+
+} // namespace
+
+void addDisplayPlacementTrees(QList<GalleryTree>& trees)
+{
+    trees.append(placementTree(QStringLiteral("placement-ready"), PlacementScript{}));
+    // The instrument answers at the showing, then is gone when the page checks it again.
+    trees.append(
+        placementTree(QStringLiteral("placement-no-device"), PlacementScript{1, true, MONITOR_TYPE_LCD}));
+    trees.append(placementTree(QStringLiteral("placement-wrong-position"),
+                               PlacementScript{-1, false, MONITOR_TYPE_LCD}));
+    trees.append(placementTree(QStringLiteral("placement-projector"),
+                               PlacementScript{-1, true, MONITOR_TYPE_PROJECTOR}));
+    trees.append(placementTree(QStringLiteral("placement-projector-wrong-position"),
+                               PlacementScript{-1, false, MONITOR_TYPE_PROJECTOR}));
+
+    GalleryTree advanced;
+    advanced.name = QStringLiteral("advanced-display-settings");
+    advanced.branch = DisplayBranch;
+    advanced.build = buildAdvancedTree;
+    trees.append(advanced);
+}
+
+#include "DisplayPlacementTrees.moc"
