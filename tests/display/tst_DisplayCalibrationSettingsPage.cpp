@@ -22,6 +22,7 @@
 #include "WizardHostWindow.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
+#include "WrapRadioButton.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -200,6 +201,9 @@ void tst_DisplayCalibrationSettingsPage::startAtSettings()
 void tst_DisplayCalibrationSettingsPage::click(QAbstractButton* button)
 {
     QVERIFY(button->isVisible() && button->isEnabled());
+    // A wrapping radio button takes its clicks on the dot and the text inside it.
+    if (auto* wrapping = qobject_cast<WrapRadioButton*>(button))
+        button = wrapping->innerButton;
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
     WizardTestDriver::settle();
 }
