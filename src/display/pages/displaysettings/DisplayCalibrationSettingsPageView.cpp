@@ -8,6 +8,10 @@
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "SourceLocation.h"
+#include "WideWrapLabel.h"
+
+#include <QEvent>
+#include <QLayout>
 
 namespace {
 
@@ -51,6 +55,7 @@ DisplayCalibrationSettingsPageView::~DisplayCalibrationSettingsPageView() = defa
 void DisplayCalibrationSettingsPageView::initPage()
 {
     ui.setupUi(this);
+    showWrappedTexts();
     const SolutionEnum edition = utilities ? utilities->getAppFlavor() : TandrelStudio;
     setBranchTitleTextForApplicationType(edition, MONITOR_TYPE_LCD);
     BaseViewWidget::setDevicePixmap(QStringLiteral("LCD_Monitor"));
@@ -98,6 +103,42 @@ void DisplayCalibrationSettingsPageView::initPage()
     fillAmbientLevels(ui._cbxLuminance);
 }
 
+void DisplayCalibrationSettingsPageView::showWrappedTexts()
+{
+    // The form sets the buttons' own texts; a wrapping button shows its text in its label.
+    for (WrapRadioButton* button : {ui.rbCurrentLight, ui.rbTargetLight}) {
+        button->textLabel->setText(button->text());
+        // A little air between the dot and its text.
+        if (button->layout())
+            button->layout()->setSpacing(6);
+    }
+}
+
+void DisplayCalibrationSettingsPageView::alignOptionRows()
+{
+    // The white point and luminance lists stand in one column: every row's text is as wide as the
+    // widest, measured in the fonts the style has given them. The luminance button's longer text keeps
+    // its own width, so that no list is pushed out of the page.
+    QWidget* const texts[] = {ui.lblWhitePoint, ui.lblWhitePointForProjector, ui.lblsetLuminance};
+    int width = 0;
+    for (QWidget* text : texts) {
+        text->ensurePolished();
+        text->setMinimumWidth(0);
+        width = qMax(width, text->sizeHint().width());
+    }
+    for (QWidget* text : texts)
+        text->setMinimumWidth(width);
+}
+
+void DisplayCalibrationSettingsPageView::changeEvent(QEvent* event)
+{
+    WizardViewWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        showWrappedTexts();
+    }
+}
+
 void DisplayCalibrationSettingsPageView::fillAmbientLevels(QComboBox* list)
 {
     levelsReady = false;
@@ -114,6 +155,7 @@ void DisplayCalibrationSettingsPageView::showPage(PageAction pageAction)
     if (mModel)
         mModel->releaseWaitCursor();
     setVisible(true);
+    alignOptionRows();
     setPageName(ui.lblVerifyDisplayType->text());
     populateDisplayPresetsComboBox();
     emit sgPageShown(pageAction);

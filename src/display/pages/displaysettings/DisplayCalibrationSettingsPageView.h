@@ -46,6 +46,9 @@ public:
 
     const Ui_DisplayCalibrationSettingsPage& form() const { return ui; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     void sgPageShown(PageAction pageAction);
     void sgPreviousPageClicked();
@@ -68,6 +71,8 @@ private slots:
 
 private:
     void initPage();
+    void showWrappedTexts();
+    void alignOptionRows();
     // Either luminance radio button toggled: the level list is enabled while a fixed level is chosen.
     void onLuminanceChoiceToggled(bool checked);
     void fillAmbientLevels(QComboBox* list);
