@@ -37,3 +37,4 @@ struct GalleryTree
 QList<GalleryTree> galleryTrees();
 
 void addDisplayPlacementTrees(QList<GalleryTree>& trees);
+void addDisplaySettingsTrees(QList<GalleryTree>& trees);

@@ -8,5 +8,6 @@ namespace pictures {
 
 PictureList widgetPictures();
 PictureList displayPlacementPictures();
+PictureList displaySettingsPictures();
 
 } // namespace pictures

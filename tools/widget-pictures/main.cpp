@@ -22,6 +22,7 @@ PictureList allPictures()
 {
     PictureList list;
     for (PictureList set : {widgetPictures(), displayPlacementPictures()})
+    for (PictureList set : {widgetPictures(), displaySettingsPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }
