@@ -35,3 +35,6 @@ struct GalleryTree
 };
 
 QList<GalleryTree> galleryTrees();
+
+// The instrument-calibration page in each of its states (InstrumentTrees.cpp).
+void addInstrumentTrees(QList<GalleryTree>& trees);
