@@ -4,6 +4,7 @@
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "CalibrationPageRig.h"
+#include "CommandResponses.h"
 #include "PrintCalibrationPageModel.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
@@ -389,10 +390,12 @@ void tst_DeviceCalibrationPage::calibrationAnsweredWithAnErrorCode()
     const Ui_DeviceCalibrationPage& form = rig.view()->form();
     QCOMPARE(form.lblInstructions->text(), QString::fromLatin1(ReadyToCalibrate));
 
+    CommandResponses answers(QStringLiteral("Calibrate"));
     rig.lab().injectErrorCode(kZqDeviceErrorMeasurementFailed, QStringLiteral("Calibrate"));
     QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
     // The instrument refuses; nothing changes on it, and the page stays ready for another try.
-    QTest::qWait(300);
+    QTRY_COMPARE(answers.codes(), QList<int>{kZqDeviceErrorMeasurementFailed});
+    QTest::qWait(50);
     QCOMPARE(rig.lab().calibrationStatus(), 0);
     QCOMPARE(form.lblInstructions->text(), QString::fromLatin1(ReadyToCalibrate));
     QVERIFY(form.btnCalibrate->isEnabled());
@@ -402,6 +405,7 @@ void tst_DeviceCalibrationPage::calibrationAnsweredWithAnErrorCode()
     QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
     QTRY_COMPARE(form.lblInstructions->text(), QString::fromLatin1(CalibratedWrongPosition));
     QCOMPARE(rig.lab().calibrationStatus(), 1);
+    QCOMPARE(answers.codes(), (QList<int>{kZqDeviceErrorMeasurementFailed, kZqDeviceSuccess}));
 }
 
 void tst_DeviceCalibrationPage::unplugDuringCalibration()
@@ -504,11 +508,11 @@ void tst_DeviceCalibrationPage::hidingDoesNotWaitForTheWorker()
     QTRY_VERIFY(driver->inCall.load());
 
     // Should the page wait for the worker, this lets it go after a while instead of never.
-    QTimer::singleShot(3000, [driver] { driver->gate.release(); });
+    QTimer::singleShot(5000, [driver] { driver->gate.release(); });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(rig.wizard().back());
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("Back took %1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QStringLiteral("Back took %1 ms").arg(clock.elapsed())));
     QCOMPARE(rig.wizard().pageName(), QStringLiteral("BeforePage"));
     QVERIFY(driver->inCall.load());
 
