@@ -377,6 +377,8 @@ void tst_DeviceCalibrationPage::printerCalibrationOnTheWorker()
     QCOMPARE(rig.wizard().pageName(), QStringLiteral("AfterPage"));
     QVERIFY(!rig.model()->isFollowingDevice());
     QCOMPARE(rig.lab().calibrationStatus(), 1);
+    // The page's strategy refers to the branch data of this test.
+    mRig.reset();
 }
 
 void tst_DeviceCalibrationPage::calibrationAnsweredWithAnErrorCode()
