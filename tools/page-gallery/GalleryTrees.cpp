@@ -56,6 +56,7 @@ QList<GalleryTree> galleryTrees()
     trees.append(framework);
     addDisplayPlacementTrees(trees);
     addDisplaySettingsTrees(trees);
+    addInstrumentTrees(trees);
 
     return trees;
 }

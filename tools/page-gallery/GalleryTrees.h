@@ -38,3 +38,5 @@ QList<GalleryTree> galleryTrees();
 
 void addDisplayPlacementTrees(QList<GalleryTree>& trees);
 void addDisplaySettingsTrees(QList<GalleryTree>& trees);
+// The instrument-calibration page in each of its states (InstrumentTrees.cpp).
+void addInstrumentTrees(QList<GalleryTree>& trees);

@@ -9,5 +9,6 @@ namespace pictures {
 PictureList widgetPictures();
 PictureList displayPlacementPictures();
 PictureList displaySettingsPictures();
+PictureList instrumentPictures();
 
 } // namespace pictures

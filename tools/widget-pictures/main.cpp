@@ -23,6 +23,7 @@ PictureList allPictures()
     PictureList list;
     for (PictureList set : {widgetPictures(), displayPlacementPictures()})
     for (PictureList set : {widgetPictures(), displaySettingsPictures()})
+    for (PictureList set : {widgetPictures(), instrumentPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }
