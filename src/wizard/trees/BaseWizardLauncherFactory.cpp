@@ -115,8 +115,9 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
     initSharedObjects();
 
     // Only the newest set restores the display at quit; the replaced one lives on with its tree, silent.
-    if (mDisplay && mDisplay->quitHandler)
-        QObject::disconnect(QCoreApplication::instance(), nullptr, mDisplay->quitHandler.get(), nullptr);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && mDisplay && mDisplay->quitHandler)
+        QObject::disconnect(application, nullptr, mDisplay->quitHandler.get(), nullptr);
 
     auto objects = std::make_shared<DisplayObjects>();
     objects->shared = mShared;
@@ -127,7 +128,7 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
         *objects->displayUtility, mProfileWrapper.get(), mMeasurementLogger);
     objects->quitHandler = std::make_unique<QuitDisplayHandler>(
         &display, objects->displayProfileManager.get(), objects->displayUtility.get());
-    if (QCoreApplication* application = QCoreApplication::instance())
+    if (application)
         QObject::connect(application, SIGNAL(aboutToQuit()), objects->quitHandler.get(), SLOT(aboutToQuit()));
     mDisplay = objects;
 }
