@@ -1,0 +1,94 @@
+#pragma once
+
+#include "BaseWizardLauncherFactory.h"
+#include "IWizardLauncherFactory.h"
+#include "SolutionEnum.h"
+
+#include <QList>
+
+#include <memory>
+
+class IDeviceDialModel;
+
+// The tree builder of the program: the page order of the display and printer branches for the edition,
+// and the photo-menu trees that hold them. Each build makes new nodes and new page objects; the caller owns
+// the returned tree.
+//
+// A tree lists its page positions in walk order; each position is made by the create operation of its page.
+// A position whose page the program does not have stays empty.
+class WizardLauncherFactory : public IWizardLauncherFactory, public BaseWizardLauncherFactory
+{
+public:
+    // Page positions of the display branch, in walk order.
+    enum class DisplayPosition
+    {
+        DisplaySelection,
+        DisplaySettings,
+        AdvancedSettings,
+        AmbientMeasurement,
+        InstrumentPlacement,
+        NativeWhiteMeasurement,
+        ProjectorAiming,
+        AutomaticDisplayControl,
+        ContrastClipTest,
+        MaximumContrast,
+        ContrastPreAdjustment,
+        BrightnessPreAdjustment,
+        PatchMeasurement,
+        FlareMeasurement,
+        Save,
+        BeforeAndAfter,
+        AmbientMonitoringSwitch,
+        AmbientMonitoring
+    };
+
+    // Page positions of the printer branch, in walk order.
+    enum class PrinterPosition
+    {
+        Setup,
+        FirstChart,
+        FirstDryingTimer,
+        FirstChartMeasurement,
+        SecondChartGeneration,
+        SecondChart,
+        SecondDryingTimer,
+        SecondChartMeasurement,
+        Save,
+        DesktopPublishing
+    };
+
+    WizardLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver);
+    ~WizardLauncherFactory() override;
+
+    IWizardPageLauncher* buildPrinterAndDisplayBranchLaunchers(PrinterBranchData& printer,
+                                                               DisplayBranchData& display) override;
+    IWizardPageLauncher* buildPrinterBranchLaunchers(PrinterBranchData& printer) override;
+    IWizardPageLauncher* buildDisplayBranchLaunchers(DisplayBranchData& display) override;
+    IWizardPageLauncher* buildDisplayBranchWithMenuLaunchers(DisplayBranchData& display) override;
+
+    // Editions 2 and 3 have no advanced settings, native white, flare and ambient monitoring pages.
+    static QList<DisplayPosition> displayPositions(SolutionEnum edition);
+    static QList<PrinterPosition> printerPositions();
+
+protected:
+    // The photo menu as the first page of a photo-menu tree, holding the display branch (first form) or
+    // both branches (second form); none while the program has no photo menu page, and then there is no
+    // photo-menu tree either.
+    virtual WizardPageLauncher* createPhotoMenuPageRoot(DisplayBranchData& display);
+    virtual WizardPageLauncher* createPhotoMenuPageRoot(DisplayBranchData& display,
+                                                        PrinterBranchData& printer);
+
+    // The page of a position with everything hung on it (an instrument-calibration page before a measuring
+    // page); none for a position whose page the program does not have.
+    virtual WizardPageLauncher* createDisplayPage(DisplayPosition position, DisplayBranchData& display);
+    virtual WizardPageLauncher* createPrinterPage(PrinterPosition position, PrinterBranchData& printer);
+
+    void keepBuildObjectsWith(WizardPageLauncher* root) override;
+
+private:
+    WizardPageLauncher* buildDisplayBranchLaunchersImpl(DisplayBranchData& display);
+    WizardPageLauncher* buildPrinterBranchLaunchersImpl(PrinterBranchData& printer);
+    void renewPrinterDialModel();
+
+    std::shared_ptr<IDeviceDialModel> mPrinterDialModel;
+};
