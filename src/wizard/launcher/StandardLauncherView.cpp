@@ -122,14 +122,12 @@ void StandardLauncherView::initPage()
 void StandardLauncherView::buildHelpMenu()
 {
     const int edition = mUtilities.getAppFlavor();
-    // Linux has no application-wide menu bar: the window's own bar sits in the strip above the pages.
-    auto* barLayout = new QVBoxLayout(ui->menuBarBox);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(0);
-    mMenuBar = new QMenuBar(ui->menuBarBox);
+    // Linux has no application-wide menu bar: the window's own bar takes the strip above the pages.
+    ui->menuBarBox->hide();
+    mMenuBar = new QMenuBar(this);
     mMenuBar->setObjectName(QStringLiteral("menuBar"));
-    barLayout->addWidget(mMenuBar);
-    ui->menuBarBox->setFixedHeight(MENU_BAR_HEIGHT);
+    mMenuBar->setFixedHeight(MENU_BAR_HEIGHT);
+    layout()->setMenuBar(mMenuBar);
 
     mHelpMenu = new QMenu(tr("&Help"), this);
     mHelpMenu->setObjectName(QStringLiteral("helpMenu"));
@@ -151,12 +149,10 @@ void StandardLauncherView::buildHelpMenu()
         mHelpMenu->addAction(tr("&About..."), this, &StandardLauncherView::onShowAboutPellan);
     else if (edition == Kelm2Edition)
         mHelpMenu->addAction(tr("&About..."), this, &StandardLauncherView::onShowAboutSplashScreen);
-    if (edition != Pellmora) {
+    if (edition != Pellmora)
         mMenuBar->addMenu(mHelpMenu);
-        ui->menuBarBox->show();
-    } else {
-        ui->menuBarBox->hide();
-    }
+    else
+        mMenuBar->hide();
 }
 
 void StandardLauncherView::createHelpBrowser()

@@ -48,6 +48,12 @@ void WelcomeScreenView::initPage()
     QPixmap logo;
     ControlResourceHelper::loadImagePixmapFromFile(logo, QStringLiteral("TandrelBlue"));
     ui->lblVelkoLogo->setPixmap(logo);
+    // The logo keeps its own size; the advice takes the rest of the row.
+    ui->lblVelkoLogo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (!logo.isNull())
+        ui->lblVelkoLogo->setFixedSize(logo.deviceIndependentSize().toSize());
+    ui->lblProfileStatusMessage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ui->hboxLayout->setAlignment(ui->lblVelkoLogo, Qt::AlignTop);
     QPixmap warning;
     ControlResourceHelper::loadImagePixmapFromFile(warning, QStringLiteral("warning"));
     ui->lblWarningIcon->setPixmap(warning);
