@@ -5,13 +5,39 @@
 #include "SourceLocation.h"
 
 #include <QCloseEvent>
+#include <QStackedWidget>
 #include <QTextBrowser>
+
+namespace {
+
+constexpr int RELOAD_PAGE_INDEX = 2;
+
+} // namespace
 
 QTextBrowser* BaseLauncherView::mHelpWindow = nullptr;
 
 BaseLauncherView::BaseLauncherView(QWidget* parent) : QWidget(parent) {}
 
 BaseLauncherView::~BaseLauncherView() = default;
+
+BaseWizardPageComponentAreas BaseLauncherView::getBaseWizardPageComponentAreas()
+{
+    BaseWizardPageComponentAreas areas;
+    areas.launcherView = this;
+    areas.helpWindow = mHelpWindow;
+    return areas;
+}
+
+void BaseLauncherView::hidePage()
+{
+    hide();
+}
+
+void BaseLauncherView::onShowReloadPage()
+{
+    if (QStackedWidget* stack = getBaseWizardPageComponentAreas().stackedWidget)
+        stack->setCurrentIndex(RELOAD_PAGE_INDEX);
+}
 
 void BaseLauncherView::closeEvent(QCloseEvent* event)
 {
@@ -39,4 +65,10 @@ void BaseLauncherView::destroyHelpWindow()
 {
     delete mHelpWindow;
     mHelpWindow = nullptr;
+}
+
+void sgCloseMainWindow_wrap(BaseLauncherView* window)
+{
+    if (window)
+        emit window->sgCloseMainWindow();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "IBaseLauncherView.h"
+
 #include <QWidget>
 
 class QTextBrowser;
 
-// Base of the application's main window. Holds the process-wide help browser.
-class BaseLauncherView : public QWidget
+// Base of the application's main window: the regions that page views fill, the reload page between two
+// runs of a branch and the process-wide help browser.
+class BaseLauncherView : public QWidget, public IBaseLauncherView
 {
     Q_OBJECT
 
@@ -15,6 +18,15 @@ public:
 
     // The help browser of the process; none (and an error in the log) before the window made it.
     static QTextBrowser* helpWidget();
+
+    // The window itself and the help browser; a window with a layout of its own fills the rest.
+    BaseWizardPageComponentAreas getBaseWizardPageComponentAreas() override;
+
+public slots:
+    // Hides the window.
+    void hidePage() override;
+    // Puts the stack of the window's areas on the reload page.
+    void onShowReloadPage() override;
 
 signals:
     void sgCloseMainWindow();
@@ -29,3 +41,6 @@ protected:
 
     static QTextBrowser* mHelpWindow;
 };
+
+// Emits the window's sgCloseMainWindow().
+void sgCloseMainWindow_wrap(BaseLauncherView* window);

@@ -5,6 +5,7 @@
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
 #include "HomeWarningView.h"
+#include "LauncherGallery.h"
 #include "Utilities.h"
 #include "WizardController.h"
 #include "WizardHostWindow.h"
@@ -116,6 +117,10 @@ int main(int argc, char** argv)
             continue;
         gallery.walk(tree);
     }
+    // The main window itself, the welcome dialog and the about box.
+    renderLauncherWindows(edition, [&gallery](const QImage& picture, const QString& name) {
+        return gallery.save(picture, name);
+    });
     if (gallery.count() == 0) {
         QTextStream(stderr) << "no page rendered for edition " << edition << Qt::endl;
         return 1;

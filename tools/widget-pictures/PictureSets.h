@@ -10,5 +10,6 @@ PictureList widgetPictures();
 PictureList displayPlacementPictures();
 PictureList displaySettingsPictures();
 PictureList instrumentPictures();
+PictureList launcherPictures();
 
 } // namespace pictures

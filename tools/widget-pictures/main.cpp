@@ -24,6 +24,7 @@ PictureList allPictures()
     for (PictureList set : {widgetPictures(), displayPlacementPictures()})
     for (PictureList set : {widgetPictures(), displaySettingsPictures()})
     for (PictureList set : {widgetPictures(), instrumentPictures()})
+    for (PictureList set : {widgetPictures(), launcherPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }
