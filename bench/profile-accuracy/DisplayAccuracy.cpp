@@ -40,6 +40,8 @@ struct Options
     int samples = 10000;
     long long seed = -1;
     bool version2 = false;
+    bool check = true;
+    bool ramp = false;
     QString cgats;
     QString out;
 };
@@ -50,6 +52,14 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
         const QString& name = arguments[i];
         if (name == QLatin1String("--v2")) {
             options.version2 = true;
+            continue;
+        }
+        if (name == QLatin1String("--no-check")) {
+            options.check = false;
+            continue;
+        }
+        if (name == QLatin1String("--ramp")) {
+            options.ramp = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {
@@ -247,6 +257,31 @@ int runDisplayAccuracy(const QStringList& arguments)
         measured.append(targets);
         targets.clear();
     }
+    // The check round: the grey scale read again with the calibration of both sets loaded.
+    int checkPatches = 0;
+    if (options.check) {
+        std::array<QVector<quint16>, 3> loaded;
+        if (!DisplayProfileWrapper::getCheckDisplayTarget(object, targets, loaded)) {
+            err << "profile-accuracy: no check set\n";
+            return 1;
+        }
+        truth->setVideoLut(loaded);
+        for (PatchInfo& patch : targets) {
+            const TruthXyz xyz = truth->measure(patch.color.red(), patch.color.green(), patch.color.blue());
+            PatchMeasurementData reading;
+            reading.X = xyz.X;
+            reading.Y = xyz.Y;
+            reading.Z = xyz.Z;
+            patch.setMeasuredColor(reading);
+        }
+        truth->resetVideoLut();
+        if (!DisplayProfileWrapper::setCheckMeasurements(object, targets)) {
+            err << "profile-accuracy: the check readings were refused\n";
+            return 1;
+        }
+        checkPatches = static_cast<int>(targets.size());
+        targets.clear();
+    }
     QElapsedTimer timer;
     timer.start();
     const bool built = DisplayProfileWrapper::buildDisplayProfile(object) &&
@@ -395,6 +430,11 @@ int runDisplayAccuracy(const QStringList& arguments)
         const double y =
             (truth->trueXyz(value, value, value).Y - trueBlack[1]) / (trueWhite[1] - trueBlack[1]);
         const double error = y > 0.0 ? std::fabs(std::log(y) / std::log(v) - kTargetGamma) : kTargetGamma;
+        if (options.ramp) {
+            out << "ramp_gamma_error " << value << ' '
+                << QString::number(y > 0.0 ? std::log(y) / std::log(v) - kTargetGamma : -kTargetGamma, 'f', 4)
+                << '\n';
+        }
         if (error > gammaError) {
             gammaError = error;
             gammaWorstAt = value;
@@ -403,6 +443,7 @@ int runDisplayAccuracy(const QStringList& arguments)
 
     out << "model " << (lookupTables ? "lut" : "matrix") << '\n'
         << "samples " << options.samples << '\n'
+        << "patches " << measured.size() + checkPatches << '\n'
         << "mean_de2000 " << QString::number(summaries[0].mean, 'f', 3) << '\n'
         << "p95_de2000 " << QString::number(summaries[0].p95, 'f', 3) << '\n'
         << "max_de2000 " << QString::number(summaries[0].max, 'f', 3) << '\n'

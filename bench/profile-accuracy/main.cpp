@@ -1,6 +1,8 @@
 // profile-accuracy: how well the profiles the program builds reproduce the device they measured.
 //   profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
-//                            [--v2] [--cgats OUT.ti3] [--out PROFILE.icc]
+//                            [--v2] [--no-check] [--ramp] [--cgats OUT.ti3] [--out PROFILE.icc]
+//     --no-check leaves out the check round (the shadow greys read again with the calibration loaded);
+//     --ramp prints the calibrated grey scale's gamma error at every step
 //   profile-accuracy printer [--lab FILE.json | --truth FILE.icc] [--samples N] [--seed S]
 //                            [--cgats OUT.ti3] [--out PROFILE.icc]
 //   profile-accuracy truths FOLDER      writes the bench's own display truths (RGB profiles, lab files)
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
     }
     QTextStream(stderr)
         << "usage: profile-accuracy display [--lab FILE.json | --truth FILE.icc] [--samples N]"
-           " [--seed S] [--v2] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
+           " [--seed S] [--v2] [--no-check] [--ramp] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
            "       profile-accuracy printer [--lab FILE.json | --truth FILE.icc] [--samples N]"
            " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
            "       profile-accuracy truths FOLDER\n";

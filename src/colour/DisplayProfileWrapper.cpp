@@ -100,6 +100,89 @@ bool DisplayProfileWrapper::getNextDisplayTarget(_ZqDisplayProfileObject* object
     return true;
 }
 
+bool DisplayProfileWrapper::getCheckDisplayTarget(_ZqDisplayProfileObject* object, QList<PatchInfo>& targets,
+                                                  std::array<QVector<quint16>, 3>& ramps)
+{
+    if (!object) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("Bad Parameters."));
+        return false;
+    }
+    constexpr int kRampSize = 256;
+    std::array<QVector<quint16>, 3> loaded = {QVector<quint16>(kRampSize), QVector<quint16>(kRampSize),
+                                              QVector<quint16>(kRampSize)};
+    int32_t count = -1;
+    PRStatus status = kPRStatus_Success;
+    ZqColor** items = ZqDisplayProfileObjectGetCheckTarget(object, loaded[0].data(), loaded[1].data(),
+                                                           loaded[2].data(), &count, &status);
+    if (!items || count <= 0 || status != kPRStatus_Success) {
+        logError(TANDREL_SOURCE_LOCATION,
+                 QStringLiteral("Failed to get the check target. Error Code: %1").arg(status));
+        ZqReleaseChart(items, count);
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        double values[3] = {0.0, 0.0, 0.0};
+        PRStatus colorStatus = kPRStatus_Success;
+        ZqColorGetCoordinates(items[i], values, &colorStatus);
+        if (colorStatus != kPRStatus_Success) {
+            ZqReleaseChart(items, count);
+            logError(TANDREL_SOURCE_LOCATION,
+                     QStringLiteral("Error ZqColorGetCoordinates. Error Code: %1").arg(colorStatus));
+            return false;
+        }
+        targets.append(PatchInfo(QColor(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                                        static_cast<int>(values[2]), 255)));
+    }
+    ZqReleaseChart(items, count);
+    ramps = loaded;
+    return true;
+}
+
+bool DisplayProfileWrapper::setCheckMeasurements(_ZqDisplayProfileObject* object,
+                                                 const QList<PatchInfo>& patches)
+{
+    if (!object || patches.isEmpty()) {
+        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("Bad Parameters."));
+        return false;
+    }
+    std::vector<ZqColor*> targets;
+    std::vector<ZqColor*> measurements;
+    bool made = true;
+    for (const PatchInfo& patch : patches) {
+        if (!patch.measuredColor.isXYZDataAvailable()) {
+            logError(TANDREL_SOURCE_LOCATION, QStringLiteral("No XYZ data available in measurement patches"));
+            made = false;
+            break;
+        }
+        PRStatus status = kPRStatus_Success;
+        const double rgb[3] = {static_cast<double>(patch.color.red()),
+                               static_cast<double>(patch.color.green()),
+                               static_cast<double>(patch.color.blue())};
+        const double xyz[3] = {patch.measuredColor.X, patch.measuredColor.Y, patch.measuredColor.Z};
+        targets.push_back(ZqColorCreate(rgb, 3, kZqColorSpace_RGB, nullptr, &status));
+        made = made && status == kPRStatus_Success;
+        measurements.push_back(ZqColorCreate(xyz, 3, kZqColorSpace_XYZ, nullptr, &status));
+        made = made && status == kPRStatus_Success;
+        if (!made) {
+            logError(TANDREL_SOURCE_LOCATION, QStringLiteral("Failed to create the check colours."));
+            break;
+        }
+    }
+    PRStatus status = kPRStatus_Success;
+    if (made) {
+        status = ZqDisplayProfileObjectSetCheckPatches(object, targets.data(), measurements.data(),
+                                                       static_cast<int32_t>(targets.size()));
+        if (status != kPRStatus_Success) {
+            logError(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("ZqDisplayProfileObjectSetCheckPatches returned error code: %1").arg(status));
+        }
+    }
+    releaseColors(targets);
+    releaseColors(measurements);
+    return made && status == kPRStatus_Success;
+}
+
 bool DisplayProfileWrapper::setDisplayMeasurements(_ZqDisplayProfileObject* object, CxfIO* document,
                                                    _ZqProfileParams* params, QList<PatchInfo>& patches)
 {

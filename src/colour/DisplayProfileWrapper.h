@@ -7,6 +7,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
+
+#include <array>
 
 class CxfIO;
 
@@ -24,6 +27,12 @@ public:
     static bool getNextDisplayTarget(_ZqDisplayProfileObject* object, QList<PatchInfo>& targets);
     static bool setDisplayMeasurements(_ZqDisplayProfileObject* object, CxfIO* document,
                                        _ZqProfileParams* params, QList<PatchInfo>& patches);
+    // The check round, after both sets: the greys to read (appended to targets) while ramps, the
+    // calibration of the readings so far, are loaded in the video card; false when none can be had.
+    static bool getCheckDisplayTarget(_ZqDisplayProfileObject* object, QList<PatchInfo>& targets,
+                                      std::array<QVector<quint16>, 3>& ramps);
+    // The check set's readings, in its order; the build then corrects the calibration by them.
+    static bool setCheckMeasurements(_ZqDisplayProfileObject* object, const QList<PatchInfo>& patches);
     static bool setFlareMeasurements(_ZqDisplayProfileObject* object, CxfIO* document,
                                      _ZqProfileParams* params, QList<PatchMeasurementData> flare,
                                      double ambientLux);

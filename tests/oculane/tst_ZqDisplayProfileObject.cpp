@@ -111,6 +111,8 @@ private slots:
     void savedProfileCharacterisesTheCalibratedDisplay_data();
     void savedProfileCharacterisesTheCalibratedDisplay();
     void videoLutsAndLuminanceFromTheFirstSet();
+    void checkRoundCorrectsTheShadows();
+    void checkRoundRefusesWhatItDidNotHandOut();
 
 private:
     QTemporaryDir m_dir;
@@ -383,4 +385,129 @@ void tst_ZqDisplayProfileObject::videoLutsAndLuminanceFromTheFirstSet()
 }
 
 QTEST_MAIN(tst_ZqDisplayProfileObject)
+namespace {
+
+struct CheckSet
+{
+    std::vector<std::array<double, 3>> greys;
+    std::array<std::vector<uint16_t>, 3> ramps;
+};
+
+CheckSet checkTargets(ZqDisplayProfileObject* object, PRStatus* status)
+{
+    CheckSet set;
+    for (auto& ramp : set.ramps) {
+        ramp.assign(256, 0);
+    }
+    int32_t count = -1;
+    ZqColor** colors = ZqDisplayProfileObjectGetCheckTarget(object, set.ramps[0].data(), set.ramps[1].data(),
+                                                            set.ramps[2].data(), &count, status);
+    for (int32_t i = 0; i < count; ++i) {
+        std::array<double, 3> rgb{};
+        ZqColorGetCoordinates(colors[i], rgb.data(), nullptr);
+        set.greys.push_back(rgb);
+    }
+    ZqReleaseChart(colors, count);
+    return set;
+}
+
+PRStatus measureCheck(ZqDisplayProfileObject* object, const SyntheticDisplay& display,
+                      const std::vector<std::array<double, 3>>& set)
+{
+    std::vector<ZqColor*> targets;
+    std::vector<ZqColor*> readings;
+    for (const auto& rgb : set) {
+        const auto xyz = display.xyz(int(rgb[0]), int(rgb[1]), int(rgb[2]));
+        targets.push_back(ZqColorCreate(rgb.data(), 3, kZqColorSpace_RGB, nullptr, nullptr));
+        readings.push_back(ZqColorCreate(xyz.data(), 3, kZqColorSpace_XYZ, nullptr, nullptr));
+    }
+    const PRStatus status = ZqDisplayProfileObjectSetCheckPatches(object, targets.data(), readings.data(),
+                                                                  static_cast<int32_t>(set.size()));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        ZqColorRelease(targets[i]);
+        ZqColorRelease(readings[i]);
+    }
+    return status;
+}
+
+// The worst departure of the display's local grey gamma from target over the frame values 6-48.
+double worstShadowGammaError(SyntheticDisplay display, const std::array<std::vector<uint16_t>, 3>& ramps,
+                             double target)
+{
+    display.lut = ramps;
+    const double black = display.xyz(0, 0, 0)[1];
+    const double white = display.xyz(255, 255, 255)[1];
+    double worst = 0.0;
+    for (int v = 6; v <= 48; ++v) {
+        const double y = (display.xyz(v, v, v)[1] - black) / (white - black);
+        worst = std::max(worst, std::fabs(std::log(y) / std::log(v / 255.0) - target));
+    }
+    return worst;
+}
+
+} // namespace
+
+void tst_ZqDisplayProfileObject::checkRoundCorrectsTheShadows()
+{
+    // The sets are read on one display; by the check round its shadows have grown lighter than its
+    // model says (a steeper toe than the sets showed). The build must follow what the check read.
+    SyntheticDisplay display;
+    ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
+    ObjectPtr object = measuredObject(params.get(), display);
+    PRStatus status = -1;
+    const CheckSet check = checkTargets(object.get(), &status);
+    QCOMPARE(status, kPRStatus_Success);
+    QCOMPARE(check.greys.size(), std::size_t(20));
+    for (const auto& ramp : check.ramps) {
+        QCOMPARE(ramp.front(), uint16_t(0));
+        QVERIFY(std::is_sorted(ramp.begin(), ramp.end()));
+        QVERIFY(ramp.back() > 60000);
+    }
+    SyntheticDisplay lighter = display;
+    lighter.gamma = {2.1, 2.1, 2.1};
+    lighter.lut = check.ramps;
+    const double before = worstShadowGammaError(lighter, check.ramps, 2.2);
+    QVERIFY2(before > 0.08, qPrintable(QString::number(before)));
+    QCOMPARE(measureCheck(object.get(), lighter, check.greys), kPRStatus_Success);
+    QCOMPARE(ZqDiplayProfileObjectBuildProfile(object.get()), kPRStatus_Success);
+    const QString path = m_dir.filePath(QStringLiteral("Checked.icc"));
+    UniStringPtr pathString = makeUniString(path.toUtf8().constData());
+    QCOMPARE(ZqDisplayProfileObjectSaveProfile(object.get(), nullptr, pathString.get()), kPRStatus_Success);
+    const std::vector<uint16_t> lut = profileLut(path);
+    QCOMPARE(lut.size(), std::size_t(768));
+    std::array<std::vector<uint16_t>, 3> corrected;
+    for (std::size_t c = 0; c < 3; ++c) {
+        corrected[c].assign(lut.begin() + static_cast<long>(c * 256),
+                            lut.begin() + static_cast<long>((c + 1) * 256));
+    }
+    const double after = worstShadowGammaError(lighter, corrected, 2.2);
+    QVERIFY2(after < 0.03, qPrintable(QString::number(after)));
+}
+
+void tst_ZqDisplayProfileObject::checkRoundRefusesWhatItDidNotHandOut()
+{
+    SyntheticDisplay display;
+    ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
+    ObjectPtr fresh(ZqDisplayProfileObjectRefCreate(params.get(), nullptr));
+    PRStatus status = -1;
+    QVERIFY(checkTargets(fresh.get(), &status).greys.empty());
+    QCOMPARE(status, PRStatus(kZqProfileStatus_NotEnoughPatches));
+
+    ObjectPtr object = measuredObject(params.get(), display);
+    std::vector<std::array<double, 3>> greys(20, std::array<double, 3>{128.0, 128.0, 128.0});
+    // Readings of a set never handed out.
+    QCOMPARE(measureCheck(object.get(), display, greys), kPRStatus_BadArgument);
+    const CheckSet check = checkTargets(object.get(), &status);
+    QCOMPARE(status, kPRStatus_Success);
+    // Readings of other greys, or too few.
+    QCOMPARE(measureCheck(object.get(), display, greys), kPRStatus_BadArgument);
+    greys = check.greys;
+    greys.pop_back();
+    QCOMPARE(measureCheck(object.get(), display, greys), kPRStatus_BadArgument);
+    // The object's own two sets stay complete.
+    QCOMPARE(nextTargets(object.get(), &status).size(), std::size_t(0));
+    QCOMPARE(measureCheck(object.get(), display, check.greys), kPRStatus_Success);
+    QCOMPARE(ZqDiplayProfileObjectBuildProfile(object.get()), kPRStatus_Success);
+}
+
 #include "tst_ZqDisplayProfileObject.moc"

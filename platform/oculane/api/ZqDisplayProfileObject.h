@@ -1,8 +1,9 @@
 #pragma once
 
 // The display-profile object: made from display-profile parameters, it hands out the patch sets to
-// measure, takes their readings (and flare readings), builds the display's ICC profile with the
-// video-card gamma tag that calibrates it to the parameters' target, and saves it.
+// measure, takes their readings (and flare readings, and readings of the calibrated grey scale), builds the
+// display's ICC profile with the video-card gamma tag that calibrates it to the parameters' target, and saves
+// it.
 
 #include "ZqColor.h"
 #include "ZqDisplayProfileTypes.h"
@@ -32,6 +33,19 @@ ZqColor** ZqDisplayProfileObjectGetNextTarget(ZqDisplayProfileObject* object, in
 // completes the set handed out last. Returns the status.
 PRStatus ZqDiplayProfileObjectSetPatches(ZqDisplayProfileObject* object, ZqColor* const* targets,
                                          ZqColor* const* measurements, int32_t count);
+
+// The check round, after both sets' readings: the calibration the readings so far give, written to red,
+// green and blue (256 entries each, frame-buffer value to 16-bit drive), and the frame-buffer greys to
+// read while it is loaded in the video card, released with ZqReleaseChart(colours, *count). Null with
+// kZqProfileStatus_NotEnoughPatches before both sets have their readings.
+ZqColor** ZqDisplayProfileObjectGetCheckTarget(ZqDisplayProfileObject* object, uint16_t* red, uint16_t* green,
+                                               uint16_t* blue, int32_t* count, PRStatus* status);
+
+// Readings of the check set handed out last, in its order, taken with its calibration loaded. The build
+// then corrects the calibration by them, and the profile describes the corrected display. Returns the
+// status.
+PRStatus ZqDisplayProfileObjectSetCheckPatches(ZqDisplayProfileObject* object, ZqColor* const* targets,
+                                               ZqColor* const* measurements, int32_t count);
 
 // Flare readings (XYZ, cd/m^2) with the ambient illuminance (lux) they were taken in; their mean veils
 // every colour of the profile. Returns the status.

@@ -235,4 +235,21 @@ std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured)
     return set;
 }
 
+std::vector<Vec3> checkPatchSet()
+{
+    // The shadow greys, each read twice, with black among them: every shadow grey is relative to black.
+    constexpr int kLevels[] = {5, 7, 9, 12, 16, 24, 32, 48};
+    std::vector<Vec3> set = {{0, 0, 0}};
+    for (int level : kLevels) {
+        const double v = level;
+        set.push_back({v, v, v});
+        set.push_back({v, v, v});
+        if (level == 9 || level == 24) {
+            set.push_back({0, 0, 0});
+        }
+    }
+    set.push_back({0, 0, 0});
+    return set;
+}
+
 } // namespace oculane_display

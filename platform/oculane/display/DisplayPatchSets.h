@@ -1,6 +1,6 @@
 #pragma once
 
-// The two patch sets a display is measured with: the first characterises it (white, black,
+// The patch sets a display is measured with: the first characterises it (white, black,
 // primaries, secondaries, grey and channel ramps, near-black greys); the second is chosen from the
 // first set's readings where the display needs more samples (where its ramps bend, where its greys
 // drift), adds mixed colours that show how the channels add up, and repeats white and black throughout.
@@ -24,5 +24,9 @@ std::vector<int> nearBlackLevels();
 
 std::vector<Vec3> firstPatchSet();
 std::vector<Vec3> secondPatchSet(const std::vector<Patch>& measured);
+// Frame-buffer greys read with the calibration loaded: black and the shadow greys, where the tone curve
+// rests on a few faint readings. (Near white the scale's gamma would rest on the ratio of two close
+// readings: a check there adds more noise than it removes.)
+std::vector<Vec3> checkPatchSet();
 
 } // namespace oculane_display

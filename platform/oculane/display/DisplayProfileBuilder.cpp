@@ -432,14 +432,22 @@ Vec3 BuiltProfile::fromConnectionSpace(const Vec3& pcs) const
     return multiply(inverse, scale(pcs, white[1]));
 }
 
-bool buildDisplayProfile(const std::vector<Patch>& patches, const Vec3& flare,
-                         const ProfileSettings& settings, BuiltProfile& profile, PRStatus* status)
+bool calibrateDisplay(const std::vector<Patch>& patches, const Vec3& flare, const ProfileSettings& settings,
+                      const CheckReadings* check, BuiltProfile& profile, PRStatus* status)
 {
     profile = BuiltProfile();
     profile.settings = settings;
+    std::vector<Patch> readings = patches;
+    if (check) {
+        const std::vector<Patch> blacks = checkBlackReadings(*check);
+        readings.insert(readings.end(), blacks.begin(), blacks.end());
+    }
     for (bool allowLut : {true, false}) {
-        if (!DisplayModel::fit(patches, profile.model, status, allowLut)) {
+        if (!DisplayModel::fit(readings, profile.model, status, allowLut)) {
             return false;
+        }
+        if (check) {
+            bendToCheck(profile.model, *check);
         }
         for (auto& corner : profile.model.corners) {
             corner = add(corner, flare);
@@ -461,6 +469,17 @@ bool buildDisplayProfile(const std::vector<Patch>& patches, const Vec3& flare,
         if (profile.model.kind != DisplayModel::Kind::Lut || !hasNegativeCorner(profile)) {
             break;
         }
+    }
+    setStatus(status, kPRStatus_Success);
+    return true;
+}
+
+bool buildDisplayProfile(const std::vector<Patch>& patches, const Vec3& flare,
+                         const ProfileSettings& settings, BuiltProfile& profile, PRStatus* status,
+                         const CheckReadings* check)
+{
+    if (!calibrateDisplay(patches, flare, settings, check, profile, status)) {
+        return false;
     }
     buildMatrixShaper(profile);
     if (profile.model.kind == DisplayModel::Kind::Lut) {

@@ -5,6 +5,7 @@
 // whose channels do not add up, lookup tables both ways).
 
 #include "DisplayCalibration.h"
+#include "DisplayCheck.h"
 #include "DisplayModel.h"
 #include "DisplayPatchSets.h"
 #include "DisplayProfileSettings.h"
@@ -46,9 +47,16 @@ struct BuiltProfile
     Vec3 fromConnectionSpace(const Vec3& pcs) const;
 };
 
-// Builds everything from the patches; flare (XYZ, cd/m^2) veils every colour. Status as
-// DisplayModel::fit, or kZqProfileStatus_BuildFailed when the target white cannot be shown.
+// The model, calibration, white, black and adaptation of profile from the patches, without the profile's
+// tables; flare (XYZ, cd/m^2) veils every colour. With check readings (taken with an earlier calibration
+// loaded) the model's tone curves follow them first. Status as DisplayModel::fit, or
+// kZqProfileStatus_BuildFailed when the target white cannot be shown.
+bool calibrateDisplay(const std::vector<Patch>& patches, const Vec3& flare, const ProfileSettings& settings,
+                      const CheckReadings* check, BuiltProfile& profile, PRStatus* status);
+
+// Builds everything, calibrateDisplay and the profile's tables.
 bool buildDisplayProfile(const std::vector<Patch>& patches, const Vec3& flare,
-                         const ProfileSettings& settings, BuiltProfile& profile, PRStatus* status);
+                         const ProfileSettings& settings, BuiltProfile& profile, PRStatus* status,
+                         const CheckReadings* check = nullptr);
 
 } // namespace oculane_display

@@ -1,5 +1,7 @@
 #include "DisplayToneCurve.h"
 
+#include "DisplayMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,53 @@ std::vector<double> monotoneSlopes(const std::vector<double>& x, const std::vect
         }
     }
     return slope;
+}
+
+// In the upper part of the curve u (light^(1/exponent)) runs smoothly with drive, and the grey scale's
+// gamma near white rests on its slope there: each sample's u becomes the value of a quadratic fitted to
+// its neighbours (and to full drive, which is exact), so that one reading's noise does not bend the
+// curve. Lower samples keep their values: the shadows may hold a real toe.
+std::vector<double> smoothUpper(const std::vector<std::pair<double, double>>& samples,
+                                const std::vector<double>& u)
+{
+    constexpr double kFrom = 0.3;
+    constexpr double kReach = 0.25;
+    constexpr double kEndWeight = 2.0;
+    std::vector<double> out = u;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double at = samples[i].first;
+        if (at < kFrom) {
+            continue;
+        }
+        // Normal equations of u = a + b t + c t^2, t = x - at.
+        std::vector<double> a(9, 0.0);
+        std::vector<double> b(3, 0.0);
+        int count = 0;
+        auto add = [&](double x, double value, double weight) {
+            const double t = x - at;
+            const double d = std::fabs(t) / kReach;
+            if (d >= 1.0) {
+                return;
+            }
+            const double w = weight * std::pow(1.0 - d * d * d, 3.0);
+            const double row[3] = {1.0, t, t * t};
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    a[static_cast<std::size_t>(r * 3 + c)] += w * row[r] * row[c];
+                }
+                b[static_cast<std::size_t>(r)] += w * row[r] * value;
+            }
+            ++count;
+        };
+        for (std::size_t j = 0; j < samples.size(); ++j) {
+            add(samples[j].first, u[j], 1.0);
+        }
+        add(1.0, 1.0, kEndWeight);
+        if (count >= 5 && solveLinear(a, b, 3) && std::isfinite(b[0])) {
+            out[i] = b[0];
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -74,10 +123,17 @@ ToneCurve ToneCurve::fromSamples(std::vector<std::pair<double, double>> samples)
     curve.mExponent = sxx > 0.0 ? std::clamp(sxy / sxx, 1.0, 4.0) : 2.2;
     const double inverseExponent = 1.0 / curve.mExponent;
 
+    std::vector<double> raw;
+    for (const auto& s : merged) {
+        raw.push_back(std::pow(std::clamp(s.second, 0.0, 1.0), inverseExponent));
+    }
+    const std::vector<double> smooth = smoothUpper(merged, raw);
+
     std::vector<double> x{0.0};
     std::vector<double> u{0.0};
-    for (const auto& s : merged) {
-        const double value = std::pow(std::clamp(s.second, 0.0, 1.0), inverseExponent);
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        const auto& s = merged[i];
+        const double value = smooth[i];
         // Keep the curve increasing: a sample below its predecessor is lifted to it.
         x.push_back(s.first);
         u.push_back(std::max(value, u.back()));

@@ -2,6 +2,7 @@
 
 // A display channel's tone response: drive 0-1 to relative light 0-1, increasing, through 0 and 1.
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,15 @@ public:
     // Samples the curve densely: evaluation then reads the table, and inverse works. A curve is
     // evaluated exactly (and slower) until then.
     void tabulate();
+    // Maps the tabulated curve's light through map (light 0-1 to light 0-1), keeping black, full light
+    // and the curve's rise. Needs the table.
+    template <typename Map>
+    void remap(Map map)
+    {
+        for (std::size_t i = 1; i + 1 < mTable.size(); ++i) {
+            mTable[i] = std::clamp(std::max(map(mTable[i]), mTable[i - 1]), 0.0, 1.0);
+        }
+    }
 
 private:
     static constexpr int kTableSize = 1025;

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -78,6 +79,10 @@ struct _ZqDisplayProfileObject
     double ambientLux = -1.0;
     bool built = false;
     BuiltProfile profile;
+    // The check round: the calibration handed out with its set, and the set's readings once they arrive.
+    bool checkHandedOut = false;
+    CheckReadings check;
+    bool checkRead = false;
 
     Vec3 meanFlare() const
     {
@@ -174,6 +179,74 @@ PRStatus ZqDiplayProfileObjectSetPatches(ZqDisplayProfileObject* object, ZqColor
     return kPRStatus_Success;
 }
 
+ZqColor** ZqDisplayProfileObjectGetCheckTarget(ZqDisplayProfileObject* object, uint16_t* red, uint16_t* green,
+                                               uint16_t* blue, int32_t* count, PRStatus* status)
+{
+    if (count) {
+        *count = 0;
+    }
+    if (!object || !red || !green || !blue || !count) {
+        setStatus(status, kPRStatus_BadArgument);
+        return nullptr;
+    }
+    if (object->setsReceived < 2) {
+        setStatus(status, kZqProfileStatus_NotEnoughPatches);
+        return nullptr;
+    }
+    BuiltProfile provisional;
+    if (!calibrateDisplay(object->patches, object->meanFlare(), readProfileSettings(&object->params), nullptr,
+                          provisional, status)) {
+        return nullptr;
+    }
+    ZqColor** chart = chartOf(checkPatchSet(), count, status);
+    if (!chart) {
+        return nullptr;
+    }
+    uint16_t* outputs[3] = {red, green, blue};
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::copy(provisional.calibration.ramps[c].begin(), provisional.calibration.ramps[c].end(),
+                  outputs[c]);
+    }
+    object->check.loaded = provisional.calibration;
+    object->check.readings.clear();
+    object->checkHandedOut = true;
+    object->checkRead = false;
+    object->built = false;
+    return chart;
+}
+
+PRStatus ZqDisplayProfileObjectSetCheckPatches(ZqDisplayProfileObject* object, ZqColor* const* targets,
+                                               ZqColor* const* measurements, int32_t count)
+{
+    if (!object || !targets || !measurements || count <= 0) {
+        return kPRStatus_BadArgument;
+    }
+    const std::vector<Vec3> set = checkPatchSet();
+    if (!object->checkHandedOut || count != static_cast<int32_t>(set.size())) {
+        return kPRStatus_BadArgument;
+    }
+    std::vector<Patch> received;
+    for (int32_t i = 0; i < count; ++i) {
+        Patch patch{};
+        if (!readColor(targets[i], kZqColorSpace_RGB, patch.rgb) ||
+            !readColor(measurements[i], kZqColorSpace_XYZ, patch.xyz)) {
+            return kPRStatus_BadColorSpace;
+        }
+        const Vec3& wanted = set[static_cast<std::size_t>(i)];
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::fabs(patch.rgb[c] - wanted[c]) > 0.5) {
+                return kPRStatus_BadArgument;
+            }
+        }
+        patch.rgb = wanted;
+        received.push_back(patch);
+    }
+    object->check.readings = std::move(received);
+    object->checkRead = true;
+    object->built = false;
+    return kPRStatus_Success;
+}
+
 PRStatus ZqDiplayProfileObjectAddFlareMeasurements(ZqDisplayProfileObject* object, ZqColor* const* flare,
                                                    int32_t count, double ambientLux)
 {
@@ -226,8 +299,9 @@ PRStatus ZqDiplayProfileObjectBuildProfile(ZqDisplayProfileObject* object)
         return kPRStatus_BadArgument;
     }
     PRStatus status = kPRStatus_Success;
-    object->built = buildDisplayProfile(object->patches, object->meanFlare(),
-                                        readProfileSettings(&object->params), object->profile, &status);
+    object->built =
+        buildDisplayProfile(object->patches, object->meanFlare(), readProfileSettings(&object->params),
+                            object->profile, &status, object->checkRead ? &object->check : nullptr);
     return object->built ? kPRStatus_Success : status;
 }
 
