@@ -21,10 +21,8 @@ namespace {
 PictureList allPictures()
 {
     PictureList list;
-    for (PictureList set : {widgetPictures(), displayPlacementPictures()})
-    for (PictureList set : {widgetPictures(), displaySettingsPictures()})
-    for (PictureList set : {widgetPictures(), instrumentPictures()})
-    for (PictureList set : {widgetPictures(), launcherPictures()})
+    for (PictureList set : {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(),
+                            instrumentPictures(), launcherPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }

@@ -21,4 +21,6 @@ public:
     // The monitor's own calibration state was read.
     virtual bool readCalibrationState(const QString& serial) = 0;
     virtual void setMonitorList(QList<MonitorInfo*> monitors) = 0;
+    // Whether the driver drives the display being calibrated.
+    virtual bool isDisplayDriven() = 0;
 };
