@@ -35,3 +35,4 @@ struct GalleryTree
 };
 
 QList<GalleryTree> galleryTrees();
+void addDisplaySelectionTrees(QList<GalleryTree>& trees);
