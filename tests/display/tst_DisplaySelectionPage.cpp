@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QGridLayout>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -211,11 +213,15 @@ void tst_DisplaySelectionPage::backAndForthKeepsOneTilePerDisplay()
 
 QString tst_DisplaySelectionPage::profileLabDisplay(int screen, bool flare, bool optimisation)
 {
+    // The profile aims at the target luminance, as the user set it.
+    BrondoSettings::getInstance()->isTargetLuminosityEnabled();
+    BrondoSettings::getInstance()->setTargetLuminosity(true);
+    BrondoSettings::getInstance()->setGamma(GAMMA_22);
     DisplayBranchData run(BrondoSettings::getInstance(), Utilities::getInstance());
     run.setMonitorIndex(screen);
     run.getDisplayPresetList();
     run.setDisplayPreset(QStringLiteral("ADVANCED"));
-    run.setWhitePoint(WHITE_POINT_D50);
+    run.setWhitePoint(WHITE_POINT_D65);
     run.setTargetLuminance(110.0);
     run.setFlareCorrection(flare);
     run.setPrintSimulation(optimisation);
@@ -282,10 +288,10 @@ void tst_DisplaySelectionPage::matchingTakesTheTargetsOfTheOtherDisplaysProfile(
     QVERIFY(!page.branch.isNativeLuminance());
     PatchMeasurementData target;
     QVERIFY(page.branch.whitePointValue(target));
-    // The profile's white is the lab display calibrated to D50 at 110 cd/m2.
+    // The profile's white is the lab display calibrated to D65 at 110 cd/m2.
     QVERIFY2(qAbs(target.Y - 110.0) < 5.5, qPrintable(QString::number(target.Y)));
     const double sum = target.X + target.Y + target.Z;
-    QVERIFY2(qAbs(target.X / sum - 0.3457) < 0.01 && qAbs(target.Y / sum - 0.3585) < 0.01,
+    QVERIFY2(qAbs(target.X / sum - 0.3127) < 0.01 && qAbs(target.Y / sum - 0.3290) < 0.01,
              qPrintable(QStringLiteral("%1 %2").arg(target.X / sum).arg(target.Y / sum)));
     QCOMPARE(page.branch.targetLuminance(), target.Y);
     QVERIFY(page.branch.doFlareCorrection());
