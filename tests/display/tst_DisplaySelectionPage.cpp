@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString FirstName = QStringLiteral("Studio Display");
+const QString FirstName = QStringLiteral("Atelier Display");
 const QString SecondName = QStringLiteral("Side Panel");
 
 // A listing of made-up displays, for name rules the headless screens cannot show.
@@ -131,9 +131,9 @@ void tst_DisplaySelectionPage::listsTheLabsDisplaysByName_data()
     QTest::addColumn<QString>("profileFileName");
     QTest::newRow("display") << int(MONITOR_TYPE_LCD) << QStringLiteral("Choose Display")
                              << QStringLiteral("(Primary Display)")
-                             << QStringLiteral("Studio Display_D65.icc");
+                             << QStringLiteral("Atelier Display_D65.icc");
     QTest::newRow("projector") << int(MONITOR_TYPE_PROJECTOR) << QStringLiteral("Choose Projector")
-                               << QStringLiteral("(Primary)") << QStringLiteral("Studio Projector_D65.icc");
+                               << QStringLiteral("(Primary)") << QStringLiteral("Atelier Projector_D65.icc");
 }
 
 void tst_DisplaySelectionPage::listsTheLabsDisplaysByName()
@@ -319,7 +319,7 @@ void tst_DisplaySelectionPage::matchingTakesTheTargetsOfTheOtherDisplaysProfile(
     QVERIFY(!page.branch.ambientMeasured);
     QCOMPARE(page.branch.deviceName, FirstName);
     QCOMPARE(page.branch.monitorIndex(), 0);
-    QCOMPARE(page.branch.profileFileName, QStringLiteral("Studio Display_D65.icc"));
+    QCOMPARE(page.branch.profileFileName, QStringLiteral("Atelier Display_D65.icc"));
     QCOMPARE(page.branch.monitors.size(), 2);
 }
 

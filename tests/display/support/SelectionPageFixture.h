@@ -13,6 +13,7 @@
 #include "TestPages.h"
 #include "Utilities.h"
 #include "WindowPositionModel.h"
+#include "WizardHostWindow.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
 #include "pages/displayselection/DisplayMultipleMonitorAndOrDevicesPageModel.h"
