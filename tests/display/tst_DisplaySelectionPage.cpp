@@ -249,7 +249,7 @@ QString tst_DisplaySelectionPage::profileLabDisplay(int screen, bool flare, bool
     QSignalSpy done(&worker, &ProfileCreateThread::sgProfileCreationComplete);
     worker.startCreateDisplayProfileThread(run);
     worker.waitForThreadStop();
-    if (!done.wait(30000) && done.isEmpty())
+    if (done.isEmpty() && !done.wait(30000))
         return QString();
     if (!done.at(0).at(0).toBool())
         return QString();
