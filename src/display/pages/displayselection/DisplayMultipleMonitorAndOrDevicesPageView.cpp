@@ -179,7 +179,7 @@ void DisplayMultipleMonitorAndOrDevicesPageView::onMonitorNames(QList<MonitorInf
         if (!display)
             continue;
         auto* tile = new DisplayMonitorNameWidget(ui.deviceListPanel);
-        tileLayout->addWidget(tile, i % TILES_PER_COLUMN, i / TILES_PER_COLUMN);
+        tileLayout->addWidget(tile, i % TILES_PER_COLUMN, i / TILES_PER_COLUMN, Qt::AlignLeft | Qt::AlignTop);
         tileGroup->addButton(tile);
         const bool laptop = edition == Kelm2Edition && display->monitorType == MONITOR_TYPE_LCD_KELM2;
         tile->setMonitorPixmap(laptop ? laptopPicture : monitorPicture);
