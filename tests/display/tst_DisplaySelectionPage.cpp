@@ -95,6 +95,7 @@ private slots:
     void matchingTakesTheTargetsOfTheOtherDisplaysProfile();
     void matchThatCannotBeReadLeavesTheTargetsUnmatched();
     void projectorRunOffersNoMatch();
+    void unknownDisplayLeavesTheBranchAlone();
     void equalNamesBecomeUnique();
     void unnamedDisplaysAreChosenOneByOne();
     void fourDisplaysFillTheFirstColumnFirst();
@@ -347,6 +348,19 @@ void tst_DisplaySelectionPage::projectorRunOffersNoMatch()
     page.model->onPageShown(PageNext);
     QCOMPARE(matchable.size(), 1);
     QVERIFY(matchable.at(0).at(0).toStringList().isEmpty());
+}
+
+void tst_DisplaySelectionPage::unknownDisplayLeavesTheBranchAlone()
+{
+    SelectionPageFixture page;
+    QSignalSpy recalculations(page.model, &SelectionPageFixture::Model::sgRecalculatePageNumbers);
+    page.model->onDisplaySelected(QStringLiteral("Unplugged Display"));
+    QVERIFY(page.logger.lines.contains(
+        QStringLiteral("ERROR Selected Monitor could not be found in MonitorInfo list")));
+    QCOMPARE(page.branch.deviceName, FirstName);
+    QCOMPARE(page.branch.monitorIndex(), 0);
+    QCOMPARE(page.branch.profileFileName, QStringLiteral("Atelier Display_D65.icc"));
+    QCOMPARE(recalculations.size(), 0);
 }
 
 void tst_DisplaySelectionPage::equalNamesBecomeUnique()
