@@ -130,7 +130,9 @@ QList<MonitorInfo*> ProfileMonitorSDKWrapper::getDisplayListInfo()
             info->monitorMatrixCalibration =
                 mMatrixSelector->selectMatrix(record.calibrationMatrix, info->monitorHardwareId);
 
-        info->monitorDisplayId = id;
+        // The display index is the position in the library's list (the screen number that the per-display
+        // calls and the window placement take); the library's id only tells the main screen.
+        info->monitorDisplayId = quint32(i);
         info->isMainScreen = screens.IsMainScreen(id);
         info->isAppleDisplay = ZqDisplayInfoGetIsAppleDisplay(entry, &entryStatus);
         mLogger->write(QStringLiteral("Display Name: %1 ---- Hardware ID: %2 --- DisplayIndex : %3")

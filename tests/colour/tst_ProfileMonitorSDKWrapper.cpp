@@ -120,7 +120,7 @@ void tst_ProfileMonitorSDKWrapper::listsEveryDisplay()
         QCOMPARE(info->monitorName,
                  names.at(i).startsWith(QLatin1String("Display ")) ? QString() : names.at(i));
         QCOMPARE(info->monitorType, MONITOR_TYPE_LCD);
-        QCOMPARE(info->monitorDisplayId, quint32(i + 1));
+        QCOMPARE(info->monitorDisplayId, quint32(i));
         QVERIFY(info->monitorHardwareId.isEmpty());
         QVERIFY(!info->isAppleDisplay);
         QCOMPARE(info->isMainScreen, QGuiApplication::screens().at(i) == QGuiApplication::primaryScreen());
@@ -128,7 +128,7 @@ void tst_ProfileMonitorSDKWrapper::listsEveryDisplay()
         QVERIFY(
             mLogger.lines.contains(QStringLiteral("Display Name: %1 ---- Hardware ID:  --- DisplayIndex : %2")
                                        .arg(names.at(i))
-                                       .arg(i + 1)));
+                                       .arg(i)));
     }
     QCOMPARE(mains, 1);
     QCOMPARE(mWrapper->correctZqDisplayName(QString()), QStringLiteral("Display 3"));

@@ -93,6 +93,17 @@ private slots:
         QVERIFY(radio->isChecked());
     }
 
+    void monitorTileIsLaidOutForItsWholeName()
+    {
+        const QString name = QStringLiteral("Atelier Display (Primary Display)");
+        DisplayMonitorNameWidget tile;
+        tile.setMonitorName(name);
+        auto* radio = tile.findChild<QRadioButton*>(QStringLiteral("rdMonitorName"));
+        QVERIFY(radio);
+        // Before any paint: a layout that gives the tile its size hint shows the whole name.
+        QVERIFY(tile.sizeHint().width() >= radio->fontMetrics().horizontalAdvance(name));
+    }
+
     void radioClickClicksTheTile()
     {
         DisplayMonitorNameWidget tile;

@@ -41,7 +41,10 @@ private slots:
             QStringLiteral("warning"), QStringLiteral("PatchCaution"), QStringLiteral("PatchOK"),
             // Video link.
             QStringLiteral("Btn_MovieHelp"), QStringLiteral("Btn_MovieHelpDis"),
-            QStringLiteral("Btn_MovieHelpPr"), QStringLiteral("Btn_MovieHelpHov")};
+            QStringLiteral("Btn_MovieHelpPr"), QStringLiteral("Btn_MovieHelpHov"),
+            // Display selection: the tiles' pictures and the display kinds of the header.
+            QStringLiteral("LCD_MonitorLarge"), QStringLiteral("LaptopLarge"), QStringLiteral("LCD_Monitor"),
+            QStringLiteral("Laptop"), QStringLiteral("Projector")};
         for (const QString& name : names)
             QTest::newRow(qPrintable(name)) << name;
         // The photo menu's icons, one set per choice.

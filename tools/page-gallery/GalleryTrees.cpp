@@ -57,6 +57,7 @@ QList<GalleryTree> galleryTrees()
     addDisplayPlacementTrees(trees);
     addDisplaySettingsTrees(trees);
     addInstrumentTrees(trees);
+    addDisplaySelectionTrees(trees);
 
     return trees;
 }

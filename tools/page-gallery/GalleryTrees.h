@@ -40,3 +40,4 @@ void addDisplayPlacementTrees(QList<GalleryTree>& trees);
 void addDisplaySettingsTrees(QList<GalleryTree>& trees);
 // The instrument-calibration page in each of its states (InstrumentTrees.cpp).
 void addInstrumentTrees(QList<GalleryTree>& trees);
+void addDisplaySelectionTrees(QList<GalleryTree>& trees);

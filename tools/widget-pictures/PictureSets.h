@@ -11,5 +11,6 @@ PictureList displayPlacementPictures();
 PictureList displaySettingsPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
+PictureList displaySelectionPictures();
 
 } // namespace pictures

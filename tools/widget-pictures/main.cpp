@@ -23,6 +23,7 @@ PictureList allPictures()
     PictureList list;
     for (PictureList set : {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(),
                             instrumentPictures(), launcherPictures()})
+    for (PictureList set : {widgetPictures(), displaySelectionPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }

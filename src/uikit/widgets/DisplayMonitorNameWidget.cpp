@@ -19,11 +19,18 @@ void DisplayMonitorNameWidget::onClicked(bool)
 void DisplayMonitorNameWidget::setMonitorPixmap(const QPixmap& pixmap)
 {
     monitorPicture = pixmap.copy();
+    // The children take the picture and the name at once, so that the tile is laid out for them before
+    // its first paint (a layout sized for the form's placeholder clips a longer name).
+    ui->lblDisplay->setPixmap(monitorPicture);
+    ui->lblDisplay->setVisible(!monitorPicture.isNull());
+    updateGeometry();
 }
 
 void DisplayMonitorNameWidget::setMonitorName(const QString& name)
 {
     monitorName = name;
+    ui->rdMonitorName->setText(monitorName);
+    updateGeometry();
 }
 
 void DisplayMonitorNameWidget::setCheckedRadio(bool checked)

@@ -2,6 +2,8 @@
 
 #include "Kelm2CalibrationStatus.h"
 
+#include <QString>
+
 // The OEM laptop calibration module (edition 6). Nothing in this program implements it: the trees
 // pass none and the pages call it only when one is given. Every operation answers 0 on success.
 class IZqLaptopIFSDKWrapper
@@ -20,4 +22,6 @@ public:
     virtual Kelm2CalibrationStatus queryLidState(int& lidState) = 0;
     // Ends the module's work (on quit).
     virtual Kelm2CalibrationStatus endCalibration() = 0;
+    // The display with that hardware id is the laptop's own panel.
+    virtual bool isLaptopPanel(const QString& hardwareId) = 0;
 };
