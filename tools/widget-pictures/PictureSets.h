@@ -7,5 +7,6 @@
 namespace pictures {
 
 PictureList widgetPictures();
+PictureList photoMenuPictures();
 
 } // namespace pictures

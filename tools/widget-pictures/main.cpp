@@ -21,7 +21,7 @@ namespace {
 PictureList allPictures()
 {
     PictureList list;
-    for (PictureList set : {widgetPictures()})
+    for (PictureList set : {widgetPictures(), photoMenuPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }
