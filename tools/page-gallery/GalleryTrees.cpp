@@ -54,6 +54,7 @@ QList<GalleryTree> galleryTrees()
     framework.build = buildFrameworkTree;
     framework.withHomeConfirmation = true;
     trees.append(framework);
+    addPhotoMenuTrees(trees);
 
     return trees;
 }

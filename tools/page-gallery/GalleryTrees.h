@@ -35,3 +35,6 @@ struct GalleryTree
 };
 
 QList<GalleryTree> galleryTrees();
+
+// The photo menu of the editions and the preferences window.
+void addPhotoMenuTrees(QList<GalleryTree>& trees);

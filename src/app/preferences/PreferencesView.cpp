@@ -69,6 +69,8 @@ void PreferencesView::showPage()
     ui->lblHitVideoLuts->setVisible(hitTarget);
     ui->chkLuts->setChecked(model->isTargetLuminosityEnabled());
     ui->printerProfileSettingsWidget->setVisible(model->showPrinterSettings());
+    // The section's separator goes with it.
+    ui->line_2->setVisible(model->showPrinterSettings());
     ui->chkCheckUpdatesAtStartup->setChecked(BrondoSettings::getInstance()->checkUpdatesAtStartup());
 
     QDateTime lastCheck;

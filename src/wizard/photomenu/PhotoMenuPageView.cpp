@@ -8,6 +8,9 @@
 #include "ui_PhotoMenuPage.h"
 
 #include <QPixmap>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 PhotoMenuPageView::PhotoMenuPageView(PhotoMenuPageModel* pageModel,
                                      BaseWizardPageComponentAreas& componentAreas,
@@ -30,6 +33,9 @@ void PhotoMenuPageView::pageHideTeardown() {}
 void PhotoMenuPageView::initPage()
 {
     ui->setupUi(this);
+    // The box only holds the page's parts: it draws no frame of its own.
+    ui->BackgroundBox->setStyleSheet(
+        QStringLiteral("QGroupBox#BackgroundBox { border: none; margin: 0; padding: 0; }"));
     const SolutionEnum edition = utilities ? utilities->getAppFlavor() : BUILD_APP_FLAVOR;
 
     QPixmap logo;
@@ -112,6 +118,14 @@ void PhotoMenuPageView::registerListeners()
          {static_cast<QPushButton*>(displayButton), static_cast<QPushButton*>(printerButton),
           static_cast<QPushButton*>(displayAndPrinterButton)})
         connect(choice, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void PhotoMenuPageView::resizeEvent(QResizeEvent* event)
+{
+    CustomViewWidget::resizeEvent(event);
+    const int pageHeight = std::max(height(), ui->widget->height());
+    ui->BackgroundBox->resize(std::max(width(), ui->BackgroundBox->width()), pageHeight);
+    ui->lblBlackBackground->resize(ui->lblBlackBackground->width(), pageHeight);
 }
 
 void PhotoMenuPageView::showPage(PageAction pageAction)

@@ -39,6 +39,10 @@ public:
     PhotoMenuSmallButtonWidget* tintrixChoice() const { return tintrixButton; }
     PhotoMenuSmallButtonWidget* carrovaChoice() const { return carrovaButton; }
 
+protected:
+    // The background box and the side panel's picture reach the bottom of the page area.
+    void resizeEvent(QResizeEvent* event) override;
+
 private slots:
     void onPreviousPageClicked();
     void onNextPageClicked();
