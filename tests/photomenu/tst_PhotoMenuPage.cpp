@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,6 +99,8 @@ private slots:
     void init();
     void cleanup();
 
+    void menuPictures_data();
+    void menuPictures();
     void buttonsPerEdition_data();
     void buttonsPerEdition();
     void choiceWalksIntoTheChosenBranches_data();
@@ -189,6 +193,27 @@ QStringList tst_PhotoMenuPage::walkToTheEnd()
     return pages;
 }
 
+void tst_PhotoMenuPage::menuPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("logo") << "TandrelStudioLogo" << QSize(280, 172);
+    QTest::newRow("reseller logo") << "ResellerLogo" << QSize(280, 172);
+    // The side panel's background covers the whole panel.
+    QTest::newRow("side panel") << "black" << QSize(340, 660);
+}
+
+void tst_PhotoMenuPage::menuPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Images/");
+    const QImage picture(folder + name + QStringLiteral(".png"));
+    QCOMPARE(picture.size(), size);
+    const QImage doubled(folder + name + QStringLiteral("@2x.png"));
+    QCOMPARE(doubled.size(), size * 2);
+}
+
 void tst_PhotoMenuPage::buttonsPerEdition_data()
 {
     QTest::addColumn<int>("edition");
@@ -238,6 +263,8 @@ void tst_PhotoMenuPage::buttonsPerEdition()
     visible.sort();
     shown.sort();
     QCOMPARE(visible, shown);
+    auto* logo = mView->findChild<QLabel*>(QStringLiteral("lblTandrelLogo"));
+    QVERIFY(logo && !logo->pixmap().isNull());
     // The place markers of the form are never seen.
     for (QPushButton* marker : mView->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^m_"))))
         QVERIFY(!marker->isVisible());
@@ -406,8 +433,10 @@ void tst_PhotoMenuPage::companionIsStartedWithBlanksInItsPath()
     const QString application = QStringLiteral("Photo Tintrix");
     const QString path = PhotoMenuPageModel::companionPath(application);
     const QString folder = QFileInfo(path).absolutePath();
-    QVERIFY2(!QFileInfo::exists(folder), "a companion folder is in the way");
+    // A run stopped half-way may have left the stand-in behind.
+    QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QDir().mkpath(folder));
+    const auto removeStandIn = qScopeGuard([folder] { QDir(folder).removeRecursively(); });
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString marker = scratch.filePath(QStringLiteral("started"));
@@ -433,7 +462,6 @@ void tst_PhotoMenuPage::companionIsStartedWithBlanksInItsPath()
     QTRY_VERIFY(QFile::exists(marker));
     QVERIFY(!boxShown);
     QCOMPARE(mDriver->pageName(), QStringLiteral("PhotoMenuPage"));
-    QVERIFY(QDir(folder).removeRecursively());
 }
 
 void tst_PhotoMenuPage::twoBranchMenuWithoutDeviceSkipsTheDemoData()
