@@ -83,7 +83,8 @@ private:
 
 WizardPageLauncher* buildPreferences(GalleryContext& context, SolutionEnum edition)
 {
-    static DeviceProfileRecordManager records;
+    // Lives as long as the gallery, like the branch data.
+    static auto* records = new DeviceProfileRecordManager;
     static EditionUtilities* utilities[12] = {};
     if (!utilities[edition])
         utilities[edition] = new EditionUtilities(edition);
@@ -98,7 +99,7 @@ WizardPageLauncher* buildPreferences(GalleryContext& context, SolutionEnum editi
         }
     }
     auto* model =
-        new PreferencesModel(nullptr, BrondoSettings::getInstance(), display, records, utilities[edition]);
+        new PreferencesModel(nullptr, BrondoSettings::getInstance(), display, *records, utilities[edition]);
     auto* view = new PreferencesView(model);
     auto* page = new DialogPage(context.areas, model, view, QStringLiteral("Preferences"));
     page->setObjectName(QStringLiteral("PreferencesView"));
