@@ -58,6 +58,7 @@ QList<GalleryTree> galleryTrees()
     addDisplaySettingsTrees(trees);
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
+    addPhotoMenuTrees(trees);
 
     return trees;
 }

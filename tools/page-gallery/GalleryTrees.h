@@ -41,3 +41,5 @@ void addDisplaySettingsTrees(QList<GalleryTree>& trees);
 // The instrument-calibration page in each of its states (InstrumentTrees.cpp).
 void addInstrumentTrees(QList<GalleryTree>& trees);
 void addDisplaySelectionTrees(QList<GalleryTree>& trees);
+// The photo menu of the editions and the preferences window.
+void addPhotoMenuTrees(QList<GalleryTree>& trees);

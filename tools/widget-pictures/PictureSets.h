@@ -12,5 +12,6 @@ PictureList displaySettingsPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
 PictureList displaySelectionPictures();
+PictureList photoMenuPictures();
 
 } // namespace pictures

@@ -24,6 +24,7 @@ PictureList allPictures()
     for (PictureList set : {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(),
                             instrumentPictures(), launcherPictures()})
     for (PictureList set : {widgetPictures(), displaySelectionPictures()})
+    for (PictureList set : {widgetPictures(), photoMenuPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }
