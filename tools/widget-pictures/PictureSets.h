@@ -11,7 +11,6 @@ PictureList displayPlacementPictures();
 PictureList displaySettingsPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
-PictureList displaySelectionPictures();
 PictureList photoMenuPictures();
 
 } // namespace pictures

@@ -22,9 +22,7 @@ PictureList allPictures()
 {
     PictureList list;
     for (PictureList set : {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(),
-                            instrumentPictures(), launcherPictures()})
-    for (PictureList set : {widgetPictures(), displaySelectionPictures()})
-    for (PictureList set : {widgetPictures(), photoMenuPictures()})
+                            instrumentPictures(), launcherPictures(), photoMenuPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }
@@ -58,6 +56,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const PictureList list = allPictures();
+    // Two sets drawing one name would overwrite each other's file.
+    QStringList names;
+    for (const Picture& picture : list) {
+        if (names.contains(picture.name)) {
+            err << "picture drawn twice: " << picture.name << "\n";
+            return 1;
+        }
+        names.append(picture.name);
+    }
     if (args.contains(QStringLiteral("--list"))) {
         for (const Picture& picture : list)
             out << picture.name << ".png\n";
