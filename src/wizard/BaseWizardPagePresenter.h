@@ -11,6 +11,7 @@
 class BaseWizardPagePresenter : public QObject, public IWizardPagePresenter
 {
     Q_OBJECT
+    Q_INTERFACES(IWizardPagePresenter)
 
 public:
     BaseWizardPagePresenter(IWizardPageModel* model, IWizardPageView* view);

@@ -102,28 +102,6 @@ void drawPositionDevice(QPainter& p, const QRectF& r)
     drawBadge(p, QRectF(r.right() - 52, r.top() + 12, 38, 38), Badge::Ok);
 }
 
-void drawNoDevice(QPainter& p, const QRectF& r)
-{
-    drawInstrumentOnMonitor(p, QRectF(r.left() + 20, r.top() + 40, r.width() - 110, r.height() - 70), 0,
-                            kSuccess, false);
-    // The instrument's cable hangs loose, its plug apart from the socket.
-    const QPointF plug(r.right() - 70, r.bottom() - 40);
-    QPainterPath cable(QPointF(r.right() - 62, r.top() + 70));
-    cable.cubicTo(QPointF(r.right() - 40, r.top() + 110), QPointF(r.right() - 84, r.bottom() - 90),
-                  plug - QPointF(0, 10));
-    p.setPen(QPen(kBody, 3, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(cable);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBody);
-    p.drawRoundedRect(QRectF(plug.x() - 7, plug.y() - 12, 14, 18), 2, 2);
-    p.setBrush(kSecondary);
-    p.drawRect(QRectF(plug.x() - 4, plug.y() + 6, 8, 7));
-    p.setBrush(kBorder);
-    p.drawRoundedRect(QRectF(plug.x() - 10, r.bottom() - 16, 20, 8), 2, 2);
-    drawBadge(p, QRectF(r.right() - 52, r.top() + 12, 38, 38), Badge::Missing);
-}
-
 // The instrument large, its dial turned away from the measuring position, with the arrow to turn it.
 void drawWrongDial(QPainter& p, const QRectF& r, bool projector)
 {
@@ -254,7 +232,6 @@ PictureList displayPlacementPictures()
     };
     PictureList list;
     list.push_back({QStringLiteral("PositionDevice"), state, inset(drawPositionDevice)});
-    list.push_back({QStringLiteral("No_Device"), state, inset(drawNoDevice)});
     list.push_back({QStringLiteral("MeasuringDiffuser"), state,
                     inset([](QPainter& p, const QRectF& r) { drawWrongDial(p, r, false); })});
     list.push_back({QStringLiteral("rotateDiffuserProjector"), state,

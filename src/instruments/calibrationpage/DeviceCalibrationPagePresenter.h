@@ -12,6 +12,7 @@
 class DeviceCalibrationPagePresenter : public QObject, public IWizardPagePresenter
 {
     Q_OBJECT
+    Q_INTERFACES(IWizardPagePresenter)
 
 public:
     DeviceCalibrationPagePresenter(IDeviceCalibrationPageModel* model, IDeviceCalibrationPageView* view);

@@ -17,6 +17,7 @@ class IDisplayCalibrationSettingsPageView;
 class DisplayCalibrationSettingsPagePresenter : public QObject, public IWizardPagePresenter
 {
     Q_OBJECT
+    Q_INTERFACES(IWizardPagePresenter)
 
 public:
     DisplayCalibrationSettingsPagePresenter(IDisplayCalibrationSettingsPageModel* model,
