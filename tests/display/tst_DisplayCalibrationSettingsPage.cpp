@@ -489,7 +489,8 @@ void tst_DisplayCalibrationSettingsPage::unknownMonitorTypeChangesNothing()
     QSignalSpy pictures(mModel, SIGNAL(sgSetDeviceTypePixmap(QString)));
     // A kind the page does not handle reaches the model's slot, as from a stored record or a view of
     // another edition: logged, and the page goes on as before.
-    for (MonitorType type : {MONITOR_TYPE_CRT, MONITOR_TYPE_LCD_KELM2, MONITOR_TYPE_NONE, MonitorType(42)})
+    for (MonitorType type :
+         {MONITOR_TYPE_CRT, MONITOR_TYPE_LCD_KELM2, MONITOR_TYPE_LAPTOP_PELLAN, MONITOR_TYPE_NONE})
         emit view()->sgMonitorTypeSelected(type);
     QCOMPARE(mLog.count(QStringLiteral("Unknown MonitorType detected.")), 4);
     QCOMPARE(mData->monitorType, MONITOR_TYPE_LAPTOP);

@@ -217,7 +217,7 @@ void tst_MainWindow::applicationQuitDoesNotAsk()
     QVERIFY(QTest::qWaitForWindowExposed(launcher.window.get()));
     QSignalSpy closing(launcher.window.get(), &BaseLauncherView::sgCloseMainWindow);
     bool asked = false;
-    answerNextModal([&](QWidget* modal) {
+    const QPointer<QTimer> watcher = answerNextModal([&](QWidget* modal) {
         asked = true;
         modal->close();
     });
@@ -228,6 +228,7 @@ void tst_MainWindow::applicationQuitDoesNotAsk()
     QCOMPARE(closing.size(), 1);
     QTest::qWait(50);
     QVERIFY(!asked);
+    delete watcher;
     // The quit itself ends the event loop; the window adds no exit of its own.
     QVERIFY(launcher.exitCodes.isEmpty());
 }

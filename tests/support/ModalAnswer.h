@@ -8,10 +8,11 @@
 #include <functional>
 
 // Waits for the next modal window and hands it to `answer`, which closes it (a button click or
-// close()). Modal windows block the test otherwise.
-inline void answerNextModal(std::function<void(QWidget*)> answer)
+// close()). Modal windows block the test otherwise. A test that expects no modal window deletes the
+// returned watcher when it is done.
+inline QPointer<QTimer> answerNextModal(std::function<void(QWidget*)> answer)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -22,4 +23,5 @@ inline void answerNextModal(std::function<void(QWidget*)> answer)
         answer(modal);
     });
     timer->start();
+    return timer;
 }
