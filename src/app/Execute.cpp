@@ -1,33 +1,20 @@
 #include "Execute.h"
 
 #include "AppModel.h"
+#include "ApplicationGraph.h"
 #include "ApplicationTranslator.h"
-#include "BrondoSettings.h"
-#include "ColorTransform.h"
 #include "CrossLibraryLinker.h"
-#include "Customization.h"
-#include "DisplayBranchData.h"
 #include "GaldraStyle.h"
 #include "Logger.h"
-#include "MeasurementLogger.h"
-#include "NetworkLaunchManager.h"
 #include "PathHandler.h"
 #include "PowerAwareApplication.h"
-#include "PrinterBranchData.h"
-#include "QtWrapper.h"
 #include "SingleInstanceLock.h"
 #include "TerminationSignalHandler.h"
 #include "Utilities.h"
-#include "VirtualInstrumentWindow.h"
-#include "VirtualLab.h"
-#include "WindowPositionModel.h"
 #include "XdgEnvironment.h"
-#include "ZqMeasurementSetWrapper.h"
 
 #include <QDebug>
 #include <QLocale>
-#include <QMainWindow>
-#include <QScreen>
 #include <QTranslator>
 
 #include <memory>
@@ -80,40 +67,8 @@ int execute(int argc, char** argv)
         qDebug() << QStringLiteral("Localization file unable to load.");
     QCoreApplication::installTranslator(translator.get());
 
-    // Step 5: settings (writes the defaults of missing keys), the utilities, the branches' state and the
-    // logs. The branch state lives until shut-down, after the windows that use it are gone.
-    BrondoSettings* settings = BrondoSettings::getInstance();
-    Utilities* utilities = Utilities::getInstance();
-    auto displayBranchData = std::make_unique<DisplayBranchData>(settings, utilities);
-    auto printerBranchData = std::make_unique<PrinterBranchData>();
-    Logger::getInstance(DISPLAY_LOGGER)
-        ->message(QStringLiteral("%1 %2 started")
-                      .arg(QCoreApplication::applicationName(), QStringLiteral(TANDREL_VERSION)));
-    MeasurementLogger::getInstance(MISC_LOGGER_DIRECTORY);
-    // The instruments compute lux from spectra through the colour layer above them.
-    ZqMeasurementSetWrapper::setColorTransformFactory([] { return new ColorTransform; });
-
-    // Step 6: the window placement over the toolkit.
-    auto qtWrapper = std::make_unique<QtWrapper>();
-    auto windowPosition = std::make_unique<WindowPositionModel>(*qtWrapper);
-
-    // Until the wizard exists, an empty main window carries the event loop.
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(Customization::instance()->applicationName);
-    window->resize(1024, 720);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    windowPosition->centerMainWindowOnPrincipalMonitor(*window);
-
-    // No instrument driver exists on this platform: the virtual lab is the instrument, and its tool window
-    // stands in for the physical device.
-    auto lab = std::make_unique<VirtualLab>();
-    if (!lab->description().refusal.isEmpty())
-        Logger::getInstance(DISPLAY_LOGGER)
-            ->message(QStringLiteral("Virtual lab file not used: %1").arg(lab->description().refusal));
-    auto instrumentWindow = std::make_unique<VirtualInstrumentWindow>(*lab);
-    instrumentWindow->show();
+    // Steps 5 to 11: the whole object graph, ending with the main window on screen.
+    auto graph = std::make_unique<ApplicationGraph>();
 
     // Step 12: keep the display awake while the program runs.
     application->disableSleep();
@@ -122,15 +77,8 @@ int execute(int argc, char** argv)
 
     // Shut-down.
     application->enableSleep();
-    NetworkLaunchManager::getInstance()->terminateActiveConnections();
     Logger::getInstance(DISPLAY_LOGGER)->message(QStringLiteral("Exiting with code %1").arg(exitCode));
-    instrumentWindow.reset();
-    window.reset();
-    windowPosition.reset();
-    qtWrapper.reset();
-    displayBranchData.reset();
-    lab.reset();
-    printerBranchData.reset();
+    graph.reset();
     QCoreApplication::removeTranslator(translator.get());
     translator.reset();
     application.reset();

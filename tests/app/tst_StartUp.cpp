@@ -24,10 +24,12 @@ private slots:
     void relativeXdgFoldersAreIgnored();
     void refusedLabFileIsLogged();
     void unreadableSettingsAreKeptAside();
+    void showsMainWindowAndEndsCleanly();
 
 private:
     QProcess* launch(const QProcessEnvironment& environment, const QString& folder = QString());
     QProcessEnvironment environment() const;
+    QString settingsFile() const;
     QString log() const;
     // Sends SIGTERM and expects the normal shut-down.
     void terminate(QProcess* process);
@@ -43,6 +45,16 @@ void tst_StartUp::init()
     QVERIFY(QDir().mkpath(mHome->filePath(QStringLiteral("runtime"))));
     QVERIFY(QFile::setPermissions(mHome->filePath(QStringLiteral("runtime")),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // No network in tests: the update check at start-up is switched off before the program first runs.
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QFile store(settingsFile());
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    store.write("[General]\ncheckUpdatesAtStartup=false\n");
+}
+
+QString tst_StartUp::settingsFile() const
+{
+    return mHome->filePath(QStringLiteral(".config/Varnholt/TandrelStudio.conf"));
 }
 
 void tst_StartUp::cleanup()
@@ -161,8 +173,12 @@ void tst_StartUp::relativeXdgFoldersAreIgnored()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("relative/data"));
     QProcess* process = launch(environment, current.path());
     QVERIFY(process->waitForStarted(10000));
-    const QString settings = mHome->filePath(QStringLiteral(".config/Varnholt/TandrelStudio.conf"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 20000);
+    // The program adds its defaults to the settings made in the home.
+    const auto written = [this] {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("settleTime");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(written(), 20000);
     terminate(process);
     QVERIFY(!QFileInfo::exists(current.filePath(QStringLiteral("relative"))));
 }
@@ -185,7 +201,8 @@ void tst_StartUp::unreadableSettingsAreKeptAside()
 {
     const QString folder = mHome->filePath(QStringLiteral(".config/Varnholt"));
     QVERIFY(QDir().mkpath(folder));
-    const QByteArray contents = "[General]\nsettleTime=250\n\"\nDeltaEDisplay=7\nmyOwnKey=kept\n";
+    const QByteArray contents =
+        "[General]\ncheckUpdatesAtStartup=false\nsettleTime=250\n\"\nDeltaEDisplay=7\nmyOwnKey=kept\n";
     QFile store(folder + QStringLiteral("/TandrelStudio.conf"));
     QVERIFY(store.open(QIODevice::WriteOnly));
     store.write(contents);
@@ -200,6 +217,22 @@ void tst_StartUp::unreadableSettingsAreKeptAside()
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), contents);
     QVERIFY(log().contains(QStringLiteral("could not be read; it was kept as %1").arg(aside.fileName())));
+}
+
+// The real program builds its main window and shows it; a termination signal then takes it all down
+// (the sanitized build reports any leak or bad release through the exit code).
+void tst_StartUp::showsMainWindowAndEndsCleanly()
+{
+    QProcess* process = launch(environment());
+    QVERIFY(process->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")), 20000);
+    QTest::qWait(300);
+    terminate(process);
+    QVERIFY(!log().contains(QStringLiteral("not initialized")));
+    const QString text = log();
+    QVERIFY(text.indexOf(QStringLiteral("started")) < text.indexOf(QStringLiteral("Main window shown")));
+    QVERIFY(text.indexOf(QStringLiteral("Main window shown")) <
+            text.indexOf(QStringLiteral("Exiting with code 0")));
 }
 
 QTEST_GUILESS_MAIN(tst_StartUp)
