@@ -8,6 +8,7 @@
 #include "DeviceDialPosition.h"
 #include "DisplayBranchData.h"
 #include "DisplayDevicePositionPageView.h"
+#include "EditionUtilities.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
 #include "PrinterBranchData.h"
@@ -16,11 +17,13 @@
 #include "WizardController.h"
 #include "WizardControllerFactory.h"
 #include "WizardHostWindow.h"
+#include "WizardLauncherFactory.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
 #include "WizardViewWidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +53,22 @@ QString className(const QObject* view)
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
 }
 
+// The program's tree builder answering as another edition.
+class EditionLauncherFactory : public WizardLauncherFactory
+{
+public:
+    EditionLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver, SolutionEnum edition)
+        : WizardLauncherFactory(areas, driver), mUtilities(edition)
+    {
+    }
+
+protected:
+    IUtilities* lookUpUtilities() override { return &mUtilities; }
+
+private:
+    EditionUtilities mUtilities;
+};
+
 } // namespace
 
 class tst_TreeWalks : public QObject
@@ -63,6 +82,7 @@ private slots:
     void displayTreeThereAndBack();
     void photoMenuTreeThereAndBack();
     void wholeCycleTwice();
+    void advancedSettingsWhereTheEditionHasThem();
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
@@ -301,6 +321,41 @@ void tst_TreeWalks::wholeCycleTwice()
     }
     QCOMPARE(mHomes, 0);
     QCOMPARE(mLab->calibrationStatus(), 1);
+}
+
+// An edition with the advanced settings: the page follows the settings page once "Advanced" is chosen.
+void tst_TreeWalks::advancedSettingsWhereTheEditionHasThem()
+{
+    EditionLauncherFactory builder(mWizard->areas(), mDriver.get(), TandrelScreen);
+    WizardController controller(builder);
+    mDisplay->selected = true;
+    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    controller.startDisplayBranch(*mDisplay);
+    WizardTestDriver::settle();
+
+    QCOMPARE(page(), SelectionPage);
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), SettingsPage);
+    auto* settings = mWizard->pageOnScreen();
+    auto* choice = settings->findChild<QComboBox*>(QStringLiteral("_cbxDisplaySetting"));
+    QVERIFY(choice);
+    const int advanced = choice->findText(QStringLiteral("Advanced"));
+    QVERIFY(advanced >= 0);
+    choice->setCurrentIndex(advanced);
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), QStringLiteral("DisplayCalibrationAdvancedSettingsPageView"));
+    QVERIFY(titleInSidePanel());
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), CalibrationPage);
+    QVERIFY(mWizard->back());
+    QCOMPARE(page(), QStringLiteral("DisplayCalibrationAdvancedSettingsPageView"));
+    QVERIFY(mWizard->back());
+    QCOMPARE(page(), SettingsPage);
+
+    // "Easy" leaves the advanced page out.
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Easy")));
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), CalibrationPage);
 }
 
 int main(int argc, char** argv)
