@@ -200,6 +200,11 @@ WizardPageLauncher*
 WizardLauncherFactory::createDisplayMeasurementPositionPage(DisplayBranchData& display,
                                                             IDeviceCalibrationPageView* calibrationView)
 {
+    // The page follows the instrument: without a driver there is no such page.
+    if (!driver()) {
+        delete calibrationView;
+        return nullptr;
+    }
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayDevicePositionPageModel(
         display, *displayUtility(), *driver(), *displayProfileManager(), utilities(), laptopInterface());
@@ -217,6 +222,11 @@ WizardPageLauncher* WizardLauncherFactory::createDeviceCalibrationPage(
     BaseWizardBranchData& branchData, IDeviceCalibrationPageModelImpl* pageModelImpl,
     IDeviceDialModel& dialModel, IDeviceCalibrationPageView* calibrationView)
 {
+    if (!driver()) {
+        delete pageModelImpl;
+        delete calibrationView;
+        return nullptr;
+    }
     return DeviceCalibrationPageBuilder::build(areas(), branchData, *driver(), settings(), utilities(),
                                                pageModelImpl, &dialModel, calibrationView);
 }
