@@ -5,6 +5,8 @@
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "DisplayBranchData.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
 #include "PrinterBranchData.h"
 #include "QuitDisplayHandler.h"
 #include "TestPages.h"
@@ -30,13 +32,7 @@ namespace {
 // positions is checked all the same. Nothing is hung on a stand-in (no instrument-calibration page). A change
 // that adds a page to the tree builder removes its view from this list.
 const QStringList NotYetBuilt{
-    QStringLiteral("PhotoMenuPageView"),
-    QStringLiteral("DeviceCalibrationPageView"),
-    QStringLiteral("DisplayMultipleMonitorAndOrDevicesPageView"),
-    QStringLiteral("DisplayCalibrationSettingsPageView"),
-    QStringLiteral("DisplayCalibrationAdvancedSettingsPageView"),
     QStringLiteral("DisplayMeasureAmbientPageView"),
-    QStringLiteral("DisplayDevicePositionPageView"),
     QStringLiteral("DisplayMeasureWhiteView"),
     QStringLiteral("DisplayProjectorAngleFinderPageView"),
     QStringLiteral("DisplayDDCPageView"),
@@ -489,22 +485,22 @@ void tst_BranchTrees::photoMenuTrees()
 }
 
 // In the two-branch tree, the photo menu's choice decides which branch the walk enters: the display branch
-// first when both are chosen.
+// first when both are chosen. The host has one screen, so the display selection passes over itself and the
+// display branch opens on its settings.
 void tst_BranchTrees::theWalkEntersTheChosenBranches_data()
 {
-    QTest::addColumn<bool>("display");
-    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("firstPage");
 
-    QTest::newRow("display") << true << false << firstPageOf(DisplayPages);
-    QTest::newRow("printer") << false << true << firstPageOf(PrinterPages);
-    QTest::newRow("both") << true << true << firstPageOf(DisplayPages);
+    const QString displayFirst = QStringLiteral("DisplayCalibrationSettingsPageView");
+    QTest::newRow("display") << 0 << displayFirst;
+    QTest::newRow("printer") << 1 << firstPageOf(PrinterPages);
+    QTest::newRow("both") << 2 << displayFirst;
 }
 
 void tst_BranchTrees::theWalkEntersTheChosenBranches()
 {
-    QFETCH(bool, display);
-    QFETCH(bool, printer);
+    QFETCH(int, choice);
     QFETCH(QString, firstPage);
 
     WizardTestDriver driver;
@@ -513,18 +509,18 @@ void tst_BranchTrees::theWalkEntersTheChosenBranches()
         builder.buildPrinterAndDisplayBranchLaunchers(*mPrinter, *mDisplay));
     QVERIFY(tree);
     driver.start(tree, *mDisplay, DisplayAndPrinterBranch);
-    const QString menu = pageName(driver.pageOnScreen());
-    QVERIFY(menu.endsWith(PhotoMenuPage));
+    auto* menu = qobject_cast<PhotoMenuPageView*>(driver.pageOnScreen());
+    QVERIFY(menu);
 
-    // The photo menu's choice.
-    mDisplay->selected = display;
-    mPrinter->selected = printer;
-    mDisplay->firstBranch = display;
-    mDisplay->lastBranch = !printer;
-    mPrinter->firstBranch = !display;
-    mPrinter->lastBranch = printer;
-    QVERIFY(driver.next());
+    PhotoMenuLargeButtonWidget* button = choice == 0   ? menu->displayChoice()
+                                         : choice == 1 ? menu->printerChoice()
+                                                       : menu->displayAndPrinterChoice();
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    WizardTestDriver::settle();
     QCOMPARE(pageName(driver.pageOnScreen()), firstPage);
+    QCOMPARE(mDisplay->selected, choice != 1);
+    QCOMPARE(mPrinter->selected, choice != 0);
 }
 
 // Each tree has its own display objects and window placement; only the newest quit handler listens for the

@@ -59,6 +59,7 @@ QList<GalleryTree> galleryTrees()
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
     addPhotoMenuTrees(trees);
+    addPhotoMenuTreeWalks(trees);
 
     return trees;
 }

@@ -30,6 +30,8 @@ struct GalleryTree
     std::function<WizardPageLauncher*(GalleryContext&)> build;
     // Runs on every page before Next is pressed (to make a choice a page needs); optional.
     std::function<void(WizardTestDriver&)> onPage;
+    // Leaves the page in place of Next (a page with its own way on, as the photo menu's choices); optional.
+    std::function<bool(WizardTestDriver&)> moveOn;
     // Whether the walk also renders the home confirmation of its first standard page.
     bool withHomeConfirmation = false;
 };
@@ -43,3 +45,5 @@ void addInstrumentTrees(QList<GalleryTree>& trees);
 void addDisplaySelectionTrees(QList<GalleryTree>& trees);
 // The photo menu of the editions and the preferences window.
 void addPhotoMenuTrees(QList<GalleryTree>& trees);
+// The photo-menu tree as the program's tree builder makes it, walked into the display branch.
+void addPhotoMenuTreeWalks(QList<GalleryTree>& trees);

@@ -60,7 +60,8 @@ public:
             if (tree.onPage)
                 tree.onPage(driver);
             const int completions = driver.branchCompletions();
-            if (!driver.next() || driver.branchCompletions() != completions || driver.pageOnScreen() == view)
+            const bool moved = tree.moveOn ? tree.moveOn(driver) : driver.next();
+            if (!moved || driver.branchCompletions() != completions || driver.pageOnScreen() == view)
                 break;
         }
     }

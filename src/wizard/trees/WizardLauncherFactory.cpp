@@ -1,9 +1,27 @@
 #include "WizardLauncherFactory.h"
 
+#include "BaseWizardPageModel.h"
+#include "DeviceCalibrationPageBuilder.h"
+#include "DeviceCalibrationPageView.h"
+#include "DeviceProfileRecordManager.h"
 #include "DisplayBranchData.h"
+#include "DisplayCalibrationAdvancedSettingsPageModel.h"
+#include "DisplayCalibrationAdvancedSettingsPageView.h"
+#include "DisplayCalibrationPageModel.h"
+#include "DisplayCalibrationSettingsPage.h"
+#include "DisplayDevicePositionPageModel.h"
+#include "DisplayDevicePositionPageView.h"
+#include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
+#include "DisplayMultipleMonitorAndOrDevicesPageView.h"
+#include "IDisplayProfileManager.h"
+#include "IDisplayUtility.h"
 #include "IUtilities.h"
+#include "PhotoMenuPageModel.h"
+#include "PhotoMenuPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
+#include "ProfileUtility.h"
+#include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
 
 WizardLauncherFactory::WizardLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver)
@@ -128,12 +146,89 @@ WizardPageLauncher* WizardLauncherFactory::buildPrinterBranchLaunchersImpl(Print
 WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition position,
                                                              DisplayBranchData& display)
 {
-    Q_UNUSED(display);
     switch (position) {
+    case DisplayPosition::DisplaySelection:
+        return createDisplayMultipleMonitorAndOrDevicesPage(display, nullptr);
+    case DisplayPosition::DisplaySettings:
+        return createDisplayCalibrationSettings(display, nullptr);
+    case DisplayPosition::AdvancedSettings:
+        return createDisplayCalibrationAdvancedSettings(display, nullptr);
+    case DisplayPosition::InstrumentPlacement:
+        return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
     default:
         // No page of the program stands here.
         return nullptr;
     }
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMultipleMonitorAndOrDevicesPage(DisplayBranchData& display,
+                                                                    IPellanDriver* pellanDriver)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMultipleMonitorAndOrDevicesPageModel(
+        display, *windowPosition(), *recordManager(), displayListService(), measurementLogger(), settings(),
+        utilities(), pellanDriver, laptopInterface(), kelM2Driver());
+    auto* view = new DisplayMultipleMonitorAndOrDevicesPageView(base, model, qtWrapper(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayCalibrationSettings(DisplayBranchData& display,
+                                                                            IPellanDriver* pellanDriver)
+{
+    return DisplayCalibrationSettingsPage::build(areas(), display, settings(), utilities(), *recordManager(),
+                                                 pellanDriver)
+        .node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayCalibrationAdvancedSettings(DisplayBranchData& display,
+                                                                IPellanDriver* pellanDriver)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayCalibrationAdvancedSettingsPageModel(base, display, settings(), utilities(),
+                                                                  *recordManager(), pellanDriver);
+    auto* view = new DisplayCalibrationAdvancedSettingsPageView(model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasurementPositionPage(DisplayBranchData& display,
+                                                            IDeviceCalibrationPageView* calibrationView)
+{
+    // The page follows the instrument: without a driver there is no such page.
+    if (!driver()) {
+        delete calibrationView;
+        return nullptr;
+    }
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayDevicePositionPageModel(
+        display, *displayUtility(), *driver(), *displayProfileManager(), utilities(), laptopInterface());
+    auto* view = new DisplayDevicePositionPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    if (calibrationView) {
+        node->addChildBefore(createDeviceCalibrationPage(
+            display, new DisplayCalibrationPageModel(display, utilities()), *dialModel(), calibrationView));
+    }
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDeviceCalibrationPage(
+    BaseWizardBranchData& branchData, IDeviceCalibrationPageModelImpl* pageModelImpl,
+    IDeviceDialModel& dialModel, IDeviceCalibrationPageView* calibrationView)
+{
+    if (!driver()) {
+        delete pageModelImpl;
+        delete calibrationView;
+        return nullptr;
+    }
+    return DeviceCalibrationPageBuilder::build(areas(), branchData, *driver(), settings(), utilities(),
+                                               pageModelImpl, &dialModel, calibrationView);
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition position,
@@ -147,14 +242,19 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
     }
 }
 
-WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData&)
+WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display)
 {
-    return nullptr;
+    auto* model = new PhotoMenuPageModel(display, profileUtility(), utilities());
+    auto* view = new PhotoMenuPageView(model, areas());
+    return new WizardPageLauncher(model, view, display);
 }
 
-WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData&, PrinterBranchData&)
+WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display,
+                                                                   PrinterBranchData& printer)
 {
-    return nullptr;
+    auto* model = new PhotoMenuPageModel(printer, display);
+    auto* view = new PhotoMenuPageView(model, areas());
+    return new WizardPageLauncher(model, view, display);
 }
 
 void WizardLauncherFactory::renewPrinterDialModel()

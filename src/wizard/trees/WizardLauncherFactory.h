@@ -8,7 +8,10 @@
 
 #include <memory>
 
+class IDeviceCalibrationPageModelImpl;
+class IDeviceCalibrationPageView;
 class IDeviceDialModel;
+class IPellanDriver;
 
 // The tree builder of the program: the page order of the display and printer branches for the edition,
 // and the photo-menu trees that hold them. Each build makes new nodes and new page objects; the caller owns
@@ -82,6 +85,22 @@ protected:
     // page); none for a position whose page the program does not have.
     virtual WizardPageLauncher* createDisplayPage(DisplayPosition position, DisplayBranchData& display);
     virtual WizardPageLauncher* createPrinterPage(PrinterPosition position, PrinterBranchData& printer);
+
+    // The display pages, each as a node with its model, view and presenters.
+    WizardPageLauncher* createDisplayMultipleMonitorAndOrDevicesPage(DisplayBranchData& display,
+                                                                     IPellanDriver* pellanDriver);
+    WizardPageLauncher* createDisplayCalibrationSettings(DisplayBranchData& display,
+                                                         IPellanDriver* pellanDriver);
+    WizardPageLauncher* createDisplayCalibrationAdvancedSettings(DisplayBranchData& display,
+                                                                 IPellanDriver* pellanDriver);
+    // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
+    WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
+                                                             IDeviceCalibrationPageView* calibrationView);
+    // The instrument connection and calibration page of a branch over its strategy (owned by the page).
+    WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
+                                                    IDeviceCalibrationPageModelImpl* pageModelImpl,
+                                                    IDeviceDialModel& dialModel,
+                                                    IDeviceCalibrationPageView* calibrationView);
 
     void keepBuildObjectsWith(WizardPageLauncher* root) override;
 

@@ -1,0 +1,370 @@
+// The trees the program builds, walked the way a user walks them: the real tree builder and controller in
+// the main window's regions (two screens), the frame's buttons pressed with the mouse, and the virtual lab
+// as the instrument and the displays.
+#include "BrondoDriver.h"
+#include "BrondoSDKWrapper.h"
+#include "BrondoSettings.h"
+#include "DeviceCalibrationPageView.h"
+#include "DeviceDialPosition.h"
+#include "DisplayBranchData.h"
+#include "DisplayDevicePositionPageView.h"
+#include "EditionUtilities.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
+#include "PrinterBranchData.h"
+#include "Utilities.h"
+#include "VirtualLab.h"
+#include "WizardController.h"
+#include "WizardControllerFactory.h"
+#include "WizardHostWindow.h"
+#include "WizardLauncherFactory.h"
+#include "WizardPageLauncher.h"
+#include "WizardTestDriver.h"
+#include "WizardViewWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString SelectionPage = QStringLiteral("DisplayMultipleMonitorAndOrDevicesPageView");
+const QString SettingsPage = QStringLiteral("DisplayCalibrationSettingsPageView");
+const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
+const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
+const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+
+// The display pages of this edition's tree that exist, in walk order.
+const QStringList DisplayWalk{SelectionPage, SettingsPage, CalibrationPage, PlacementPage};
+// Back again: a calibrated instrument at the measure position passes over its calibration page.
+const QStringList DisplayWalkBack{PlacementPage, SettingsPage, SelectionPage};
+
+const char CalibratedWrongPosition[] =
+    "Device is calibrated, but not ready to measure. Turn the device to the indicated position to proceed.";
+const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
+
+QString className(const QObject* view)
+{
+    return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+}
+
+// The program's tree builder answering as another edition.
+class EditionLauncherFactory : public WizardLauncherFactory
+{
+public:
+    EditionLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver, SolutionEnum edition)
+        : WizardLauncherFactory(areas, driver), mUtilities(edition)
+    {
+    }
+
+protected:
+    IUtilities* lookUpUtilities() override { return &mUtilities; }
+
+private:
+    EditionUtilities mUtilities;
+};
+
+} // namespace
+
+class tst_TreeWalks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void displayTreeThereAndBack();
+    void photoMenuTreeThereAndBack();
+    void wholeCycleTwice();
+    void advancedSettingsWhereTheEditionHasThem();
+
+private:
+    QString page() const { return className(mWizard->pageOnScreen()); }
+    // The page's title stands in the side panel while the page is on screen.
+    bool titleInSidePanel() const;
+    // On the instrument-calibration page: Calibrate at the calibration position, then the measure position.
+    bool calibrateOnThePage();
+    // From the first display page to the placement page, checking each page on the way.
+    void walkDisplayPages(bool calibrationShown = true);
+    // From the placement page back to the first display page.
+    void walkBackDisplayPages();
+    // As the launcher starts the photo-menu tree: the edition's instrument in both branches.
+    void startPhotoMenu();
+
+    std::unique_ptr<VirtualLab> mLab;
+    std::unique_ptr<BrondoDriver> mDriver;
+    std::unique_ptr<WizardTestDriver> mWizard;
+    std::unique_ptr<DisplayBranchData> mDisplay;
+    std::unique_ptr<PrinterBranchData> mPrinter;
+    std::unique_ptr<WizardControllerFactory> mControllers;
+    WizardController* mController = nullptr;
+    int mCompleted = 0;
+    int mHomes = 0;
+    bool mRestart = false;
+};
+
+void tst_TreeWalks::init()
+{
+    // The placement hint was dismissed for good earlier: its dialog would wait for an answer.
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    LabDescription description = LabDescription::defaults();
+    description.calibrationMs = 1;
+    description.noise = 0.0;
+    mLab = std::make_unique<VirtualLab>(description);
+    mDriver = std::make_unique<BrondoDriver>(
+        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+    mDriver->initializeDriver(DEVICE_TANDREL);
+    mWizard = std::make_unique<WizardTestDriver>();
+    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
+    mPrinter = std::make_unique<PrinterBranchData>();
+    mControllers = std::make_unique<WizardControllerFactory>();
+    mController =
+        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
+    QVERIFY(mController);
+    mCompleted = 0;
+    mHomes = 0;
+    mRestart = false;
+    // As the launcher does: a new photo-menu tree after every finished or abandoned branch.
+    connect(mController, &WizardController::sgBranchCompleted, this, [this] {
+        ++mCompleted;
+        if (mRestart)
+            startPhotoMenu();
+    });
+    connect(mController, &WizardController::sgBranchHome, this, [this] {
+        ++mHomes;
+        if (mRestart)
+            startPhotoMenu();
+    });
+}
+
+void tst_TreeWalks::cleanup()
+{
+    // The trees' views live in the window's regions and their pages refer to the branch data.
+    mControllers.reset();
+    mController = nullptr;
+    WizardTestDriver::settle();
+    mWizard.reset();
+    mPrinter.reset();
+    mDisplay.reset();
+    mDriver.reset();
+    mLab.reset();
+}
+
+bool tst_TreeWalks::titleInSidePanel() const
+{
+    auto* view = qobject_cast<WizardViewWidget*>(mWizard->pageOnScreen());
+    QLabel* title = view ? view->pageTitleLabel() : nullptr;
+    if (!title || !title->isVisible() || title->text().isEmpty()) {
+        qWarning() << "no title on" << page();
+        return false;
+    }
+    if (!mWizard->sidePanelTitles().contains(title->text())) {
+        qWarning() << page() << title->text() << mWizard->sidePanelTitles();
+        return false;
+    }
+    return true;
+}
+
+bool tst_TreeWalks::calibrateOnThePage()
+{
+    auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
+    if (!view)
+        return false;
+    const Ui_DeviceCalibrationPage& form = view->form();
+    mLab->setDial(DIAL_POSITION_CALIBRATION);
+    if (!QTest::qWaitFor([&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
+                         5000))
+        return false;
+    QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
+    if (!QTest::qWaitFor(
+            [&form] { return form.lblInstructions->text() == QLatin1String(CalibratedWrongPosition); }, 5000))
+        return false;
+    mLab->setDial(DIAL_POSITION_MEASURE);
+    return QTest::qWaitFor([&form] { return form.lblInstructions->text() == QLatin1String(CalibratedReady); },
+                           5000);
+}
+
+void tst_TreeWalks::walkDisplayPages(bool calibrationShown)
+{
+    QStringList walk = DisplayWalk;
+    if (!calibrationShown)
+        walk.removeAll(CalibrationPage);
+    for (int index = 0; index < walk.size(); ++index) {
+        QCOMPARE(page(), walk.at(index));
+        QVERIFY2(titleInSidePanel(), qPrintable(page()));
+        if (page() == CalibrationPage)
+            QVERIFY(calibrateOnThePage());
+        if (index + 1 < walk.size())
+            QVERIFY2(mWizard->next(), qPrintable(page()));
+    }
+}
+
+void tst_TreeWalks::walkBackDisplayPages()
+{
+    for (int index = 0; index + 1 < DisplayWalkBack.size(); ++index) {
+        QCOMPARE(page(), DisplayWalkBack.at(index));
+        QVERIFY2(mWizard->back(), qPrintable(page()));
+        QVERIFY2(titleInSidePanel(), qPrintable(page()));
+    }
+    QCOMPARE(page(), DisplayWalkBack.last());
+}
+
+void tst_TreeWalks::startPhotoMenu()
+{
+    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    WizardTestDriver::settle();
+}
+
+// The display tree from its branch root: every page there and back, the instrument calibrated on the lab.
+void tst_TreeWalks::displayTreeThereAndBack()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    mDisplay->selected = true;
+    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mController->startDisplayBranch(*mDisplay);
+    WizardTestDriver::settle();
+
+    walkDisplayPages();
+    QCOMPARE(mLab->calibrationStatus(), 1);
+    walkBackDisplayPages();
+    // The tree's first page has nothing before it.
+    QVERIFY(!mWizard->back());
+    QCOMPARE(page(), SelectionPage);
+    // Home asks first; staying keeps the page.
+    QVERIFY(mWizard->home());
+    QVERIFY(mWizard->cancelHome());
+    QCOMPARE(page(), SelectionPage);
+    QCOMPARE(mHomes, 0);
+    QVERIFY(mWizard->home());
+    QVERIFY(mWizard->confirmHome());
+    QCOMPARE(mHomes, 1);
+    QCOMPARE(mCompleted, 0);
+}
+
+void tst_TreeWalks::photoMenuTreeThereAndBack()
+{
+    mRestart = true;
+    startPhotoMenu();
+    QCOMPARE(page(), PhotoMenuPage);
+    auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+    QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);
+    WizardTestDriver::settle();
+
+    walkDisplayPages();
+    walkBackDisplayPages();
+    // Back on the branch's first page leaves the branch, and the launcher shows the photo menu again.
+    QVERIFY(mWizard->back());
+    QVERIFY(mWizard->confirmHome());
+    QCOMPARE(mHomes, 1);
+    QCOMPARE(page(), PhotoMenuPage);
+
+    // The printer tree has no page yet: the branch ends at once and the photo menu is back.
+    menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+    QTest::mouseClick(menu->printerChoice(), Qt::LeftButton);
+    WizardTestDriver::settle();
+    QCOMPARE(mCompleted, 1);
+    QCOMPARE(page(), PhotoMenuPage);
+    QCOMPARE(mWizard->pagesOnScreen().size(), 1);
+
+    // Home from inside the display branch.
+    menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+    QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);
+    WizardTestDriver::settle();
+    QCOMPARE(page(), SelectionPage);
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), SettingsPage);
+    QVERIFY(mWizard->home());
+    QVERIFY(mWizard->confirmHome());
+    QCOMPARE(mHomes, 2);
+    QCOMPARE(page(), PhotoMenuPage);
+    QCOMPARE(mWizard->pagesOnScreen().size(), 1);
+}
+
+// Photo menu, the display branch to its end, the photo menu again, the printer choice: twice. Each restart
+// happens inside the controller's signal; the finished tree goes only after that delivery, and the new
+// tree's pages are new objects.
+void tst_TreeWalks::wholeCycleTwice()
+{
+    mRestart = true;
+    startPhotoMenu();
+    for (int round = 1; round <= 2; ++round) {
+        QPointer<QObject> menu = mWizard->pageOnScreen();
+        QCOMPARE(className(menu), PhotoMenuPage);
+        QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(menu.data())->displayChoice(), Qt::LeftButton);
+        WizardTestDriver::settle();
+        QPointer<QObject> selection = mWizard->pageOnScreen();
+        // The second time the instrument is still calibrated and at the measure position: its page is
+        // passed over.
+        walkDisplayPages(round == 1);
+        // The placement page is the branch's last page for now: Finish ends the branch.
+        QVERIFY(mWizard->finish());
+        QCOMPARE(mCompleted, 2 * round - 1);
+        QCOMPARE(page(), PhotoMenuPage);
+        QVERIFY(!menu);
+        QVERIFY(!selection);
+
+        menu = mWizard->pageOnScreen();
+        QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(menu.data())->printerChoice(), Qt::LeftButton);
+        WizardTestDriver::settle();
+        QCOMPARE(mCompleted, 2 * round);
+        QCOMPARE(page(), PhotoMenuPage);
+        QVERIFY(!menu);
+    }
+    QCOMPARE(mHomes, 0);
+    QCOMPARE(mLab->calibrationStatus(), 1);
+}
+
+// An edition with the advanced settings: the page follows the settings page once "Advanced" is chosen.
+void tst_TreeWalks::advancedSettingsWhereTheEditionHasThem()
+{
+    EditionLauncherFactory builder(mWizard->areas(), mDriver.get(), TandrelScreen);
+    WizardController controller(builder);
+    mDisplay->selected = true;
+    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    controller.startDisplayBranch(*mDisplay);
+    WizardTestDriver::settle();
+
+    QCOMPARE(page(), SelectionPage);
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), SettingsPage);
+    auto* settings = mWizard->pageOnScreen();
+    auto* choice = settings->findChild<QComboBox*>(QStringLiteral("_cbxDisplaySetting"));
+    QVERIFY(choice);
+    const int advanced = choice->findText(QStringLiteral("Advanced"));
+    QVERIFY(advanced >= 0);
+    choice->setCurrentIndex(advanced);
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), QStringLiteral("DisplayCalibrationAdvancedSettingsPageView"));
+    QVERIFY(titleInSidePanel());
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), CalibrationPage);
+    QVERIFY(mWizard->back());
+    QCOMPARE(page(), QStringLiteral("DisplayCalibrationAdvancedSettingsPageView"));
+    QVERIFY(mWizard->back());
+    QCOMPARE(page(), SettingsPage);
+
+    // "Easy" leaves the advanced page out.
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Easy")));
+    QVERIFY(mWizard->next());
+    QCOMPARE(page(), CalibrationPage);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-two-displays.json");
+    QApplication app(argc, argv);
+    tst_TreeWalks test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_TreeWalks.moc"
