@@ -8,6 +8,7 @@
 #include "DisplayBranchData.h"
 #include "IWizardController.h"
 #include "IWizardPageLauncher.h"
+#include "ModalAnswer.h"
 #include "PhotoMenuLauncherModel.h"
 #include "PhotoMenuLauncherView.h"
 #include "PhotoMenuPageView.h"
@@ -33,22 +34,6 @@
 #include <memory>
 
 namespace {
-
-// Waits for the next modal window and hands it to `answer`, which closes it.
-void answerNextModal(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
 
 PhotoMenuPageView* shownPhotoMenu(QWidget* window)
 {
