@@ -5,10 +5,10 @@
 #include "BrondoSettings.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplayBranchData.h"
-#include "IProfileDataExtraction.h"
-#include "IProfileTargetGeneration.h"
+#include "EditionUtilities.h"
 #include "IWizardControllerFactory.h"
 #include "IWizardLauncherFactory.h"
+#include "NoProfiling.h"
 #include "PhotoMenuLauncherModel.h"
 #include "PhotoMenuLauncherView.h"
 #include "PrinterBranchData.h"
@@ -29,34 +29,6 @@
 #include <vector>
 
 namespace {
-
-class GalleryUtilities : public Utilities
-{
-public:
-    explicit GalleryUtilities(SolutionEnum edition) : mEdition(edition) {}
-    SolutionEnum getAppFlavor() override { return mEdition; }
-
-private:
-    SolutionEnum mEdition;
-};
-
-class NoProfiling : public IProfileTargetGeneration, public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getReferenceValues(int*, bool) override { return {}; }
-    QList<PatchInfo> getOptimizedReferenceValues(QList<PatchInfo>, bool) override { return {}; }
-    QList<PatchInfo> generateSpotColorCorrecionPatches(QString const&, QString const&,
-                                                       QList<PatchMeasurementData> const&, bool,
-                                                       int*) override
-    {
-        return {};
-    }
-    QList<PatchMeasurementData> extractColorsFromImage(QString const&, int) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 // A start page where the photo menu stands, and one display page after it.
 class StartPageTrees : public IWizardLauncherFactory
@@ -129,7 +101,7 @@ void renderLauncherWindows(int edition, const std::function<bool(const QImage&, 
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
     // No update check from the gallery.
     BrondoSettings::getInstance()->setCheckUpdatesAtStartup(false);
-    GalleryUtilities utilities{SolutionEnum(edition)};
+    EditionUtilities utilities{SolutionEnum(edition)};
     NoProfiling profiling;
     PrinterBranchData printer;
     DisplayBranchData display(BrondoSettings::getInstance(), &utilities);

@@ -4,10 +4,10 @@
 #include "BrondoSettings.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplayBranchData.h"
-#include "IProfileDataExtraction.h"
-#include "IProfileTargetGeneration.h"
+#include "EditionUtilities.h"
 #include "IWizardControllerFactory.h"
 #include "IWizardLauncherFactory.h"
+#include "NoProfiling.h"
 #include "PhotoMenuLauncherModel.h"
 #include "PhotoMenuLauncherView.h"
 #include "PrinterBranchData.h"
@@ -22,36 +22,6 @@
 class BaseViewWidget;
 class WizardController;
 class WizardPageLauncher;
-
-// The utilities service answering another edition.
-class EditionUtilities : public Utilities
-{
-public:
-    explicit EditionUtilities(SolutionEnum edition) : mEdition(edition) {}
-    SolutionEnum getAppFlavor() override { return mEdition; }
-
-private:
-    SolutionEnum mEdition;
-};
-
-// Profiling services the launcher only hands on.
-class NoProfiling : public IProfileTargetGeneration, public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getReferenceValues(int*, bool) override { return {}; }
-    QList<PatchInfo> getOptimizedReferenceValues(QList<PatchInfo>, bool) override { return {}; }
-    QList<PatchInfo> generateSpotColorCorrecionPatches(QString const&, QString const&,
-                                                       QList<PatchMeasurementData> const&, bool,
-                                                       int*) override
-    {
-        return {};
-    }
-    QList<PatchMeasurementData> extractColorsFromImage(QString const&, int) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 // Builds, for every branch start, a tree of test pages: a custom start page standing where the photo
 // menu stands ("StartPage"), then the display branch ("Display 1", "Display 2") and the printer
