@@ -61,8 +61,9 @@ void GaldraStyle::polish(QWidget* widget)
         connect(button, &QObject::destroyed, this, &GaldraStyle::onDefaultButtonDestroyed);
         m_pushButtons.append(button);
     } else if (auto* comboBox = qobject_cast<QComboBox*>(widget)) {
+        // The current text in the weight of the open list's entries.
         QFont comboFont = comboBox->font();
-        comboFont.setWeight(QFont::DemiBold);
+        comboFont.setWeight(QFont::Normal);
         comboBox->setFont(comboFont);
     } else if (auto* messageBox = qobject_cast<QMessageBox*>(widget)) {
         QPalette palette = messageBox->palette();
@@ -78,11 +79,8 @@ void GaldraStyle::polish(QWidget* widget)
             if (hadPointSize)
                 headingFont.setPointSizeF(HEADING_POINT_SIZE);
             label->setFont(headingFont);
-        } else if (label->frameShadow() == QFrame::Raised && hadPointSize) {
-            QFont smallFont = label->font();
-            smallFont.setPointSizeF(SMALL_POINT_SIZE);
-            label->setFont(smallFont);
         }
+        // Small print stays at the body size: no text of the program is smaller.
     } else if (auto* tabBar = qobject_cast<QTabBar*>(widget)) {
         QFont tabFont = tabBar->font();
         tabFont.setWeight(QFont::DemiBold);
@@ -122,9 +120,42 @@ void GaldraStyle::drawItemTextShadow(QPainter* painter, const QRect& rect, int f
 int GaldraStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                            QStyleHintReturn* returnData) const
 {
-    if (hint == SH_EtchDisabledText || hint == SH_DitherDisabledText)
+    if (hint == SH_EtchDisabledText || hint == SH_DitherDisabledText ||
+        hint == SH_DialogButtonBox_ButtonsHaveIcons)
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon GaldraStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                const QWidget* widget) const
+{
+    const char* name = nullptr;
+    switch (standardIcon) {
+    case SP_MessageBoxInformation:
+        name = "MessageInformation";
+        break;
+    case SP_MessageBoxQuestion:
+        name = "MessageQuestion";
+        break;
+    case SP_MessageBoxWarning:
+        name = "MessageWarning";
+        break;
+    case SP_MessageBoxCritical:
+        name = "MessageError";
+        break;
+    default:
+        break;
+    }
+    if (name) {
+        const QPixmap picture = loadPicture(QString::fromLatin1(name) + QStringLiteral(".png"));
+        if (!picture.isNull())
+            return QIcon(picture);
+    }
+    // The stock pictures of dialog buttons are not in the palette.
+    if ((standardIcon >= SP_DialogOkButton && standardIcon <= SP_DialogNoButton) ||
+        (standardIcon >= SP_DialogYesToAllButton && standardIcon <= SP_DialogIgnoreButton))
+        return QIcon();
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
 void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -153,6 +184,9 @@ void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         painter->restore();
         return;
     case PE_FrameFocusRect:
+        // Buttons and combo boxes ring their own panel; everything else rings the rectangle given.
+        if (!qobject_cast<const QPushButton*>(widget) && !qobject_cast<const QComboBox*>(widget))
+            drawFocusRing(painter, rect.adjusted(-1, -1, 1, 1), option->palette);
         return;
     case PE_PanelButtonCommand: {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
@@ -160,7 +194,12 @@ void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             return;
         const bool small = rect.width() < leftWidth(Button) + rightWidth(Button) ||
                            rect.height() < topHeight(Button) + bottomHeight(Button);
-        drawBorder(painter, small ? ButtonSmall : Button, option);
+        if (isFilledDefault(*button))
+            drawDefaultPanel(painter, *button, small);
+        else
+            drawBorder(painter, small ? ButtonSmall : Button, option);
+        if (option->state & State_HasFocus)
+            drawFocusRing(painter, small ? rect : rect.adjusted(1, 1, -1, -1), option->palette);
         return;
     }
     case PE_PanelLineEdit: {
@@ -172,6 +211,8 @@ void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             return;
         }
         drawBorder(painter, TextField, option);
+        if (option->state & State_HasFocus)
+            drawFocusRing(painter, rect, option->palette);
         return;
     }
     case PE_IndicatorArrowDown: {

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QPen>
 
 using namespace GaldraDrawing;
 
@@ -25,7 +26,14 @@ void GaldraStyle::drawPushButtonLabel(const QStyleOption* option, QPainter* pain
         else if (button->state & State_MouseOver)
             mode = QIcon::Selected;
         const QIcon::State state = button->state & State_On ? QIcon::On : QIcon::Off;
-        const QPixmap pixmap = button->icon.pixmap(button->iconSize, pixelRatioOf(painter), mode, state);
+        QPixmap pixmap = button->icon.pixmap(button->iconSize, pixelRatioOf(painter), mode, state);
+        // On the accent the icon takes the text's white, as the label does.
+        if (isFilledDefault(*button) && !pixmap.isNull()) {
+            QPainter tint(&pixmap);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(QRect(QPoint(0, 0), pixmap.size()),
+                          button->palette.color(QPalette::Active, QPalette::HighlightedText));
+        }
         const int pixmapWidth = widthOf(pixmap);
         const int pixmapHeight = heightOf(pixmap);
         int labelWidth = pixmapWidth;
@@ -55,7 +63,8 @@ void GaldraStyle::drawPushButtonLabel(const QStyleOption* option, QPainter* pain
             textRect.adjust(0, 0, -indicator, 0);
     }
     proxy()->drawItemText(painter, textRect, flags, button->palette, button->state & State_Enabled,
-                          button->text, QPalette::ButtonText);
+                          button->text,
+                          isFilledDefault(*button) ? QPalette::HighlightedText : QPalette::ButtonText);
 }
 
 void GaldraStyle::drawComboBoxLabel(const QStyleOption* option, QPainter* painter,
@@ -81,7 +90,43 @@ void GaldraStyle::drawComboBoxLabel(const QStyleOption* option, QPainter* painte
         editRect.translate(QGuiApplication::layoutDirection() == Qt::RightToLeft ? -shift : shift, 0);
     }
     if (!comboBox->currentText.isEmpty() && !comboBox->editable)
-        proxy()->drawItemText(painter, editRect.adjusted(1, 0, -1, 0), Qt::AlignCenter, comboBox->palette,
-                              enabled, comboBox->currentText, QPalette::ButtonText);
+        proxy()->drawItemText(painter, editRect.adjusted(4, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              comboBox->palette, enabled, comboBox->currentText, QPalette::ButtonText);
+    painter->restore();
+}
+
+bool GaldraStyle::isFilledDefault(const QStyleOptionButton& button)
+{
+    return (button.features & QStyleOptionButton::DefaultButton) && (button.state & State_Enabled) &&
+           !(button.features & QStyleOptionButton::Flat);
+}
+
+void GaldraStyle::drawDefaultPanel(QPainter* painter, const QStyleOptionButton& button, bool small) const
+{
+    // Inside the clear margin the skin keeps around its panels for the glow.
+    const QRectF panel =
+        QRectF(button.rect)
+            .adjusted(small ? 1.5 : 2.5, small ? 1.5 : 2.5, small ? -1.5 : -2.5, small ? -1.5 : -2.5);
+    const bool down = button.state & (State_Sunken | State_On);
+    const bool hover = button.state & State_MouseOver;
+    const QColor fill =
+        button.palette.color(QPalette::Active, down || hover ? QPalette::Dark : QPalette::Highlight);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(button.palette.color(QPalette::Active, QPalette::Dark));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(panel, DEFAULT_PANEL_RADIUS, DEFAULT_PANEL_RADIUS);
+    painter->restore();
+}
+
+void GaldraStyle::drawFocusRing(QPainter* painter, const QRect& rect, const QPalette& palette) const
+{
+    if (rect.width() < 4 || rect.height() < 4)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(palette.color(QPalette::Active, QPalette::Highlight), FOCUS_RING_WIDTH));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), DEFAULT_PANEL_RADIUS, DEFAULT_PANEL_RADIUS);
     painter->restore();
 }

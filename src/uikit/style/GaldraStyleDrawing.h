@@ -14,13 +14,15 @@ namespace GaldraDrawing {
 constexpr int GLOW_INTERVAL_MS = 33;
 constexpr double GLOW_FULL_TURN = 6.283;
 constexpr double GLOW_STEP = 0.10471666666666667;
-// Fonts: 40/3 points everywhere, 16 for headings and tabs, 32/3 for small print (single precision).
+// Fonts: 40/3 points everywhere, small print included, 16 for headings and tabs (single precision).
 constexpr double BODY_POINT_SIZE = double(float(40.0 / 3.0));
 constexpr double HEADING_POINT_SIZE = 16.0;
-constexpr double SMALL_POINT_SIZE = double(float(32.0 / 3.0));
 // Both scroll bar buttons together take this length of the bar.
 constexpr int SCROLL_BAR_BUTTONS = 32;
 constexpr int BUSY_BLOCK_WIDTH = 20;
+// The default button's filled panel and the keyboard focus ring share the skin's corner radius.
+constexpr double DEFAULT_PANEL_RADIUS = 6.0;
+constexpr double FOCUS_RING_WIDTH = 2.0;
 
 inline int widthOf(const QPixmap& picture)
 {

@@ -11,8 +11,14 @@ void GaldraStyle::drawTabShape(const QStyleOption* option, QPainter* painter) co
         const QPixmap& leftEnd = imageAt(pictures.component, pictures.row, pictures.leftPart);
         const QPixmap& rightEnd = imageAt(pictures.component, pictures.row, pictures.rightPart);
         const QPixmap& middle = imageAt(pictures.component, pictures.row, SkinCatalog::IT);
-        const QRect rect = tab->rect;
+        QRect rect = tab->rect;
         painter->setClipping(false);
+        // The pictures are drawn for a tab on top; a tab at the side gets them turned down its length.
+        if (!isHorizontalShape(tab->shape)) {
+            painter->translate(rect.right() + 1, rect.y());
+            painter->rotate(90);
+            rect = QRect(0, 0, tab->rect.height(), tab->rect.width());
+        }
         drawAt(painter, rect.x(), rect.y(), leftEnd);
         drawAt(painter, rect.right() + 1 - widthOf(rightEnd), rect.y(), rightEnd);
         const int ends = widthOf(leftEnd) + widthOf(rightEnd);
@@ -35,10 +41,10 @@ void GaldraStyle::drawTabLabel(const QStyleOption* option, QPainter* painter, co
     painter->save();
     if (east || west) {
         if (east) {
-            painter->translate(textRect.width(), textRect.y());
+            painter->translate(textRect.right() + 1, textRect.y());
             painter->rotate(90);
         } else {
-            painter->translate(0, textRect.bottom() + 1);
+            painter->translate(textRect.x(), textRect.bottom() + 1);
             painter->rotate(-90);
         }
         textRect = QRect(0, 0, tab->rect.height(), tab->rect.width());
