@@ -129,9 +129,9 @@ void tst_DeviceCalibrationPage::spectrophotometerStates_data()
     QTest::addColumn<QStringList>("marks");
     QTest::addColumn<QString>("arrow");
 
-    const QStringList none{"cross", "cross", "cross"};
-    const QStringList connected{"check", "cross", "cross"};
-    const QStringList calibrated{"check", "check", "cross"};
+    const QStringList none{"pending", "pending", "pending"};
+    const QStringList connected{"check", "pending", "pending"};
+    const QStringList calibrated{"check", "check", "pending"};
     const QStringList all{"check", "check", "check"};
     QTest::newRow("not connected") << false << false << 2 << 1 << false << true << NotConnected << false
                                    << false << none << "";
@@ -320,14 +320,14 @@ void tst_DeviceCalibrationPage::colorimeterStates()
         if (instrument == DEVICE_Q9_PRO) {
             QCOMPARE(seen.size(), 2);
             QCOMPARE(rig.markOf(form.lblConnectedIcon),
-                     plugged ? QStringLiteral("check") : QStringLiteral("cross"));
-            QCOMPARE(rig.markOf(form.lblCalibratedIcon), QStringLiteral("cross"));
+                     plugged ? QStringLiteral("check") : QStringLiteral("pending"));
+            QCOMPARE(rig.markOf(form.lblCalibratedIcon), QStringLiteral("pending"));
         } else {
             QCOMPARE(seen, rows);
             QVERIFY(!form.btnCalibrate->isVisible());
             // The colorimeter layout marks the instrument as found whenever it may be passed.
             QCOMPARE(rig.markOf(form.lblConnectedIcon),
-                     next ? QStringLiteral("check") : QStringLiteral("cross"));
+                     next ? QStringLiteral("check") : QStringLiteral("pending"));
         }
     }
     // The colorimeters calibrate themselves once found uncalibrated.
@@ -428,7 +428,7 @@ void tst_DeviceCalibrationPage::unplugDuringCalibration()
     QTRY_COMPARE(form.lblInstructions->text(), QString::fromLatin1(NotConnected));
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!form.btnCalibrate->isEnabled());
-    QCOMPARE(rig.markOf(form.lblConnectedIcon), QStringLiteral("cross"));
+    QCOMPARE(rig.markOf(form.lblConnectedIcon), QStringLiteral("pending"));
     QCOMPARE(rig.view()->dialPicture(), DeviceCalibrationPageView::DialPicture::NotConnected);
 
     // Back again, the page takes it up from the start.

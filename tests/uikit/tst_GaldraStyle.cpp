@@ -575,14 +575,20 @@ private slots:
         tab.position = QStyleOptionTab::TabPosition(position);
         tab.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
         tab.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
-        tab.rect = QRect(0, 0, 180, 40);
-        QImage image = canvas();
+        // A tab at the side has the pictures turned down its length: its first end at the top.
+        const bool side = shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast ||
+                          shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+        tab.rect = side ? QRect(0, 0, 40, 180) : QRect(0, 0, 180, 40);
+        QImage image = side ? canvas(60, 200) : canvas();
         QPainter painter(&image);
         m_style->drawControl(QStyle::CE_TabBarTabShape, &tab, &painter);
         painter.end();
-        QCOMPARE(image.pixelColor(0, 0), fixtureColour(component, row, leftPart));
-        QCOMPARE(image.pixelColor(179, 0), fixtureColour(component, row, rightPart));
-        QCOMPARE(image.pixelColor(90, 0), fixtureColour(component, row, SkinCatalog::IT));
+        const auto at = [&](int along) {
+            return side ? image.pixelColor(39, along) : image.pixelColor(along, 0);
+        };
+        QCOMPARE(at(0), fixtureColour(component, row, leftPart));
+        QCOMPARE(at(179), fixtureColour(component, row, rightPart));
+        QCOMPARE(at(90), fixtureColour(component, row, SkinCatalog::IT));
     }
 
     void cornersCutAtTheCentreOfSmallRectangles()
@@ -961,6 +967,138 @@ private slots:
         QCOMPARE(style.polishedPushButtons().size(), 1);
     }
 
+    // --- the rules of the look
+
+    void defaultButtonIsFilledWithTheAccentAndWritesWhite()
+    {
+        const QPalette palette = m_skin->globalPalette();
+        const auto paint = [&](QStyleOptionButton::ButtonFeatures features, QStyle::State state) {
+            QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            QStyleOptionButton option;
+            option.state = state;
+            option.features = features;
+            option.rect = image.rect();
+            option.palette = palette;
+            option.text = QStringLiteral("Next");
+            option.fontMetrics = QFontMetrics(painter.font());
+            m_skin->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+            m_skin->drawControl(QStyle::CE_PushButtonLabel, &option, &painter);
+            painter.end();
+            return image;
+        };
+        const QImage filled = paint(QStyleOptionButton::DefaultButton, QStyle::State_Enabled);
+        QCOMPARE(filled.pixelColor(8, 8), palette.color(QPalette::Active, QPalette::Highlight));
+        bool white = false;
+        for (int x = 30; x < 90 && !white; ++x) {
+            for (int y = 10; y < 30 && !white; ++y)
+                white = filled.pixelColor(x, y) == palette.color(QPalette::Active, QPalette::HighlightedText);
+        }
+        QVERIFY2(white, "the default button writes its text in white");
+        // A plain button and a disabled default keep the skin's light panel.
+        for (const QImage& plain :
+             {paint({}, QStyle::State_Enabled), paint(QStyleOptionButton::DefaultButton, {})})
+            QVERIFY(plain.pixelColor(8, 8) != palette.color(QPalette::Active, QPalette::Highlight));
+    }
+
+    void comboBoxWritesItsTextLeftInNormalWeight()
+    {
+        QComboBox combo;
+        combo.addItem(QStringLiteral("ii"));
+        m_skin->polish(&combo);
+        QCOMPARE(combo.font().weight(), QFont::Normal);
+        QImage image(240, 34, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionComboBox option;
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled;
+        option.currentText = QStringLiteral("ii");
+        option.palette = m_skin->globalPalette();
+        option.fontMetrics = QFontMetrics(painter.font());
+        m_skin->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter);
+        painter.end();
+        int leftmost = INT_MAX;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y) != QColor(Qt::white))
+                    leftmost = std::min(leftmost, x);
+            }
+        }
+        QVERIFY(leftmost < image.width() / 4);
+    }
+
+    void focusShowsAnAccentRing_data()
+    {
+        QTest::addColumn<int>("element");
+        QTest::newRow("button") << int(QStyle::PE_PanelButtonCommand);
+        QTest::newRow("field") << int(QStyle::PE_PanelLineEdit);
+        QTest::newRow("check box, tab, other") << int(QStyle::PE_FrameFocusRect);
+    }
+
+    void focusShowsAnAccentRing()
+    {
+        QFETCH(int, element);
+        const QColor accent = m_skin->globalPalette().color(QPalette::Active, QPalette::Highlight);
+        const auto accentPixels = [&](QStyle::State state) {
+            QImage image(100, 36, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            QStyleOptionButton button;
+            QStyleOptionFrame frame;
+            frame.lineWidth = 1;
+            QStyleOption& option = element == int(QStyle::PE_PanelButtonCommand)
+                                       ? static_cast<QStyleOption&>(button)
+                                       : static_cast<QStyleOption&>(frame);
+            option.rect = image.rect().adjusted(2, 2, -2, -2);
+            option.state = state;
+            option.palette = m_skin->globalPalette();
+            m_skin->drawPrimitive(QStyle::PrimitiveElement(element), &option, &painter);
+            painter.end();
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() > 200 && std::abs(pixel.red() - accent.red()) < 24 &&
+                        std::abs(pixel.green() - accent.green()) < 24 &&
+                        std::abs(pixel.blue() - accent.blue()) < 24)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(accentPixels(QStyle::State_Enabled | QStyle::State_HasFocus) > 100, true);
+        if (element != int(QStyle::PE_FrameFocusRect))
+            QCOMPARE(accentPixels(QStyle::State_Enabled), 0);
+    }
+
+    void messageBoxIconsAreTheSkinsAndDialogButtonsHaveNone_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("information") << int(QStyle::SP_MessageBoxInformation)
+                                     << QStringLiteral("MessageInformation");
+        QTest::newRow("question") << int(QStyle::SP_MessageBoxQuestion) << QStringLiteral("MessageQuestion");
+        QTest::newRow("warning") << int(QStyle::SP_MessageBoxWarning) << QStringLiteral("MessageWarning");
+        QTest::newRow("error") << int(QStyle::SP_MessageBoxCritical) << QStringLiteral("MessageError");
+    }
+
+    void messageBoxIconsAreTheSkinsAndDialogButtonsHaveNone()
+    {
+        QFETCH(int, icon);
+        QFETCH(QString, picture);
+        const QImage drawn(BUILD_IMAGES + picture + QStringLiteral(".png"));
+        QVERIFY(!drawn.isNull());
+        const QIcon standard = m_skin->standardIcon(QStyle::StandardPixmap(icon));
+        QCOMPARE(standard.pixmap(drawn.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
+        for (QStyle::StandardPixmap button : {QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton,
+                                              QStyle::SP_DialogYesButton, QStyle::SP_DialogRetryButton})
+            QVERIFY(m_skin->standardIcon(button).isNull());
+        QCOMPARE(m_skin->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    }
+
     void polishedFonts()
     {
         GaldraStyle style(m_fixture);
@@ -979,7 +1117,8 @@ private slots:
         QCOMPARE(heading.font().weight(), QFont::DemiBold);
         QCOMPARE(heading.palette().color(QPalette::Active, QPalette::WindowText),
                  heading.palette().color(QPalette::Active, QPalette::BrightText));
-        QCOMPARE(small.font().pointSizeF(), double(float(32.0 / 3.0)));
+        // Small print is never below the body size.
+        QCOMPARE(small.font().pointSizeF(), plain.font().pointSizeF());
         QCOMPARE(button.font().weight(), QFont::DemiBold);
         QCOMPARE(tabs.font().pointSize(), 16);
     }

@@ -165,15 +165,15 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
-    void displayButtonShowsTickOrCross_data()
+    void displayButtonShowsTickOrPendingMark_data()
     {
         QTest::addColumn<bool>("profiled");
         QTest::addColumn<QString>("icon");
         QTest::newRow("profiled") << true << QStringLiteral("GreenCheck");
-        QTest::newRow("not profiled") << false << QStringLiteral("RedX");
+        QTest::newRow("not profiled") << false << QStringLiteral("PendingMark");
     }
 
-    void displayButtonShowsTickOrCross()
+    void displayButtonShowsTickOrPendingMark()
     {
         QFETCH(bool, profiled);
         QFETCH(QString, icon);

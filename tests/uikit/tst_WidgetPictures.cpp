@@ -23,7 +23,8 @@ private slots:
             QStringLiteral("PhotoButtonNormal"), QStringLiteral("PhotoButtonHover"),
             QStringLiteral("PhotoButtonPressed"), QStringLiteral("PhotoButtonSmallNormal"),
             QStringLiteral("PhotoButtonSmallHover"), QStringLiteral("PhotoButtonSmallPressed"),
-            QStringLiteral("ProfiledButton"), QStringLiteral("GreenCheck"), QStringLiteral("RedX"),
+            QStringLiteral("ProfiledButton"), QStringLiteral("GreenCheck"), QStringLiteral("RedX"), QStringLiteral("PendingMark"),
+            QStringLiteral("FooterLogo"),
             // Indicator window.
             QStringLiteral("IconNextEnabled"), QStringLiteral("IconNextDisabled"),
             QStringLiteral("IconBackEnabled"), QStringLiteral("IconBackDisabled"),

@@ -37,6 +37,16 @@ struct GalleryTree
 };
 
 QList<GalleryTree> galleryTrees();
+// The trees of an edition, in the gallery's order.
+QList<GalleryTree> galleryTreesOf(int edition);
+
+class BaseViewWidget;
+class HomeWarningView;
+// Walks a tree as the gallery does: every page on screen is handed to onPage before the walk moves
+// on, and the home confirmation of its first standard page to onConfirmation when the tree asks for it.
+void walkGalleryTree(const GalleryTree& tree,
+                     const std::function<void(WizardTestDriver& driver, BaseViewWidget* page)>& onPage,
+                     const std::function<void(HomeWarningView* confirmation)>& onConfirmation = {});
 
 void addDisplayPlacementTrees(QList<GalleryTree>& trees);
 void addDisplaySettingsTrees(QList<GalleryTree>& trees);

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int MAX_PAGES_PER_TREE = 100;
-
 class Gallery
 {
 public:
@@ -40,30 +38,14 @@ public:
 
     void walk(const GalleryTree& tree)
     {
-        WizardTestDriver driver;
-        BaseWizardBranchData display;
-        BaseWizardBranchData printer;
-        GalleryContext context{driver.areas(), display, printer};
-        driver.start(tree.build(context), display, tree.branch);
-        bool confirmationShown = !tree.withHomeConfirmation;
-        for (int page = 0; page < MAX_PAGES_PER_TREE; ++page) {
-            BaseViewWidget* view = driver.pageOnScreen();
-            if (!view)
-                break;
-            save(driver.grabWindow(), WizardTestDriver::nameOf(view));
-            if (!confirmationShown && driver.footer() && driver.home()) {
-                if (HomeWarningView* dialog = driver.openConfirmation())
-                    save(dialog->grab().toImage(), QStringLiteral("HomeWarningView"));
-                driver.cancelHome();
-                confirmationShown = true;
-            }
-            if (tree.onPage)
-                tree.onPage(driver);
-            const int completions = driver.branchCompletions();
-            const bool moved = tree.moveOn ? tree.moveOn(driver) : driver.next();
-            if (!moved || driver.branchCompletions() != completions || driver.pageOnScreen() == view)
-                break;
-        }
+        walkGalleryTree(
+            tree,
+            [this](WizardTestDriver& driver, BaseViewWidget* view) {
+                save(driver.grabWindow(), WizardTestDriver::nameOf(view));
+            },
+            [this](HomeWarningView* dialog) {
+                save(dialog->grab().toImage(), QStringLiteral("HomeWarningView"));
+            });
     }
 
     int count() const { return mCount; }
@@ -113,11 +95,8 @@ int main(int argc, char** argv)
         out.remove(old);
 
     Gallery gallery(folder);
-    for (const GalleryTree& tree : galleryTrees()) {
-        if (!tree.editions.isEmpty() && !tree.editions.contains(edition))
-            continue;
+    for (const GalleryTree& tree : galleryTreesOf(edition))
         gallery.walk(tree);
-    }
     // The main window itself, the welcome dialog and the about box.
     renderLauncherWindows(edition, [&gallery](const QImage& picture, const QString& name) {
         return gallery.save(picture, name);

@@ -78,10 +78,13 @@ void drawCard(QPainter& p, const QRectF& r)
 
 // A monitor with the instrument resting in the middle of its screen.
 void drawInstrumentOnMonitor(QPainter& p, const QRectF& box, qreal dialAngle, const QColor& dialColour,
-                             bool withInstrument)
+                             bool withInstrument, bool laptop = false)
 {
-    drawMonitor(p, box, kText, kScreen);
-    const QRectF frame(box.left(), box.top(), box.width(), box.height() * 0.72);
+    if (laptop)
+        drawLaptop(p, box, kText, kScreen);
+    else
+        drawMonitor(p, box, kText, kScreen);
+    const QRectF frame(box.left(), box.top(), box.width(), box.height() * (laptop ? 0.68 : 0.72));
     const QPointF centre = frame.center();
     if (withInstrument) {
         drawCable(p, centre - QPointF(0, box.width() * 0.14),
@@ -95,11 +98,17 @@ void drawInstrumentOnMonitor(QPainter& p, const QRectF& box, qreal dialAngle, co
     }
 }
 
+// Where the instrument goes; no tick, since nothing is placed yet.
 void drawPositionDevice(QPainter& p, const QRectF& r)
 {
     drawInstrumentOnMonitor(p, QRectF(r.left() + 30, r.top() + 26, r.width() - 60, r.height() - 46), 0,
                             kSuccess, true);
-    drawBadge(p, QRectF(r.right() - 52, r.top() + 12, 38, 38), Badge::Ok);
+}
+
+void drawPositionDeviceLaptop(QPainter& p, const QRectF& r)
+{
+    drawInstrumentOnMonitor(p, QRectF(r.left() + 20, r.top() + 30, r.width() - 40, r.height() - 50), 0,
+                            kSuccess, true, true);
 }
 
 // The instrument large, its dial turned away from the measuring position, with the arrow to turn it.
@@ -145,7 +154,9 @@ void drawProjection(QPainter& p, const QRectF& r, bool aimed)
         p.drawEllipse(screen.center(), 8, 8);
     }
     drawInstrument(p, at, 28, aimed ? 0 : 200, aimed ? kSuccess : kWarning);
-    drawBadge(p, QRectF(r.right() - 52, r.bottom() - 52, 38, 38), aimed ? Badge::Ok : Badge::Warning);
+    // How to aim is shown before anything is aimed: only the wrong aim carries a mark.
+    if (!aimed)
+        drawBadge(p, QRectF(r.right() - 52, r.bottom() - 52, 38, 38), Badge::Warning);
 }
 
 void drawProjectorHowTo(QPainter& p, const QRectF& r)
@@ -218,7 +229,6 @@ void drawDeviceFlat(QPainter& p, const QRectF& r)
     p.setBrush(kAccent);
     p.drawRect(QRectF(surfaceX, r.center().y() - 12, 4, 24));
     drawCable(p, QPointF(body.right(), body.top() + 10), QPointF(r.right() - 20, r.top() + 20), 3);
-    drawBadge(p, QRectF(r.right() - 42, r.bottom() - 42, 30, 30), Badge::Ok);
 }
 
 } // namespace
@@ -232,6 +242,7 @@ PictureList displayPlacementPictures()
     };
     PictureList list;
     list.push_back({QStringLiteral("PositionDevice"), state, inset(drawPositionDevice)});
+    list.push_back({QStringLiteral("PositionDeviceLaptop"), state, inset(drawPositionDeviceLaptop)});
     list.push_back({QStringLiteral("MeasuringDiffuser"), state,
                     inset([](QPainter& p, const QRectF& r) { drawWrongDial(p, r, false); })});
     list.push_back({QStringLiteral("rotateDiffuserProjector"), state,

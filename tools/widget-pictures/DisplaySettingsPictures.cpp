@@ -11,34 +11,6 @@ namespace {
 
 const QColor kScreen(0xDC, 0xE8, 0xFC);
 
-void drawLaptop(QPainter& p, const QRectF& box, const QColor& ink, const QColor& screen)
-{
-    // The lid with its screen, then the base seen slightly from above.
-    const QRectF lid(box.left() + box.width() * 0.12, box.top(), box.width() * 0.76, box.height() * 0.68);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawRoundedRect(lid, box.width() * 0.04, box.width() * 0.04);
-    const qreal bezel = box.width() * 0.04;
-    QLinearGradient glass(lid.topLeft(), lid.bottomRight());
-    glass.setColorAt(0, screen.lighter(115));
-    glass.setColorAt(1, screen);
-    p.setBrush(glass);
-    p.drawRoundedRect(lid.adjusted(bezel, bezel, -bezel, -bezel * 1.5), 1.5, 1.5);
-    QPainterPath base;
-    const qreal top = lid.bottom() + box.height() * 0.02;
-    base.moveTo(lid.left() - box.width() * 0.02, top);
-    base.lineTo(lid.right() + box.width() * 0.02, top);
-    base.lineTo(box.right(), top + box.height() * 0.14);
-    base.lineTo(box.left(), top + box.height() * 0.14);
-    base.closeSubpath();
-    p.setBrush(ink);
-    p.drawPath(base);
-    p.setBrush(screen.darker(115));
-    p.drawRoundedRect(QRectF(box.center().x() - box.width() * 0.1, top + box.height() * 0.04,
-                             box.width() * 0.2, box.height() * 0.05),
-                      1, 1);
-}
-
 // A picture of a display kind centred in its square, the artwork kept to the proportions it needs.
 Picture kindPicture(const QString& name, const QSize& size,
                     const std::function<void(QPainter&, const QRectF&)>& drawKind, qreal aspect)

@@ -52,6 +52,7 @@ QColor accentFor(Look look);
 void drawPanel(QPainter& p, const QRectF& area, Look look);
 void drawMonitor(QPainter& p, const QRectF& box, const QColor& ink, const QColor& screen);
 void drawPrinter(QPainter& p, const QRectF& box, const QColor& ink, const QColor& paper);
+void drawLaptop(QPainter& p, const QRectF& box, const QColor& ink, const QColor& screen);
 void drawProjector(QPainter& p, const QRectF& box, const QColor& ink, const QColor& light);
 void drawMenuIcon(QPainter& p, const QRectF& area, const QString& kind, Look look);
 void drawRoundMark(QPainter& p, const QRectF& area, const QColor& fill, const std::function<void()>& glyph);

@@ -36,6 +36,37 @@ PictureList widgetPictures()
                         drawRoundMark(p, r, kError, [&] { drawCross(p, r, Qt::white, r.width() * 0.12); });
                     }});
 
+    // The message boxes' icons, in the palette.
+    const auto letter = [](QPainter& p, const QRectF& r, const QString& text) {
+        QFont font(QStringLiteral("Arial"));
+        font.setBold(true);
+        font.setPixelSize(qRound(r.height() * 0.6));
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(r, Qt::AlignCenter, text);
+    };
+    list.push_back(
+        {QStringLiteral("MessageInformation"), QSize(32, 32), [letter](QPainter& p, const QRectF& r) {
+             drawRoundMark(p, r, kAccent, [&] { letter(p, r, QStringLiteral("i")); });
+         }});
+    list.push_back({QStringLiteral("MessageQuestion"), QSize(32, 32), [letter](QPainter& p, const QRectF& r) {
+                        drawRoundMark(p, r, kAccent, [&] { letter(p, r, QStringLiteral("?")); });
+                    }});
+    list.push_back({QStringLiteral("MessageWarning"), QSize(32, 32),
+                    [](QPainter& p, const QRectF& r) { drawWarningTriangle(p, r, kWarning); }});
+    list.push_back({QStringLiteral("MessageError"), QSize(32, 32), [](QPainter& p, const QRectF& r) {
+                        drawRoundMark(p, r, kError, [&] { drawCross(p, r, Qt::white, r.width() * 0.11); });
+                    }});
+
+    // A step not yet done: a neutral ring, neither a failure nor a success.
+    list.push_back({QStringLiteral("PendingMark"), QSize(24, 24), [](QPainter& p, const QRectF& r) {
+                        p.setRenderHint(QPainter::Antialiasing);
+                        p.setPen(QPen(kSecondary, r.width() * 0.09));
+                        p.setBrush(Qt::NoBrush);
+                        const qreal inset = r.width() * 0.14;
+                        p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
+                    }});
+
     list.push_back({QStringLiteral("IconNextEnabled"), QSize(16, 16),
                     [](QPainter& p, const QRectF& r) { drawChevron(p, r, kAccent, true); }});
     list.push_back({QStringLiteral("IconNextDisabled"), QSize(16, 16),
@@ -104,6 +135,28 @@ PictureList widgetPictures()
         list.push_back({QStringLiteral("Btn_MovieHelp") + QLatin1String(state.suffix), QSize(32, 32),
                         [look](QPainter& p, const QRectF& r) { drawPlayButton(p, r, look); }});
     }
+
+    // The maker's mark in the footer: three overlapping primaries and the name.
+    list.push_back(
+        {QStringLiteral("FooterLogo"), QSize(132, 28), [](QPainter& p, const QRectF& r) {
+             const qreal d = r.height() * 0.5;
+             const QColor primaries[3] = {QColor(0xE0, 0x3E, 0x4A, 200), QColor(0x2D, 0xA4, 0x4E, 200),
+                                          QColor(0x1F, 0x6F, 0xEB, 200)};
+             const QPointF centres[3] = {{d * 0.75, d * 0.78}, {d * 1.35, d * 0.78}, {d * 1.05, d * 1.28}};
+             p.setPen(Qt::NoPen);
+             for (int i = 0; i < 3; ++i) {
+                 p.setBrush(primaries[i]);
+                 p.drawEllipse(centres[i], d * 0.5, d * 0.5);
+             }
+             QFont name(QStringLiteral("Arial"));
+             name.setPixelSize(int(r.height() * 0.5));
+             name.setBold(true);
+             name.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+             p.setFont(name);
+             p.setPen(kText);
+             p.drawText(r.adjusted(d * 2.1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        QStringLiteral("VARNHOLT"));
+         }});
 
     list.push_back({QStringLiteral("AboutBox"), QSize(536, 279),
                     [](QPainter& p, const QRectF& r) { drawAboutBox(p, r); }});

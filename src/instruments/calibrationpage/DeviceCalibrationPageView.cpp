@@ -107,7 +107,7 @@ void DeviceCalibrationPageView::loadPictures()
     mArrowEmissiveFromAbove = load(QStringLiteral("ArrowEmissiveFromAbove"));
     mArrowAmbientFromBelow = load(QStringLiteral("ArrowAmbientFromBelow"));
     mGreenCheck = load(QStringLiteral("GreenCheck"));
-    mRedX = load(QStringLiteral("RedX"));
+    mPending = load(QStringLiteral("PendingMark"));
 }
 
 void DeviceCalibrationPageView::setUpVideoButton()
@@ -209,11 +209,11 @@ void DeviceCalibrationPageView::setq9ProCalibrationSetting(const QString& calibr
     if (isConnected) {
         ui.lblConnectedIcon->setPixmap(mGreenCheck);
         ui.deviceConnectedIconContainer->setPixmap(mConnectedPicture);
-        ui.lblCalibratedIcon->setPixmap(isCalibrated ? mGreenCheck : mRedX);
+        ui.lblCalibratedIcon->setPixmap(isCalibrated ? mGreenCheck : mPending);
     } else {
         ui.deviceConnectedIconContainer->setPixmap(mNotConnectedPicture);
-        ui.lblConnectedIcon->setPixmap(mRedX);
-        ui.lblCalibratedIcon->setPixmap(mRedX);
+        ui.lblConnectedIcon->setPixmap(mPending);
+        ui.lblCalibratedIcon->setPixmap(mPending);
     }
     ui.lblPositionedIcon->hide();
     ui.lblPositionedText->hide();
@@ -223,7 +223,7 @@ void DeviceCalibrationPageView::setq9ProCalibrationSetting(const QString& calibr
 void DeviceCalibrationPageView::setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled)
 {
     ui.lblInstructions->setText(calibrationMessage);
-    ui.lblConnectedIcon->setPixmap(isNextEnabled ? mGreenCheck : mRedX);
+    ui.lblConnectedIcon->setPixmap(isNextEnabled ? mGreenCheck : mPending);
     ui.deviceConnectedIconContainer->setPixmap(isNextEnabled ? mConnectedPicture : mNotConnectedPicture);
     ui.lblCalibratedIcon->hide();
     ui.lblCalibratedText->hide();
@@ -337,7 +337,7 @@ const QPixmap& DeviceCalibrationPageView::targetPixmap(TargetPicture target) con
 
 void DeviceCalibrationPageView::setRow(QLabel* icon, QLabel* text, bool done, const QString& caption)
 {
-    icon->setPixmap(done ? mGreenCheck : mRedX);
+    icon->setPixmap(done ? mGreenCheck : mPending);
     text->setText(caption);
 }
 

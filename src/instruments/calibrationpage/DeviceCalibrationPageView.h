@@ -120,7 +120,8 @@ private:
     QPixmap mArrowEmissiveFromAbove;
     QPixmap mArrowAmbientFromBelow;
     QPixmap mGreenCheck;
-    QPixmap mRedX;
+    // A step not yet done; red is kept for what failed.
+    QPixmap mPending;
 
     QString mConnectText;
     QString mConnectedText;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPushButton;
+class QStyleOptionButton;
 class QTimer;
 
 // The application style: push buttons, combo boxes, tabs, frames, text fields, scroll bars, progress bars,
@@ -70,6 +71,9 @@ public:
                     const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
                            const QWidget* widget = nullptr) const override;
+    // Message-box icons are the skin's own; dialog buttons and other stock icons carry none.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
 
@@ -108,6 +112,11 @@ private:
     int leftWidth(int component) const;
     int rightWidth(int component) const;
 
+    // The default button (Next, Finish, OK) is filled with the accent and written in white.
+    static bool isFilledDefault(const QStyleOptionButton& button);
+    void drawDefaultPanel(QPainter* painter, const QStyleOptionButton& button, bool small) const;
+    // The accent ring that shows which control has the keyboard focus.
+    void drawFocusRing(QPainter* painter, const QRect& rect, const QPalette& palette) const;
     void drawPushButtonLabel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawTabShape(const QStyleOption* option, QPainter* painter) const;
     void drawTabLabel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;

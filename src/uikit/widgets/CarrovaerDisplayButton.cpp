@@ -8,7 +8,7 @@ CarrovaerDisplayButton::CarrovaerDisplayButton(QWidget* parent) : FancyButtonWid
     for (QPixmap& background : backgroundPixmaps)
         ControlResourceHelper::loadImagePixmapFromFile(background, QStringLiteral("ProfiledButton"));
     ControlResourceHelper::loadImagePixmapFromFile(profiledIcon, QStringLiteral("GreenCheck"));
-    ControlResourceHelper::loadImagePixmapFromFile(notProfiledIcon, QStringLiteral("RedX"));
+    ControlResourceHelper::loadImagePixmapFromFile(notProfiledIcon, QStringLiteral("PendingMark"));
     setFixedSize(backgroundPixmaps[StateNormal].size());
     // The mark sits in the middle of the button; at the default (0, 0) only a quarter of it shows.
     iconCentre = QPoint(width() / 2, height() / 2);

@@ -89,10 +89,10 @@ void FancyButtonWidget::paintEvent(QPaintEvent*)
 
     painter.drawPixmap(0, 0, backgroundPixmaps[state]);
 
-    // The style gives push buttons a demi-bold font; the description is body text.
+    // The style gives push buttons a demi-bold font; the description is body text, at the body size.
     QFont descriptionFont = painter.font();
     descriptionFont.setWeight(QFont::Normal);
-    descriptionFont.setPointSizeF(onScreenPointSize(40.0 / 3.0));
+    descriptionFont.setPointSizeF(40.0 / 3.0);
     painter.setFont(descriptionFont);
     const QString shownDescription = fittedDescription(descriptionFont);
     painter.drawText(descriptionRect.translated(offset), Qt::TextWordWrap, shownDescription);

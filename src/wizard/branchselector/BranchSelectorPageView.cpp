@@ -3,6 +3,7 @@
 #include "BranchSelectorPageModel.h"
 #include "WizardStepPaneFooter.h"
 #include "WizardStepPaneHeader.h"
+#include "WizardStepTitle.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -30,6 +31,8 @@ void BranchSelectorPageView::initPage()
     ui.setupUi(this);
     if (mModel)
         setPageTitleText(mModel->branchData().branchName);
+    if (auto* heading = qobject_cast<WizardStepTitle*>(pageTitleLabel()))
+        heading->setHeading(true);
     if (QLabel* title = pageTitleLabel()) {
         QFont font = title->font();
         // The font may be sized in pixels: take the size it really has.

@@ -5,6 +5,7 @@
 #include "Utilities.h"
 #include "WizardStepPaneFooter.h"
 #include "WizardStepPaneHeader.h"
+#include "WizardStepTitle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,8 +33,8 @@ QWidget* makeContainer(QWidget* parent)
     auto* container = new QWidget(parent);
     auto* layout = new QVBoxLayout(container);
     layout->setSpacing(0);
-    // Nested page titles stand indented below their parent's title.
-    layout->setContentsMargins(12, 0, 0, 0);
+    // Nested page titles stand on the same indent as their parent's title.
+    layout->setContentsMargins(0, 0, 0, 0);
     return container;
 }
 
@@ -111,8 +112,7 @@ WizardViewWidget::WizardViewWidget(BaseWizardPageComponentAreas& componentAreas)
         ensureLayout(areas.footerArea)->addWidget(footer);
 
     mBeforeContainer = makeContainer(areas.pageTitleArea);
-    pageTitle = new QLabel(areas.pageTitleArea);
-    pageTitle->setWordWrap(true);
+    pageTitle = new WizardStepTitle(areas.pageTitleArea);
     titleMarker = new QWidget(areas.pageTitleArea);
     titleMarker->setFixedSize(10, 7);
     mAfterContainer = makeContainer(areas.pageTitleArea);
@@ -183,13 +183,24 @@ void WizardViewWidget::setPageTitleText(const QString& text)
 
 void WizardViewWidget::setPageTitleHighlighted(bool highlighted)
 {
-    if (!pageTitle)
+    auto* title = qobject_cast<WizardStepTitle*>(pageTitle.data());
+    if (!title)
         return;
-    const QPalette application = QApplication::palette();
-    const QColor colour = application.color(highlighted ? QPalette::WindowText : QPalette::Light);
-    QPalette titlePalette = pageTitle->palette();
-    titlePalette.setColor(QPalette::All, QPalette::WindowText, colour);
-    pageTitle->setPalette(titlePalette);
+    if (highlighted) {
+        WizardStepTitle::markCurrent(title, areas.pageTitleArea);
+        return;
+    }
+    if (title->stepState() != WizardStepTitle::CurrentStep)
+        return;
+    // Another page may already have become current; the steps then count from it.
+    WizardStepTitle* other = nullptr;
+    for (WizardStepTitle* candidate : WizardStepTitle::titlesOf(areas.pageTitleArea)) {
+        if (candidate != title && candidate->stepState() == WizardStepTitle::CurrentStep)
+            other = candidate;
+    }
+    title->setStepState(WizardStepTitle::FutureStep);
+    if (other)
+        WizardStepTitle::markCurrent(other, areas.pageTitleArea);
 }
 
 void WizardViewWidget::setHelpPageName(const QString& name)

@@ -58,9 +58,6 @@ void WelcomeScreenView::initPage()
     ControlResourceHelper::loadImagePixmapFromFile(warning, QStringLiteral("warning"));
     ui->lblWarningIcon->setPixmap(warning);
 
-    QFont checkFont = ui->chkShowOnStartup->font();
-    checkFont.setPixelSize(11);
-    ui->chkShowOnStartup->setFont(checkFont);
     QFont titleFont = ui->lblPageTitle->font();
     titleFont.setPixelSize(22);
     ui->lblPageTitle->setFont(titleFont);

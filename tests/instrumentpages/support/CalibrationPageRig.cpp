@@ -31,11 +31,11 @@ CalibrationPageRig::CalibrationPageRig(MeasurementDevice device, BrondoDriver* d
     mDriver->initializeDriver(device);
     mWizard = std::make_unique<WizardTestDriver>();
     QPixmap check;
-    QPixmap cross;
+    QPixmap pending;
     ControlResourceHelper::loadImagePixmapFromFile(check, QStringLiteral("GreenCheck"));
-    ControlResourceHelper::loadImagePixmapFromFile(cross, QStringLiteral("RedX"));
+    ControlResourceHelper::loadImagePixmapFromFile(pending, QStringLiteral("PendingMark"));
     mCheck = check.toImage();
-    mCross = cross.toImage();
+    mPending = pending.toImage();
 }
 
 CalibrationPageRig::~CalibrationPageRig()
@@ -119,7 +119,7 @@ QString CalibrationPageRig::markOf(const QLabel* label) const
     const QImage shown = label->pixmap().toImage();
     if (!shown.isNull() && shown == mCheck)
         return QStringLiteral("check");
-    if (!shown.isNull() && shown == mCross)
-        return QStringLiteral("cross");
+    if (!shown.isNull() && shown == mPending)
+        return QStringLiteral("pending");
     return QString();
 }

@@ -73,7 +73,7 @@ public:
     // Turns the dial and waits until the driver sees it.
     bool turnDial(int position);
 
-    // The checklist mark a label shows: "check", "cross" or "" for neither.
+    // The checklist mark a label shows: "check", "pending" (not yet done) or "" for neither.
     QString markOf(const QLabel* label) const;
 
 private:
@@ -87,5 +87,5 @@ private:
     DeviceCalibrationPageView* mView = nullptr;
     DeviceCalibrationPageModel* mModel = nullptr;
     QImage mCheck;
-    QImage mCross;
+    QImage mPending;
 };

@@ -69,7 +69,7 @@ WizardHostWindow::WizardHostWindow(QWidget* parent) : BaseLauncherView(parent)
     auto* headerLayout = new QVBoxLayout(headerWidget);
     headerLayout->setSpacing(0);
     headerLayout->setContentsMargins(20, 10, 20, 10);
-    auto* headerDevicePict = new QLabel(QStringLiteral("Branch Page"), headerWidget);
+    auto* headerDevicePict = new QLabel(headerWidget);
     headerDevicePict->setObjectName(QStringLiteral("headerDevicePict"));
     headerDevicePict->setAlignment(Qt::AlignCenter);
     auto* headerArea = new QWidget(headerWidget);

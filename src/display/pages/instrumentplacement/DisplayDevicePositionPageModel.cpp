@@ -66,6 +66,12 @@ bool DisplayDevicePositionPageModel::isProjector() const
     return branchData.monitorType == MONITOR_TYPE_PROJECTOR;
 }
 
+bool DisplayDevicePositionPageModel::isLaptop() const
+{
+    return branchData.monitorType == MONITOR_TYPE_LAPTOP ||
+           branchData.monitorType == MONITOR_TYPE_LAPTOP_PELLAN;
+}
+
 bool DisplayDevicePositionPageModel::isLaptopModuleRun() const
 {
     return laptopModule && utilities && utilities->getAppFlavor() == Kelm2Edition &&

@@ -41,6 +41,7 @@ public:
 
     int device() const;
     bool isProjector() const;
+    bool isLaptop() const;
     bool isLutResetPending() const { return lutResetPending; }
 
 signals:

@@ -118,6 +118,7 @@ void DisplayDevicePositionPageView::initPage()
     placeFont.setPixelSize(PLACE_TEXT_PX);
     ui.lblPlaceTandrel->setFont(placeFont);
     positionDevice = loadPicture("PositionDevice");
+    positionDeviceLaptop = loadPicture("PositionDeviceLaptop");
     projectorAlignment = loadPicture("ProjectorAlignment");
     measuringDiffuser = loadPicture("MeasuringDiffuser");
     noDevice = loadPicture("No_Device");
@@ -145,12 +146,13 @@ void DisplayDevicePositionPageView::initPage()
     ui.btnVideoInstructions->setText(QString());
     const QPixmap warning = loadPicture("warning");
     ui.lblWarning->setPixmap(warning);
+    ui.label_2Icon->setPixmap(warning);
 
-    // The hint stands in light grey, as small print beside the projector instructions.
+    // The hint stands in the secondary text colour beside the projector instructions, still readable.
     QPalette hintPalette = ui.lblProjectorHint->palette();
-    hintPalette.setColor(QPalette::Active, QPalette::WindowText, QColor(200, 200, 200));
-    hintPalette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(200, 200, 200));
-    hintPalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(112, 111, 113));
+    const QColor secondary = QApplication::palette().color(QPalette::Light);
+    hintPalette.setColor(QPalette::Active, QPalette::WindowText, secondary);
+    hintPalette.setColor(QPalette::Inactive, QPalette::WindowText, secondary);
     ui.lblProjectorHint->setPalette(hintPalette);
 
     if (utilities && utilities->getDeviceSupported() != DEVICE_TANDREL)
@@ -299,7 +301,10 @@ void DisplayDevicePositionPageView::onReady()
         false);
     if (!photoEdition)
         ui.lblProjectorHint->hide();
-    setCurrentBackground(pageModel->isProjector() ? projectorAlignment : positionDevice, STATE_TEXT_MARGIN);
+    const QPixmap& placement = pageModel->isProjector() ? projectorAlignment
+                               : pageModel->isLaptop()  ? positionDeviceLaptop
+                                                        : positionDevice;
+    setCurrentBackground(placement, STATE_TEXT_MARGIN);
     setNextButtonEnabled(true);
     repaint();
 }

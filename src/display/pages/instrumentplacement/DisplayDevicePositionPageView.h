@@ -66,6 +66,7 @@ private:
     QPixmap displayMeasureTarget;
     QPixmap projectorAlignment;
     QPixmap positionDevice;
+    QPixmap positionDeviceLaptop;
     QPixmap noDevice;
     QPixmap measuringDiffuser;
     QPixmap rotateDiffuserProjector;
