@@ -62,6 +62,8 @@ private slots:
 
 private:
     QString installedProfile(const QString& name, const QVector<double>& curves);
+    // "Original.icc" active, then as the placement page leaves it: remembered, the display linear.
+    bool startRunOnTheOriginal();
     QString activeProfile() { return mUtility->getCurrentProfilePath(0); }
     void quit();
 
@@ -83,6 +85,18 @@ QString tst_QuitDisplayHandler::installedProfile(const QString& name, const QVec
     if (!writeDisplayTestProfile(path, contents))
         return {};
     return path;
+}
+
+bool tst_QuitDisplayHandler::startRunOnTheOriginal()
+{
+    QString error;
+    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
+    if (!mUtility->installProfileAndSetDisplayLuts(original, 0, true, error))
+        return false;
+    if (!mManager->saveOriginalProfileInfo(0))
+        return false;
+    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
+    return mUtility->resetLUT(0);
 }
 
 void tst_QuitDisplayHandler::initTestCase()
@@ -142,13 +156,7 @@ void tst_QuitDisplayHandler::beforeAnyRunNothingChanges()
 
 void tst_QuitDisplayHandler::midRunRestoresTheOriginalProfile()
 {
-    QString error;
-    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
-    QVERIFY(mUtility->installProfileAndSetDisplayLuts(original, 0, true, error));
-    // The placement page remembers the original profile and gives the display a linear LUT.
-    QVERIFY(mManager->saveOriginalProfileInfo(0));
-    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
-    QVERIFY(mUtility->resetLUT(0));
+    QVERIFY(startRunOnTheOriginal());
     QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Varnholt_LinearProfile.icc"));
 
     quit();
@@ -158,12 +166,7 @@ void tst_QuitDisplayHandler::midRunRestoresTheOriginalProfile()
 
 void tst_QuitDisplayHandler::afterARunKeepsTheNewProfile()
 {
-    QString error;
-    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
-    QVERIFY(mUtility->installProfileAndSetDisplayLuts(original, 0, true, error));
-    QVERIFY(mManager->saveOriginalProfileInfo(0));
-    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
-    QVERIFY(mUtility->resetLUT(0));
+    QVERIFY(startRunOnTheOriginal());
 
     // The save page stores the new profile and activates it; something else is active when the program quits.
     const QString made = installedProfile(QStringLiteral("Made In The Run.icc"), NewCurves);
@@ -182,12 +185,7 @@ void tst_QuitDisplayHandler::afterARunKeepsTheNewProfile()
 // failed) does not replace the user's own at quit.
 void tst_QuitDisplayHandler::aStoredProfileNeverActivatedGivesBackTheOriginal()
 {
-    QString error;
-    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
-    QVERIFY(mUtility->installProfileAndSetDisplayLuts(original, 0, true, error));
-    QVERIFY(mManager->saveOriginalProfileInfo(0));
-    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
-    QVERIFY(mUtility->resetLUT(0));
+    QVERIFY(startRunOnTheOriginal());
     mManager->storeNewProfileByName(installedProfile(QStringLiteral("Not Activated.icc"), NewCurves));
     QVERIFY(!mManager->isNewProfileActivated());
 

@@ -94,8 +94,29 @@ private slots:
     void notConnectedTwiceRedrawsOnce();
 
 private:
+    // On the page over a driver that holds the calibration start, Calibrate pressed: the worker is in
+    // the driver's call. Null when that state is not reached.
+    HeldCalibrationDriver* calibrateOnAHeldDriver();
+
     std::unique_ptr<CalibrationPageRig> mRig;
 };
+
+HeldCalibrationDriver* tst_DeviceCalibrationPage::calibrateOnAHeldDriver()
+{
+    auto* driver = new HeldCalibrationDriver(
+        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+    mRig = std::make_unique<CalibrationPageRig>(DEVICE_TANDREL, driver);
+    CalibrationPageRig& rig = *mRig;
+    if (!rig.settleInstrument() || !rig.turnDial(DIAL_POSITION_CALIBRATION))
+        return nullptr;
+    rig.start(new TestStrategy(DEVICE_TANDREL, DIAL_POSITION_MEASURE));
+    if (!rig.wizard().next())
+        return nullptr;
+    QTest::mouseClick(rig.view()->form().btnCalibrate, Qt::LeftButton);
+    if (!QTest::qWaitFor([driver] { return driver->inCall.load(); }, 5000))
+        return nullptr;
+    return driver;
+}
 
 void tst_DeviceCalibrationPage::initTestCase()
 {
@@ -499,16 +520,9 @@ void tst_DeviceCalibrationPage::showingAgainFollowsTheInstrumentOnce()
 
 void tst_DeviceCalibrationPage::hidingDoesNotWaitForTheWorker()
 {
-    auto* driver = new HeldCalibrationDriver(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mRig = std::make_unique<CalibrationPageRig>(DEVICE_TANDREL, driver);
+    HeldCalibrationDriver* driver = calibrateOnAHeldDriver();
+    QVERIFY(driver);
     CalibrationPageRig& rig = *mRig;
-    QVERIFY(rig.settleInstrument());
-    QVERIFY(rig.turnDial(DIAL_POSITION_CALIBRATION));
-    rig.start(new TestStrategy(DEVICE_TANDREL, DIAL_POSITION_MEASURE));
-    QVERIFY(rig.wizard().next());
-    QTest::mouseClick(rig.view()->form().btnCalibrate, Qt::LeftButton);
-    QTRY_VERIFY(driver->inCall.load());
 
     // Should the page wait for the worker, this lets it go after a while instead of never.
     QTimer::singleShot(5000, driver, [driver] { driver->gate.release(); });
@@ -532,16 +546,9 @@ void tst_DeviceCalibrationPage::hidingDoesNotWaitForTheWorker()
 // and go on its own.
 void tst_DeviceCalibrationPage::releasingTheTreeDoesNotWaitForTheWorker()
 {
-    auto* driver = new HeldCalibrationDriver(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mRig = std::make_unique<CalibrationPageRig>(DEVICE_TANDREL, driver);
+    HeldCalibrationDriver* driver = calibrateOnAHeldDriver();
+    QVERIFY(driver);
     CalibrationPageRig& rig = *mRig;
-    QVERIFY(rig.settleInstrument());
-    QVERIFY(rig.turnDial(DIAL_POSITION_CALIBRATION));
-    rig.start(new TestStrategy(DEVICE_TANDREL, DIAL_POSITION_MEASURE));
-    QVERIFY(rig.wizard().next());
-    QTest::mouseClick(rig.view()->form().btnCalibrate, Qt::LeftButton);
-    QTRY_VERIFY(driver->inCall.load());
 
     QTimer::singleShot(5000, driver, [driver] { driver->gate.release(); });
     QElapsedTimer clock;
