@@ -12,8 +12,9 @@
 #include <QFile>
 
 DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
-                                             IMeasurementLogger* logger)
-    : mDisplayUtility(displayUtility), mProfiling(profiling), mLogger(logger)
+                                             IMeasurementLogger* logger, DisplayProfileKeeper* keeper)
+    : mDisplayUtility(displayUtility), mProfiling(profiling), mLogger(logger),
+      mKeeper(keeper ? keeper : &mOwnKeeper)
 {
 }
 
@@ -40,53 +41,57 @@ QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
 
 bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, int displayIndex)
 {
-    return InstallActivateMonitorProfileS(path, displayIndex);
+    const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
+    // The save page installs the profile it has just stored: from now on the display keeps it.
+    if (activated && !path.isEmpty() && path == mKeeper->newProfile())
+        mKeeper->markNewProfileActivated(path);
+    return activated;
 }
 
 bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
 {
-    mOriginalProfile = GetActiveMonitorProfile(displayIndex);
-    return !mOriginalProfile.isEmpty();
+    mKeeper->setOriginalProfile(GetActiveMonitorProfile(displayIndex));
+    return mKeeper->hasOriginalProfile();
 }
 
 bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVector<unsigned short>&)
 {
-    if (mOriginalProfile.isEmpty())
+    if (!mKeeper->hasOriginalProfile())
         return true;
-    return InstallActivateMonitorProfile(mOriginalProfile, displayIndex);
+    return InstallActivateMonitorProfileS(mKeeper->originalProfile(), displayIndex);
 }
 
 bool DisplayProfileManager::storeOriginalProfileByName(const QString& path)
 {
-    mOriginalProfile = path;
-    return !mOriginalProfile.isEmpty();
+    mKeeper->setOriginalProfile(path);
+    return mKeeper->hasOriginalProfile();
 }
 
 QString DisplayProfileManager::getOriginalProfileName() const
 {
-    return mOriginalProfile;
+    return mKeeper->originalProfile();
 }
 
 bool DisplayProfileManager::isOriginalProfileStored() const
 {
-    return !mOriginalProfile.isEmpty();
+    return mKeeper->hasOriginalProfile();
 }
 
 void DisplayProfileManager::storeNewProfileByName(const QString& path)
 {
-    mNewProfile = path;
+    mKeeper->setNewProfile(path);
 }
 
 bool DisplayProfileManager::restoreNewProfile(int displayIndex, const QVector<unsigned short>&)
 {
-    if (mNewProfile.isEmpty())
+    if (!mKeeper->hasNewProfile())
         return false;
-    return InstallActivateMonitorProfile(mNewProfile, displayIndex);
+    return InstallActivateMonitorProfileS(mKeeper->newProfile(), displayIndex);
 }
 
 bool DisplayProfileManager::isNewProfileStored() const
 {
-    return !mNewProfile.isEmpty();
+    return mKeeper->hasNewProfile();
 }
 
 bool DisplayProfileManager::getCurrentProfileRef(int displayIndex, QByteArray* profile)

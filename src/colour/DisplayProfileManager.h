@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayProfileKeeper.h"
 #include "IDisplayProfileManager.h"
 
 #include <QByteArray>
@@ -9,7 +10,8 @@ class IDisplayUtility;
 class IMeasurementLogger;
 class IProfileSDKWrapper;
 
-// The display profile manager of the display branch. The remembered paths live as long as the manager.
+// The display profile manager of the display branch. The remembered paths live in a keeper: the run's
+// keeper when one is given (shared by the managers of every tree), else the manager's own.
 // GUI thread only.
 class DisplayProfileManager : public QObject, public IDisplayProfileManager
 {
@@ -17,9 +19,9 @@ class DisplayProfileManager : public QObject, public IDisplayProfileManager
     Q_INTERFACES(IDisplayProfileManager)
 
 public:
-    // None of the three is owned.
+    // None of the four is owned.
     DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
-                          IMeasurementLogger* logger);
+                          IMeasurementLogger* logger, DisplayProfileKeeper* keeper = nullptr);
 
     // Installs the profile file and makes it the display's active profile. An empty path does nothing
     // and succeeds; a missing file fails without calling the colour library.
@@ -35,15 +37,20 @@ public:
     void storeNewProfileByName(const QString& path) override;
     bool restoreNewProfile(int displayIndex, const QVector<unsigned short>& lut) override;
     bool isNewProfileStored() const override;
+    bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;
 
     // The data of the display's current profile, through its display id.
     bool getCurrentProfileRef(int displayIndex, QByteArray* profile);
 
+    // Where the original and the new profile are remembered. Installing and activating the stored new
+    // profile marks it activated there.
+    DisplayProfileKeeper& keeper() { return *mKeeper; }
+
 private:
     IDisplayUtility& mDisplayUtility;
     IProfileSDKWrapper* mProfiling;
     IMeasurementLogger* mLogger;
-    QString mOriginalProfile;
-    QString mNewProfile;
+    DisplayProfileKeeper mOwnKeeper;
+    DisplayProfileKeeper* mKeeper;
 };

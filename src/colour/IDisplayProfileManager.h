@@ -24,6 +24,9 @@ public:
     virtual void storeNewProfileByName(const QString& path) = 0;
     virtual bool restoreNewProfile(int displayIndex, const QVector<unsigned short>& lut) = 0;
     virtual bool isNewProfileStored() const = 0;
+    // The new profile is installed and active on the display, so the run keeps it; a stored name alone
+    // (the before/after comparison) is not enough.
+    virtual bool isNewProfileActivated() const { return false; }
     // The colour space of the display's current profile; sRGB when it cannot be had.
     virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
 };

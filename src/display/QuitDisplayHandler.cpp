@@ -23,13 +23,20 @@ void QuitDisplayHandler::aboutToQuit()
             QMetaObject::invokeMethod(application, "enableSleep", Qt::DirectConnection);
     }
 
+    restoreDisplayProfile();
+}
+
+bool QuitDisplayHandler::restoreDisplayProfile()
+{
     if (!mBranchData || !mProfileManager)
-        return;
-    if (mProfileManager->isNewProfileStored()) {
-        mProfileManager->restoreNewProfile(mBranchData->monitorIndex(), mBranchData->newLut);
-    } else if (mProfileManager->isOriginalProfileStored() && mDisplayUtility) {
+        return true;
+    // Only a profile that was really activated replaces the user's own; a stored name alone does not.
+    if (mProfileManager->isNewProfileActivated())
+        return mProfileManager->restoreNewProfile(mBranchData->monitorIndex(), mBranchData->newLut);
+    if (mProfileManager->isOriginalProfileStored() && mDisplayUtility) {
         QString errorText;
-        mDisplayUtility->installProfileAndSetDisplayLuts(mBranchData->originalProfilePath,
-                                                         mBranchData->monitorIndex(), true, errorText);
+        return mDisplayUtility->installProfileAndSetDisplayLuts(mBranchData->originalProfilePath,
+                                                                mBranchData->monitorIndex(), true, errorText);
     }
+    return true;
 }

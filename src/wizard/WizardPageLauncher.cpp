@@ -54,6 +54,12 @@ void WizardPageLauncher::registerListeners()
         connect(frame, SIGNAL(sgBVHomeClicked()), this, SLOT(onHomeRequested()));
 }
 
+void WizardPageLauncher::deactivate()
+{
+    mActive = false;
+    emit sgReleased();
+}
+
 void WizardPageLauncher::onPageCompeted(PageAction pageAction)
 {
     if (!mActive)

@@ -50,7 +50,8 @@ public:
     }
 
     // Drops the node's pending showing: a completion it has not passed on yet never will be.
-    void deactivate() { mActive = false; }
+    // Its page is told that it belongs to a released tree.
+    void deactivate();
 
     IWizardPageModel* model() const { return mModel; }
     IWizardPageViewBase* view() const { return mView; }
@@ -64,6 +65,8 @@ public:
 signals:
     void sgRecalculatePageNumbers();
     void sgPageCompleted(PageAction pageAction);
+    // The node's tree was replaced: its page takes no further part and leaves the shared state alone.
+    void sgReleased();
 
 protected slots:
     void onPageCompeted(PageAction pageAction);

@@ -5,18 +5,14 @@
 #include "BrondoDriver.h"
 #include "BrondoSettings.h"
 #include "DeviceProfileRecordManager.h"
-#include "DisplayBranchData.h"
 #include "IWizardController.h"
-#include "IWizardPageLauncher.h"
 #include "ModalAnswer.h"
+#include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuLauncherModel.h"
 #include "PhotoMenuLauncherView.h"
 #include "PhotoMenuPageView.h"
-#include "PrinterBranchData.h"
-#include "Utilities.h"
 #include "WelcomeScreenView.h"
 #include "WindowPositionModel.h"
-#include "WizardLauncherFactory.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -42,19 +38,6 @@ PhotoMenuPageView* shownPhotoMenu(QWidget* window)
             return page;
     }
     return nullptr;
-}
-
-// Whether the tree builder makes the photo menu's tree at all (its root page comes with the pages' create
-// operations).
-bool treeBuilderMakesPhotoMenu(ApplicationGraph& graph)
-{
-    BaseWizardPageComponentAreas areas = graph.mainWindow()->getBaseWizardPageComponentAreas();
-    WizardLauncherFactory builder(areas, graph.driver());
-    PrinterBranchData printer;
-    DisplayBranchData display(BrondoSettings::getInstance(), Utilities::getInstance());
-    std::unique_ptr<IWizardPageLauncher> tree(
-        builder.buildPrinterAndDisplayBranchLaunchers(printer, display));
-    return tree != nullptr;
 }
 
 } // namespace
@@ -118,8 +101,6 @@ void tst_ApplicationGraph::showsMainWindowWithPhotoMenu()
         window->grab().save(grabFolder + QStringLiteral("/main-window.png"));
 
     PhotoMenuPageView* menu = shownPhotoMenu(window);
-    if (!menu && !treeBuilderMakesPhotoMenu(graph))
-        QSKIP("The tree builder makes no photo-menu tree yet.");
     QVERIFY(menu);
     // The page area shows the start page, not the reload page of the form.
     auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
@@ -208,16 +189,26 @@ void tst_ApplicationGraph::closeButtonAsksFirst()
 // down while the window and the services it uses still exist.
 void tst_ApplicationGraph::replacedTreesGoBeforeTheirServices()
 {
-    for (int round = 0; round < 2; ++round) {
-        auto graph = std::make_unique<ApplicationGraph>();
-        PhotoMenuLauncherView* window = graph->mainWindow();
-        PhotoMenuLauncherModel* model = graph->launcherModel();
-        QPointer<QObject> first = dynamic_cast<QObject*>(model->controller());
-        QVERIFY(model->startWizardBranch(window->getBaseWizardPageComponentAreas()));
-        QVERIFY(model->startWizardBranch(window->getBaseWizardPageComponentAreas()));
-        QVERIFY(first.isNull());
-        graph.reset();
-    }
+    auto graph = std::make_unique<ApplicationGraph>();
+    PhotoMenuLauncherView* window = graph->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    PhotoMenuPageView* menu = shownPhotoMenu(window);
+    QVERIFY(menu);
+
+    // The printer branch has no page yet: choosing it ends the branch inside the click's delivery, the
+    // launcher restarts the photo menu there, and the finished tree can only be released later.
+    QPointer<PhotoMenuPageView> finished = menu;
+    QTest::mouseClick(menu->printerChoice(), Qt::LeftButton);
+    QVERIFY(finished);
+    QVERIFY(shownPhotoMenu(window) != finished.data());
+
+    QPointer<PhotoMenuLauncherView> windowAlive = window;
+    bool windowThereAtRelease = false;
+    connect(finished.data(), &QObject::destroyed, this,
+            [&windowAlive, &windowThereAtRelease] { windowThereAtRelease = !windowAlive.isNull(); });
+    graph.reset();
+    QVERIFY(finished.isNull());
+    QVERIFY(windowThereAtRelease);
 }
 
 QTEST_MAIN(tst_ApplicationGraph)

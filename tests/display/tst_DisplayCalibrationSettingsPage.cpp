@@ -26,9 +26,11 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -39,12 +41,26 @@
 
 namespace {
 
-// Cancel in a refusal box asks the application to quit; the test only counts the requests.
+// Cancel in a refusal box asks the application to quit; the test only counts the requests. The display
+// checks the view asks for are noted.
 class QuitCountingModel : public DisplayCalibrationSettingsPageModel
 {
 public:
     using DisplayCalibrationSettingsPageModel::DisplayCalibrationSettingsPageModel;
     int quitRequests = 0;
+    QList<QSize> resolutions;
+    QList<int> depths;
+
+    void onShownResolution(int width, int height) override
+    {
+        resolutions.append(QSize(width, height));
+        DisplayCalibrationSettingsPageModel::onShownResolution(width, height);
+    }
+    void onShownColorDepth(int bitsPerPixel) override
+    {
+        depths.append(bitsPerPixel);
+        DisplayCalibrationSettingsPageModel::onShownColorDepth(bitsPerPixel);
+    }
 
 protected:
     void quitApplication() override { ++quitRequests; }
@@ -100,6 +116,8 @@ private slots:
     void storedUnknownMonitorTypeKeepsThePageUsable();
     void refusals_data();
     void refusals();
+    void showingChecksTheCalibratedScreen();
+    void replacedTreeWritesNothing();
     void profileNameFromAnUncleanDisplayName();
     void presetListSeparatesTheVideoTargets();
 
@@ -577,10 +595,49 @@ void tst_DisplayCalibrationSettingsPage::refusals()
                  QStringLiteral("The resolution of the selected monitor is below 1024 by 768. Increase "
                                 "the resolution to continue calibration."));
     }
-    // Either answer takes the wizard back one page, and the page can be entered again.
+    if (cancel) {
+        // The application quits: the wizard is not also walked back.
+        QCOMPARE(mDriver->pageName(), QStringLiteral("DisplayCalibrationSettingsPage"));
+        return;
+    }
+    // OK takes the wizard back one page, and the page can be entered again.
     QCOMPARE(mDriver->pageName(), QStringLiteral("BeforeSettings"));
     QVERIFY(mDriver->next());
     QCOMPARE(mDriver->pageName(), QStringLiteral("DisplayCalibrationSettingsPage"));
+}
+
+// Every showing checks the screen of the display being calibrated, in device pixels; the test screen is
+// large enough, so the page stays.
+void tst_DisplayCalibrationSettingsPage::showingChecksTheCalibratedScreen()
+{
+    startAtSettings();
+    QScreen* screen = QGuiApplication::screens().at(mData->monitorIndex());
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    QCOMPARE(mModel->resolutions, QList<QSize>{pixels});
+    QCOMPARE(mModel->depths, QList<int>{screen->depth()});
+    QCOMPARE(mDriver->pageName(), QStringLiteral("DisplayCalibrationSettingsPage"));
+    QVERIFY(mDriver->back());
+    QVERIFY(mDriver->next());
+    QCOMPARE(mModel->resolutions.size(), 2);
+    QCOMPARE(mModel->depths.size(), 2);
+}
+
+// The page of a replaced tree is hidden on its way out and hands nothing to the shared branch data.
+void tst_DisplayCalibrationSettingsPage::replacedTreeWritesNothing()
+{
+    startAtSettings();
+    choosePreset(QStringLiteral("ADVANCED"));
+    const WhitePoint before = mData->whitePoint();
+    view()->form().cbWhitePoint->setCurrentIndex(
+        view()->form().cbWhitePoint->findText(QStringLiteral("Native")));
+    QVERIFY(before != WHITE_POINT_NATIVE);
+
+    WizardPageLauncher* next = makeBranchRoot(mDriver->areas(), *mData);
+    next->addChildAfter(
+        makeTestPage(mDriver->areas(), *mData, QStringLiteral("Other"), QStringLiteral("OtherTree")).node);
+    mDriver->start(next, *mData, DisplayBranch);
+    QCOMPARE(mDriver->pageName(), QStringLiteral("OtherTree"));
+    QCOMPARE(mData->whitePoint(), before);
 }
 
 void tst_DisplayCalibrationSettingsPage::profileNameFromAnUncleanDisplayName()

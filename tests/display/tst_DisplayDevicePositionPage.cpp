@@ -104,6 +104,7 @@ private slots:
     void comingBackKeepsTheFirstOriginal();
     void walkingBackResetsTheLutAtShowing();
     void hintClosedByTheWindowStillHonoursTheBox();
+    void unplugWhileTheHintIsOpenLeavesTheDisplayAlone();
     void noHintForProjectors();
 
 private:
@@ -476,6 +477,51 @@ void tst_DisplayDevicePositionPage::hintClosedByTheWindowStillHonoursTheBox()
     QVERIFY(nextAnsweringHint());
     QCOMPARE(mHintDialogs, 1);
     QCOMPARE(mWizard->pageName(), MeasurePage);
+}
+
+// The instrument goes while the hint is open: the page walks back, and OK on the hint then does nothing.
+// The display keeps the user's profile, nothing is remembered and the display may sleep.
+void tst_DisplayDevicePositionPage::unplugWhileTheHintIsOpenLeavesTheDisplayAlone()
+{
+    const QString original = installedProfile(QStringLiteral("Users Own.icc"));
+    QVERIFY(!original.isEmpty());
+    QVERIFY(mLab->setDial(DialMeasure));
+    showPlacement();
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+
+    bool unplugged = false;
+    bool answered = false;
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!unplugged) {
+            if (!dialog)
+                return;
+            unplugged = true;
+            mLab->unplug();
+            return;
+        }
+        // Answered once the wizard has walked back (or the hint has gone with the page).
+        if (mWizard->pageName() != CalibrationPage && dialog)
+            return;
+        poll->stop();
+        answered = true;
+        if (dialog)
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    poll->start();
+    mWizard->next();
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    delete poll;
+    WizardTestDriver::settle();
+
+    QCOMPARE(mWizard->pageName(), CalibrationPage);
+    QCOMPARE(activeProfile(), original);
+    QVERIFY(!isLinear(mUtility->getCurrentLUTs(0)));
+    QVERIFY(!mManager->isOriginalProfileStored());
+    QVERIFY(mBranch->originalProfilePath.isEmpty());
+    QVERIFY(!Utilities::getInstance()->isKeepAwakeTimerRunning());
 }
 
 void tst_DisplayDevicePositionPage::noHintForProjectors()

@@ -6,6 +6,7 @@
 #include "DisplayProfileManager.h"
 #include "DisplayUtility.h"
 #include "IProfileDataExtraction.h"
+#include "IWizardPageLauncher.h"
 #include "MeasurementLogger.h"
 #include "PowerAwareApplication.h"
 #include "ProfileFileUtility.h"
@@ -13,9 +14,12 @@
 #include "QuitDisplayHandler.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
+#include "WizardLauncherFactory.h"
+#include "WizardTestDriver.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -49,13 +53,17 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void connectsToTheApplicationsQuit();
     void beforeAnyRunNothingChanges();
     void midRunRestoresTheOriginalProfile();
     void afterARunKeepsTheNewProfile();
+    void aStoredProfileNeverActivatedGivesBackTheOriginal();
+    // Last: it runs the application's event loop to its end.
+    void theApplicationsQuitReachesTheNewestTreesHandler();
 
 private:
     QString installedProfile(const QString& name, const QVector<double>& curves);
+    // "Original.icc" active, then as the placement page leaves it: remembered, the display linear.
+    bool startRunOnTheOriginal();
     QString activeProfile() { return mUtility->getCurrentProfilePath(0); }
     void quit();
 
@@ -77,6 +85,18 @@ QString tst_QuitDisplayHandler::installedProfile(const QString& name, const QVec
     if (!writeDisplayTestProfile(path, contents))
         return {};
     return path;
+}
+
+bool tst_QuitDisplayHandler::startRunOnTheOriginal()
+{
+    QString error;
+    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
+    if (!mUtility->installProfileAndSetDisplayLuts(original, 0, true, error))
+        return false;
+    if (!mManager->saveOriginalProfileInfo(0))
+        return false;
+    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
+    return mUtility->resetLUT(0);
 }
 
 void tst_QuitDisplayHandler::initTestCase()
@@ -120,14 +140,6 @@ void tst_QuitDisplayHandler::quit()
     mHandler->aboutToQuit();
 }
 
-void tst_QuitDisplayHandler::connectsToTheApplicationsQuit()
-{
-    QVERIFY(QObject::connect(QCoreApplication::instance(), SIGNAL(aboutToQuit()), mHandler.get(),
-                             SLOT(aboutToQuit())));
-    QObject::disconnect(QCoreApplication::instance(), nullptr, mHandler.get(), nullptr);
-    quit();
-}
-
 void tst_QuitDisplayHandler::beforeAnyRunNothingChanges()
 {
     QString error;
@@ -144,13 +156,7 @@ void tst_QuitDisplayHandler::beforeAnyRunNothingChanges()
 
 void tst_QuitDisplayHandler::midRunRestoresTheOriginalProfile()
 {
-    QString error;
-    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
-    QVERIFY(mUtility->installProfileAndSetDisplayLuts(original, 0, true, error));
-    // The placement page remembers the original profile and gives the display a linear LUT.
-    QVERIFY(mManager->saveOriginalProfileInfo(0));
-    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
-    QVERIFY(mUtility->resetLUT(0));
+    QVERIFY(startRunOnTheOriginal());
     QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Varnholt_LinearProfile.icc"));
 
     quit();
@@ -160,23 +166,62 @@ void tst_QuitDisplayHandler::midRunRestoresTheOriginalProfile()
 
 void tst_QuitDisplayHandler::afterARunKeepsTheNewProfile()
 {
-    QString error;
-    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
-    QVERIFY(mUtility->installProfileAndSetDisplayLuts(original, 0, true, error));
-    QVERIFY(mManager->saveOriginalProfileInfo(0));
-    mBranch->originalProfilePath = mUtility->getCurrentProfilePath(0);
-    QVERIFY(mUtility->resetLUT(0));
+    QVERIFY(startRunOnTheOriginal());
 
-    // The save page stores the new profile; something else is active when the program quits.
+    // The save page stores the new profile and activates it; something else is active when the program quits.
     const QString made = installedProfile(QStringLiteral("Made In The Run.icc"), NewCurves);
-    QVERIFY(mUtility->installProfileAndSetDisplayLuts(made, 0, true, error));
+    mManager->storeNewProfileByName(made);
+    QVERIFY(mManager->InstallActivateMonitorProfile(made, 0));
+    QVERIFY(mManager->isNewProfileActivated());
     const QString installed = mUtility->getCurrentProfilePath(0);
-    mManager->storeNewProfileByName(installed);
     QVERIFY(mUtility->resetLUT(0));
 
     quit();
     QCOMPARE(activeProfile(), installed);
     QCOMPARE(mUtility->getCurrentLUTs(0), gammaRamps(NewCurves));
+}
+
+// A profile named for the before/after comparison but never activated (the build or the activation
+// failed) does not replace the user's own at quit.
+void tst_QuitDisplayHandler::aStoredProfileNeverActivatedGivesBackTheOriginal()
+{
+    QVERIFY(startRunOnTheOriginal());
+    mManager->storeNewProfileByName(installedProfile(QStringLiteral("Not Activated.icc"), NewCurves));
+    QVERIFY(!mManager->isNewProfileActivated());
+
+    quit();
+    QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Original.icc"));
+    QCOMPARE(mUtility->getCurrentLUTs(0), gammaRamps(OriginalCurves));
+}
+
+// The handler the tree builder makes with its newest display tree is reached by the application's own
+// quit, not only by a direct call.
+void tst_QuitDisplayHandler::theApplicationsQuitReachesTheNewestTreesHandler()
+{
+    QString error;
+    const QString original = installedProfile(QStringLiteral("Original.icc"), OriginalCurves);
+    QVERIFY(mUtility->installProfileAndSetDisplayLuts(original, 0, true, error));
+
+    WizardTestDriver wizard;
+    WizardLauncherFactory builder(wizard.areas(), nullptr);
+    std::unique_ptr<IWizardPageLauncher> replaced(builder.buildDisplayBranchLaunchers(*mBranch));
+    std::unique_ptr<IWizardPageLauncher> tree(builder.buildDisplayBranchLaunchers(*mBranch));
+    // Mid-run, as the placement page leaves it.
+    builder.displayProfileKeeper().setOriginalProfile(activeProfile());
+    mBranch->originalProfilePath = activeProfile();
+    QVERIFY(mUtility->resetLUT(0));
+    QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Varnholt_LinearProfile.icc"));
+
+    int quits = 0;
+    const QMetaObject::Connection counting =
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [&quits] { ++quits; });
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    const int status = QCoreApplication::exec();
+    disconnect(counting);
+    QCOMPARE(status, 0);
+    QCOMPARE(quits, 1);
+    QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Original.icc"));
+    QCOMPARE(mUtility->getCurrentLUTs(0), gammaRamps(OriginalCurves));
 }
 
 int main(int argc, char** argv)

@@ -87,14 +87,36 @@ private slots:
     void leavingWhileCalibratingReleasesTheWaitCursor();
     void showingAgainFollowsTheInstrumentOnce();
     void hidingDoesNotWaitForTheWorker();
+    void releasingTheTreeDoesNotWaitForTheWorker();
     void laptopModuleNeverShowsThePage();
     void checklistAndArrow_data();
     void checklistAndArrow();
     void notConnectedTwiceRedrawsOnce();
 
 private:
+    // On the page over a driver that holds the calibration start, Calibrate pressed: the worker is in
+    // the driver's call. Null when that state is not reached.
+    HeldCalibrationDriver* calibrateOnAHeldDriver();
+
     std::unique_ptr<CalibrationPageRig> mRig;
 };
+
+HeldCalibrationDriver* tst_DeviceCalibrationPage::calibrateOnAHeldDriver()
+{
+    auto* driver = new HeldCalibrationDriver(
+        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+    mRig = std::make_unique<CalibrationPageRig>(DEVICE_TANDREL, driver);
+    CalibrationPageRig& rig = *mRig;
+    if (!rig.settleInstrument() || !rig.turnDial(DIAL_POSITION_CALIBRATION))
+        return nullptr;
+    rig.start(new TestStrategy(DEVICE_TANDREL, DIAL_POSITION_MEASURE));
+    if (!rig.wizard().next())
+        return nullptr;
+    QTest::mouseClick(rig.view()->form().btnCalibrate, Qt::LeftButton);
+    if (!QTest::qWaitFor([driver] { return driver->inCall.load(); }, 5000))
+        return nullptr;
+    return driver;
+}
 
 void tst_DeviceCalibrationPage::initTestCase()
 {
@@ -498,19 +520,12 @@ void tst_DeviceCalibrationPage::showingAgainFollowsTheInstrumentOnce()
 
 void tst_DeviceCalibrationPage::hidingDoesNotWaitForTheWorker()
 {
-    auto* driver = new HeldCalibrationDriver(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mRig = std::make_unique<CalibrationPageRig>(DEVICE_TANDREL, driver);
+    HeldCalibrationDriver* driver = calibrateOnAHeldDriver();
+    QVERIFY(driver);
     CalibrationPageRig& rig = *mRig;
-    QVERIFY(rig.settleInstrument());
-    QVERIFY(rig.turnDial(DIAL_POSITION_CALIBRATION));
-    rig.start(new TestStrategy(DEVICE_TANDREL, DIAL_POSITION_MEASURE));
-    QVERIFY(rig.wizard().next());
-    QTest::mouseClick(rig.view()->form().btnCalibrate, Qt::LeftButton);
-    QTRY_VERIFY(driver->inCall.load());
 
     // Should the page wait for the worker, this lets it go after a while instead of never.
-    QTimer::singleShot(5000, [driver] { driver->gate.release(); });
+    QTimer::singleShot(5000, driver, [driver] { driver->gate.release(); });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(rig.wizard().back());
@@ -525,6 +540,26 @@ void tst_DeviceCalibrationPage::hidingDoesNotWaitForTheWorker()
     // Shown again, the page finds the calibrated instrument.
     QVERIFY(rig.wizard().next());
     QCOMPARE(rig.view()->form().lblInstructions->text(), QString::fromLatin1(CalibratedWrongPosition));
+}
+
+// A tree released while the calibration start still runs (Home, a replaced tree) leaves the worker to end
+// and go on its own.
+void tst_DeviceCalibrationPage::releasingTheTreeDoesNotWaitForTheWorker()
+{
+    HeldCalibrationDriver* driver = calibrateOnAHeldDriver();
+    QVERIFY(driver);
+    CalibrationPageRig& rig = *mRig;
+
+    QTimer::singleShot(5000, driver, [driver] { driver->gate.release(); });
+    QElapsedTimer clock;
+    clock.start();
+    rig.releaseWizard();
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QStringLiteral("Release took %1 ms").arg(clock.elapsed())));
+    QVERIFY(driver->inCall.load());
+
+    driver->gate.release();
+    QTRY_VERIFY(!driver->inCall.load());
+    QTRY_COMPARE(rig.lab().calibrationStatus(), 1);
 }
 
 void tst_DeviceCalibrationPage::laptopModuleNeverShowsThePage()

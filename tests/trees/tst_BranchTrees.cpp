@@ -593,13 +593,19 @@ void tst_BranchTrees::controllerFactoryPairsControllerAndBuilder()
     QPointer<BaseWizardLauncherFactory> builder = builders.first();
     QVERIFY(dynamic_cast<WizardLauncherFactory*>(builder.data()));
 
-    // A second controller gets a builder of its own; a controller released early leaves its builder.
+    // A second controller shares the run's builder: one record store, one set of workers and one quit
+    // handler reacting at quit, whatever the number of controllers.
+    const int listenersBefore = application()->quitReceivers();
+    controller->startDisplayBranch(*mDisplay);
     IWizardController* other = controllerFactory->buildWizardController(mWindow->areas(), mDriver.get());
     QVERIFY(other != made);
     QCOMPARE(controllerFactory->findChildren<BaseWizardLauncherFactory*>(Qt::FindDirectChildrenOnly).size(),
-             2);
+             1);
+    dynamic_cast<WizardController*>(other)->startDisplayBranch(*mDisplay);
+    QCOMPARE(application()->quitReceivers(), listenersBefore + 1);
     delete controller.data();
     QVERIFY(builder);
+    QCOMPARE(application()->quitReceivers(), listenersBefore + 1);
 
     controllerFactory.reset();
     QVERIFY(!builder);

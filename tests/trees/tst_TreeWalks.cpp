@@ -8,7 +8,10 @@
 #include "DeviceDialPosition.h"
 #include "DisplayBranchData.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayProfileManager.h"
+#include "DisplayUtility.h"
 #include "EditionUtilities.h"
+#include "NoProfiling.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
 #include "PrinterBranchData.h"
@@ -24,9 +27,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +90,8 @@ private slots:
     void photoMenuTreeThereAndBack();
     void wholeCycleTwice();
     void advancedSettingsWhereTheEditionHasThem();
+    // Last: it runs the application's event loop to its end.
+    void usersOwnProfileComesBackAfterRunsHomeAndQuit();
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
@@ -356,6 +365,65 @@ void tst_TreeWalks::advancedSettingsWhereTheEditionHasThem()
     choice->setCurrentIndex(choice->findText(QStringLiteral("Easy")));
     QVERIFY(mWizard->next());
     QCOMPARE(page(), CalibrationPage);
+}
+
+// The user's own display profile is kept with the run, not with one tree: a run to its end, Home, a new
+// run and quitting each leave the display on it, and the second run remembers the same original.
+void tst_TreeWalks::usersOwnProfileComesBackAfterRunsHomeAndQuit()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString own = scratch.filePath(QStringLiteral("Users Own.icc"));
+    QVERIFY(QFile::copy(DisplayUtility::linearProfilePath(), own));
+    QVERIFY(DisplayProfileManager::InstallActivateMonitorProfileS(own, 0));
+    NoProfiling profiling;
+    DisplayUtility display(profiling, nullptr);
+    const auto activeName = [&display] { return QFileInfo(display.getCurrentProfilePath(0)).fileName(); };
+    const QString ownName = QStringLiteral("Users Own.icc");
+    const QString linearName = QString::fromLatin1(DisplayUtility::LINEAR_PROFILE_NAME);
+    const QString ownInstalled = display.getCurrentProfilePath(0);
+    QCOMPARE(QFileInfo(ownInstalled).fileName(), ownName);
+    const auto chooseDisplay = [this] {
+        auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+        QVERIFY(menu);
+        QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);
+        WizardTestDriver::settle();
+    };
+
+    // A run to its end: the placement page makes the display linear, Finish ends the branch and the
+    // photo menu comes back in a new tree.
+    mRestart = true;
+    startPhotoMenu();
+    chooseDisplay();
+    walkDisplayPages();
+    QCOMPARE(activeName(), ownName);
+    QVERIFY(mWizard->finish());
+    QCOMPARE(page(), PhotoMenuPage);
+    QCOMPARE(mCompleted, 1);
+    QCOMPARE(activeName(), ownName);
+    QCOMPARE(display.getCurrentProfilePath(0), ownInstalled);
+
+    // Home from inside the branch changes nothing either.
+    chooseDisplay();
+    QVERIFY(mWizard->next());
+    QVERIFY(mWizard->home());
+    QVERIFY(mWizard->confirmHome());
+    QCOMPARE(page(), PhotoMenuPage);
+    QCOMPARE(activeName(), ownName);
+
+    // A second run, still on its linear display when the program quits.
+    chooseDisplay();
+    walkDisplayPages(false);
+    mRestart = false;
+    QVERIFY(mWizard->finish());
+    QCOMPARE(mCompleted, 2);
+    QCOMPARE(activeName(), linearName);
+    QCOMPARE(QFileInfo(mDisplay->originalProfilePath).fileName(), ownName);
+
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(activeName(), ownName);
+    QVERIFY(QFileInfo::exists(display.getCurrentProfilePath(0)));
 }
 
 int main(int argc, char** argv)

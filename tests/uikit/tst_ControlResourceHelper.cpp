@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
 
 class tst_ControlResourceHelper : public QObject
 {
@@ -67,6 +69,24 @@ private slots:
     {
         mOpened.clear();
         mPings = 0;
+    }
+
+    // First of all, before anything made the dialog: it belongs to the window it opens over, which goes
+    // before the application object, never to the helper that outlives it.
+    void progressDialogBelongsToTheMainWindow()
+    {
+        auto* window = new QWidget;
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QPointer<QProgressDialog> dialog = ControlResourceHelper::getInstance()->getProgressDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parent(), window);
+        QVERIFY(!dialog->isVisible());
+        delete window;
+        QVERIFY(dialog.isNull());
+        // The next search makes a new one.
+        QVERIFY(ControlResourceHelper::getInstance()->getProgressDialog());
     }
 
     void textColours()

@@ -218,6 +218,38 @@ private slots:
         }
     }
 
+    // Registering again adds no connection: one click, one signal.
+    void footerClickGivesOneSignalAfterRegisteringAgain()
+    {
+        WizardStepPaneFooter footer(nullptr);
+        footer.registerListeners();
+        footer.registerListeners();
+        footer.show();
+        const QList<std::pair<QPushButton*, void (WizardStepPaneFooter::*)()>> buttons{
+            {footer.previousButton(), &WizardStepPaneFooter::sgPreviousPageClicked},
+            {footer.nextButton(), &WizardStepPaneFooter::sgNextPageClicked},
+            {footer.helpButton(), &WizardStepPaneFooter::sgHelpButtonClicked},
+            {footer.homeButton(), &WizardStepPaneFooter::sgHomeButtonClicked}};
+        for (const auto& [button, signal] : buttons) {
+            QSignalSpy spy(&footer, signal);
+            button->setEnabled(true);
+            button->click();
+            QCOMPARE(spy.count(), 1);
+        }
+    }
+
+    void homeQuestionAnswersOnceAfterRegisteringAgain()
+    {
+        HomeWarningView dialog(TandrelStudio, nullptr);
+        dialog.registerListeners();
+        QSignalSpy home(&dialog, &HomeWarningView::sgBVHomeClicked);
+        dialog.show();
+        QPushButton* ok = dialog.buttonBox()->button(QDialogButtonBox::Ok);
+        QVERIFY(ok);
+        ok->click();
+        QCOMPARE(home.count(), 1);
+    }
+
     void defaultButtonFallsBackToNext()
     {
         WizardHostWindow window;

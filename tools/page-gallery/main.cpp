@@ -62,7 +62,7 @@ private:
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GALLERY_SCREEN_CONFIG);
     QApplication app(argc, argv);
     // The pages are shown under the application style, as the program installs it at start-up.
     QApplication::setStyle(new GaldraStyle);

@@ -8,6 +8,8 @@
 #include "DeviceCalibrationPageView.h"
 #include "WizardPageLauncher.h"
 
+#include <memory>
+
 WizardPageLauncher*
 DeviceCalibrationPageBuilder::build(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& branchData,
                                     IBrondoDriver& driver, IBrondoSettings* settings, IUtilities* utilities,
@@ -23,9 +25,11 @@ DeviceCalibrationPageBuilder::build(BaseWizardPageComponentAreas& areas, BaseWiz
                                                  pageModelImpl, dialModel, utilities);
     auto* presenter = new DeviceCalibrationPagePresenter(model, view);
     auto* node = new WizardPageLauncher(presenter, model, view, branchData);
-    // Released after the page's own objects: the model is gone before its worker.
+    // Released after the page's own objects: the model is gone before its worker. A tree released while a
+    // calibration start runs lets the worker finish and go on its own rather than wait for it.
     node->keepWithPage(basePresenter);
     node->keepWithPage(baseModel);
-    node->keepWithPage(calibrationThread);
+    node->keepWithPage(
+        new std::unique_ptr<BrondoCalibrationThread, BrondoCalibrationThread::Release>(calibrationThread));
     return node;
 }

@@ -54,8 +54,21 @@ ControlResourceHelper::ControlResourceHelper()
     mEnvironment.locale = [] { return Utilities::getInstance()->getLocale(); };
     mEnvironment.appFlavor = [] { return Utilities::getInstance()->getAppFlavor(); };
     mEnvironment.pingServer = [] { return Utilities::pingVarnholtServer(); };
+}
 
-    progressDialog = new QProgressDialog();
+// The helper outlives the application object; a dialog it still holds then must already be gone.
+ControlResourceHelper::~ControlResourceHelper() = default;
+
+QProgressDialog* ControlResourceHelper::getProgressDialog()
+{
+    if (progressDialog)
+        return progressDialog;
+    progressDialog = new QProgressDialog(QApplication::activeWindow());
+    static bool releaseRegistered = false;
+    if (!progressDialog->parent() && !releaseRegistered) {
+        qAddPostRoutine(releaseProgressDialog);
+        releaseRegistered = true;
+    }
     progressDialog->setRange(0, 2);
     progressDialog->setMinimumDuration(2000);
     progressDialog->setAutoClose(true);
@@ -70,11 +83,14 @@ ControlResourceHelper::ControlResourceHelper()
     // A progress dialog shows itself after its minimum duration once made; keep it hidden until asked.
     progressDialog->reset();
     progressDialog->hide();
+    return progressDialog;
 }
 
-ControlResourceHelper::~ControlResourceHelper()
+void ControlResourceHelper::releaseProgressDialog()
 {
-    delete progressDialog;
+    ControlResourceHelper* helper = getInstance();
+    if (helper->progressDialog && !helper->progressDialog->parent())
+        delete helper->progressDialog.data();
 }
 
 void ControlResourceHelper::setEnvironment(const Environment& environment)
@@ -126,13 +142,14 @@ void ControlResourceHelper::launchMediaPlayer(const QString& name)
         return;
     }
 
-    progressDialog->setValue(0);
-    progressDialog->show();
+    QProgressDialog* progress = getProgressDialog();
+    progress->setValue(0);
+    progress->show();
     if (QWidget* active = QApplication::activeWindow()) {
         const QRect activeRect = active->geometry();
-        const QRect dialogRect = progressDialog->geometry();
-        progressDialog->move(activeRect.x() + activeRect.width() / 2 - dialogRect.width() / 2,
-                             activeRect.y() + activeRect.height() / 2 - dialogRect.height() / 2);
+        const QRect dialogRect = progress->geometry();
+        progress->move(activeRect.x() + activeRect.width() / 2 - dialogRect.width() / 2,
+                       activeRect.y() + activeRect.height() / 2 - dialogRect.height() / 2);
     }
 
     remoteVideoUrl = QString(VIDEO_URL_BASE)
@@ -145,10 +162,10 @@ void ControlResourceHelper::launchMediaPlayer(const QString& name)
 
 void ControlResourceHelper::onVideoRequestFinished(bool success)
 {
-    progressDialog->setValue(2);
+    getProgressDialog()->setValue(2);
     if (success) {
         launchBrowser(remoteVideoUrl);
-        progressDialog->hide();
+        getProgressDialog()->hide();
     } else {
         launchLocalVideo();
     }
@@ -162,7 +179,8 @@ void ControlResourceHelper::onVideoCancel()
 
 void ControlResourceHelper::launchLocalVideo()
 {
-    progressDialog->hide();
+    if (progressDialog)
+        progressDialog->hide();
     const QString path =
         QCoreApplication::applicationDirPath() + videoFolder + videoName + QStringLiteral(".mov");
     if (!QFileInfo(path).isFile())

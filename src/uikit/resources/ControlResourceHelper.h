@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -52,7 +53,9 @@ public:
     void setEnvironment(const Environment& environment);
     QString getVideoName() const { return videoName; }
     QString getRemoteVideoUrl() const { return remoteVideoUrl; }
-    QProgressDialog* getProgressDialog() const { return progressDialog; }
+    // The video search's progress dialog, made on first use as a child of the active window (the main
+    // window), which goes before the application; without one it is released as the application ends.
+    QProgressDialog* getProgressDialog();
 
 public slots:
     void onVideoRequestFinished(bool success);
@@ -61,9 +64,11 @@ public slots:
 private:
     ControlResourceHelper();
     ~ControlResourceHelper() override;
+    // Run by the application object's destructor: a dialog without an owner window goes there.
+    static void releaseProgressDialog();
 
     QString videoName;
     QString remoteVideoUrl;
-    QProgressDialog* progressDialog = nullptr;
+    QPointer<QProgressDialog> progressDialog;
     Environment mEnvironment;
 };

@@ -21,16 +21,18 @@ HomeWarningView::HomeWarningView(SolutionEnum solutionType, QWidget* parent)
     // Keys go to the dialog, never to a focused button: Return must not answer the question.
     for (QAbstractButton* button : ui.buttonBox->buttons())
         button->setFocusPolicy(Qt::NoFocus);
-    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &HomeWarningView::on_btnOK_clicked);
-    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &HomeWarningView::on_btnCancel_clicked);
+    registerListeners();
 }
 
 HomeWarningView::~HomeWarningView() = default;
 
 void HomeWarningView::registerListeners()
 {
-    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &HomeWarningView::on_btnOK_clicked);
-    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &HomeWarningView::on_btnCancel_clicked);
+    // Unique: a repeated call must not answer Home twice.
+    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &HomeWarningView::on_btnOK_clicked,
+            Qt::UniqueConnection);
+    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &HomeWarningView::on_btnCancel_clicked,
+            Qt::UniqueConnection);
 }
 
 int HomeWarningView::heightFor(int width) const

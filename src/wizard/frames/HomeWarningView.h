@@ -17,7 +17,7 @@ public:
     // Fills in the edition's question and shows the dialog application-modal (edition 4: opens the
     // maker's web site instead).
     void show();
-    // Repeats the constructor's two connections; nothing calls it.
+    // The two button connections, made by the constructor; calling it again adds none.
     void registerListeners();
 
     QString firstText() const { return ui.warningText->text(); }

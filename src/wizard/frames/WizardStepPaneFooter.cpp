@@ -51,20 +51,20 @@ WizardStepPaneFooter::WizardStepPaneFooter(QWidget* parent) : QWidget(parent)
     mBackground->setGeometry(0, 0, width(), height());
     mBackground->lower();
 
-    connect(ui.btnPrevious, &QPushButton::clicked, this, &WizardStepPaneFooter::sgPreviousPageClicked);
-    connect(ui.btnNext, &QPushButton::clicked, this, &WizardStepPaneFooter::sgNextPageClicked);
-    connect(ui.btnHelp, &QPushButton::clicked, this, &WizardStepPaneFooter::sgHelpButtonClicked);
-    connect(ui.btnHome, &QPushButton::clicked, this, &WizardStepPaneFooter::sgHomeButtonClicked);
+    registerListeners();
 }
 
 WizardStepPaneFooter::~WizardStepPaneFooter() = default;
 
 void WizardStepPaneFooter::registerListeners()
 {
-    connect(ui.btnPrevious, &QPushButton::clicked, this, &WizardStepPaneFooter::sgPreviousPageClicked);
-    connect(ui.btnNext, &QPushButton::clicked, this, &WizardStepPaneFooter::sgNextPageClicked);
-    connect(ui.btnHelp, &QPushButton::clicked, this, &WizardStepPaneFooter::sgHelpButtonClicked);
-    connect(ui.btnHome, &QPushButton::clicked, this, &WizardStepPaneFooter::sgHomeButtonClicked);
+    // Unique: a repeated call must not double Home, Help, Next or Back.
+    const auto unique = Qt::UniqueConnection;
+    connect(ui.btnPrevious, &QPushButton::clicked, this, &WizardStepPaneFooter::sgPreviousPageClicked,
+            unique);
+    connect(ui.btnNext, &QPushButton::clicked, this, &WizardStepPaneFooter::sgNextPageClicked, unique);
+    connect(ui.btnHelp, &QPushButton::clicked, this, &WizardStepPaneFooter::sgHelpButtonClicked, unique);
+    connect(ui.btnHome, &QPushButton::clicked, this, &WizardStepPaneFooter::sgHomeButtonClicked, unique);
 }
 
 void WizardStepPaneFooter::resizeEvent(QResizeEvent* event)

@@ -22,7 +22,7 @@ public:
     void setNextButtonDefault(bool isDefault);
     void setIsHomeButtonVisible(bool visible);
     void setStepNumberText(const QString& text);
-    // Repeats the constructor's four connections; calling it doubles every click.
+    // The four button connections, made by the constructor; calling it again adds none.
     void registerListeners();
 
     QPushButton* homeButton() const { return ui.btnHome; }

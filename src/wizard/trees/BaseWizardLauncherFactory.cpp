@@ -44,6 +44,7 @@ struct BaseWizardLauncherFactory::SharedObjects
 struct BaseWizardLauncherFactory::DisplayObjects
 {
     std::shared_ptr<SharedObjects> shared;
+    std::shared_ptr<DisplayProfileKeeper> profiles;
     std::unique_ptr<DisplayDialModel> dialModel;
     std::unique_ptr<DisplayUtility> displayUtility;
     std::unique_ptr<DisplayProfileManager> displayProfileManager;
@@ -115,17 +116,24 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
     initSharedObjects();
 
     // Only the newest set restores the display at quit; the replaced one lives on with its tree, silent.
+    // Its run is over: the display gets back the user's profile (or keeps the one the run activated),
+    // and the next run remembers afresh from what is then active.
     QCoreApplication* application = QCoreApplication::instance();
-    if (application && mDisplay && mDisplay->quitHandler)
-        QObject::disconnect(application, nullptr, mDisplay->quitHandler.get(), nullptr);
+    if (mDisplay && mDisplay->quitHandler) {
+        if (application)
+            QObject::disconnect(application, nullptr, mDisplay->quitHandler.get(), nullptr);
+        if (mDisplay->quitHandler->restoreDisplayProfile())
+            mDisplayProfiles->forgetRun();
+    }
 
     auto objects = std::make_shared<DisplayObjects>();
     objects->shared = mShared;
+    objects->profiles = mDisplayProfiles;
     objects->dialModel = std::make_unique<DisplayDialModel>(display);
     objects->displayUtility = std::make_unique<DisplayUtility>(
         *static_cast<IProfileDataExtraction*>(mProfileUtility), mShared->windowPosition.get());
     objects->displayProfileManager = std::make_unique<DisplayProfileManager>(
-        *objects->displayUtility, mProfileWrapper.get(), mMeasurementLogger);
+        *objects->displayUtility, mProfileWrapper.get(), mMeasurementLogger, objects->profiles.get());
     objects->quitHandler = std::make_unique<QuitDisplayHandler>(
         &display, objects->displayProfileManager.get(), objects->displayUtility.get());
     if (application)

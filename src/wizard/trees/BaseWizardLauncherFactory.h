@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseWizardPageComponentAreas.h"
+#include "DisplayProfileKeeper.h"
 
 #include <QObject>
 
@@ -51,11 +52,19 @@ public:
     // every call.
     void initSharedObjects();
     // The shared objects, then a new set of display objects over the branch data. The newest quit handler
-    // alone restores the display when the application quits.
+    // alone restores the display when the application quits. A new set ends the previous tree's run: the
+    // display first gets back what quitting would give it.
     void initDisplayObjects(DisplayBranchData& display);
+
+    // The user's original display profile and the run's new one, kept for the whole program run; every
+    // tree's display profile manager remembers through it.
+    DisplayProfileKeeper& displayProfileKeeper() { return *mDisplayProfiles; }
 
     // The never-shown root of a branch: the walk enters the branch only while it is selected.
     WizardPageLauncher* createBranchSelectorRoot(BaseWizardBranchData& branchData);
+
+    // The regions the next trees are built on; trees already built keep theirs.
+    void setAreas(const BaseWizardPageComponentAreas& areas) { mAreas = areas; }
 
 protected:
     // The process-wide utilities service.
@@ -103,4 +112,6 @@ private:
     IProfileCreateThread* mProfileCreateThread = nullptr;
     std::shared_ptr<SharedObjects> mShared;
     std::shared_ptr<DisplayObjects> mDisplay;
+    // Shared with the display objects of every tree, which may outlive the factory.
+    std::shared_ptr<DisplayProfileKeeper> mDisplayProfiles = std::make_shared<DisplayProfileKeeper>();
 };

@@ -14,8 +14,11 @@ WizardControllerFactory::~WizardControllerFactory()
 IWizardController* WizardControllerFactory::buildWizardController(BaseWizardPageComponentAreas& areas,
                                                                   IBrondoDriver* driver)
 {
-    auto* launcherFactory = new WizardLauncherFactory(areas, driver);
-    launcherFactory->setParent(this);
-    auto* controller = new WizardController(*launcherFactory, this);
-    return controller;
+    if (!mLauncherFactory) {
+        mLauncherFactory = new WizardLauncherFactory(areas, driver);
+        mLauncherFactory->setParent(this);
+    } else {
+        mLauncherFactory->setAreas(areas);
+    }
+    return new WizardController(*mLauncherFactory, this);
 }

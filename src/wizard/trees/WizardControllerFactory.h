@@ -3,21 +3,27 @@
 #include "IWizardControllerFactory.h"
 
 #include <QObject>
+#include <QPointer>
 
-// Pairs each controller with a tree builder of its own. Start-up makes one and keeps it until shut-down; it
-// is the Qt parent of every controller and tree builder it makes.
+class WizardLauncherFactory;
+
+// Pairs each controller with the run's tree builder. Start-up makes one and keeps it until shut-down; it is
+// the Qt parent of every controller and of the tree builder it makes.
 class WizardControllerFactory : public QObject, public IWizardControllerFactory
 {
     Q_OBJECT
 
 public:
     explicit WizardControllerFactory(QObject* parent = nullptr);
-    // Releases the controllers (and with them their trees) before the tree builders whose services the
+    // Releases the controllers (and with them their trees) before the tree builder whose services the
     // trees' pages use.
     ~WizardControllerFactory() override;
 
-    // A new tree builder over the regions and the driver, and a new controller over it. The tree builder
-    // outlives the controller: it is released with this factory.
+    // A new controller over the run's tree builder, made on the first call. Later calls reuse it on the
+    // given regions: one builder per run, so one record store, one set of workers and one quit handler.
     IWizardController* buildWizardController(BaseWizardPageComponentAreas& areas,
                                              IBrondoDriver* driver) override;
+
+private:
+    QPointer<WizardLauncherFactory> mLauncherFactory;
 };

@@ -61,6 +61,8 @@ public:
     VirtualLab& lab() { return *mLab; }
     BrondoDriver& driver() { return *mDriver; }
     WizardTestDriver& wizard() { return *mWizard; }
+    // Releases the wizard and its tree, as a replaced tree goes.
+    void releaseWizard() { mWizard.reset(); }
     BaseWizardBranchData& data() { return mData; }
     DeviceCalibrationPageView* view() const { return mView; }
     DeviceCalibrationPageModel* model() const { return mModel; }

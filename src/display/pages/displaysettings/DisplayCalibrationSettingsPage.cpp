@@ -32,6 +32,9 @@ DisplayCalibrationSettingsPage::build(BaseWizardPageComponentAreas& areas, Displ
     auto* basePresenter = new BaseWizardPagePresenter(parentModel, page.view);
     auto* presenter = new DisplayCalibrationSettingsPagePresenter(page.model, page.view);
     page.node = new WizardPageLauncher(presenter, page.model, page.view, data);
+    // A page of a replaced tree is hidden on its way out; the branch data then belongs to the new tree.
+    QObject::connect(page.node, &WizardPageLauncher::sgReleased, page.view,
+                     &DisplayCalibrationSettingsPageView::onTreeReleased);
     page.node->keepWithPage(basePresenter);
     page.node->keepWithPage(parentModel);
     return page;

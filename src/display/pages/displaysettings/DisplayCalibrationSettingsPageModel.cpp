@@ -382,10 +382,19 @@ void DisplayCalibrationSettingsPageModel::refuseDisplay(const QString& title, co
         buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Critical, title, text, buttons, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("displayRefusalBox"));
-    if (box.exec() == QMessageBox::Cancel)
+    if (box.exec() == QMessageBox::Cancel) {
+        // Quitting: the wizard is not walked back on its way out.
+        quitRequested = true;
         quitApplication();
+        return;
+    }
     if (parentModel)
         parentModel->onPreviousPageClicked();
+}
+
+int DisplayCalibrationSettingsPageModel::calibratedScreenIndex() const
+{
+    return branchData.monitorIndex();
 }
 
 void DisplayCalibrationSettingsPageModel::quitApplication()

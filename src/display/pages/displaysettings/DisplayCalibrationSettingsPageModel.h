@@ -40,6 +40,10 @@ public:
     void setCurrentDisplayPreset(QString key);
     // Takes back the wait cursor the OEM monitor check left for the view's showing; nothing otherwise.
     void releaseWaitCursor();
+    // The index, among the application's screens, of the display being calibrated.
+    int calibratedScreenIndex() const;
+    // Cancel in a refusal box has asked the application to quit.
+    bool isQuitRequested() const { return quitRequested; }
 
     static constexpr int MIN_WIDTH = 1024;
     static constexpr int MIN_HEIGHT = 768;
@@ -97,7 +101,7 @@ private:
     void setEasyParameters(const DeviceProfileRecord* record);
     void setupDefaults();
     void updateProfileFileName();
-    // Shows a refusal and goes back one page.
+    // Shows a refusal and goes back one page; Cancel quits instead.
     void refuseDisplay(const QString& title, const QString& text);
 
     IWizardPageModel* parentModel;
@@ -108,5 +112,6 @@ private:
     IDeviceProfileRecordManager& recordManager;
     DeviceProfileRecord storedRecord;
     bool firstShow = true;
+    bool quitRequested = false;
     bool waitCursorSet = false;
 };

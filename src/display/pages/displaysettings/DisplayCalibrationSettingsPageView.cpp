@@ -11,7 +11,10 @@
 #include "WideWrapLabel.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -169,6 +172,24 @@ void DisplayCalibrationSettingsPageView::showPage(PageAction pageAction)
     else if (type == MONITOR_TYPE_LCD)
         ui.rbLcd->setChecked(true);
     emit sgMonitorTypeSelected(type);
+    reportCalibratedScreen();
+}
+
+void DisplayCalibrationSettingsPageView::reportCalibratedScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const int index = mModel ? mModel->calibratedScreenIndex() : 0;
+    QScreen* screen =
+        index >= 0 && index < screens.size() ? screens.at(index) : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A refusal walks the wizard back (or the application quits): the second check is then not asked.
+    QPointer<DisplayCalibrationSettingsPageView> alive(this);
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    emit sgShownResolution(size.width(), size.height());
+    if (!alive || isHidden() || (mModel && mModel->isQuitRequested()))
+        return;
+    emit sgShownColorDepth(screen->depth());
 }
 
 void DisplayCalibrationSettingsPageView::hidePage()
@@ -180,6 +201,8 @@ void DisplayCalibrationSettingsPageView::pageShowSetup() {}
 
 void DisplayCalibrationSettingsPageView::pageHideTeardown()
 {
+    if (treeReleased)
+        return;
     setCalibrationSettings();
 }
 

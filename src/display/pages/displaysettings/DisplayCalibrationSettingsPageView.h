@@ -46,6 +46,10 @@ public:
 
     const Ui_DisplayCalibrationSettingsPage& form() const { return ui; }
 
+public slots:
+    // The page's tree was replaced: hiding it from now on hands nothing to the model.
+    void onTreeReleased() { treeReleased = true; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -80,8 +84,12 @@ private:
     void setAdvancedMode(bool advanced);
     void showProjectorSettings(bool projector);
     void reportManualLuminance();
+    // The resolution (in device pixels) and the colour depth of the screen of the display being
+    // calibrated, for the model's display checks.
+    void reportCalibratedScreen();
 
     Ui_DisplayCalibrationSettingsPage ui;
     DisplayCalibrationSettingsPageModel* mModel;
     bool levelsReady = false;
+    bool treeReleased = false;
 };

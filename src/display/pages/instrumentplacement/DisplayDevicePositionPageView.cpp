@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -252,7 +253,12 @@ void DisplayDevicePositionPageView::onPreviousPageClicked()
 
 void DisplayDevicePositionPageView::onNextPageClicked()
 {
+    // The hint runs its own event loop while the page still follows the instrument: a page walked back
+    // (instrument unplugged) or released meanwhile must not go on when the hint closes.
+    QPointer<DisplayDevicePositionPageView> self(this);
     showWarningDialog();
+    if (!self || isHidden())
+        return;
     hide();
     pageModel->onNextPageClicked();
 }
@@ -397,8 +403,12 @@ void DisplayDevicePositionPageView::showWarningDialog()
 
     dialog->move(mapToGlobal(QPoint(0, 0)) - QPoint(0, DIALOG_OFFSET));
     dialog->raise();
+    // Released with the view should the tree go while the hint is open.
+    QPointer<QDialog> guard(dialog);
+    QPointer<QCheckBox> box(dontShow);
     dialog->exec();
-    if (dontShow->isChecked())
+    if (box && box->isChecked())
         settings->setValue(QString::fromLatin1(WARNING_HIDE_KEY), true);
-    dialog->deleteLater();
+    if (guard)
+        guard->deleteLater();
 }
