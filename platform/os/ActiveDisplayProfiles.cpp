@@ -1,5 +1,7 @@
 #include "ActiveDisplayProfiles.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +16,10 @@ constexpr qint64 MaximumStoreSize = 1024 * 1024;
 
 QJsonObject readStore()
 {
-    QFile file(ActiveDisplayProfiles::storeFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumStoreSize)
-        return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
+    const RegularFile::Result store = RegularFile::read(ActiveDisplayProfiles::storeFile(), MaximumStoreSize);
+    if (!store.refusal.isEmpty())
+        qWarning("%s", qUtf8Printable(store.refusal));
+    return store.ok() ? QJsonDocument::fromJson(store.data).object() : QJsonObject();
 }
 
 } // namespace
@@ -39,6 +41,10 @@ bool ActiveDisplayProfiles::remember(const QString& displayKey, const QString& p
     QJsonObject store = readStore();
     store.insert(displayKey, profilePath);
     const QString file = storeFile();
+    // A FIFO, a device or a link to one in the store's place is no store: it goes, and a file takes
+    // its place (writing through it would reach whatever it points at).
+    if (!RegularFile::isAbsentOrRegular(file))
+        QFile::remove(file);
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile output(file);
     const QByteArray data = QJsonDocument(store).toJson();

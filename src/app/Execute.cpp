@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -53,6 +54,12 @@ int execute(int argc, char** argv)
     // started together, the one holding the per-user lock runs.
     SingleInstanceLock instanceLock(QString::fromLatin1(APPLICATION_NAME));
     const bool locked = instanceLock.tryLock();
+    // Said on stderr now (the logs are not open yet) and in the log once it is.
+    QStringList lockProblems = instanceLock.problems();
+    if (!instanceLock.usable())
+        lockProblems << QStringLiteral("No instance lock could be made; running without one.");
+    for (const QString& problem : std::as_const(lockProblems))
+        qWarning("%s", qUtf8Printable(problem));
     if (!locked &&
         Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2)
         return 0;
@@ -69,11 +76,14 @@ int execute(int argc, char** argv)
 
     // Steps 5 to 11: the whole object graph, ending with the main window on screen.
     auto graph = std::make_unique<ApplicationGraph>();
+    for (const QString& problem : std::as_const(lockProblems))
+        Logger::getInstance(DISPLAY_LOGGER)->message(problem);
 
     // Step 12: keep the display awake while the program runs.
     application->disableSleep();
 
-    const int exitCode = QApplication::exec();
+    // A termination signal during start-up (a modal box was open) ends the run here.
+    const int exitCode = TerminationSignalHandler::quitRequested() ? 0 : QApplication::exec();
 
     // Shut-down.
     application->enableSleep();

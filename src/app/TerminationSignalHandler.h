@@ -19,6 +19,12 @@ public:
     ~TerminationSignalHandler() override;
 
     bool isInstalled() const { return mNotifier != nullptr; }
+    // A termination signal came. A modal box at start-up runs its own loop before the application's,
+    // where quit() does nothing: start-up then ends without entering the main loop.
+    static bool quitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onSignalReceived();

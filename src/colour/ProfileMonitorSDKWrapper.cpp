@@ -91,11 +91,13 @@ QList<MonitorInfo*> ProfileMonitorSDKWrapper::getDisplayListInfo()
     ZqDisplayInfo** list = ZqGetDisplayList(&count, &status, 1);
     if (status == kZqDisplayStatus_Mirrored) {
         mLogger->error(TANDREL_SOURCE_LOCATION, QStringLiteral("Error: Display cloning in use; Abort."));
-        QMessageBox box(QMessageBox::Critical, tr("Error"),
-                        tr("Cloned display mode is not supported for monitor calibration. Please change your "
-                           "display settings to 'single display' or 'extended desktop' and re-open the "
-                           "application."),
-                        QMessageBox::Ok);
+        const QString text =
+            tr("Cloned display mode is not supported for monitor calibration. Please change your "
+               "display settings to 'single display' or 'extended desktop' and re-open the "
+               "application.");
+        // Said on standard error too: the box may be where nobody sees it.
+        qWarning("%s", qUtf8Printable(text));
+        QMessageBox box(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok);
         box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
         box.raise();
         box.exec();
@@ -284,8 +286,8 @@ QList<DisplayInfo> ProfileMonitorSDKWrapper::getDisplayList()
         info.name = takeText(ZqDisplayInfoGetDisplayName(list[i], &entryStatus));
         info.displayName = takeText(ZqDisplayInfoGetDisplayName(list[i], &entryStatus));
         info.displayId = ZqDisplayInfoGetDisplayId(list[i], &entryStatus);
-        mLogger->write(
-            QStringLiteral("Display Name: %1 ---- Display ID: %2").arg(info.name).arg(info.displayId));
+        mLogger->write(QStringLiteral("Display Name: %1 ---- Display ID: %2")
+                           .arg(info.name, QString::number(info.displayId)));
         result.append(info);
     }
     ZqDisplayInfoListRelease(list, count);

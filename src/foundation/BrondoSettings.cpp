@@ -1,6 +1,7 @@
 #include "BrondoSettings.h"
 
 #include "Logger.h"
+#include "SettingsStoreCheck.h"
 
 #include <QDate>
 #include <QFile>
@@ -29,6 +30,7 @@ BrondoSettings* BrondoSettings::getInstance()
 }
 
 BrondoSettings::BrondoSettings()
+    : m_copyAside(SettingsStoreCheck::needsCopyAside(SettingsStoreCheck::defaultStoreFile()))
 {
     keepUnreadableStore();
     initSettings();
@@ -37,25 +39,12 @@ BrondoSettings::BrondoSettings()
 void BrondoSettings::keepUnreadableStore()
 {
     // Qt drops every key after a malformed line, and the defaults written next would replace the
-    // user's file: keep it beside the new one first.
+    // user's file: keep it beside the new one first. What Qt's reader reports as a format error is
+    // caught here; what it silently mis-reads was found by the check before it read.
     // The store is read on first use of its keys; only then does its status tell of a format error.
     static_cast<void>(m_settings.allKeys());
-    if (m_settings.status() != QSettings::FormatError)
-        return;
-    const QString file = m_settings.fileName();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = QStringLiteral("%1.unreadable-%2").arg(file, stamp);
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = QStringLiteral("%1.unreadable-%2-%3").arg(file, stamp).arg(n);
-    const bool kept = QFile::copy(file, aside);
-    const QString text =
-        kept ? QStringLiteral(
-                   "Settings file %1 could not be read; it was kept as %2 and defaults were written.")
-                   .arg(file, aside)
-             : QStringLiteral("Settings file %1 could not be read, and it could not be kept as %2.")
-                   .arg(file, aside);
-    qWarning("%s", qPrintable(text));
-    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))->message(text);
+    if (m_copyAside || m_settings.status() == QSettings::FormatError)
+        SettingsStoreCheck::keepAside(m_settings.fileName());
 }
 
 void BrondoSettings::initSettings()

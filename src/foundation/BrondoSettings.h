@@ -116,5 +116,7 @@ private:
     static BrondoSettings* _instance;
     void keepUnreadableStore();
 
+    // Decided before the store is first read (m_settings reads it when made).
+    bool m_copyAside = false;
     QSettings m_settings;
 };

@@ -1,5 +1,7 @@
 #include "Logger.h"
 
+#include "LogText.h"
+
 #include "Customization.h"
 #include "FileUtility.h"
 
@@ -63,10 +65,10 @@ void Logger::reportFolderFailure() const
     // A widget may only be made on the GUI thread of a widget application.
     const bool guiThread = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
                            QThread::currentThread() == QCoreApplication::instance()->thread();
+    // Said on standard error in any case: without a log, that is where it can be read later.
+    qWarning("%s", qUtf8Printable(text));
     if (guiThread) {
         QMessageBox::warning(nullptr, names->companyName, text, QMessageBox::Ok);
-    } else {
-        qWarning("%s", qUtf8Printable(text));
     }
 }
 
@@ -96,6 +98,6 @@ void Logger::writeLine(const QString& body)
     if (_enableTimeStamp) {
         mStream << QStringLiteral("[%1]  ").arg(QDateTime::currentDateTime().toString(LOGGING_FORMAT_STRING));
     }
-    mStream << body << '\n';
+    mStream << LogText::oneLine(body) << '\n';
     mStream.flush();
 }

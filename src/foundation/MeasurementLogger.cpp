@@ -1,5 +1,7 @@
 #include "MeasurementLogger.h"
 
+#include "LogText.h"
+
 #include "FileUtility.h"
 
 #include <QDateTime>
@@ -55,7 +57,7 @@ void MeasurementLogger::write(const QString& text)
     if (mStream.device() == nullptr) {
         return;
     }
-    mStream << text << '\n';
+    mStream << LogText::oneLine(text) << '\n';
     mStream.flush();
 }
 
@@ -65,7 +67,7 @@ void MeasurementLogger::writeWithNoLineEnding(const QString& text)
     if (mStream.device() == nullptr) {
         return;
     }
-    mStream << text;
+    mStream << LogText::oneLine(text);
 }
 
 void MeasurementLogger::message(const QString& sourceLocation, const QString& text)

@@ -49,6 +49,10 @@ void BrondoMeasureThread::startThread(MeasurementDevice device, MonitorInfo cons
         mStopping = false;
         mMeasurements.clear();
         mMeasuredDevice = DEVICE_NONE;
+        // Back but still lost (not calibrated): the run ends at once, before a measurement is sent
+        // whose late error could reach a later run. Decided here, not when the thread gets to run: a
+        // notice handled meanwhile on this thread must not change what this run does.
+        mEndAtOnce = mDeviceLost && mDriver.isDeviceConnected(device);
     }
     connectDriver();
     start(InheritPriority);
@@ -85,9 +89,8 @@ void BrondoMeasureThread::run()
     {
         QMutexLocker locker(&mMutex);
         device = mDevice;
-        // Back but still lost (not calibrated): end at once, before a measurement is sent whose late
-        // error could reach a later run. Not connected at all goes on to the not-connected error.
-        if (mDeviceLost && mDriver.isDeviceConnected(device)) {
+        // Not connected at all goes on to the not-connected error.
+        if (mEndAtOnce) {
             mReceived = false;
             locker.unlock();
             logMessage(QStringLiteral("BrondoMeasureThread: got measurements; ending forever loop."));
@@ -138,6 +141,10 @@ void BrondoMeasureThread::onMeasurementRecieved(QList<PatchMeasurementData> patc
                                                 MeasurementDevice device)
 {
     QMutexLocker locker(&mMutex);
+    // The loss already decided this run, whether or not its thread has woken to see it yet.
+    if (lossDecided()) {
+        return;
+    }
     mMeasurements = patchMeasurements;
     mMeasuredDevice = device;
     mReceived = true;
@@ -149,10 +156,18 @@ void BrondoMeasureThread::onMeasurementError(int errorCode)
     logMessage(
         QStringLiteral("BrondoMeasureThread got error - %1 while taking measurements.").arg(errorCode));
     QMutexLocker locker(&mMutex);
+    if (lossDecided()) {
+        return;
+    }
     mReceived = false;
     mError = true;
     mErrorCode = errorCode;
     mChanged.wakeAll();
+}
+
+bool BrondoMeasureThread::lossDecided() const
+{
+    return mDeviceLost && mReceived && mMeasuredDevice == DEVICE_NONE && !mError;
 }
 
 void BrondoMeasureThread::onDeviceState()

@@ -43,6 +43,9 @@ private:
     void logMessage(const QString& text);
     void connectDriver();
     void disconnectDriver();
+    // A loss notice has ended the current run; a result or an error after it comes too late. Under
+    // the mutex.
+    bool lossDecided() const;
 
     IBrondoDriver& mDriver;
     MeasurementDevice mDevice = DEVICE_NONE;
@@ -52,6 +55,7 @@ private:
     QWaitCondition mChanged;
     bool mReceived = false;
     bool mDeviceLost = false;
+    bool mEndAtOnce = false;
     bool mError = false;
     int mErrorCode = 0;
     bool mStopping = false;

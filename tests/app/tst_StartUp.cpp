@@ -25,9 +25,12 @@ private slots:
     void refusedLabFileIsLogged();
     void unreadableSettingsAreKeptAside();
     void showsMainWindowAndEndsCleanly();
+    void quitRequestEndsAStartUpBox_data();
+    void quitRequestEndsAStartUpBox();
 
 private:
-    QProcess* launch(const QProcessEnvironment& environment, const QString& folder = QString());
+    QProcess* launch(const QProcessEnvironment& environment, const QString& folder = QString(),
+                     bool readErrors = false);
     QProcessEnvironment environment() const;
     QString settingsFile() const;
     QString log() const;
@@ -84,12 +87,12 @@ QProcessEnvironment tst_StartUp::environment() const
     return environment;
 }
 
-QProcess* tst_StartUp::launch(const QProcessEnvironment& environment, const QString& folder)
+QProcess* tst_StartUp::launch(const QProcessEnvironment& environment, const QString& folder, bool readErrors)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(folder.isEmpty() ? mHome->path() : folder);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {});
     mProcesses.push_back(std::move(process));
@@ -126,8 +129,7 @@ void tst_StartUp::twoStartedTogetherLeaveOneRunning()
         QProcess* running = ended == first ? second : first;
         QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
         QCOMPARE(ended->exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("started")), 20000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")), 20000);
         terminate(running);
         mProcesses.clear();
     }
@@ -226,13 +228,44 @@ void tst_StartUp::showsMainWindowAndEndsCleanly()
     QProcess* process = launch(environment());
     QVERIFY(process->waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")), 20000);
-    QTest::qWait(300);
     terminate(process);
     QVERIFY(!log().contains(QStringLiteral("not initialized")));
     const QString text = log();
     QVERIFY(text.indexOf(QStringLiteral("started")) < text.indexOf(QStringLiteral("Main window shown")));
     QVERIFY(text.indexOf(QStringLiteral("Main window shown")) <
             text.indexOf(QStringLiteral("Exiting with code 0")));
+}
+
+void tst_StartUp::quitRequestEndsAStartUpBox_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// The log folder cannot be made (its parent is a file): start-up says so in a box, whose own loop runs
+// before the application's. A quit request must still end the program, and the error is on stderr.
+void tst_StartUp::quitRequestEndsAStartUpBox()
+{
+    QFETCH(int, signalNumber);
+    const QString blocked = mHome->filePath(QStringLiteral("state-is-a-file"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QProcessEnvironment environment = this->environment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), blocked);
+    QProcess* process = launch(environment, QString(), true);
+    QVERIFY(process->waitForStarted(10000));
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += process->readAllStandardError()).contains("Failed to create logger at"), 20000);
+    QCOMPARE(process->state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(process->processId()), signalNumber), 0);
+    QVERIFY(process->waitForFinished(20000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    errors += process->readAllStandardError();
+    QVERIFY(errors.contains("Termination signal received; quitting."));
 }
 
 QTEST_GUILESS_MAIN(tst_StartUp)

@@ -4,6 +4,13 @@
 #include <QSettings>
 
 #include "BrondoSettings.h"
+#include "SettingsStoreCheck.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 // The singleton lives for the process; each case builds its own service over the cleared store.
@@ -64,6 +71,9 @@ private slots:
     void lastCheckUpdate_data();
     void lastCheckUpdate();
     void setLastCheckUpdateWritesToday();
+    void storeCheckedBeforeReading_data();
+    void storeCheckedBeforeReading();
+    void storeThatIsNotAFileIsMovedAside();
 };
 
 void TestBrondoSettings::initTestCase()
@@ -345,6 +355,75 @@ void TestBrondoSettings::setLastCheckUpdateWritesToday()
     QDateTime read;
     QVERIFY(settings.lastCheckUpdate(read));
     QVERIFY(read.date() == before || read.date() == after);
+}
+
+void TestBrondoSettings::storeCheckedBeforeReading_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("keptAside");
+    // Qt's reader takes everything after the open quote as one value, later sections included.
+    QTest::newRow("unterminated quote")
+        << QByteArray("[General]\nNote=\"abc\nDeltaEDisplay=7\n[Other]\nmyOwnKey=kept\n") << true;
+    QTest::newRow("section header not closed")
+        << QByteArray("[General\nDeltaEDisplay=7\n[Other]\nmyOwnKey=kept\n") << true;
+    QTest::newRow("lone quote line") << QByteArray("[General]\nsettleTime=250\n\"\nmyOwnKey=kept\n") << true;
+    QTest::newRow("quotes escaped inside a value")
+        << QByteArray("[General]\nNote=\"a \\\"b\\\" c\"\nmyOwnKey=kept\n[Other]\nx=1\n") << false;
+    QTest::newRow("continued line") << QByteArray("[General]\nNote=\"a \\\nb\"\nmyOwnKey=kept\n") << false;
+}
+
+void TestBrondoSettings::storeCheckedBeforeReading()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, keptAside);
+    const QString file = QSettings().fileName();
+    QCOMPARE(SettingsStoreCheck::defaultStoreFile(), file);
+    QDir folder = QFileInfo(file).dir();
+    for (const QString& old : folder.entryList({QStringLiteral("TandrelStudio.conf.unreadable-*")}))
+        QVERIFY(folder.remove(old));
+    {
+        QFile store(file);
+        QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(contents);
+    }
+    QCOMPARE(SettingsStoreCheck::looksWellFormed(contents), !keptAside);
+    FreshBrondoSettings settings;
+    const QStringList kept = folder.entryList({QStringLiteral("TandrelStudio.conf.unreadable-*")});
+    QCOMPARE(kept.size(), keptAside ? 1 : 0);
+    if (keptAside) {
+        // The copy was made before the defaults were written: the user's keys are all in it.
+        QFile aside(folder.filePath(kept.first()));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), contents);
+    } else {
+        QCOMPARE(QSettings().value(QStringLiteral("myOwnKey")).toString(), QStringLiteral("kept"));
+    }
+}
+
+// A FIFO in place of the store held start-up in Qt's read; it goes aside and a fresh store is written.
+void TestBrondoSettings::storeThatIsNotAFileIsMovedAside()
+{
+    const QString file = QSettings().fileName();
+    QDir folder = QFileInfo(file).dir();
+    for (const QString& old : folder.entryList({QStringLiteral("TandrelStudio.conf.unreadable-*")}))
+        QVERIFY(folder.remove(old));
+    QFile::remove(file);
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    {
+        FreshBrondoSettings settings;
+        QCOMPARE(settings.checkUpdatesAtStartup(), true);
+    }
+    QVERIFY(elapsed.elapsed() < 10000);
+    const QStringList kept =
+        folder.entryList({QStringLiteral("TandrelStudio.conf.unreadable-*")}, QDir::System | QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFileInfo aside(folder.filePath(kept.first()));
+    QVERIFY(!aside.isFile());
+    QVERIFY(QFileInfo(file).isFile());
+    QCOMPARE(QSettings().value(QStringLiteral("DeltaEDisplay")).toInt(), 2);
+    QVERIFY(folder.remove(kept.first()));
 }
 
 QTEST_MAIN(TestBrondoSettings)

@@ -87,6 +87,15 @@ void tst_Logger::lineFormat_data()
     QTest::newRow("error text with placeholders") << true << "a/b.cpp:1"
                                                   << "%1 and %2"
                                                   << "ERROR  b.cpp:1 : %1 and %2\n";
+    // A display name from outside cannot forge a line nor reach a terminal raw.
+    QTest::newRow("newline in a name") << false << ""
+                                       << "Display A\nINFO  forged\r"
+                                       << "INFO  Display A\\nINFO  forged\\r\n";
+    QTest::newRow("ESC in a name") << false << ""
+                                   << "\x1b[31mRed\x07"
+                                   << "INFO  \\x1b[31mRed\\x07\n";
+    QTest::newRow("tab and line separator")
+        << false << "" << QString::fromUtf8("a\tb\u2028c") << "INFO  a\tb\\x2028c\n";
 }
 
 void tst_Logger::lineFormat()

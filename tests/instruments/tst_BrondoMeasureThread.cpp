@@ -154,8 +154,10 @@ void tst_BrondoMeasureThread::outcomesInEitherOrder()
     BrondoMeasureThread worker(*mDriver);
     QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
     QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
+    QSignalSpy measuring(mDriver.get(), &BrondoDriver::sgDeviceMeasuring);
     worker.startThread(DEVICE_TANDREL, nullptr);
-    QTest::qWait(100);
+    // The measurement is out: the outcomes below reach a worker that waits for them.
+    QTRY_COMPARE_WITH_TIMEOUT(measuring.size(), 1, 10000);
     QVERIFY(worker.isRunning());
 
     PatchMeasurementData reading;
@@ -168,11 +170,11 @@ void tst_BrondoMeasureThread::outcomesInEitherOrder()
         } else {
             mLab->unplug();
             QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
-            QTest::qWait(50);
+            // The device notices already queued reach the worker now.
+            ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
         }
     }
     worker.waitForThreadStop();
-    QTest::qWait(50);
     const int signalCount = received.size() + errors.size();
     if (expected == QLatin1String("none")) {
         QCOMPARE(signalCount, 0);
@@ -190,7 +192,7 @@ void tst_BrondoMeasureThread::outcomesInEitherOrder()
     const int resultsBefore = received.size();
     const int errorsBefore = errors.size();
     worker.startThread(DEVICE_TANDREL, nullptr);
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(measuring.size(), 2, 10000);
     QVERIFY(worker.isRunning());
     reading.lux = 7.0;
     emit mDriver->sgMeasurementSetReceived({reading}, DEVICE_TANDREL);
@@ -285,12 +287,13 @@ void tst_BrondoMeasureThread::lostInstrumentEndsRunsUntilItIsBack()
     BrondoMeasureThread worker(*mDriver);
     QSignalSpy received(&worker, &BrondoMeasureThread::sgMeasurementSetReceived);
     QSignalSpy errors(&worker, &BrondoMeasureThread::sgMeasurementError);
-    // Unplugged while the instrument works on the measurement.
+    QSignalSpy measuring(mDriver.get(), &BrondoDriver::sgDeviceMeasuring);
+    // Unplugged while the instrument works on the measurement (sent, its answer lost).
     ResponseRecorder recorder;
     mAdapter->setResponseTimeout(60000);
     mLab->injectLostResponse(QStringLiteral("Measure"));
     worker.startThread(DEVICE_TANDREL, nullptr);
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(measuring.size(), 1, 10000);
     mLab->unplug();
     worker.waitForThreadStop();
     QCOMPARE(received.size() + errors.size(), 0);
@@ -307,14 +310,18 @@ void tst_BrondoMeasureThread::lostInstrumentEndsRunsUntilItIsBack()
     QCOMPARE(received.size(), 0);
     QCOMPARE(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER)).count(ending), endings + 1);
 
-    // A notice received while connected that finds it calibrated again clears the loss.
+    // A run started while still lost ends at once, however late its thread gets to run; a notice
+    // received meanwhile (still connected) that finds it calibrated again clears the loss.
     worker.startThread(DEVICE_TANDREL, nullptr);
     calibrate();
     mLab->setDial(4);
+    ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
     worker.waitForThreadStop();
-    QTest::qWait(100);
+    QCOMPARE(received.size() + errors.size(), 0);
+    QCOMPARE(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER)).count(ending), endings + 2);
     worker.startThread(DEVICE_TANDREL, nullptr);
     worker.waitForThreadStop();
+    QCOMPARE(errors.size(), 0);
     QCOMPARE(received.size(), 1);
 }
 
@@ -337,8 +344,10 @@ void tst_BrondoMeasureThread::destroyedWhileWaiting()
     mAdapter->setResponseTimeout(60000);
     mLab->injectLostResponse(QStringLiteral("Measure"));
     auto worker = std::make_unique<BrondoMeasureThread>(*mDriver);
+    QSignalSpy measuring(mDriver.get(), &BrondoDriver::sgDeviceMeasuring);
     worker->startThread(DEVICE_TANDREL, nullptr);
-    QTest::qWait(100);
+    // Destroyed while it waits for the answer, not before it asked.
+    QTRY_COMPARE_WITH_TIMEOUT(measuring.size(), 1, 10000);
     QVERIFY(worker->isRunning());
     worker.reset();
 }

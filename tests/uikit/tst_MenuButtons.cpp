@@ -3,8 +3,14 @@
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuSmallButtonWidget.h"
 
+#include "ControlResourceHelper.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -223,6 +229,82 @@ private slots:
         for (int state = 0; state < FancyButtonWidget::StateCount; ++state)
             QVERIFY(button.backgroundPixmap(state).isNull());
         button.grab();
+    }
+
+    void photoButtonWithoutItsPicturesStaysUsable_data()
+    {
+        QTest::addColumn<bool>("imagesFolder");
+        QTest::newRow("damaged picture") << true;
+        QTest::newRow("no Images folder") << false;
+    }
+
+    // The photo menu's buttons sized themselves from a picture that did not load: the menu was empty.
+    void photoButtonWithoutItsPicturesStaysUsable()
+    {
+        QFETCH(bool, imagesFolder);
+        QTemporaryDir base;
+        if (imagesFolder) {
+            QVERIFY(QDir(base.path()).mkdir(QStringLiteral("Images")));
+            QFile damaged(base.filePath(QStringLiteral("Images/PhotoButtonNormal.png")));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("\x89PNG\r\n\x1a\n not a picture");
+        }
+        const QString oldBase = ControlResourceHelper::basePath;
+        ControlResourceHelper::basePath = base.path();
+        const auto boxes = [] {
+            int count = 0;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                count +=
+                    window->objectName() == QLatin1String("MissingImagesFolderBox") && window->isVisible();
+            return count;
+        };
+        {
+            QWidget window;
+            auto* button = new PhotoMenuLargeButtonWidget(
+                QStringLiteral("Display"), QStringLiteral("Profile My Display"),
+                QStringLiteral("Create a display profile."), &window);
+            auto* second = new PhotoMenuLargeButtonWidget(
+                QStringLiteral("Printer"), QStringLiteral("Profile My Printer"), QString(), &window);
+            second->move(0, 130);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(button->size(), QSize(445, 119));
+            for (int state = 0; state < FancyButtonWidget::StateCount; ++state)
+                QVERIFY(!button->backgroundPixmap(state).isNull());
+            // The title is painted on the drawn panel: dark text inside its place (not hovered).
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            const QImage shown = button->grab().toImage();
+            bool text = false;
+            const QRect title = button->titleRectangle();
+            for (int y = title.top(); y <= title.bottom() && !text; ++y)
+                for (int x = title.left(); x <= title.right() && !text; ++x)
+                    text = qGray(shown.pixel(x, y)) < 128;
+            QVERIFY(text);
+            // The missing folder is said once, however many pictures are missing.
+            if (!imagesFolder) {
+                QTRY_COMPARE(boxes(), 1);
+                PhotoMenuLargeButtonWidget third(QStringLiteral("Projector"), QStringLiteral("Projector"),
+                                                 QString());
+                QCoreApplication::processEvents();
+                QCOMPARE(boxes(), 1);
+                for (QWidget* box : QApplication::topLevelWidgets()) {
+                    if (box->objectName() == QLatin1String("MissingImagesFolderBox"))
+                        box->close();
+                }
+                QTRY_COMPARE(boxes(), 0);
+            } else {
+                QCoreApplication::processEvents();
+                QCOMPARE(boxes(), 0);
+            }
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(clicked.size(), 1);
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("MissingImagesFolderBox"))
+                window->close();
+        }
+        ControlResourceHelper::basePath = oldBase;
     }
 };
 

@@ -1,3 +1,5 @@
+#include "FileUtility.h"
+#include "LogFileNames.h"
 #include "SkinConfig.h"
 
 #include <QBuffer>
@@ -5,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // The "skin.cfg" reader: every line either sets what it names or changes nothing.
 class TestSkinConfig : public QObject
@@ -199,6 +203,22 @@ private slots:
             QSKIP("running with rights that read any file");
         QVERIFY(!config.readFile(locked.fileName()));
         verifyUntouched(config);
+    }
+
+    // A FIFO in place of the skin file held start-up in its open; it is refused at once, and said.
+    void fifoIsRefusedWithoutBlocking()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("skin.cfg");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        SkinConfig config;
+        QVERIFY(!config.readFile(path));
+        verifyUntouched(config);
+        QFile log(FileUtility::getInstance()->getLoggerPath() + QLatin1String(DISPLAY_LOGGER));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll())
+                    .contains(QStringLiteral("%1 is not a regular file and was not read.").arg(path)));
     }
 };
 

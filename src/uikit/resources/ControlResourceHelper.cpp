@@ -9,10 +9,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 
 const QString ControlResourceHelper::SUFFIX_NORMAL_IMAGE = QString();
@@ -101,6 +105,34 @@ void ControlResourceHelper::setEnvironment(const Environment& environment)
 QColor ControlResourceHelper::getTextColor(bool enabled)
 {
     return enabled ? TEXT_COLOR_ENABLED : TEXT_COLOR_DISABLED;
+}
+
+bool ControlResourceHelper::reportMissingImagesFolderOnce(QWidget* asking)
+{
+    if (basePath.isEmpty())
+        basePath = QCoreApplication::applicationDirPath();
+    const QString folder = QDir::cleanPath(basePath + imageFolder);
+    if (QFileInfo(folder).isDir())
+        return false;
+    static bool reported = false;
+    if (reported)
+        return true;
+    reported = true;
+    const QString text = tr("The Images folder %1 is missing, so pictures are drawn plainly. Installing the "
+                            "program again brings them back.")
+                             .arg(folder);
+    qWarning("%s", qUtf8Printable(text));
+    logError(TANDREL_SOURCE_LOCATION, text);
+    // Shown once the asking widget is in its window; it does not hold up start-up.
+    const QPointer<QWidget> guarded(asking);
+    QTimer::singleShot(0, qApp, [guarded, text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                                    QMessageBox::Ok, guarded ? guarded->window() : nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("MissingImagesFolderBox"));
+        box->open();
+    });
+    return true;
 }
 
 void ControlResourceHelper::loadImagePixmapFromFile(QPixmap& pixmap, const QString& name)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QProgressDialog;
+class QWidget;
 
 // Pictures, standard text colours, web pages and tutorial videos for every view.
 class ControlResourceHelper : public QObject
@@ -38,6 +39,9 @@ public:
     };
 
     static ControlResourceHelper* getInstance();
+    // Without the Images folder beside the program every picture is drawn plainly: the user is told
+    // once (a box over the window of the widget asking, logged too). False when the folder is there.
+    static bool reportMissingImagesFolderOnce(QWidget* asking);
 
     static QColor getTextColor(bool enabled);
     // Loads the application folder + "/Images/" + name + ".png"; a missing file leaves the pixmap as it was.

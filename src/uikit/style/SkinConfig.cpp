@@ -1,7 +1,12 @@
 #include "SkinConfig.h"
 
+#include "LogFileNames.h"
+#include "Logger.h"
+#include "RegularFile.h"
+
+#include <QBuffer>
+
 #include <QByteArray>
-#include <QFile>
 #include <QIODevice>
 #include <QStringList>
 
@@ -45,10 +50,15 @@ SkinConfig::SkinConfig() = default;
 
 bool SkinConfig::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Result file = RegularFile::read(path, MaxFileSize);
+    if (!file.refusal.isEmpty())
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))->message(file.refusal);
+    if (!file.ok())
         return false;
-    read(file);
+    QBuffer buffer;
+    buffer.setData(file.data);
+    buffer.open(QIODevice::ReadOnly);
+    read(buffer);
     return true;
 }
 

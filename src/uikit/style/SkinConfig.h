@@ -20,10 +20,13 @@ class SkinConfig
 public:
     // Longest line read at once; a longer line is read in pieces, each taken as a line of its own.
     static constexpr int MaxLineLength = 1023;
+    // A skin file is a few kilobytes; anything far larger is not one.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     SkinConfig();
 
-    // Reads the file; a file that cannot be opened changes nothing and answers false.
+    // Reads the file; a file that cannot be opened, or is no regular file (a FIFO would block start-up),
+    // changes nothing and answers false.
     bool readFile(const QString& path);
     // Reads lines until the device has no more.
     void read(QIODevice& device);

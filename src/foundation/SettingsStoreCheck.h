@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Looks at the settings store before Qt's reader does. Qt reads a FIFO until a writer comes (start-up
+// hangs), and it silently swallows every later line after an unterminated quote, other sections
+// included, so that the next write loses the user's keys. A store that is not a regular file is moved
+// aside; one that does not look well-formed is reported so that a dated copy is kept before any write.
+class SettingsStoreCheck
+{
+public:
+    // The store as the application's default QSettings names it on this system.
+    static QString defaultStoreFile();
+
+    // Balanced quotes on every line and closed section headers.
+    static bool looksWellFormed(const QByteArray& contents);
+
+    // Checks the file; moves a non-regular one aside (logged). True when the file exists and should be
+    // kept aside before it is written: not well-formed, or too large to check.
+    static bool needsCopyAside(const QString& file);
+
+    // Copies the file to "<file>.unreadable-<date>" (a number appended when taken), logs it and says it
+    // on standard error. The copy's path, empty when it could not be made.
+    static QString keepAside(const QString& file, bool move = false);
+
+    static constexpr qint64 MaxStoreSize = 16 * 1024 * 1024;
+};
