@@ -1,5 +1,7 @@
 #include "PrinterAccuracy.h"
 
+#include "PrinterTruth.h"
+
 #include "BlackGenerationRule.h"
 #include "LabDescription.h"
 #include "LabNoise.h"
@@ -26,18 +28,9 @@
 
 namespace {
 
-using Lab = std::array<double, 3>;
-using Coordinates = std::vector<double>;
-
-// A printer whose colours are known: device coordinates in the library's units to Lab (D50).
-class Truth
-{
-public:
-    virtual ~Truth() = default;
-    virtual ZqColorSpace space() const = 0;
-    virtual Lab lab(const Coordinates& device, bool measured) = 0;
-    int channels() const { return space() == kZqColorSpace_CMYK ? 4 : 3; }
-};
+using Lab = PrinterTruth::Lab;
+using Coordinates = PrinterTruth::Coordinates;
+using Truth = PrinterTruth;
 
 class LabTruth : public Truth
 {
@@ -299,13 +292,20 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
         }
         truth = std::make_unique<LabTruth>(lab, options.rgb, options.seed, options.noise);
     }
+    return runPrinterAccuracy(options, *truth);
+}
+
+PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options, PrinterTruth& printer)
+{
+    Truth* truth = &printer;
     const ZqColorSpace space = truth->space();
     const bool cmyk = space == kZqColorSpace_CMYK;
     const int32_t kind = cmyk ? kZqChartKind_CMYK : kZqChartKind_RGB;
 
     Handles handles;
     PRStatus status = kPRStatus_Success;
-    handles.inkLimit = ZqInkLimitCreate(space, cmyk ? 400 : 300, &status);
+    handles.inkLimit =
+        ZqInkLimitCreate(space, cmyk ? (options.inkLimit > 0 ? options.inkLimit : 400) : 300, &status);
     handles.firstChart = ZqChartCreate(kind, handles.inkLimit, &handles.firstCount, &status);
     if (status != kPRStatus_Success || handles.firstCount <= 0) {
         return failure(QStringLiteral("first chart: status %1").arg(status));
@@ -314,7 +314,8 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
 
     handles.corrections = ZqColorCorrectionValuesLabCreate(&handles.correctionCount, &status);
     if (cmyk) {
-        handles.blackGeneration = ZqBlackGenerationCreate(0, 1, -1.0, 0, 0, -1, -1, &status);
+        handles.blackGeneration = ZqBlackGenerationCreate(
+            0, 1, -1.0, 0, 0, options.inkLimit > 0 ? options.inkLimit : -1, -1, &status);
     }
     {
         const ColourArrays firstArrays(first, space);
@@ -394,7 +395,10 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
 
     // Random device values within the ink limit the profile separates to.
     const double limit =
-        cmyk ? std::min<double>(oculane_printer::BlackGenerationRule::kDefaultTotalInkLimit, 400.0) : 300.0;
+        cmyk ? (options.inkLimit > 0
+                    ? options.inkLimit
+                    : std::min<double>(oculane_printer::BlackGenerationRule::kDefaultTotalInkLimit, 400.0))
+             : 300.0;
     results.inkLimitPercent = cmyk ? limit : 0.0;
     std::mt19937_64 engine(options.seed + 1000);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);

@@ -8,6 +8,8 @@
 
 #include <QtGlobal>
 
+class PrinterTruth;
+
 struct PrinterAccuracyOptions
 {
     // The truth: a lab printer (the built-in one, or the printer of a lab file), driven as CMYK or
@@ -21,6 +23,7 @@ struct PrinterAccuracyOptions
     int version = 4;      // ICC version of the built profile
     QString cgatsPath;    // when set, the measured patches of both charts are written there
     QString profilePath;  // where the profile goes; empty for a temporary file
+    int inkLimit = 0;     // CMYK: total ink (percent) of the first chart and the samples; 0 the defaults
 };
 
 struct PrinterAccuracyResults
@@ -42,6 +45,8 @@ struct PrinterAccuracyResults
 };
 
 PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options);
+// The same against a printer the caller provides (the options' truth fields are not read).
+PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options, PrinterTruth& truth);
 
 // One "name value" pair a line: patches, mean_de2000, p95_de2000, max_de2000, roundtrip_mean_de2000,
 // ink_limit_exceeded, build_ms, peak_mb (then the extra round-trip and ink figures).
