@@ -64,7 +64,10 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
         }
         const QString value = arguments[++i];
         bool ok = true;
-        if (name == QLatin1String("--lab")) {
+        if (name == QLatin1String("--worst")) {
+            options.run.worst = value.toInt(&ok);
+            ok = ok && options.run.worst >= 0;
+        } else if (name == QLatin1String("--lab")) {
             options.lab = value;
         } else if (name == QLatin1String("--truth")) {
             options.truth = value;
@@ -356,6 +359,7 @@ DisplayAccuracyResults evaluateDisplay(TruthDisplay& truth, const DisplayRun& ru
         std::array<double, 9> toOwnWhite{};
         std::vector<double> errors;
         std::vector<double> darkErrors;
+        std::vector<std::pair<double, std::array<int, 3>>> worst;
     };
     std::array<Path, 2> paths;
     for (std::size_t p = 0; p < paths.size(); ++p) {
@@ -402,6 +406,9 @@ DisplayAccuracyResults evaluateDisplay(TruthDisplay& truth, const DisplayRun& ru
             const Vec3 own = multiply3(path.toOwnWhite, {predicted[0], predicted[1], predicted[2]});
             const double error = deltaE(labOf(own, ownWhite), actual);
             path.errors.push_back(error);
+            if (run.worst > 0) {
+                path.worst.push_back({error, {rgb[0], rgb[1], rgb[2]}});
+            }
             if (dark) {
                 path.darkErrors.push_back(error);
             }
@@ -434,6 +441,16 @@ DisplayAccuracyResults evaluateDisplay(TruthDisplay& truth, const DisplayRun& ru
             labOf(multiply3(paths[p].toOwnWhite, {predicted[0], predicted[1], predicted[2]}), ownWhite),
             {100.0, 0.0, 0.0});
         cmsDeleteTransform(paths[p].transform);
+        std::sort(paths[p].worst.rbegin(), paths[p].worst.rend());
+        for (std::size_t i = 0; i < paths[p].worst.size() && i < static_cast<std::size_t>(run.worst); ++i) {
+            const auto& sample = paths[p].worst[i];
+            results.ramp.append(QStringLiteral("%1worst_sample %2 %3 %4 %5")
+                                    .arg(QLatin1String(p == 0 ? "" : "matrix_"))
+                                    .arg(sample.second[0])
+                                    .arg(sample.second[1])
+                                    .arg(sample.second[2])
+                                    .arg(sample.first, 0, 'f', 3));
+        }
         summarise(paths[p].errors, results.paths[p].mean, results.paths[p].p95, results.paths[p].max);
         double darkP95 = 0.0;
         summarise(paths[p].darkErrors, results.paths[p].darkMean, darkP95, results.paths[p].darkMax);

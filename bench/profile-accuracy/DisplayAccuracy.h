@@ -25,6 +25,7 @@ struct DisplayRun
     bool version2 = false;
     bool check = true; // measure the check round
     bool ramp = false; // keep the calibrated grey scale's gamma error at every step
+    int worst = 0;     // keep the device values of the worst samples of each path
     QString cgats;     // when set, the readings go there
     QString out;       // where the profile goes; empty for a temporary file
 };
@@ -51,7 +52,7 @@ struct DisplayAccuracyResults
     double gammaError = 0.0;   // worst local gamma of the calibrated grey scale against the target's
     int gammaWorstAt = 0;
     double buildMs = 0.0;
-    QStringList ramp;
+    QStringList ramp; // the --ramp and --worst lines
 };
 
 // The program's display path run against truth (left with its video LUT reset) and the profile compared

@@ -78,6 +78,8 @@ FamilyDisplay::FamilyDisplay(quint64 seed, quint64 noiseSeed) : m_noise(noiseSee
         primaries[c][0] += between(-0.005, 0.005);
         primaries[c][1] += between(-0.005, 0.005);
     }
+    // Red stays inside the spectrum locus, where x + y < 1 (no negative Z).
+    primaries[0][1] = std::min(primaries[0][1], 0.997 - primaries[0][0]);
     // White off D65 by up to 800 K, a little off the daylight locus; black bluish as on many LCDs.
     m_kelvin = 6504.0 + between(-800.0, 800.0);
     Xy white = daylightChromaticity(m_kelvin);

@@ -21,6 +21,8 @@ struct Options
     int samples = 10000;
     int dark = 5000;
     bool each = false;
+    int worst = 0;
+    int only = 0;
 };
 
 bool parse(QStringList arguments, Options& options, QString& error)
@@ -51,6 +53,12 @@ bool parse(QStringList arguments, Options& options, QString& error)
         } else if (name == QLatin1String("--samples")) {
             options.samples = value.toInt(&ok);
             ok = ok && options.samples > 0 && options.samples <= 10000000;
+        } else if (name == QLatin1String("--only")) {
+            options.only = value.toInt(&ok);
+            ok = ok && options.only > 0;
+        } else if (name == QLatin1String("--worst")) {
+            options.worst = value.toInt(&ok);
+            ok = ok && options.worst >= 0;
         } else if (name == QLatin1String("--dark")) {
             options.dark = value.toInt(&ok);
             ok = ok && options.dark >= 0 && options.dark <= 10000000;
@@ -109,19 +117,24 @@ int runDisplays(const Options& options, QTextStream& out, QTextStream& err)
 {
     Figures figures;
     int lookupTables = 0;
-    for (int member = 1; member <= options.members; ++member) {
+    for (int member = options.only > 0 ? options.only : 1;
+         member <= (options.only > 0 ? options.only : options.members); ++member) {
         FamilyDisplay truth(options.seed * 100000u + static_cast<quint64>(member),
                             static_cast<quint64>(member));
         DisplayRun run;
         run.samples = options.samples;
         run.darkSamples = options.dark;
         run.seed = member;
+        run.worst = options.each ? options.worst : 0;
         const DisplayAccuracyResults r = evaluateDisplay(truth, run);
         if (!r.ok) {
             err << "profile-accuracy: display " << member << ": " << r.error << '\n';
             return 1;
         }
         lookupTables += r.lookupTables ? 1 : 0;
+        for (const QString& line : r.ramp) {
+            out << "member_" << member << '_' << line << '\n';
+        }
         if (options.each) {
             out << "member_" << member << ' ' << truth.description() << " model "
                 << (r.lookupTables ? "lut" : "matrix") << '\n';
@@ -153,7 +166,8 @@ int runDisplays(const Options& options, QTextStream& out, QTextStream& err)
 int runPrinters(const Options& options, QTextStream& out, QTextStream& err)
 {
     Figures figures;
-    for (int member = 1; member <= options.members; ++member) {
+    for (int member = options.only > 0 ? options.only : 1;
+         member <= (options.only > 0 ? options.only : options.members); ++member) {
         FamilyPrinter truth(options.seed * 100000u + static_cast<quint64>(member),
                             static_cast<quint64>(member));
         PrinterAccuracyOptions run;
