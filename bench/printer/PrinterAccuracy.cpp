@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -229,6 +230,13 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double processorMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Handles
 {
     ~Handles()
@@ -352,14 +360,17 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options,
         options.profilePath.isEmpty() ? folder.filePath(QStringLiteral("Accuracy.icc")) : options.profilePath;
     handles.path = ZqUniStringCreate(profilePath.toUtf8().constData(), &status);
     double buildMs = 0.0;
+    double buildCpuMs = 0.0;
     {
         const ColourArrays firstArrays(first, space);
         const ColourArrays secondArrays(second, space);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processorMs();
         handles.profile = ZqProfileCreateOptimizedFromPatches(
             firstArrays.devices, firstArrays.measured, secondArrays.devices, secondArrays.measured,
             handles.path, firstArrays.count, secondArrays.count, handles.params, &status);
         buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        buildCpuMs = processorMs() - cpuStart;
     }
     if (!handles.profile || status != kPRStatus_Success) {
         return failure(QStringLiteral("profile creation: status %1").arg(status));
@@ -368,6 +379,7 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options,
     PrinterAccuracyResults results;
     results.patches = static_cast<int>(first.devices.size() + second.devices.size());
     results.buildMs = buildMs;
+    results.buildCpuMs = buildCpuMs;
 
     cmsHPROFILE built = cmsOpenProfileFromFile(QFile::encodeName(profilePath).constData(), "r");
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
@@ -490,6 +502,7 @@ QString formatPrinterAccuracy(const PrinterAccuracyResults& results)
     line("roundtrip_max_de2000", results.roundTripMaxDe2000, 3);
     line("ink_limit_percent", results.inkLimitPercent, 1);
     line("largest_ink_percent", results.largestInkPercent, 2);
+    line("build_cpu_ms", results.buildCpuMs, 0);
     out.flush();
     return text;
 }

@@ -41,6 +41,7 @@ struct PrinterAccuracyResults
     double inkLimitPercent = 0.0;   // the limit the samples and the separation were held to (CMYK)
     double largestInkPercent = 0.0; // the most ink any separation gave
     double buildMs = 0.0;           // two-pass profile creation, wall clock, one thread
+    double buildCpuMs = 0.0;        // the same in processor time (what a busy machine does not inflate)
     double peakMb = 0.0;            // peak resident memory of the process
 };
 

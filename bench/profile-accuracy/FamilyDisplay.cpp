@@ -63,7 +63,8 @@ bool solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3>& v)
 
 } // namespace
 
-FamilyDisplay::FamilyDisplay(quint64 seed, quint64 noiseSeed) : m_noise(noiseSeed * 1000003u + 11u)
+FamilyDisplay::FamilyDisplay(quint64 seed, quint64 noiseSeed, double crosstalkLimit)
+    : m_noise(noiseSeed * 1000003u + 11u)
 {
     std::mt19937_64 draw(seed * 2654435761u + 97u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -122,7 +123,7 @@ FamilyDisplay::FamilyDisplay(quint64 seed, quint64 noiseSeed) : m_noise(noiseSee
     // Crosstalk: each channel's drive takes a share of the others', most where its own drive is low. The
     // strength is the additive failure of the darkest greys: they show that much more light than their
     // channels alone add up to; it fades to nothing at full drive.
-    m_crosstalkStrength = between(0.0, 0.08);
+    m_crosstalkStrength = between(0.0, crosstalkLimit);
     for (std::size_t c = 0; c < 3; ++c) {
         std::array<double, 3> share{};
         double sum = 0.0;

@@ -13,8 +13,9 @@
 class FamilyDisplay : public TruthDisplay
 {
 public:
-    // The member drawn by seed (the same seed, the same display); the readings' noise by noiseSeed.
-    FamilyDisplay(quint64 seed, quint64 noiseSeed);
+    // The member drawn by seed (the same seed, the same display); the readings' noise by noiseSeed. A lower
+    // crosstalk limit scales every member's crosstalk down and leaves the rest as drawn.
+    FamilyDisplay(quint64 seed, quint64 noiseSeed, double crosstalkLimit = 0.08);
 
     TruthXyz measure(int red, int green, int blue) override;
     // One line about the drawn display.

@@ -23,6 +23,7 @@ struct Options
     bool each = false;
     int worst = 0;
     int only = 0;
+    double crosstalk = 0.08;
 };
 
 bool parse(QStringList arguments, Options& options, QString& error)
@@ -53,6 +54,9 @@ bool parse(QStringList arguments, Options& options, QString& error)
         } else if (name == QLatin1String("--samples")) {
             options.samples = value.toInt(&ok);
             ok = ok && options.samples > 0 && options.samples <= 10000000;
+        } else if (name == QLatin1String("--crosstalk")) {
+            options.crosstalk = value.toDouble(&ok);
+            ok = ok && options.crosstalk >= 0.0 && options.crosstalk <= 0.5;
         } else if (name == QLatin1String("--only")) {
             options.only = value.toInt(&ok);
             ok = ok && options.only > 0;
@@ -120,7 +124,7 @@ int runDisplays(const Options& options, QTextStream& out, QTextStream& err)
     for (int member = options.only > 0 ? options.only : 1;
          member <= (options.only > 0 ? options.only : options.members); ++member) {
         FamilyDisplay truth(options.seed * 100000u + static_cast<quint64>(member),
-                            static_cast<quint64>(member));
+                            static_cast<quint64>(member), options.crosstalk);
         DisplayRun run;
         run.samples = options.samples;
         run.darkSamples = options.dark;
@@ -192,6 +196,7 @@ int runPrinters(const Options& options, QTextStream& out, QTextStream& err)
         note(out, options.each, member, QStringLiteral("ink_limit_exceeded"), r.inkLimitExceeded ? 1 : 0,
              figures);
         note(out, options.each, member, QStringLiteral("build_ms"), r.buildMs, figures);
+        note(out, options.each, member, QStringLiteral("build_cpu_ms"), r.buildCpuMs, figures);
         note(out, options.each, member, QStringLiteral("patches"), r.patches, figures);
         out.flush();
     }

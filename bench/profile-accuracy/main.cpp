@@ -7,7 +7,7 @@
 //                            [--cgats OUT.ti3] [--out PROFILE.icc]
 //   profile-accuracy truths FOLDER      writes the bench's own display truths (RGB profiles, lab files)
 //   profile-accuracy family display|printer [--members N] [--seed S] [--samples N] [--dark N] [--each]
-//       [--only K] [--worst N]
+//       [--only K] [--worst N] [--crosstalk X]
 //     profiles N displays or printers drawn at random from a wide family; worst and median of each figure
 #include "DisplayAccuracy.h"
 #include "FamilyMode.h"
@@ -48,6 +48,6 @@ int main(int argc, char** argv)
            " [--seed S] [--cgats OUT.ti3] [--out PROFILE.icc]\n"
            "       profile-accuracy truths FOLDER\n"
            "       profile-accuracy family display|printer [--members N] [--seed S] [--samples N]"
-           " [--dark N] [--each] [--only K] [--worst N]\n";
+           " [--dark N] [--each] [--only K] [--worst N] [--crosstalk X]\n";
     return 2;
 }
