@@ -1,5 +1,7 @@
 #include "PrinterAccuracy.h"
 
+#include "PrinterTruth.h"
+
 #include "BlackGenerationRule.h"
 #include "LabDescription.h"
 #include "LabNoise.h"
@@ -20,24 +22,16 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
-using Lab = std::array<double, 3>;
-using Coordinates = std::vector<double>;
-
-// A printer whose colours are known: device coordinates in the library's units to Lab (D50).
-class Truth
-{
-public:
-    virtual ~Truth() = default;
-    virtual ZqColorSpace space() const = 0;
-    virtual Lab lab(const Coordinates& device, bool measured) = 0;
-    int channels() const { return space() == kZqColorSpace_CMYK ? 4 : 3; }
-};
+using Lab = PrinterTruth::Lab;
+using Coordinates = PrinterTruth::Coordinates;
+using Truth = PrinterTruth;
 
 class LabTruth : public Truth
 {
@@ -236,6 +230,13 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double processorMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Handles
 {
     ~Handles()
@@ -299,13 +300,20 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
         }
         truth = std::make_unique<LabTruth>(lab, options.rgb, options.seed, options.noise);
     }
+    return runPrinterAccuracy(options, *truth);
+}
+
+PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options, PrinterTruth& printer)
+{
+    Truth* truth = &printer;
     const ZqColorSpace space = truth->space();
     const bool cmyk = space == kZqColorSpace_CMYK;
     const int32_t kind = cmyk ? kZqChartKind_CMYK : kZqChartKind_RGB;
 
     Handles handles;
     PRStatus status = kPRStatus_Success;
-    handles.inkLimit = ZqInkLimitCreate(space, cmyk ? 400 : 300, &status);
+    handles.inkLimit =
+        ZqInkLimitCreate(space, cmyk ? (options.inkLimit > 0 ? options.inkLimit : 400) : 300, &status);
     handles.firstChart = ZqChartCreate(kind, handles.inkLimit, &handles.firstCount, &status);
     if (status != kPRStatus_Success || handles.firstCount <= 0) {
         return failure(QStringLiteral("first chart: status %1").arg(status));
@@ -314,7 +322,8 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
 
     handles.corrections = ZqColorCorrectionValuesLabCreate(&handles.correctionCount, &status);
     if (cmyk) {
-        handles.blackGeneration = ZqBlackGenerationCreate(0, 1, -1.0, 0, 0, -1, -1, &status);
+        handles.blackGeneration = ZqBlackGenerationCreate(
+            0, 1, -1.0, 0, 0, options.inkLimit > 0 ? options.inkLimit : -1, -1, &status);
     }
     {
         const ColourArrays firstArrays(first, space);
@@ -351,14 +360,17 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
         options.profilePath.isEmpty() ? folder.filePath(QStringLiteral("Accuracy.icc")) : options.profilePath;
     handles.path = ZqUniStringCreate(profilePath.toUtf8().constData(), &status);
     double buildMs = 0.0;
+    double buildCpuMs = 0.0;
     {
         const ColourArrays firstArrays(first, space);
         const ColourArrays secondArrays(second, space);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processorMs();
         handles.profile = ZqProfileCreateOptimizedFromPatches(
             firstArrays.devices, firstArrays.measured, secondArrays.devices, secondArrays.measured,
             handles.path, firstArrays.count, secondArrays.count, handles.params, &status);
         buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        buildCpuMs = processorMs() - cpuStart;
     }
     if (!handles.profile || status != kPRStatus_Success) {
         return failure(QStringLiteral("profile creation: status %1").arg(status));
@@ -367,6 +379,7 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
     PrinterAccuracyResults results;
     results.patches = static_cast<int>(first.devices.size() + second.devices.size());
     results.buildMs = buildMs;
+    results.buildCpuMs = buildCpuMs;
 
     cmsHPROFILE built = cmsOpenProfileFromFile(QFile::encodeName(profilePath).constData(), "r");
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
@@ -394,7 +407,10 @@ PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options)
 
     // Random device values within the ink limit the profile separates to.
     const double limit =
-        cmyk ? std::min<double>(oculane_printer::BlackGenerationRule::kDefaultTotalInkLimit, 400.0) : 300.0;
+        cmyk ? (options.inkLimit > 0
+                    ? options.inkLimit
+                    : std::min<double>(oculane_printer::BlackGenerationRule::kDefaultTotalInkLimit, 400.0))
+             : 300.0;
     results.inkLimitPercent = cmyk ? limit : 0.0;
     std::mt19937_64 engine(options.seed + 1000);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -486,6 +502,7 @@ QString formatPrinterAccuracy(const PrinterAccuracyResults& results)
     line("roundtrip_max_de2000", results.roundTripMaxDe2000, 3);
     line("ink_limit_percent", results.inkLimitPercent, 1);
     line("largest_ink_percent", results.largestInkPercent, 2);
+    line("build_cpu_ms", results.buildCpuMs, 0);
     out.flush();
     return text;
 }

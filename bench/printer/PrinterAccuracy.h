@@ -8,6 +8,8 @@
 
 #include <QtGlobal>
 
+class PrinterTruth;
+
 struct PrinterAccuracyOptions
 {
     // The truth: a lab printer (the built-in one, or the printer of a lab file), driven as CMYK or
@@ -21,6 +23,7 @@ struct PrinterAccuracyOptions
     int version = 4;      // ICC version of the built profile
     QString cgatsPath;    // when set, the measured patches of both charts are written there
     QString profilePath;  // where the profile goes; empty for a temporary file
+    int inkLimit = 0;     // CMYK: total ink (percent) of the first chart and the samples; 0 the defaults
 };
 
 struct PrinterAccuracyResults
@@ -38,10 +41,13 @@ struct PrinterAccuracyResults
     double inkLimitPercent = 0.0;   // the limit the samples and the separation were held to (CMYK)
     double largestInkPercent = 0.0; // the most ink any separation gave
     double buildMs = 0.0;           // two-pass profile creation, wall clock, one thread
+    double buildCpuMs = 0.0;        // the same in processor time (what a busy machine does not inflate)
     double peakMb = 0.0;            // peak resident memory of the process
 };
 
 PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options);
+// The same against a printer the caller provides (the options' truth fields are not read).
+PrinterAccuracyResults runPrinterAccuracy(const PrinterAccuracyOptions& options, PrinterTruth& truth);
 
 // One "name value" pair a line: patches, mean_de2000, p95_de2000, max_de2000, roundtrip_mean_de2000,
 // ink_limit_exceeded, build_ms, peak_mb (then the extra round-trip and ink figures).

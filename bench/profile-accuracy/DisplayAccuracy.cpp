@@ -32,18 +32,14 @@ namespace {
 constexpr double kTargetGamma = 2.2;
 constexpr double kTargetX = 0.3127;
 constexpr double kTargetY = 0.3290;
+// Dark colours of the evaluation: below this CIELab lightness on the calibrated display.
+constexpr double kDarkLightness = 30.0;
 
 struct Options
 {
     QString lab;
     QString truth;
-    int samples = 10000;
-    long long seed = -1;
-    bool version2 = false;
-    bool check = true;
-    bool ramp = false;
-    QString cgats;
-    QString out;
+    DisplayRun run;
 };
 
 bool parse(const QStringList& arguments, Options& options, QString& error)
@@ -51,15 +47,15 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& name = arguments[i];
         if (name == QLatin1String("--v2")) {
-            options.version2 = true;
+            options.run.version2 = true;
             continue;
         }
         if (name == QLatin1String("--no-check")) {
-            options.check = false;
+            options.run.check = false;
             continue;
         }
         if (name == QLatin1String("--ramp")) {
-            options.ramp = true;
+            options.run.ramp = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {
@@ -68,20 +64,26 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
         }
         const QString value = arguments[++i];
         bool ok = true;
-        if (name == QLatin1String("--lab")) {
+        if (name == QLatin1String("--worst")) {
+            options.run.worst = value.toInt(&ok);
+            ok = ok && options.run.worst >= 0;
+        } else if (name == QLatin1String("--lab")) {
             options.lab = value;
         } else if (name == QLatin1String("--truth")) {
             options.truth = value;
         } else if (name == QLatin1String("--samples")) {
-            options.samples = value.toInt(&ok);
-            ok = ok && options.samples > 0 && options.samples <= 10000000;
+            options.run.samples = value.toInt(&ok);
+            ok = ok && options.run.samples > 0 && options.run.samples <= 10000000;
+        } else if (name == QLatin1String("--dark")) {
+            options.run.darkSamples = value.toInt(&ok);
+            ok = ok && options.run.darkSamples >= 0 && options.run.darkSamples <= 10000000;
         } else if (name == QLatin1String("--seed")) {
-            options.seed = value.toLongLong(&ok);
-            ok = ok && options.seed >= 0;
+            options.run.seed = value.toLongLong(&ok);
+            ok = ok && options.run.seed >= 0;
         } else if (name == QLatin1String("--cgats")) {
-            options.cgats = value;
+            options.run.cgats = value;
         } else if (name == QLatin1String("--out")) {
-            options.out = value;
+            options.run.out = value;
         } else {
             error = QStringLiteral("unknown option %1").arg(name);
             return false;
@@ -206,6 +208,23 @@ bool writeCgats(const QString& path, const QList<PatchInfo>& patches)
     return file.commit();
 }
 
+void summarise(std::vector<double>& errors, double& mean, double& p95, double& max)
+{
+    if (errors.empty()) {
+        return;
+    }
+    std::sort(errors.begin(), errors.end());
+    double sum = 0.0;
+    for (double e : errors) {
+        sum += e;
+    }
+    mean = sum / static_cast<double>(errors.size());
+    p95 =
+        errors[std::min(errors.size() - 1,
+                        static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(errors.size()))) - 1)];
+    max = errors.back();
+}
+
 } // namespace
 
 int runDisplayAccuracy(const QStringList& arguments)
@@ -219,65 +238,73 @@ int runDisplayAccuracy(const QStringList& arguments)
         return 2;
     }
     std::unique_ptr<TruthDisplay> truth =
-        options.truth.isEmpty() ? TruthDisplay::fromLab(options.lab, options.seed, &error)
-                                : TruthDisplay::fromProfile(options.truth, options.seed, &error);
+        options.truth.isEmpty() ? TruthDisplay::fromLab(options.lab, options.run.seed, &error)
+                                : TruthDisplay::fromProfile(options.truth, options.run.seed, &error);
     if (!truth) {
         err << "profile-accuracy: " << error << '\n';
         return 1;
     }
+    const DisplayAccuracyResults results = evaluateDisplay(*truth, options.run);
+    if (!results.ok) {
+        err << "profile-accuracy: " << results.error << '\n';
+        return 1;
+    }
+    out << formatDisplayAccuracy(results);
+    return 0;
+}
+
+DisplayAccuracyResults evaluateDisplay(TruthDisplay& truth, const DisplayRun& run)
+{
+    DisplayAccuracyResults results;
+    auto fail = [&results](const QString& error) {
+        results.error = error;
+        return results;
+    };
     QTemporaryDir scratch;
     const QString profilePath =
-        options.out.isEmpty() ? scratch.filePath(QStringLiteral("profile-accuracy.icc")) : options.out;
+        run.out.isEmpty() ? scratch.filePath(QStringLiteral("profile-accuracy.icc")) : run.out;
 
     // The program's path: parameters, the display-profile object, two measured sets, build, save.
-    ZqProfileParams* params = defaultParameters(options.version2 ? 2 : 4);
+    ZqProfileParams* params = defaultParameters(run.version2 ? 2 : 4);
     CxfIO document(nullptr);
     _ZqDisplayProfileObject* object = DisplayProfileWrapper::createDisplayProfileObject(params);
     if (!object) {
-        err << "profile-accuracy: no display-profile object\n";
         ZqProfileDisplayParamsRelease(params);
-        return 1;
+        return fail(QStringLiteral("no display-profile object"));
     }
-    QList<PatchInfo> measured;
-    QList<PatchInfo> targets;
-    truth->resetVideoLut();
-    while (DisplayProfileWrapper::getNextDisplayTarget(object, targets)) {
-        for (PatchInfo& patch : targets) {
-            const TruthXyz xyz = truth->measure(patch.color.red(), patch.color.green(), patch.color.blue());
+    auto measureAll = [&truth](QList<PatchInfo>& patches) {
+        for (PatchInfo& patch : patches) {
+            const TruthXyz xyz = truth.measure(patch.color.red(), patch.color.green(), patch.color.blue());
             PatchMeasurementData reading;
             reading.X = xyz.X;
             reading.Y = xyz.Y;
             reading.Z = xyz.Z;
             patch.setMeasuredColor(reading);
         }
+    };
+    QList<PatchInfo> measured;
+    QList<PatchInfo> targets;
+    truth.resetVideoLut();
+    while (DisplayProfileWrapper::getNextDisplayTarget(object, targets)) {
+        measureAll(targets);
         if (!DisplayProfileWrapper::setDisplayMeasurements(object, &document, params, targets)) {
-            err << "profile-accuracy: the readings were refused\n";
-            return 1;
+            return fail(QStringLiteral("the readings were refused"));
         }
         measured.append(targets);
         targets.clear();
     }
     // The check round: the grey scale read again with the calibration of both sets loaded.
     int checkPatches = 0;
-    if (options.check) {
+    if (run.check) {
         std::array<QVector<quint16>, 3> loaded;
         if (!DisplayProfileWrapper::getCheckDisplayTarget(object, targets, loaded)) {
-            err << "profile-accuracy: no check set\n";
-            return 1;
+            return fail(QStringLiteral("no check set"));
         }
-        truth->setVideoLut(loaded);
-        for (PatchInfo& patch : targets) {
-            const TruthXyz xyz = truth->measure(patch.color.red(), patch.color.green(), patch.color.blue());
-            PatchMeasurementData reading;
-            reading.X = xyz.X;
-            reading.Y = xyz.Y;
-            reading.Z = xyz.Z;
-            patch.setMeasuredColor(reading);
-        }
-        truth->resetVideoLut();
+        truth.setVideoLut(loaded);
+        measureAll(targets);
+        truth.resetVideoLut();
         if (!DisplayProfileWrapper::setCheckMeasurements(object, targets)) {
-            err << "profile-accuracy: the check readings were refused\n";
-            return 1;
+            return fail(QStringLiteral("the check readings were refused"));
         }
         checkPatches = static_cast<int>(targets.size());
         targets.clear();
@@ -286,16 +313,14 @@ int runDisplayAccuracy(const QStringList& arguments)
     timer.start();
     const bool built = DisplayProfileWrapper::buildDisplayProfile(object) &&
                        DisplayProfileWrapper::saveDisplayProfile(object, &document, params, profilePath);
-    const double buildMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    results.buildMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     DisplayProfileWrapper::releaseDisplayProfileObject(object);
     ZqProfileDisplayParamsRelease(params);
     if (!built) {
-        err << "profile-accuracy: the profile could not be built\n";
-        return 1;
+        return fail(QStringLiteral("the profile could not be built"));
     }
-    if (!options.cgats.isEmpty() && !writeCgats(options.cgats, measured)) {
-        err << "profile-accuracy: cannot write " << options.cgats << '\n';
-        return 1;
+    if (!run.cgats.isEmpty() && !writeCgats(run.cgats, measured)) {
+        return fail(QStringLiteral("cannot write %1").arg(run.cgats));
     }
 
     // The calibrated state: the profile's video-card gamma loaded in front of the truth.
@@ -306,8 +331,7 @@ int runDisplayAccuracy(const QStringList& arguments)
     const int entries = QmxGetGammaCount(table);
     if (lutStatus != kPRStatus_Success || entries < 2) {
         QmxReleaseGammaTable(table);
-        err << "profile-accuracy: the profile has no video-card gamma\n";
-        return 1;
+        return fail(QStringLiteral("the profile has no video-card gamma"));
     }
     std::vector<quint16> lut(static_cast<std::size_t>(3 * entries));
     QmxGetLuts(table, lut.data());
@@ -317,7 +341,7 @@ int runDisplayAccuracy(const QStringList& arguments)
         ramps[static_cast<std::size_t>(c)] =
             QVector<quint16>(lut.begin() + c * entries, lut.begin() + (c + 1) * entries);
     }
-    truth->setVideoLut(ramps);
+    truth.setVideoLut(ramps);
 
     // The profile against the truth over random device colours: the profile's prediction taken back to the
     // white its adaptation tag states, the truth as the calibrated display shows it, both as CIELab against
@@ -326,17 +350,18 @@ int runDisplayAccuracy(const QStringList& arguments)
     QFile profileFile(profilePath);
     profileFile.open(QIODevice::ReadOnly);
     const QByteArray profileData = profileFile.readAll();
-    const Vec3 trueWhite = vec(truth->trueXyz(255, 255, 255));
-    const Vec3 trueBlack = vec(truth->trueXyz(0, 0, 0));
+    const Vec3 trueWhite = vec(truth.trueXyz(255, 255, 255));
+    const Vec3 trueBlack = vec(truth.trueXyz(0, 0, 0));
     const Vec3 ownWhite = {trueWhite[0] / trueWhite[1], 1.0, trueWhite[2] / trueWhite[1]};
     struct Path
     {
         cmsHTRANSFORM transform = nullptr;
         std::array<double, 9> toOwnWhite{};
         std::vector<double> errors;
+        std::vector<double> darkErrors;
+        std::vector<std::pair<double, std::array<int, 3>>> worst;
     };
     std::array<Path, 2> paths;
-    bool lookupTables = false;
     for (std::size_t p = 0; p < paths.size(); ++p) {
         cmsHPROFILE profile =
             cmsOpenProfileFromMem(profileData.constData(), static_cast<cmsUInt32Number>(profileData.size()));
@@ -344,7 +369,7 @@ int runDisplayAccuracy(const QStringList& arguments)
             break;
         }
         if (p == 0) {
-            lookupTables = cmsIsTag(profile, cmsSigAToB0Tag);
+            results.lookupTables = cmsIsTag(profile, cmsSigAToB0Tag);
         } else {
             // Without its tables the profile is read through its matrix and curves.
             for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag,
@@ -367,94 +392,130 @@ int runDisplayAccuracy(const QStringList& arguments)
                 cmsDeleteTransform(path.transform);
             }
         }
-        err << "profile-accuracy: the saved profile does not open\n";
-        return 1;
+        return fail(QStringLiteral("the saved profile does not open"));
     }
-    std::mt19937_64 random(static_cast<quint64>(options.seed >= 0 ? options.seed : 1) * 7919u + 17u);
+    std::mt19937_64 random(static_cast<quint64>(run.seed >= 0 ? run.seed : 1) * 7919u + 17u);
     std::uniform_int_distribution<int> level(0, 255);
     for (Path& path : paths) {
-        path.errors.reserve(static_cast<std::size_t>(options.samples));
+        path.errors.reserve(static_cast<std::size_t>(run.samples + run.darkSamples));
     }
-    for (int i = 0; i < options.samples; ++i) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(level(random)),
-                                      static_cast<unsigned char>(level(random)),
-                                      static_cast<unsigned char>(level(random))};
-        const Vec3 actual = labOf(vec(truth->trueXyz(rgb[0], rgb[1], rgb[2])), trueWhite);
+    auto compare = [&](const unsigned char* rgb, const Vec3& actual, bool dark) {
         for (Path& path : paths) {
             double predicted[3];
             cmsDoTransform(path.transform, rgb, predicted, 1);
             const Vec3 own = multiply3(path.toOwnWhite, {predicted[0], predicted[1], predicted[2]});
-            path.errors.push_back(deltaE(labOf(own, ownWhite), actual));
+            const double error = deltaE(labOf(own, ownWhite), actual);
+            path.errors.push_back(error);
+            if (run.worst > 0) {
+                path.worst.push_back({error, {rgb[0], rgb[1], rgb[2]}});
+            }
+            if (dark) {
+                path.darkErrors.push_back(error);
+            }
+        }
+    };
+    for (int i = 0; i < run.samples; ++i) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(level(random)),
+                                      static_cast<unsigned char>(level(random)),
+                                      static_cast<unsigned char>(level(random))};
+        compare(rgb, labOf(vec(truth.trueXyz(rgb[0], rgb[1], rgb[2])), trueWhite), false);
+    }
+    // Dark colours: uniform over the device values the calibrated display shows below L* 30.
+    int kept = 0;
+    for (long long drawn = 0; kept < run.darkSamples && drawn < 1000LL * run.darkSamples; ++drawn) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(level(random)),
+                                      static_cast<unsigned char>(level(random)),
+                                      static_cast<unsigned char>(level(random))};
+        const Vec3 actual = labOf(vec(truth.trueXyz(rgb[0], rgb[1], rgb[2])), trueWhite);
+        if (actual[0] < kDarkLightness) {
+            compare(rgb, actual, true);
+            ++kept;
         }
     }
-    struct Summary
-    {
-        double mean = 0.0;
-        double p95 = 0.0;
-        double max = 0.0;
-        double white = 0.0;
-    };
-    std::array<Summary, 2> summaries;
     for (std::size_t p = 0; p < paths.size(); ++p) {
         // Full drive: the white the path predicts against the white really shown.
         const unsigned char full[3] = {255, 255, 255};
         double predicted[3];
         cmsDoTransform(paths[p].transform, full, predicted, 1);
-        summaries[p].white = deltaE(
+        results.paths[p].white = deltaE(
             labOf(multiply3(paths[p].toOwnWhite, {predicted[0], predicted[1], predicted[2]}), ownWhite),
             {100.0, 0.0, 0.0});
         cmsDeleteTransform(paths[p].transform);
-        std::vector<double>& errors = paths[p].errors;
-        std::sort(errors.begin(), errors.end());
-        double sum = 0.0;
-        for (double e : errors) {
-            sum += e;
+        std::sort(paths[p].worst.rbegin(), paths[p].worst.rend());
+        for (std::size_t i = 0; i < paths[p].worst.size() && i < static_cast<std::size_t>(run.worst); ++i) {
+            const auto& sample = paths[p].worst[i];
+            results.ramp.append(QStringLiteral("%1worst_sample %2 %3 %4 %5")
+                                    .arg(QLatin1String(p == 0 ? "" : "matrix_"))
+                                    .arg(sample.second[0])
+                                    .arg(sample.second[1])
+                                    .arg(sample.second[2])
+                                    .arg(sample.first, 0, 'f', 3));
         }
-        summaries[p].mean = sum / static_cast<double>(errors.size());
-        summaries[p].p95 = errors[std::min(
-            errors.size() - 1,
-            static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(errors.size()))) - 1)];
-        summaries[p].max = errors.back();
+        summarise(paths[p].errors, results.paths[p].mean, results.paths[p].p95, results.paths[p].max);
+        double darkP95 = 0.0;
+        summarise(paths[p].darkErrors, results.paths[p].darkMean, darkP95, results.paths[p].darkMax);
     }
 
     // The calibrated white against the target white at the same luminance.
     const Vec3 targetWhite = {kTargetX / kTargetY * trueWhite[1], trueWhite[1],
                               (1.0 - kTargetX - kTargetY) / kTargetY * trueWhite[1]};
-    const double whiteError = deltaE(labOf(trueWhite, targetWhite), {100.0, 0.0, 0.0});
+    results.whiteError = deltaE(labOf(trueWhite, targetWhite), {100.0, 0.0, 0.0});
 
     // The calibrated grey scale's local gamma against the target's at every step above 2 % signal.
-    double gammaError = 0.0;
-    int gammaWorstAt = 0;
     for (int value = 6; value <= 254; ++value) {
         const double v = value / 255.0;
         const double y =
-            (truth->trueXyz(value, value, value).Y - trueBlack[1]) / (trueWhite[1] - trueBlack[1]);
+            (truth.trueXyz(value, value, value).Y - trueBlack[1]) / (trueWhite[1] - trueBlack[1]);
         const double error = y > 0.0 ? std::fabs(std::log(y) / std::log(v) - kTargetGamma) : kTargetGamma;
-        if (options.ramp) {
-            out << "ramp_gamma_error " << value << ' '
-                << QString::number(y > 0.0 ? std::log(y) / std::log(v) - kTargetGamma : -kTargetGamma, 'f', 4)
-                << '\n';
+        if (run.ramp) {
+            results.ramp.append(
+                QStringLiteral("ramp_gamma_error %1 %2")
+                    .arg(value)
+                    .arg(y > 0.0 ? std::log(y) / std::log(v) - kTargetGamma : -kTargetGamma, 0, 'f', 4));
         }
-        if (error > gammaError) {
-            gammaError = error;
-            gammaWorstAt = value;
+        if (error > results.gammaError) {
+            results.gammaError = error;
+            results.gammaWorstAt = value;
         }
     }
+    truth.resetVideoLut();
+    results.samples = run.samples + kept;
+    results.darkSamples = kept;
+    results.patches = static_cast<int>(measured.size()) + checkPatches;
+    results.ok = true;
+    return results;
+}
 
-    out << "model " << (lookupTables ? "lut" : "matrix") << '\n'
-        << "samples " << options.samples << '\n'
-        << "patches " << measured.size() + checkPatches << '\n'
-        << "mean_de2000 " << QString::number(summaries[0].mean, 'f', 3) << '\n'
-        << "p95_de2000 " << QString::number(summaries[0].p95, 'f', 3) << '\n'
-        << "max_de2000 " << QString::number(summaries[0].max, 'f', 3) << '\n'
-        << "matrix_mean_de2000 " << QString::number(summaries[1].mean, 'f', 3) << '\n'
-        << "matrix_p95_de2000 " << QString::number(summaries[1].p95, 'f', 3) << '\n'
-        << "matrix_max_de2000 " << QString::number(summaries[1].max, 'f', 3) << '\n'
-        << "matrix_white_de2000 " << QString::number(summaries[1].white, 'f', 3) << '\n'
-        << "white_de2000 " << QString::number(whiteError, 'f', 3) << '\n'
-        << "gamma_error " << QString::number(gammaError, 'f', 4) << '\n'
-        << "gamma_worst_at " << gammaWorstAt << '\n'
-        << "build_ms " << QString::number(buildMs, 'f', 1) << '\n'
+QString formatDisplayAccuracy(const DisplayAccuracyResults& results)
+{
+    QString text;
+    QTextStream out(&text);
+    for (const QString& line : results.ramp) {
+        out << line << '\n';
+    }
+    const auto& lut = results.paths[0];
+    const auto& matrix = results.paths[1];
+    out << "model " << (results.lookupTables ? "lut" : "matrix") << '\n'
+        << "samples " << results.samples << '\n'
+        << "patches " << results.patches << '\n'
+        << "mean_de2000 " << QString::number(lut.mean, 'f', 3) << '\n'
+        << "p95_de2000 " << QString::number(lut.p95, 'f', 3) << '\n'
+        << "max_de2000 " << QString::number(lut.max, 'f', 3) << '\n'
+        << "matrix_mean_de2000 " << QString::number(matrix.mean, 'f', 3) << '\n'
+        << "matrix_p95_de2000 " << QString::number(matrix.p95, 'f', 3) << '\n'
+        << "matrix_max_de2000 " << QString::number(matrix.max, 'f', 3) << '\n'
+        << "matrix_white_de2000 " << QString::number(matrix.white, 'f', 3) << '\n'
+        << "white_de2000 " << QString::number(results.whiteError, 'f', 3) << '\n'
+        << "gamma_error " << QString::number(results.gammaError, 'f', 4) << '\n'
+        << "gamma_worst_at " << results.gammaWorstAt << '\n'
+        << "build_ms " << QString::number(results.buildMs, 'f', 1) << '\n'
         << "peak_mb " << QString::number(peakMegabytes(), 'f', 1) << '\n';
-    return 0;
+    if (results.darkSamples > 0) {
+        out << "dark_mean_de2000 " << QString::number(lut.darkMean, 'f', 3) << '\n'
+            << "dark_max_de2000 " << QString::number(lut.darkMax, 'f', 3) << '\n'
+            << "matrix_dark_mean_de2000 " << QString::number(matrix.darkMean, 'f', 3) << '\n'
+            << "matrix_dark_max_de2000 " << QString::number(matrix.darkMax, 'f', 3) << '\n';
+    }
+    out.flush();
+    return text;
 }
