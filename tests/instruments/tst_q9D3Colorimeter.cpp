@@ -357,7 +357,13 @@ void tst_q9D3Colorimeter::doneFallsBackToIdle()
 
 void tst_q9D3Colorimeter::returningInstrumentGetsThePhaseAgain()
 {
-    mDriver->beginAmbientPhase();
+    {
+        // The phase's own pattern is answered before the instrument goes: no late answer of it
+        // reaches the recordings below.
+        ResponseRecorder phase;
+        mDriver->beginAmbientPhase();
+        QVERIFY(phase.waitFor(QStringLiteral("SetLed")));
+    }
     QSignalSpy state(mDriver.get(), &BrondoDriver::sgDeviceState);
     mLab->unplug(VirtualLab::DisplayColorimeter3);
     QVERIFY(state.wait(5000));
