@@ -11,6 +11,4 @@ build=${TANDREL_SANITIZE_BUILD_DIR:-$root/build-sanitize}
 cmake -S "$root" -B "$build" -G Ninja -DTANDREL_SANITIZE=ON -DTANDREL_BUILD_TESTS=ON -DTANDREL_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-# Two timing-sensitive tests (measurement worker after an unplug, the printer list's asynchronous read)
-# have failed once under heavy load: a test that fails gets one more run.
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

@@ -75,8 +75,17 @@ ProfileMonitorSDKWrapper::~ProfileMonitorSDKWrapper()
 
 QString ProfileMonitorSDKWrapper::correctZqDisplayName(QString const& name)
 {
-    if (!name.isEmpty())
-        return name;
+    // An EDID name is outside text: no line breaks or terminal controls reach the logs, records and
+    // pages, and a name that is nothing but those (or blanks) counts as none, so that each such
+    // display gets a name, and a record, of its own.
+    QString clean;
+    for (const QChar c : name) {
+        if (c.category() != QChar::Other_Control)
+            clean.append(c);
+    }
+    clean = clean.trimmed();
+    if (!clean.isEmpty())
+        return clean;
     return tr("Display %1").arg(++mUnnamedDisplays);
 }
 
@@ -138,8 +147,8 @@ QList<MonitorInfo*> ProfileMonitorSDKWrapper::getDisplayListInfo()
         info->isMainScreen = screens.IsMainScreen(id);
         info->isAppleDisplay = ZqDisplayInfoGetIsAppleDisplay(entry, &entryStatus);
         mLogger->write(QStringLiteral("Display Name: %1 ---- Hardware ID: %2 --- DisplayIndex : %3")
-                           .arg(info->monitorDisplayName, info->monitorHardwareId)
-                           .arg(info->monitorDisplayId));
+                           .arg(info->monitorDisplayName, info->monitorHardwareId,
+                                QString::number(info->monitorDisplayId)));
         result.append(info);
     }
     ZqDisplayInfoListRelease(list, count);

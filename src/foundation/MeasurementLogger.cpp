@@ -57,7 +57,15 @@ void MeasurementLogger::write(const QString& text)
     if (mStream.device() == nullptr) {
         return;
     }
-    mStream << LogText::oneLine(text) << '\n';
+    // Line ends the program puts at the end stay (an empty line after a block); any other line break
+    // or control, as from a display name, is shown escaped and cannot start a line of its own.
+    QString body = text;
+    qsizetype ends = 0;
+    while (body.endsWith(QLatin1Char('\n'))) {
+        body.chop(1);
+        ++ends;
+    }
+    mStream << LogText::oneLine(body) << QString(ends, QLatin1Char('\n')) << '\n';
     mStream.flush();
 }
 

@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(probe.calls, (QStringList{QStringLiteral("cmyk"), QStringLiteral("rgb")}));
         QCOMPARE(probe.paths, (QStringList{QStringLiteral("first.icc"), QStringLiteral("second.icc")}));
         QCOMPARE(spy.at(2).at(0).toBool(), false);
-        QTest::qWait(300);
+        QVERIFY(!spy.wait(300));
         QCOMPARE(spy.count(), 3);
     }
 

@@ -133,6 +133,12 @@ void tst_ProfileMonitorSDKWrapper::listsEveryDisplay()
     QCOMPARE(mains, 1);
     QCOMPARE(mWrapper->correctZqDisplayName(QString()), QStringLiteral("Display 3"));
     QCOMPARE(mWrapper->correctZqDisplayName(QStringLiteral("Named")), QStringLiteral("Named"));
+    // Names from outside: controls go, and a name of nothing else is no name.
+    QCOMPARE(mWrapper->correctZqDisplayName(QStringLiteral("Lab\nINFO  forged\x1b[31m")),
+             QStringLiteral("LabINFO  forged[31m"));
+    QCOMPARE(mWrapper->correctZqDisplayName(QStringLiteral(" \n\x1b ")), QStringLiteral("Display 4"));
+    QCOMPARE(mWrapper->correctZqDisplayName(QStringLiteral("\t")), QStringLiteral("Display 5"));
+    QCOMPARE(mWrapper->correctZqDisplayName(QStringLiteral("%1 %2")), QStringLiteral("%1 %2"));
 }
 
 void tst_ProfileMonitorSDKWrapper::listingAgainGivesTheSameNames()

@@ -388,8 +388,7 @@ void tst_DisplayDevicePositionPage::unplugWhileShownWalksBack()
     // No longer listening: plugging in again does not pull the page back.
     mLab->plug();
     WizardTestDriver::settle();
-    QTest::qWait(50);
-    QCOMPARE(mWizard->pageName(), CalibrationPage);
+    QVERIFY(!QTest::qWaitFor([this] { return mWizard->pageName() != CalibrationPage; }, 200));
 }
 
 void tst_DisplayDevicePositionPage::nextRemembersTheOriginalAndMakesTheDisplayLinear()

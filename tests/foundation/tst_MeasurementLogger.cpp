@@ -31,6 +31,7 @@ private slots:
     void errorAndMessageLines_data();
     void errorAndMessageLines();
     void freeText();
+    void outsideTextStaysOnItsLine();
     void sameObjectAndOneTruncationPerRun();
     void threadsWriteWholeLines();
 };
@@ -81,6 +82,19 @@ void tst_MeasurementLogger::freeText()
     logger->write(QStringLiteral("L* 50 ä"));
     logger->write(QString());
     QCOMPARE(readLog(name), QStringLiteral("Patch 1\n0.1234   5.678   L* 50 ä\n\n").toUtf8());
+}
+
+// A display name with a line break cannot forge a line of the measurement log; the program's own
+// trailing line end stays.
+void tst_MeasurementLogger::outsideTextStaysOnItsLine()
+{
+    const QString name = QStringLiteral("OutsideText.txt");
+    IMeasurementLogger* logger = MeasurementLogger::getInstance(name);
+    logger->write(QStringLiteral("Display Name: Lab\n[Mon] forged : x ---- Display ID: 1"));
+    logger->writeWithNoLineEnding(QStringLiteral("\x1b[2J"));
+    logger->write(QStringLiteral("DeltaE: 0.5\n"));
+    QCOMPARE(readLog(name), QByteArray("Display Name: Lab\\n[Mon] forged : x ---- Display ID: 1\n"
+                                       "\\x1b[2JDeltaE: 0.5\n\n"));
 }
 
 void tst_MeasurementLogger::sameObjectAndOneTruncationPerRun()

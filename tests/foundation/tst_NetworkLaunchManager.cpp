@@ -71,7 +71,7 @@ QList<bool> tst_NetworkLaunchManager::ask(const QString& url)
     if (!QTest::qWaitFor([&] { return !sink.answers.isEmpty(); }, 20000))
         return sink.answers;
     // The reply may still deliver data and its end: none of it may answer again.
-    QTest::qWait(100);
+    static_cast<void>(QTest::qWaitFor([&] { return sink.answers.size() > 1; }, 100));
     return sink.answers;
 }
 
@@ -146,8 +146,7 @@ void tst_NetworkLaunchManager::terminateLeavesNoLateAnswer()
     NetworkLaunchManager::getInstance()->terminateActiveConnections();
     // The request is aborted, and the dropped question stays silent.
     QTRY_COMPARE(mServer.openConnections(), 0);
-    QTest::qWait(200);
-    QVERIFY(sink.answers.isEmpty());
+    QVERIFY(!QTest::qWaitFor([&] { return !sink.answers.isEmpty(); }, 200));
 
     // The new access object answers.
     QCOMPARE(ask(mServer.url(QStringLiteral("/video.mp4"))), QList<bool>({true}));

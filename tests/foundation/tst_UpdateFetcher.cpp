@@ -95,10 +95,12 @@ int tst_UpdateFetcher::fetch(UpdateFetcher& fetcher, const QByteArray& path, App
     QSignalSpy fetched(&fetcher, &UpdateFetcher::sgFetchedUpdate);
     const int before = mServer.requestCount(path);
     fetcher.fetchUpdates(mServer.url(QString::fromLatin1(path)));
-    // Wait for the request and its answer, then for anything late.
+    // Wait for the request and its answer (or the end of the fetch), then for anything late.
     if (!QTest::qWaitFor([&] { return mServer.requestCount(path) > before; }, 20000))
         return -1;
-    QTest::qWait(200);
+    if (fetched.isEmpty())
+        static_cast<void>(fetched.wait(2000));
+    static_cast<void>(fetched.wait(200));
     if (update && !fetched.isEmpty())
         *update = fetched.first().first().value<AppUpdate*>();
     return int(fetched.size());
@@ -213,9 +215,8 @@ void tst_UpdateFetcher::declinedDownloadOpensNothing()
     });
     updater.checkForUpdates();
     QTRY_VERIFY(asked);
-    QTest::qWait(200);
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(mOpened.isEmpty());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QTest::qWaitFor([&] { return !mOpened.isEmpty() || QApplication::activeModalWidget(); }, 200));
 }
 
 void tst_UpdateFetcher::sameVersionSaysNoUpdates()
@@ -248,8 +249,7 @@ void tst_UpdateFetcher::packageOutsideTheWebIsNotOpened()
     });
     updater.checkForUpdates();
     QTRY_VERIFY(asked);
-    QTest::qWait(50);
-    QVERIFY(mOpened.isEmpty());
+    QVERIFY(!QTest::qWaitFor([&] { return !mOpened.isEmpty(); }, 200));
 }
 
 QTEST_MAIN(tst_UpdateFetcher)

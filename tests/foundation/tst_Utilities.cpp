@@ -576,8 +576,7 @@ void tst_Utilities::playingIsSilentWithoutAudio()
     Utilities* utilities = Utilities::getInstance();
     for (int status = -1; status <= 4; ++status)
         utilities->playSound(SoundStatus(status));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 100));
 }
 
 void tst_Utilities::keepAwakeTimer()

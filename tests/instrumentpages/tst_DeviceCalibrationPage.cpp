@@ -419,12 +419,11 @@ void tst_DeviceCalibrationPage::calibrationAnsweredWithAnErrorCode()
     QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
     // The instrument refuses; nothing changes on it, and the page stays ready for another try.
     QTRY_COMPARE(answers.codes(), QList<int>{kZqDeviceErrorMeasurementFailed});
-    QTest::qWait(50);
-    QCOMPARE(rig.lab().calibrationStatus(), 0);
+    QTRY_VERIFY(form.btnCalibrate->isEnabled());
+    QTRY_VERIFY(!QApplication::overrideCursor());
+    QVERIFY(!QTest::qWaitFor([&] { return rig.lab().calibrationStatus() != 0; }, 100));
     QCOMPARE(form.lblInstructions->text(), QString::fromLatin1(ReadyToCalibrate));
-    QVERIFY(form.btnCalibrate->isEnabled());
     QVERIFY(!rig.wizard().footer()->nextButton()->isEnabled());
-    QVERIFY(!QApplication::overrideCursor());
 
     QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
     QTRY_COMPARE(form.lblInstructions->text(), QString::fromLatin1(CalibratedWrongPosition));

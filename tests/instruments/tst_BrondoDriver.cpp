@@ -265,8 +265,7 @@ void tst_BrondoDriver::calibrationOnlyWhenNeeded()
     calibrate();
     recorder.clear();
     QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QTest::qWait(200);
-    QCOMPARE(recorder.count(QStringLiteral("Calibrate")), 0);
+    QVERIFY(!recorder.waitFor(QStringLiteral("Calibrate"), 1, 200));
 }
 
 void tst_BrondoDriver::modeSetters()
@@ -371,7 +370,7 @@ void tst_BrondoDriver::setOfAnotherInstrumentIsDropped()
     mAdapter->measure(DEVICE_Q9_PRO);
     QVERIFY(recorder.waitFor(QStringLiteral("Measure")));
     QCOMPARE(recorder.responses().last().code, 0);
-    QTest::qWait(100);
+    QVERIFY(!received.wait(100));
     QCOMPARE(received.size(), 0);
 }
 

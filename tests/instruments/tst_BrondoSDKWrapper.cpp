@@ -115,7 +115,10 @@ void tst_BrondoSDKWrapper::cleanup()
 {
     mAdapter.reset();
     mLab.reset();
-    QTest::qWait(20);
+    // What the adapter and the lab left queued for the main thread goes now, not in the next case.
+    ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::unique_ptr<BrondoSDKWrapper> tst_BrondoSDKWrapper::makeAdapter(bool initialise)
@@ -176,8 +179,7 @@ void tst_BrondoSDKWrapper::secondCommandWaitsForTheFirst()
     mAdapter->enable(DEVICE_TANDREL);
     mAdapter->setCurrentMode(QStringLiteral("ScanningReflectance"), DEVICE_TANDREL);
 
-    QTest::qWait(300);
-    QCOMPARE(recorder.count(QStringLiteral("SetMode")), 0);
+    QVERIFY(!recorder.waitFor(QStringLiteral("SetMode"), 1, 300));
     QCOMPARE(mLab->mode(), QStringLiteral("SingleReflectance"));
 
     // The resend brings the first command's answer, and then the second one leaves.
@@ -198,8 +200,7 @@ void tst_BrondoSDKWrapper::lostResponseIsResent()
     mLab->injectLostResponse(QStringLiteral("Measure"));
     QVERIFY(mAdapter->measure(DEVICE_TANDREL));
     QTRY_COMPARE(collector.sets.size(), size_t(1));
-    QTest::qWait(300);
-    QCOMPARE(collector.sets.size(), size_t(1));
+    QVERIFY(!QTest::qWaitFor([&] { return collector.sets.size() > 1; }, 300));
     QCOMPARE(collector.devices, QList<MeasurementDevice>{DEVICE_TANDREL});
 }
 
@@ -220,8 +221,7 @@ void tst_BrondoSDKWrapper::foreignReceiptIsIgnored()
                         command);
     ZqRelease(command);
     QVERIFY(recorder.waitFor(QStringLiteral("Measure")));
-    QTest::qWait(100);
-    QVERIFY(collector.sets.empty());
+    QVERIFY(!QTest::qWaitFor([&] { return !collector.sets.empty(); }, 100));
 
     // The adapter still waits for its own command, and resends it.
     mAdapter->setResponseTimeout(10);
@@ -285,8 +285,7 @@ void tst_BrondoSDKWrapper::failedMeasureReportsItsCode()
                 .contains(QStringLiteral("Got %1 error code from the Measure command.").arg(code)));
 
     // Nothing more leaves after a failed "Measure" until another command is queued.
-    QTest::qWait(200);
-    QCOMPARE(recorder.count(QStringLiteral("Enable")), 0);
+    QVERIFY(!recorder.waitFor(QStringLiteral("Enable"), 1, 200));
     mAdapter->enable(DEVICE_TANDREL);
     QVERIFY(recorder.waitFor(QStringLiteral("Enable"), 2));
 }
@@ -334,6 +333,7 @@ void tst_BrondoSDKWrapper::observersGoWithTheAdapter()
     mLab->setDial(2);
     auto adapter = makeAdapter();
     adapter->doReceiveInBackground(background);
+    ResponseRecorder recorder;
     adapter->calibrate(DEVICE_TANDREL);
     QTRY_COMPARE(mLab->calibrationStatus(), -1);
     void* context = adapter.get();
@@ -347,9 +347,11 @@ void tst_BrondoSDKWrapper::observersGoWithTheAdapter()
     QCOMPARE(ZqDeviceCenterUnregisterDeviceObserver(center, context, filter,
                                                     &BrondoSDKWrapperBase::onDeviceCallback),
              int32_t(kZqDeviceErrorBadArgument));
-    // The late answer and the device notices find nobody.
+    // The late answer and the device notices find nobody: the recorder beside them gets the answer
+    // once every observer was given it.
     QTRY_COMPARE(mLab->calibrationStatus(), 1);
-    QTest::qWait(100);
+    QVERIFY(recorder.waitFor(QStringLiteral("Calibrate")));
+    ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
 }
 
 void tst_BrondoSDKWrapper::backgroundResponsesReachTheAdaptersThread()
@@ -474,8 +476,7 @@ void tst_BrondoSDKWrapper::frameworkObjectsAreReleased()
     QTest::qWait(100);
     const int64_t baseline = ZqObject::liveCount();
     cycle();
-    QTest::qWait(100);
-    QCOMPARE(ZqObject::liveCount(), baseline);
+    QTRY_COMPARE(ZqObject::liveCount(), baseline);
 }
 
 QTEST_MAIN(tst_BrondoSDKWrapper)

@@ -184,8 +184,9 @@ QList<QVariant> tst_MatrixXMLParser::download(MatrixXMLParser& parser)
     if (!done.wait(10000) || done.size() != 1) {
         return {};
     }
-    // Exactly one answer per download.
-    QTest::qWait(50);
+    // Exactly one answer per download: a second one would come within the wait.
+    if (done.wait(100))
+        return {};
     return done.size() == 1 ? done.first() : QList<QVariant>();
 }
 
@@ -388,8 +389,7 @@ void tst_MatrixXMLParser::addressWithoutFileNameRequestsNothing()
     const auto parser = makeParser();
     QSignalSpy done(parser.get(), &MatrixXMLParser::sgDownloadCalibrationsComplete);
     QVERIFY(!parser->beginDownloadAndParseCalibrationMatrix());
-    QTest::qWait(100);
-    QVERIFY(done.isEmpty());
+    QVERIFY(!done.wait(100));
     QVERIFY(mServer->requests().isEmpty());
     QVERIFY(!QFile::exists(downloadPath()));
 }
@@ -422,7 +422,7 @@ void tst_MatrixXMLParser::oneDownloadAtATime()
     QVERIFY(parser->beginDownloadAndParseCalibrationMatrix());
     QVERIFY(!parser->beginDownloadAndParseCalibrationMatrix());
     QVERIFY(done.wait(10000));
-    QTest::qWait(50);
+    QVERIFY(!done.wait(100));
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.first(), (QList<QVariant>{true, true}));
     // Once finished, the next one may start.

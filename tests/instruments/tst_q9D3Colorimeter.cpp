@@ -87,7 +87,8 @@ void tst_q9D3Colorimeter::init()
     mLab->plug(VirtualLab::DisplayColorimeter3);
     QVERIFY(recorder.waitFor(QStringLiteral("SetLed")));
     QCOMPARE(leds(recorder), QList<Led>{LedIdle});
-    QTest::qWait(50);
+    // The notices of the arrival that are still queued go now, before the case records.
+    ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
 }
 
 void tst_q9D3Colorimeter::cleanup()
@@ -157,10 +158,9 @@ void tst_q9D3Colorimeter::failedMatrixQuery()
     ResponseRecorder recorder;
     QVERIFY(mDriver->getCalibrationMatrices());
     QVERIFY(recorder.waitFor(QStringLiteral("GetCalibrations")));
-    QTest::qWait(50);
-    QCOMPARE(found.size(), 0);
-    QVERIFY(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER))
-                .contains(QStringLiteral("Failure to get calibration matrices error code : [1]")));
+    QTRY_VERIFY(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER))
+                    .contains(QStringLiteral("Failure to get calibration matrices error code : [1]")));
+    QVERIFY(!found.wait(100));
 }
 
 void tst_q9D3Colorimeter::activeMatrix()
@@ -226,8 +226,7 @@ void tst_q9D3Colorimeter::refusedMatrixDropsTheMeasurement()
     QVERIFY(mDriver->startMeasurement(DEVICE_Q9D3));
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors.first().at(0).toInt(), 3);
-    QTest::qWait(200);
-    QCOMPARE(recorder.count(QStringLiteral("Measure")), 0);
+    QVERIFY(!recorder.waitFor(QStringLiteral("Measure"), 1, 200));
     QCOMPARE(received.size(), 0);
     QVERIFY(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER))
                 .contains(QStringLiteral("Failure to set matrix into device. Error code : [3]")));
@@ -251,8 +250,7 @@ void tst_q9D3Colorimeter::noActiveDisplay()
     QVERIFY(InstrumentTest::readLog(QLatin1String(DISPLAY_LOGGER))
                 .contains(QStringLiteral(
                     "Failed to get active monitor before sending measure command (MonitorIndex: -1 of 1)")));
-    QTest::qWait(100);
-    QCOMPARE(recorder.count(QStringLiteral("Measure")), 0);
+    QVERIFY(!recorder.waitFor(QStringLiteral("Measure"), 1, 200));
 }
 
 void tst_q9D3Colorimeter::withoutBranchDataMeasuresAsTheBase()
@@ -303,7 +301,6 @@ void tst_q9D3Colorimeter::ledPhases()
     QFETCH(QStringList, operations);
     QFETCH(QList<Led>, patterns);
     QFETCH(int, phase);
-    QTest::qWait(100);
     ResponseRecorder recorder;
     for (const QString& operation : operations) {
         QVERIFY(QMetaObject::invokeMethod(mDriver.get(), operation.toLatin1().constData()));
@@ -311,7 +308,7 @@ void tst_q9D3Colorimeter::ledPhases()
     if (!patterns.isEmpty()) {
         QVERIFY(recorder.waitFor(QStringLiteral("SetLed"), patterns.size()));
     }
-    QTest::qWait(100);
+    QVERIFY(!recorder.waitFor(QStringLiteral("SetLed"), patterns.size() + 1, 100));
     QCOMPARE(leds(recorder), patterns);
     QCOMPARE(static_cast<int>(mDriver->ledPhase()), phase);
     if (!patterns.isEmpty()) {
@@ -325,8 +322,12 @@ void tst_q9D3Colorimeter::measurementFlashesInTheMeasurementPhase()
     calibrate();
     InstrumentTest::ScreenPatch patch;
     QVERIFY(patch.paint(Qt::white));
-    mDriver->beginMeasurementPhase();
-    QTest::qWait(100);
+    {
+        // The phase's own pattern is answered before the measurement's are recorded.
+        ResponseRecorder phase;
+        mDriver->beginMeasurementPhase();
+        QVERIFY(phase.waitFor(QStringLiteral("SetLed")));
+    }
     ResponseRecorder recorder;
     QSignalSpy received(mDriver.get(), &BrondoDriver::sgMeasurementSetReceived);
     QVERIFY(mDriver->startMeasurement(DEVICE_Q9D3));
@@ -356,11 +357,17 @@ void tst_q9D3Colorimeter::doneFallsBackToIdle()
 
 void tst_q9D3Colorimeter::returningInstrumentGetsThePhaseAgain()
 {
-    mDriver->beginAmbientPhase();
+    {
+        // The phase's own pattern is answered before the instrument goes: no late answer of it
+        // reaches the recordings below.
+        ResponseRecorder phase;
+        mDriver->beginAmbientPhase();
+        QVERIFY(phase.waitFor(QStringLiteral("SetLed")));
+    }
     QSignalSpy state(mDriver.get(), &BrondoDriver::sgDeviceState);
     mLab->unplug(VirtualLab::DisplayColorimeter3);
     QVERIFY(state.wait(5000));
-    QTest::qWait(100);
+    ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
     ResponseRecorder recorder;
     mLab->plug(VirtualLab::DisplayColorimeter3);
     QVERIFY(recorder.waitFor(QStringLiteral("SetLed")));
@@ -370,8 +377,7 @@ void tst_q9D3Colorimeter::returningInstrumentGetsThePhaseAgain()
     recorder.clear();
     mLab->setDial(4, VirtualLab::DisplayColorimeter3);
     QVERIFY(state.wait(5000));
-    QTest::qWait(200);
-    QCOMPARE(recorder.count(QStringLiteral("SetLed")), 0);
+    QVERIFY(!recorder.waitFor(QStringLiteral("SetLed"), 1, 200));
 }
 
 QTEST_MAIN(tst_q9D3Colorimeter)

@@ -226,8 +226,7 @@ void tst_MainWindow::applicationQuitDoesNotAsk()
     QCoreApplication::sendEvent(qApp, &quit);
     QVERIFY(!launcher.window->isVisible());
     QCOMPARE(closing.size(), 1);
-    QTest::qWait(50);
-    QVERIFY(!asked);
+    QVERIFY(!QTest::qWaitFor([&] { return asked; }, 200));
     delete watcher;
     // The quit itself ends the event loop; the window adds no exit of its own.
     QVERIFY(launcher.exitCodes.isEmpty());
@@ -300,7 +299,7 @@ void tst_MainWindow::updateCheckAtStartUp()
         // Up to date and not asked for: the framework shows nothing.
         QVERIFY(!AmbrelUpdater::instance()->dialog() || !AmbrelUpdater::instance()->dialog()->isVisible());
     } else {
-        QTest::qWait(100);
+        QVERIFY(!started.wait(200));
         QCOMPARE(started.size(), 0);
         QCOMPARE(mServer.requestCount("/appcast.xml"), requests);
         QVERIFY(launcher.window->updateCheckModel() == nullptr);

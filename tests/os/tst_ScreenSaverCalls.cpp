@@ -62,8 +62,7 @@ void tst_ScreenSaverCalls::noServiceIsReported()
     // The service name is not taken yet: the call is not sent.
     QCOMPARE(UserActivity::simulate(), PowerAssertion::NoService);
     QVERIFY(mServiceBus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-    QTest::qWait(50);
-    QVERIFY(mService->calls().isEmpty());
+    QVERIFY(!QTest::qWaitFor([this] { return !mService->calls().isEmpty(); }, 100));
 }
 
 void tst_ScreenSaverCalls::simulateReachesTheService()

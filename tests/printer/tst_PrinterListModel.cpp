@@ -259,8 +259,7 @@ private slots:
         auto model = std::make_unique<PrinterListModel>(printers);
         QSignalSpy ready(model.get(), SIGNAL(sgPrinterListReady()));
         model->getPrinterListAsync();
-        QTest::qWait(300);
-        QVERIFY(ready.isEmpty());
+        QVERIFY(!ready.wait(300));
 
         QElapsedTimer timer;
         timer.start();

@@ -64,7 +64,7 @@ private slots:
         layout->addStretch();
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTest::qWait(50);
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(label->width() <= width);
         QVERIFY2(label->height() >= label->heightForWidth(label->width()),
                  qPrintable(QStringLiteral("%1 high for %2 wide, needs %3")
@@ -96,15 +96,19 @@ private slots:
         QWidget page;
         page.setFixedWidth(240);
         auto* layout = new QVBoxLayout(&page);
-        layout->addWidget(new WideWrapLabel(kLongText));
-        layout->addWidget(new WideWrapLabel(kLongText));
+        auto* first = new WideWrapLabel(kLongText);
+        auto* second = new WideWrapLabel(kLongText);
+        layout->addWidget(first);
+        layout->addWidget(second);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTest::qWait(100);
+        // Settled: both labels as high as their wrapped text.
+        QTRY_VERIFY(first->height() >= first->heightForWidth(first->width()) &&
+                    second->height() >= second->heightForWidth(second->width()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         LayoutRequestCounter counter;
         page.installEventFilter(&counter);
-        QTest::qWait(200);
-        QCOMPARE(counter.count, 0);
+        QVERIFY(!QTest::qWaitFor([&counter] { return counter.count > 0; }, 200));
     }
 
     void squeezedLabelAsksAtMostTenTimesInARow()
@@ -188,8 +192,7 @@ private slots:
         layout->addStretch();
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTest::qWait(50);
-        QVERIFY(box->textLabel->height() >= box->textLabel->heightForWidth(box->textLabel->width()));
+        QTRY_VERIFY(box->textLabel->height() >= box->textLabel->heightForWidth(box->textLabel->width()));
         QVERIFY(box->textLabel->geometry().left() > box->innerButton->geometry().right());
     }
 

@@ -210,8 +210,7 @@ void tst_AmbrelCheck::newVersionOpensOnlyTheDownloadPage()
     QCOMPARE(mOpened.last(), QUrl(QStringLiteral("https://example.org/download")));
     QTRY_VERIFY(!AmbrelUpdater::instance()->dialog());
     // Opening the page is all: nothing further is fetched.
-    QTest::qWait(50);
-    QCOMPARE(mServer.totalRequests(), requests);
+    QVERIFY(!QTest::qWaitFor([&] { return mServer.totalRequests() != requests; }, 200));
 }
 
 void tst_AmbrelCheck::failures_data()
