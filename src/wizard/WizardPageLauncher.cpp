@@ -1,9 +1,8 @@
 #include "WizardPageLauncher.h"
 
-#include "BaseViewWidget.h"
-#include "BranchSelectorPageModel.h"
-#include "BranchSelectorPageView.h"
-#include "WizardViewWidget.h"
+#include "IBranchSelector.h"
+#include "IWizardPageFrame.h"
+#include "IWizardPageTitle.h"
 
 WizardPageLauncher::WizardPageLauncher(IWizardPageModel* model, IWizardPageViewBase* view,
                                        BaseWizardBranchData& branchData)
@@ -50,8 +49,11 @@ void WizardPageLauncher::registerListeners()
         connect(modelObject, SIGNAL(sgPageCompleted(PageAction)), this, SLOT(onPageCompeted(PageAction)));
         connect(modelObject, SIGNAL(sgRecalculatePageNumbers()), this, SIGNAL(sgRecalculatePageNumbers()));
     }
-    if (auto* frame = dynamic_cast<WizardViewWidget*>(mView))
-        connect(frame, SIGNAL(sgBVHomeClicked()), this, SLOT(onHomeRequested()));
+    // Frames with a title offer Home.
+    if (dynamic_cast<IWizardPageTitle*>(mView)) {
+        if (auto* frame = dynamic_cast<QObject*>(mView))
+            connect(frame, SIGNAL(sgBVHomeClicked()), this, SLOT(onHomeRequested()));
+    }
 }
 
 void WizardPageLauncher::deactivate()
@@ -86,39 +88,39 @@ void WizardPageLauncher::showPage(PageAction pageAction)
 bool WizardPageLauncher::shouldShowPage(PageAction pageAction)
 {
     const bool show = mModel ? mModel->shouldShowPage(pageAction) : false;
-    if (auto* frame = dynamic_cast<WizardViewWidget*>(mView))
+    if (auto* frame = dynamic_cast<IWizardPageTitle*>(mView))
         frame->setPageTitleVisible(show);
     return show;
 }
 
 bool WizardPageLauncher::shouldShowSelf(PageAction pageAction)
 {
-    if (dynamic_cast<BranchSelectorPageView*>(mView))
+    if (dynamic_cast<IBranchSelector*>(mModel))
         return false;
     return shouldShowPage(pageAction);
 }
 
 void WizardPageLauncher::setFirstPage(bool firstPage)
 {
-    if (auto* view = dynamic_cast<BaseViewWidget*>(mView))
+    if (auto* view = dynamic_cast<IWizardPageFrame*>(mView))
         view->setFirstPage(firstPage);
 }
 
 void WizardPageLauncher::setLastPage(bool lastPage)
 {
-    if (auto* view = dynamic_cast<BaseViewWidget*>(mView))
+    if (auto* view = dynamic_cast<IWizardPageFrame*>(mView))
         view->setLastPage(lastPage);
 }
 
 void WizardPageLauncher::setFirstBranchPage(bool firstBranchPage)
 {
-    if (auto* view = dynamic_cast<BaseViewWidget*>(mView))
+    if (auto* view = dynamic_cast<IWizardPageFrame*>(mView))
         view->setFirstBranchPage(firstBranchPage);
 }
 
 bool WizardPageLauncher::isBranchRoot()
 {
-    auto* selector = dynamic_cast<BranchSelectorPageModel*>(mModel);
+    auto* selector = dynamic_cast<IBranchSelector*>(mModel);
     return selector && selector->isBranchRoot();
 }
 
@@ -135,8 +137,8 @@ void WizardPageLauncher::addChildBefore(WizardPageLauncher* child)
         return;
     child->mParent = this;
     mChildrenBefore.append(child);
-    auto* childFrame = dynamic_cast<WizardViewWidget*>(child->mView);
-    auto* frame = dynamic_cast<WizardViewWidget*>(mView);
+    auto* childFrame = dynamic_cast<IWizardPageTitle*>(child->mView);
+    auto* frame = dynamic_cast<IWizardPageTitle*>(mView);
     if (childFrame && frame)
         childFrame->createPageTitle(frame->beforeContainer());
 }
@@ -147,8 +149,8 @@ void WizardPageLauncher::addChildAfter(WizardPageLauncher* child)
         return;
     child->mParent = this;
     mChildrenAfter.append(child);
-    auto* childFrame = dynamic_cast<WizardViewWidget*>(child->mView);
-    auto* frame = dynamic_cast<WizardViewWidget*>(mView);
+    auto* childFrame = dynamic_cast<IWizardPageTitle*>(child->mView);
+    auto* frame = dynamic_cast<IWizardPageTitle*>(mView);
     if (childFrame && frame)
         childFrame->createPageTitle(frame->afterContainer());
 }

@@ -17,6 +17,7 @@
 #include "FakeScreenSaver.h"
 #include "IProfileDataExtraction.h"
 #include "MeasurementLogger.h"
+#include "NoProfiling.h"
 #include "ProfileSDKWrapper.h"
 #include "TestPages.h"
 #include "Utilities.h"
@@ -39,15 +40,6 @@
 #include <memory>
 
 namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 const QVector<double> OriginalCurves{1.0, 1.25, 0.8};
 const QString LinearProfileName = QStringLiteral("Varnholt_LinearProfile.icc");
@@ -120,7 +112,7 @@ private:
     QThread mServiceThread;
     FakeScreenSaver* mService = nullptr;
     QTemporaryDir mScratch;
-    NoExtraction mExtraction;
+    NoProfiling mExtraction;
     std::unique_ptr<VirtualLab> mLab;
     std::unique_ptr<BrondoDriver> mDriver;
     std::unique_ptr<DisplayUtility> mUtility;

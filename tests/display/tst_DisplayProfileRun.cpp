@@ -8,6 +8,7 @@
 #include "DisplayProfileWrapper.h"
 #include "DisplayUtility.h"
 #include "IProfileDataExtraction.h"
+#include "NoProfiling.h"
 #include "ProfileCreateThread.h"
 #include "Utilities.h"
 
@@ -17,19 +18,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
-
-} // namespace
 
 class tst_DisplayProfileRun : public QObject
 {
@@ -104,7 +92,7 @@ void tst_DisplayProfileRun::targetChangedAfterItsParametersReachesTheProfile()
     QVERIFY(done.at(0).at(0).toBool());
 
     // The profile's video LUT takes the display to the target chosen last.
-    NoExtraction extraction;
+    NoProfiling extraction;
     DisplayUtility utility(extraction, nullptr);
     const QVector<unsigned short> lut = utility.extractAndSetLUT(branch.profilePath, 0);
     QCOMPARE(lut.size(), 768);

@@ -8,6 +8,7 @@
 #include "DisplayProfileWrapper.h"
 #include "DisplayUtility.h"
 #include "IProfileDataExtraction.h"
+#include "NoProfiling.h"
 #include "ProfileCreateThread.h"
 #include "ProfileFileUtility.h"
 #include "VirtualLab.h"
@@ -55,15 +56,6 @@ public:
 
 private:
     QList<QPair<QString, QString>> mNames;
-};
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
 };
 
 QList<DisplayMonitorNameWidget*> tilesOf(const SelectionPageFixture& page)

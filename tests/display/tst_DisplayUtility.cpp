@@ -7,6 +7,7 @@
 #include "DisplayServices.h"
 #include "DisplayUtility.h"
 #include "IProfileDataExtraction.h"
+#include "NoProfiling.h"
 #include "ProfileFileUtility.h"
 #include "VirtualLab.h"
 
@@ -20,15 +21,6 @@
 #include <memory>
 
 namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 QVector<unsigned short> identity()
 {
@@ -95,7 +87,7 @@ private:
     QString profile(const QString& name, const DisplayTestProfile& contents);
 
     QTemporaryDir mScratch;
-    NoExtraction mExtraction;
+    NoProfiling mExtraction;
     std::unique_ptr<VirtualLab> mLab;
     std::unique_ptr<DisplayUtility> mUtility;
 };

@@ -8,6 +8,7 @@
 #include "IProfileDataExtraction.h"
 #include "IWizardPageLauncher.h"
 #include "MeasurementLogger.h"
+#include "NoProfiling.h"
 #include "PowerAwareApplication.h"
 #include "ProfileFileUtility.h"
 #include "ProfileSDKWrapper.h"
@@ -25,15 +26,6 @@
 #include <memory>
 
 namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 const QVector<double> OriginalCurves{1.0, 1.25, 0.8};
 const QVector<double> NewCurves{0.9, 1.0, 1.1};
@@ -68,7 +60,7 @@ private:
     void quit();
 
     QTemporaryDir mScratch;
-    NoExtraction mExtraction;
+    NoProfiling mExtraction;
     std::unique_ptr<VirtualLab> mLab;
     std::unique_ptr<DisplayUtility> mUtility;
     std::unique_ptr<ProfileSDKWrapper> mProfiling;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "BaseWizardBranchData.h"
+#include "IBranchSelector.h"
 #include "IWizardPageModel.h"
 
 #include <QObject>
 
 // The model of a branch root: lets the walk into the branch only while the branch is selected.
-class BranchSelectorPageModel : public QObject, public IWizardPageModel
+class BranchSelectorPageModel : public QObject, public IWizardPageModel, public IBranchSelector
 {
     Q_OBJECT
 
@@ -15,7 +16,7 @@ public:
     ~BranchSelectorPageModel() override;
 
     bool shouldShowPage(PageAction pageAction) override;
-    bool isBranchRoot() const { return mBranchRoot; }
+    bool isBranchRoot() const override { return mBranchRoot; }
     BaseWizardBranchData& branchData() const { return mBranchData; }
 
 signals:

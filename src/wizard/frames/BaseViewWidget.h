@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseWizardPageComponentAreas.h"
+#include "IWizardPageFrame.h"
 #include "MonitorType.h"
 #include "SolutionEnum.h"
 
@@ -14,7 +15,7 @@ class WizardStepPaneHeader;
 // Base of every wizard page view: the main-window regions, the page's header and footer (made by
 // the frames), the Back / Next state that follows from the page's place in its branch, the branch
 // title and the device picture.
-class BaseViewWidget : public QWidget
+class BaseViewWidget : public QWidget, public IWizardPageFrame
 {
     Q_OBJECT
 
@@ -26,9 +27,9 @@ public:
     static SolutionEnum solutionType() { return theSolutionType; }
     static MonitorType monitorType() { return theMonitorType; }
 
-    virtual void setFirstPage(bool firstPage);
-    virtual void setFirstBranchPage(bool firstBranchPage);
-    virtual void setLastPage(bool lastPage);
+    void setFirstPage(bool firstPage) override;
+    void setFirstBranchPage(bool firstBranchPage) override;
+    void setLastPage(bool lastPage) override;
     virtual void pageShowSetup();
     virtual void pageHideTeardown();
     virtual void setPageStepNumberText(const QString& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseViewWidget.h"
+#include "IWizardPageTitle.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -10,7 +11,7 @@ class QPushButton;
 
 // The standard page frame: the page in the branch page area, its header and footer in the main
 // window's header and footer areas, its title in the side panel, Help, and Home with confirmation.
-class WizardViewWidget : public BaseViewWidget
+class WizardViewWidget : public BaseViewWidget, public IWizardPageTitle
 {
     Q_OBJECT
 
@@ -29,10 +30,10 @@ public:
     void pageShowSetup() override = 0;
     void pageHideTeardown() override = 0;
     virtual void setPageName(const QString& name);
-    virtual void setPageTitleVisible(bool visible);
-    virtual void createPageTitle(QWidget* parentWidget);
-    virtual QWidget* beforeContainer();
-    virtual QWidget* afterContainer();
+    void setPageTitleVisible(bool visible) override;
+    void createPageTitle(QWidget* parentWidget) override;
+    QWidget* beforeContainer() override;
+    QWidget* afterContainer() override;
     virtual void setPageTitleText(const QString& text);
     virtual void setPageTitleHighlighted(bool highlighted);
     virtual void setHelpPageName(const QString& name);
