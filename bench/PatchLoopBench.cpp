@@ -13,6 +13,7 @@
 #include "DisplayBranchData.h"
 #include "DisplayDevicePositionPageView.h"
 #include "DisplaySavePageView.h"
+#include "PatchWindow.h"
 #include "PatchesMeasurementModel.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
@@ -56,33 +57,6 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
 }
-
-// The patch window as the profiling page paints it: synchronously, through the branch's painter.
-class PatchWindow : public QWidget
-{
-public:
-    explicit PatchWindow(ScreenPatchesPainter& patchPainter) : painter(patchPainter)
-    {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-        show();
-        if (!QTest::qWaitForWindowExposed(this))
-            qWarning("the patch window was not exposed");
-    }
-    void showColour(const QColor& c)
-    {
-        colour = c;
-        painter.startPainting(true);
-        repaint();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { painter.paintOnScreen(this, colour, 0); }
-
-private:
-    ScreenPatchesPainter& painter;
-    QColor colour;
-};
 
 std::unique_ptr<VirtualLab> makeLab()
 {

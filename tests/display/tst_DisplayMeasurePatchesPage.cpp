@@ -12,8 +12,8 @@
 #include "DisplayMeasurePatchesView.h"
 #include "DisplayUtility.h"
 #include "IPatchesMeasurementModel.h"
-#include "IProfileDataExtraction.h"
 #include "MeasurementLogger.h"
+#include "NoExtraction.h"
 #include "TestPages.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
@@ -30,15 +30,6 @@
 #include <memory>
 
 namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 // A loop whose readings carry no XYZ: the display-profile object refuses them.
 class ReadingsWithoutXyz : public QObject, public IPatchesMeasurementModel

@@ -144,6 +144,13 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
     display.gamma = {gammas.at(0), gammas.at(1), gammas.at(2)};
     description.displays = {display};
     mLab = std::make_unique<VirtualLab>(description);
+    // The lab's display has the channel gammas asked for.
+    const double redHalf =
+        mLab->trueDisplayXyz(0, qRgb(128, 0, 0), false).Y - mLab->trueDisplayXyz(0, 0, false).Y;
+    const double redFull =
+        mLab->trueDisplayXyz(0, qRgb(255, 0, 0), false).Y - mLab->trueDisplayXyz(0, 0, false).Y;
+    QVERIFY2(std::fabs(std::log(redHalf / redFull) / std::log(128.0 / 255.0) - gammas.at(0)) < 0.1,
+             qPrintable(QString::number(std::log(redHalf / redFull) / std::log(128.0 / 255.0))));
     mDriver = std::make_unique<BrondoDriver>(
         new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
     mDriver->initializeDriver(DEVICE_TANDREL);
@@ -220,12 +227,26 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
         tx = target.X / sum;
         ty = target.Y / sum;
     }
-    const double targetY = mDisplay->targetLuminance() > 0 ? mDisplay->targetLuminance() : white.Y;
+    // Without the luminance target (a setting, off at first) or at a native luminance, the white stays as
+    // bright as the display makes it.
+    const bool luminanceTargeted = BrondoSettings::getInstance()->isTargetLuminosityEnabled() &&
+                                   !mDisplay->isNativeLuminance() && mDisplay->targetLuminance() > 0;
+    const double targetY = luminanceTargeted ? mDisplay->targetLuminance() : white.Y;
     const cmsCIEXYZ targetWhite{tx / ty * targetY, targetY, (1.0 - tx - ty) / ty * targetY};
     const cmsCIELab targetLab = labOf({targetWhite.X, targetWhite.Y, targetWhite.Z}, targetWhite);
     const cmsCIELab whiteLab = labOf(white, targetWhite);
     const double whiteError = cmsCIE2000DeltaE(&targetLab, &whiteLab, 1, 1, 1);
-    QVERIFY2(whiteError <= 1.0, qPrintable(QStringLiteral("white dE2000 %1").arg(whiteError)));
+    const double whiteSum = white.X + white.Y + white.Z;
+    QVERIFY2(whiteError <= 1.0,
+             qPrintable(QStringLiteral("white dE2000 %1: Y %2 x %3 y %4, target Y %5 x %6 y %7, native %8")
+                            .arg(whiteError)
+                            .arg(white.Y)
+                            .arg(white.X / whiteSum)
+                            .arg(white.Y / whiteSum)
+                            .arg(targetY)
+                            .arg(tx)
+                            .arg(ty)
+                            .arg(mDisplay->isNativeLuminance())));
     double gammaSum = 0.0;
     int gammaCount = 0;
     for (int level : {64, 128, 192}) {
@@ -270,6 +291,8 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
     cmsCloseProfile(profile);
     const double meanError = errorSum / Samples;
     QVERIFY2(meanError <= 0.5, qPrintable(QStringLiteral("mean dE2000 %1").arg(meanError)));
+    qInfo("%s: white dE2000 %.3f, gamma %.3f, profile mean dE2000 %.3f", QTest::currentDataTag(), whiteError,
+          gamma, meanError);
 
     // The CxF3 document in the profile holds both patch sets.
     PRStatus status = kPRStatus_Success;

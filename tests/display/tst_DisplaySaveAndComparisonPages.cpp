@@ -20,9 +20,9 @@
 #include "DisplaySavePageView.h"
 #include "DisplayUtility.h"
 #include "IProfileCreateThread.h"
-#include "IProfileDataExtraction.h"
 #include "MeasurementLogger.h"
 #include "MonitorInfo.h"
+#include "NoExtraction.h"
 #include "ProfileCreateThread.h"
 #include "ProfileFileUtility.h"
 #include "ProfileSDKWrapper.h"
@@ -47,15 +47,6 @@
 #include <memory>
 
 namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 // A profile worker that builds nothing: it answers when the test says so.
 class ScriptedWorker : public QObject, public IProfileCreateThread

@@ -197,6 +197,8 @@ void renderSaveAndComparison(const std::function<bool(const QImage&, const QStri
         save(wizard.grabWindow(), QStringLiteral("DisplaySavePage-building"));
     worker.finish(!buildFails);
     WizardTestDriver::settle();
+    // Nothing was built: the pictures go through the sRGB working profile in its place.
+    branch->profilePath = profilesFolder() + QString::fromLatin1(Utilities::RGB_PROFILE);
     if (buildFails) {
         save(wizard.grabWindow(), QStringLiteral("DisplaySavePage-error"));
         return;

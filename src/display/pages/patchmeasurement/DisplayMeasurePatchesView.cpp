@@ -47,7 +47,7 @@ DisplayMeasurePatchesView::DisplayMeasurePatchesView(BaseWizardPageModel* base,
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addSpacing(20);
-    row->addWidget(new QWidget(this));
+    row->addWidget(new QWidget(this), 1);
     row->addWidget(cancelButton);
     row->addSpacerItem(new QSpacerItem(50, 5, QSizePolicy::Fixed, QSizePolicy::Fixed));
     row->addWidget(statusLabel);
