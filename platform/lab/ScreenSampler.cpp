@@ -2,10 +2,12 @@
 
 #include "ZqDeviceCenterObject.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,27 @@ void ScreenSampler::cancel()
     }
 }
 
+// A visible full-screen patch window on the screen answers with what it painted itself there, whatever
+// other window (the virtual instrument's own, a dialog) lies over it: the instrument sits on the patch.
+std::optional<ScreenSampler::Pixels> ScreenSampler::patchWindowPixels(QScreen* screen, QPoint centre,
+                                                                      int size)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return std::nullopt;
+    }
+    const QPoint global = screen->geometry().topLeft() + centre;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        const QVariant painted = window->property(PATCH_PROPERTY);
+        if (!painted.isValid() || !window->isVisible() || window->screen() != screen ||
+            !window->frameGeometry().contains(global)) {
+            continue;
+        }
+        return Pixels{{QRgb(painted.toUInt()) | 0xff000000u, size * size}};
+    }
+    return std::nullopt;
+}
+
 ScreenSampler::Pixels ScreenSampler::read(int screen, QPoint centre, int aperture)
 {
     const int size = std::max(1, aperture);
@@ -90,6 +113,9 @@ ScreenSampler::Pixels ScreenSampler::read(int screen, QPoint centre, int apertur
     const QRect geometry = target->geometry();
     if (centre == QPoint(-1, -1)) {
         centre = QPoint(geometry.width() / 2, geometry.height() / 2);
+    }
+    if (auto patch = patchWindowPixels(target, centre, size)) {
+        return *patch;
     }
     const QImage image = target->grabWindow(0, centre.x() - size / 2, centre.y() - size / 2, size, size)
                              .toImage()

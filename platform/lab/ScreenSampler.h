@@ -12,9 +12,14 @@
 // Reads what the screen shows under the instrument's aperture. Qt's screens may be read only on the
 // main thread, so a read from a framework thread is queued for the main thread (worked off by the
 // Qt event loop or ZqDeviceCenterRunLoopOnce) and waited for.
+class QScreen;
+
 class ScreenSampler
 {
 public:
+    // The dynamic property by which a full-screen patch window records the colour it painted.
+    static constexpr char PATCH_PROPERTY[] = "screenPatchColour";
+
     using Pixels = std::vector<std::pair<QRgb, int>>; // distinct pixel values with their counts
 
     // Empty when the wait was cut short (cancel, or no main thread came by within the time).
@@ -28,6 +33,8 @@ public:
 
 private:
     struct Request;
+
+    static std::optional<Pixels> patchWindowPixels(QScreen* screen, QPoint centre, int size);
 
     std::mutex mMutex;
     bool mCancelled = false;

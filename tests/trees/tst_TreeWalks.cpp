@@ -298,9 +298,9 @@ void tst_TreeWalks::photoMenuTreeThereAndBack()
     QCOMPARE(mWizard->pagesOnScreen().size(), 1);
 }
 
-// Photo menu, the display branch to its end, the photo menu again, the printer choice: twice. Each restart
-// happens inside the controller's signal; the finished tree goes only after that delivery, and the new
-// tree's pages are new objects.
+// Photo menu, the display branch up to the measurement, the photo menu again, the printer choice: twice. Each
+// restart happens inside the controller's signal; the finished tree goes only after that delivery, and the
+// new tree's pages are new objects.
 void tst_TreeWalks::wholeCycleTwice()
 {
     mRestart = true;
@@ -314,9 +314,11 @@ void tst_TreeWalks::wholeCycleTwice()
         // The second time the instrument is still calibrated and at the measure position: its page is
         // passed over.
         walkDisplayPages(round == 1);
-        // The placement page is the branch's last page for now: Finish ends the branch.
-        QVERIFY(mWizard->finish());
-        QCOMPARE(mCompleted, 2 * round - 1);
+        // The measurement follows; the whole run is walked in the display tests. Home leaves the branch here.
+        QVERIFY(mWizard->home());
+        QVERIFY(mWizard->confirmHome());
+        QCOMPARE(mHomes, round);
+        QCOMPARE(mCompleted, round - 1);
         QCOMPARE(page(), PhotoMenuPage);
         QVERIFY(!menu);
         QVERIFY(!selection);
@@ -324,11 +326,11 @@ void tst_TreeWalks::wholeCycleTwice()
         menu = mWizard->pageOnScreen();
         QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(menu.data())->printerChoice(), Qt::LeftButton);
         WizardTestDriver::settle();
-        QCOMPARE(mCompleted, 2 * round);
+        QCOMPARE(mCompleted, round);
         QCOMPARE(page(), PhotoMenuPage);
         QVERIFY(!menu);
     }
-    QCOMPARE(mHomes, 0);
+    QCOMPARE(mHomes, 2);
     QCOMPARE(mLab->calibrationStatus(), 1);
 }
 

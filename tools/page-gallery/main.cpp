@@ -2,6 +2,7 @@
 // picture of every page the user would see as DIR/NN-PageName.png.
 
 #include "BaseViewWidget.h"
+#include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
 #include "HomeWarningView.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv)
     Gallery gallery(folder);
     for (const GalleryTree& tree : galleryTreesOf(edition))
         gallery.walk(tree);
+    // The profiling page's patch window, the save page's states and the before-and-after page.
+    if (edition == TandrelStudio)
+        renderDisplayMeasuringPages(
+            [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
     // The main window itself, the welcome dialog and the about box.
     renderLauncherWindows(edition, [&gallery](const QImage& picture, const QString& name) {
         return gallery.save(picture, name);

@@ -9,6 +9,8 @@ namespace pictures {
 PictureList widgetPictures();
 PictureList displayPlacementPictures();
 PictureList displaySettingsPictures();
+// The save page and the before-and-after page (DisplaySavingPictures.cpp).
+PictureList displaySavingPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
 PictureList photoMenuPictures();

@@ -21,8 +21,9 @@ namespace {
 PictureList allPictures()
 {
     PictureList list;
-    for (PictureList set : {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(),
-                            instrumentPictures(), launcherPictures(), photoMenuPictures()})
+    for (PictureList set :
+         {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(), displaySavingPictures(),
+          instrumentPictures(), launcherPictures(), photoMenuPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }

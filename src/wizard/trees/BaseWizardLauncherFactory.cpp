@@ -9,6 +9,8 @@
 #include "DisplayDialModel.h"
 #include "DisplayProfileManager.h"
 #include "DisplayUtility.h"
+#include "LogFileNames.h"
+#include "Logger.h"
 #include "MeasurementLogger.h"
 #include "ProfileCreateThread.h"
 #include "ProfileMonitorSDKWrapper.h"
@@ -16,10 +18,12 @@
 #include "ProfileUtility.h"
 #include "QtWrapper.h"
 #include "QuitDisplayHandler.h"
+#include "ScreenPatchesPainter.h"
 #include "Utilities.h"
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
 #include "q9D3MeasureThread.h"
+#include "q9D3PatchesMeasurementModel.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -49,9 +53,13 @@ struct BaseWizardLauncherFactory::DisplayObjects
     std::unique_ptr<DisplayUtility> displayUtility;
     std::unique_ptr<DisplayProfileManager> displayProfileManager;
     std::unique_ptr<QuitDisplayHandler> quitHandler;
+    std::unique_ptr<ScreenPatchesPainter> patchPainter;
+    std::unique_ptr<q9D3PatchesMeasurementModel> patchesMeasurement;
 
     ~DisplayObjects()
     {
+        patchesMeasurement.reset();
+        patchPainter.reset();
         dialModel.reset();
         displayUtility.reset();
         displayProfileManager.reset();
@@ -138,6 +146,13 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
         &display, objects->displayProfileManager.get(), objects->displayUtility.get());
     if (application)
         QObject::connect(application, SIGNAL(aboutToQuit()), objects->quitHandler.get(), SLOT(aboutToQuit()));
+    objects->patchPainter.reset(
+        ScreenPatchesPainter::factory(Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))));
+    if (mDriver) {
+        objects->patchesMeasurement = std::make_unique<q9D3PatchesMeasurementModel>(
+            display, mRecordManager, mDriver, mShared->colorTransform.get(), mMeasurementLogger, mUtilities,
+            mKelM2Driver, mLaptopInterface);
+    }
     mDisplay = objects;
 }
 
@@ -191,6 +206,16 @@ IDisplayUtility* BaseWizardLauncherFactory::displayUtility() const
 IDisplayProfileManager* BaseWizardLauncherFactory::displayProfileManager() const
 {
     return mDisplay ? mDisplay->displayProfileManager.get() : nullptr;
+}
+
+ScreenPatchesPainter* BaseWizardLauncherFactory::patchPainter() const
+{
+    return mDisplay ? mDisplay->patchPainter.get() : nullptr;
+}
+
+IPatchesMeasurementModel* BaseWizardLauncherFactory::patchesMeasurement() const
+{
+    return mDisplay ? mDisplay->patchesMeasurement.get() : nullptr;
 }
 
 QuitDisplayHandler* BaseWizardLauncherFactory::quitHandler() const

@@ -18,6 +18,8 @@ class IDeviceDialModel;
 class IDisplayProfileManager;
 class IDisplayUtility;
 class IKelM2Driver;
+class IPatchesMeasurementModel;
+class ScreenPatchesPainter;
 class IMeasurementLogger;
 class IProfileCreateThread;
 class IProfileSDKWrapper;
@@ -92,6 +94,10 @@ protected:
     IDisplayUtility* displayUtility() const;
     IDisplayProfileManager* displayProfileManager() const;
     QuitDisplayHandler* quitHandler() const;
+    // The tree's patch painter and patch measurement loop, shared by its measuring pages (no loop without a
+    // driver).
+    ScreenPatchesPainter* patchPainter() const;
+    IPatchesMeasurementModel* patchesMeasurement() const;
 
 private:
     struct SharedObjects;

@@ -1,9 +1,12 @@
 #include "WizardLauncherFactory.h"
 
 #include "BaseWizardPageModel.h"
+#include "BaseWizardPagePresenter.h"
 #include "DeviceCalibrationPageBuilder.h"
 #include "DeviceCalibrationPageView.h"
 #include "DeviceProfileRecordManager.h"
+#include "DisplayBeforeAndAfterPageModel.h"
+#include "DisplayBeforeAndAfterPageView.h"
 #include "DisplayBranchData.h"
 #include "DisplayCalibrationAdvancedSettingsPageModel.h"
 #include "DisplayCalibrationAdvancedSettingsPageView.h"
@@ -11,8 +14,13 @@
 #include "DisplayCalibrationSettingsPage.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayMeasurePatchesModel.h"
+#include "DisplayMeasurePatchesView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
+#include "DisplaySavePageModel.h"
+#include "DisplaySavePagePresenter.h"
+#include "DisplaySavePageView.h"
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
 #include "IUtilities.h"
@@ -155,6 +163,12 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::PatchMeasurement:
+        return createDisplayMeasurePatchesPage(display);
+    case DisplayPosition::Save:
+        return createDisplaySavePage(display, nullptr);
+    case DisplayPosition::BeforeAndAfter:
+        return createDisplayBeforeAndAfterPage(display);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -215,6 +229,48 @@ WizardLauncherFactory::createDisplayMeasurementPositionPage(DisplayBranchData& d
         node->addChildBefore(createDeviceCalibrationPage(
             display, new DisplayCalibrationPageModel(display, utilities()), *dialModel(), calibrationView));
     }
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(DisplayBranchData& display)
+{
+    // Patches are measured with the instrument: without a driver there is no such page.
+    if (!driver() || !patchesMeasurement())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasurePatchesModel(display, driver(), settings(), colorTransform(),
+                                                 measurementLogger(), nullptr, utilities(),
+                                                 patchesMeasurement(), laptopInterface(), displayUtility());
+    auto* view = new DisplayMeasurePatchesView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplaySavePage(DisplayBranchData& display,
+                                                                 IPellanDriver* pellanDriver)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* view = new DisplaySavePageView(areas(), display);
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = new DisplaySavePageModel(base, display, *profileCreateThread(), settings(),
+                                           displayProfileManager(), displayUtility(), *recordManager(),
+                                           utilities(), pellanDriver, laptopInterface(), measurementLogger());
+    auto* presenter = new DisplaySavePagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, display);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayBeforeAndAfterPage(DisplayBranchData& display)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model =
+        new DisplayBeforeAndAfterPageModel(display, displayUtility(), displayProfileManager(), utilities());
+    auto* view = new DisplayBeforeAndAfterPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
     return node;
 }
 

@@ -96,6 +96,11 @@ protected:
     // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
     WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
                                                              IDeviceCalibrationPageView* calibrationView);
+    // The profiling page's full-screen patch window (none without a driver), the save page and the
+    // before-and-after comparison.
+    WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
+    WizardPageLauncher* createDisplaySavePage(DisplayBranchData& display, IPellanDriver* pellanDriver);
+    WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BrondoDriver.h"
+#include "BrondoSDKWrapper.h"
+#include "BrondoSettings.h"
+#include "PatchWindow.h"
+#include "ScreenPatchesPainter.h"
+#include "Utilities.h"
+#include "VirtualLab.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The virtual lab without noise and its spectrophotometer behind the program's driver, calibrated and
+// turned to the screen-measuring position, sitting in the middle of screen 0.
+class LabInstrument
+{
+public:
+    explicit LabInstrument(int settleMs = 0)
+    {
+        QSettings().setValue(QStringLiteral("settleTime"), settleMs);
+        LabDescription description = LabDescription::defaults();
+        description.noise = 0.0;
+        lab = std::make_unique<VirtualLab>(description);
+        lab->setCalibrationTime(0);
+        driver = std::make_unique<BrondoDriver>(
+            new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+        driver->initializeDriver(DEVICE_TANDREL);
+    }
+
+    // False when the instrument did not calibrate.
+    bool calibrate()
+    {
+        lab->setDial(2);
+        if (!driver->startDeviceCalibration(DEVICE_TANDREL))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (driver->getCalibrationStatus(DEVICE_TANDREL) != 1 && timer.elapsed() < 10000)
+            QTest::qWait(5);
+        lab->setDial(1);
+        driver->setDeviceToMeasureEmissivePatch(DEVICE_TANDREL);
+        return driver->getCalibrationStatus(DEVICE_TANDREL) == 1;
+    }
+
+    std::unique_ptr<VirtualLab> lab;
+    std::unique_ptr<BrondoDriver> driver;
+};

@@ -1,0 +1,331 @@
+// A whole display calibration as a user does it, on the virtual lab: the program's own tree builder and
+// controller in the main window's regions, the frame's buttons pressed with the mouse, from the photo menu
+// through every display page, the measurement in the full-screen patch window, the save page and the
+// before-and-after page back to the photo menu. Then the installed profile is checked against the lab's
+// truth: the display it calibrates, the colours it predicts and the measurements it carries.
+#include "BrondoDriver.h"
+#include "BrondoSDKWrapper.h"
+#include "BrondoSettings.h"
+#include "CxfIO.h"
+#include "DeviceCalibrationPageView.h"
+#include "DeviceDialPosition.h"
+#include "DisplayBranchData.h"
+#include "DisplayDevicePositionPageView.h"
+#include "DisplayMeasurePatchesView.h"
+#include "DisplaySavePageView.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
+#include "PrinterBranchData.h"
+#include "ProfileFileUtility.h"
+#include "QtUnicodeUtil.h"
+#include "Utilities.h"
+#include "VirtualLab.h"
+#include "WizardController.h"
+#include "WizardControllerFactory.h"
+#include "WizardTestDriver.h"
+#include "ZqColor.h"
+#include "ZqProfile.h"
+#include "ZqUniString.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <lcms2.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+
+const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
+const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
+const QString SavePage = QStringLiteral("DisplaySavePageView");
+const QString ComparisonPage = QStringLiteral("DisplayBeforeAndAfterPageView");
+
+const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
+
+QString className(const QObject* view)
+{
+    return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+}
+
+cmsCIELab labOf(const CieXyz& xyz, const cmsCIEXYZ& white)
+{
+    const cmsCIEXYZ colour{xyz.X, xyz.Y, xyz.Z};
+    cmsCIELab lab;
+    cmsXYZ2Lab(&white, &lab, &colour);
+    return lab;
+}
+
+} // namespace
+
+class tst_DisplayRunEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void photoMenuToInstalledProfile_data();
+    void photoMenuToInstalledProfile();
+
+private:
+    QString page() const { return className(mWizard->pageOnScreen()); }
+    bool calibrateOnThePage();
+
+    std::unique_ptr<VirtualLab> mLab;
+    std::unique_ptr<BrondoDriver> mDriver;
+    std::unique_ptr<WizardTestDriver> mWizard;
+    std::unique_ptr<DisplayBranchData> mDisplay;
+    std::unique_ptr<PrinterBranchData> mPrinter;
+    std::unique_ptr<WizardControllerFactory> mControllers;
+    WizardController* mController = nullptr;
+};
+
+void tst_DisplayRunEndToEnd::initTestCase()
+{
+    // The placement hint was dismissed for good earlier; the patches are measured without settle wait.
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    QSettings().setValue(QString::fromLatin1(BrondoSettings::SETTINGS_SETTLE_TIME), 0);
+}
+
+void tst_DisplayRunEndToEnd::cleanup()
+{
+    mControllers.reset();
+    mController = nullptr;
+    WizardTestDriver::settle();
+    mWizard.reset();
+    mPrinter.reset();
+    mDisplay.reset();
+    mDriver.reset();
+    mLab.reset();
+    QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
+}
+
+bool tst_DisplayRunEndToEnd::calibrateOnThePage()
+{
+    auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
+    if (!view)
+        return false;
+    const Ui_DeviceCalibrationPage& form = view->form();
+    mLab->setDial(DIAL_POSITION_CALIBRATION);
+    if (!QTest::qWaitFor([&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
+                         10000))
+        return false;
+    QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
+    if (!QTest::qWaitFor([this] { return mLab->calibrationStatus() == 1; }, 10000))
+        return false;
+    mLab->setDial(DIAL_POSITION_MEASURE);
+    return QTest::qWaitFor([&form] { return form.lblInstructions->text() == QLatin1String(CalibratedReady); },
+                           10000);
+}
+
+void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile_data()
+{
+    QTest::addColumn<QList<double>>("gammas");
+    QTest::newRow("default lab display") << QList<double>{2.20, 2.22, 2.18};
+    QTest::newRow("unequal channel gammas") << QList<double>{2.0, 2.35, 2.6};
+}
+
+void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
+{
+    QFETCH(QList<double>, gammas);
+    LabDescription description = LabDescription::defaults();
+    description.calibrationMs = 1;
+    description.noise = 0.0;
+    DisplayDescription display;
+    display.gamma = {gammas.at(0), gammas.at(1), gammas.at(2)};
+    description.displays = {display};
+    mLab = std::make_unique<VirtualLab>(description);
+    // The lab's display has the channel gammas asked for.
+    const double redHalf =
+        mLab->trueDisplayXyz(0, qRgb(128, 0, 0), false).Y - mLab->trueDisplayXyz(0, 0, false).Y;
+    const double redFull =
+        mLab->trueDisplayXyz(0, qRgb(255, 0, 0), false).Y - mLab->trueDisplayXyz(0, 0, false).Y;
+    QVERIFY2(std::fabs(std::log(redHalf / redFull) / std::log(128.0 / 255.0) - gammas.at(0)) < 0.1,
+             qPrintable(QString::number(std::log(redHalf / redFull) / std::log(128.0 / 255.0))));
+    mDriver = std::make_unique<BrondoDriver>(
+        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+    mDriver->initializeDriver(DEVICE_TANDREL);
+    mWizard = std::make_unique<WizardTestDriver>();
+    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
+    mPrinter = std::make_unique<PrinterBranchData>();
+    mControllers = std::make_unique<WizardControllerFactory>();
+    mController =
+        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
+    QVERIFY(mController);
+    int completed = 0;
+    // As the launcher does: a new photo-menu tree after the branch.
+    connect(mController, &WizardController::sgBranchCompleted, this, [this, &completed] {
+        ++completed;
+        mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+        mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    });
+    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    WizardTestDriver::settle();
+
+    // Photo menu, "Profile My Display".
+    QCOMPARE(page(), PhotoMenuPage);
+    QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen())->displayChoice(),
+                      Qt::LeftButton);
+    WizardTestDriver::settle();
+    // The settings pages as they come, the instrument calibrated on its page, then the placement page.
+    for (int step = 0; step < 10 && page() != PlacementPage; ++step) {
+        if (page() == CalibrationPage)
+            QVERIFY(calibrateOnThePage());
+        QVERIFY2(mWizard->next(), qPrintable(page()));
+    }
+    QCOMPARE(page(), PlacementPage);
+    QVERIFY(mWizard->next());
+
+    // The patch window measures both sets and the check round, then the save page shows.
+    auto* patches = QApplication::activeWindow();
+    Q_UNUSED(patches);
+    QTRY_COMPARE_WITH_TIMEOUT(page(), SavePage, 240000);
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qobject_cast<DisplayMeasurePatchesView*>(window))
+            QVERIFY(!window->isVisible());
+    }
+    auto* save = qobject_cast<DisplaySavePageView*>(mWizard->pageOnScreen());
+    QVERIFY(save);
+    save->form().txtProfileName->setText(QStringLiteral("Lab Run"));
+    QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(save->form().lblProfileSuccessful->isVisible(), 120000);
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(page(), ComparisonPage);
+    QVERIFY(mWizard->finish());
+    WizardTestDriver::settle();
+    QCOMPARE(completed, 1);
+    QCOMPARE(page(), PhotoMenuPage);
+
+    // The profile is in the user's profile folder and active for the display, its LUT loaded.
+    const QString path = ProfileFileUtility::getProfileBasePath() + QStringLiteral("Lab Run.icc");
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(mDisplay->profilePath, path);
+    QVERIFY(!mDisplay->profileActivationFailed);
+
+    // The calibrated display: white at the target, a 2.2 tone curve.
+    const CieXyz white = mLab->trueDisplayXyz(0, qRgb(255, 255, 255));
+    const CieXyz black = mLab->trueDisplayXyz(0, qRgb(0, 0, 0));
+    PatchMeasurementData target;
+    QVERIFY(mDisplay->whitePointValue(target));
+    double tx = target.Yxy_x;
+    double ty = target.Yxy_y;
+    if (target.isXYZDataAvailable()) {
+        const double sum = target.X + target.Y + target.Z;
+        tx = target.X / sum;
+        ty = target.Y / sum;
+    }
+    // Without the luminance target (a setting, off at first) or at a native luminance, the white stays as
+    // bright as the display makes it.
+    const bool luminanceTargeted = BrondoSettings::getInstance()->isTargetLuminosityEnabled() &&
+                                   !mDisplay->isNativeLuminance() && mDisplay->targetLuminance() > 0;
+    const double targetY = luminanceTargeted ? mDisplay->targetLuminance() : white.Y;
+    const cmsCIEXYZ targetWhite{tx / ty * targetY, targetY, (1.0 - tx - ty) / ty * targetY};
+    const cmsCIELab targetLab = labOf({targetWhite.X, targetWhite.Y, targetWhite.Z}, targetWhite);
+    const cmsCIELab whiteLab = labOf(white, targetWhite);
+    const double whiteError = cmsCIE2000DeltaE(&targetLab, &whiteLab, 1, 1, 1);
+    const double whiteSum = white.X + white.Y + white.Z;
+    QVERIFY2(whiteError <= 1.0,
+             qPrintable(QStringLiteral("white dE2000 %1: Y %2 x %3 y %4, target Y %5 x %6 y %7, native %8")
+                            .arg(whiteError)
+                            .arg(white.Y)
+                            .arg(white.X / whiteSum)
+                            .arg(white.Y / whiteSum)
+                            .arg(targetY)
+                            .arg(tx)
+                            .arg(ty)
+                            .arg(mDisplay->isNativeLuminance())));
+    double gammaSum = 0.0;
+    int gammaCount = 0;
+    for (int level : {64, 128, 192}) {
+        const CieXyz grey = mLab->trueDisplayXyz(0, qRgb(level, level, level));
+        const double relative = (grey.Y - black.Y) / (white.Y - black.Y);
+        gammaSum += std::log(relative) / std::log(level / 255.0);
+        ++gammaCount;
+    }
+    const double gamma = gammaSum / gammaCount;
+    QVERIFY2(std::fabs(gamma - 2.2) <= 0.05, qPrintable(QStringLiteral("gamma %1").arg(gamma)));
+
+    // The profile predicts what the lab shows, relative to its white, within a small error.
+    cmsHPROFILE profile = cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
+    QVERIFY(profile);
+    cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab =
+        cmsCreateTransform(profile, TYPE_RGB_8, labProfile, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    QVERIFY(toLab);
+    const cmsCIEXYZ displayWhite{white.X, white.Y, white.Z};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> channel(0, 255);
+    double errorSum = 0.0;
+    constexpr int Samples = 200;
+    for (int i = 0; i < Samples; ++i) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(channel(random)),
+                                      static_cast<unsigned char>(channel(random)),
+                                      static_cast<unsigned char>(channel(random))};
+        cmsCIELab predicted;
+        cmsDoTransform(toLab, rgb, &predicted, 1);
+        const CieXyz truth = mLab->trueDisplayXyz(0, qRgb(rgb[0], rgb[1], rgb[2]));
+        // The truth relative to the display's white, adapted to the profile connection space's D50.
+        cmsCIEXYZ adapted;
+        const cmsCIEXYZ sample{truth.X / displayWhite.Y, truth.Y / displayWhite.Y, truth.Z / displayWhite.Y};
+        const cmsCIEXYZ whiteOne{displayWhite.X / displayWhite.Y, 1.0, displayWhite.Z / displayWhite.Y};
+        cmsAdaptToIlluminant(&adapted, &whiteOne, cmsD50_XYZ(), &sample);
+        cmsCIELab actual;
+        cmsXYZ2Lab(cmsD50_XYZ(), &actual, &adapted);
+        errorSum += cmsCIE2000DeltaE(&predicted, &actual, 1, 1, 1);
+    }
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(labProfile);
+    cmsCloseProfile(profile);
+    const double meanError = errorSum / Samples;
+    QVERIFY2(meanError <= 0.5, qPrintable(QStringLiteral("mean dE2000 %1").arg(meanError)));
+    qInfo("%s: white dE2000 %.3f, gamma %.3f, profile mean dE2000 %.3f", QTest::currentDataTag(), whiteError,
+          gamma, meanError);
+
+    // The CxF3 document in the profile holds both patch sets.
+    PRStatus status = kPRStatus_Success;
+    ZqUniString* name = QtUnicodeUtil::createUnicodeStringRef(path);
+    ZqUniString* embedded = ZqProfileGetCxfDataBuffer(name, &status);
+    ZqUniStringRelease(name);
+    QVERIFY(embedded);
+    CxfIO reader(nullptr);
+    QVERIFY(reader.readStream(QtUnicodeUtil::fromUnicodeStringRef(embedded)));
+    ZqUniStringRelease(embedded);
+    ZqColor** colors = nullptr;
+    unsigned long targets = 0;
+    QVERIFY(reader.getColorObjects(QStringLiteral("Targets"), kZqColorSpace_RGB, &colors, &targets, false));
+    ZqReleaseChart(colors, int32_t(targets));
+    unsigned long readings = 0;
+    QVERIFY(
+        reader.getColorObjects(QStringLiteral("Measurements"), kZqColorSpace_XYZ, &colors, &readings, false));
+    ZqReleaseChart(colors, int32_t(readings));
+    QCOMPARE(readings, targets);
+    QVERIFY(targets >= 100);
+}
+
+int main(int argc, char** argv)
+{
+    // One display: the display selection passes over itself. Under a real X server the screens are its own.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-one-display.json");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+    tst_DisplayRunEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_DisplayRunEndToEnd.moc"

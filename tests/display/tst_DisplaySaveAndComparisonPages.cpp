@@ -1,0 +1,492 @@
+// The save page and the before-and-after page as the user meets them, after the measurement, in the
+// display branch's tree in the main window, with the virtual lab's display: name rules, the build on the
+// worker, the record, installation and activation of the new profile, the failure paths with the display's
+// original profile put back, and Before / After switching the display's profile.
+#include "../colour/support/DisplayTestProfiles.h"
+#include "../colour/support/LabDisplayReadings.h"
+#include "ModalAnswer.h"
+
+#include "BaseWizardPageModel.h"
+#include "BaseWizardPagePresenter.h"
+#include "BrondoSettings.h"
+#include "DeviceProfileRecordManager.h"
+#include "DisplayBeforeAndAfterPageModel.h"
+#include "DisplayBeforeAndAfterPageView.h"
+#include "DisplayBranchData.h"
+#include "DisplayProfileManager.h"
+#include "DisplayProfileWrapper.h"
+#include "DisplaySavePageModel.h"
+#include "DisplaySavePagePresenter.h"
+#include "DisplaySavePageView.h"
+#include "DisplayUtility.h"
+#include "IProfileCreateThread.h"
+#include "MeasurementLogger.h"
+#include "MonitorInfo.h"
+#include "NoExtraction.h"
+#include "ProfileCreateThread.h"
+#include "ProfileFileUtility.h"
+#include "ProfileSDKWrapper.h"
+#include "TestPages.h"
+#include "Utilities.h"
+#include "VirtualLab.h"
+#include "WizardPageLauncher.h"
+#include "WizardStepPaneFooter.h"
+#include "WizardTestDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A profile worker that builds nothing: it answers when the test says so.
+class ScriptedWorker : public QObject, public IProfileCreateThread
+{
+    Q_OBJECT
+
+public:
+    void waitForThreadStop() override {}
+    void startCreateProfileThread(PrinterType, QList<PatchInfo>, QString const&) override {}
+    void startCreateOptimizedProfileThread(PrinterBranchData&) override {}
+    void startCreateDisplayProfileThread(DisplayBranchData& data) override { starts << data.profilePath; }
+    void finish(bool ok) { emit sgProfileCreationComplete(ok); }
+
+    QStringList starts;
+
+signals:
+    void sgProfileCreationComplete(bool ok);
+};
+
+const QString MeasurePage = QStringLiteral("MeasureStandIn");
+const QString SavePage = QStringLiteral("DisplaySavePage");
+const QString ComparisonPage = QStringLiteral("DisplayBeforeAndAfterPage");
+const QString DonePage = QStringLiteral("DoneStandIn");
+
+bool isLinear(const QVector<unsigned short>& lut)
+{
+    if (lut.size() != 768)
+        return false;
+    for (int i = 0; i < 768; ++i) {
+        if (qAbs(lut.at(i) - 257 * (i % 256)) > 257)
+            return false;
+    }
+    return true;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_DisplaySaveAndComparisonPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void profileName_data();
+    void profileName();
+    void existingProfileIsNeverOverwrittenSilently();
+    void builtProfileIsRecordedInstalledAndCompared();
+    void failureReinstallsTheOriginal_data();
+    void failureReinstallsTheOriginal();
+    void buildOverTheOriginalRescuesItPrivately();
+    void skippedGenerationInstallsNothing();
+
+private:
+    void build(IProfileCreateThread& worker);
+    void measureRun();
+    void showSave();
+    // Types the name and presses Save, answering the questions that come up (Yes or No in turn).
+    QStringList save(const QString& name, const QList<bool>& answers = {});
+    QString installOriginal(const QString& path);
+    const Ui_DisplaySavePage& form() const { return mSaveView->form(); }
+
+    QTemporaryDir mScratch;
+    LabDescription mDescription;
+    std::unique_ptr<VirtualLab> mLab;
+    NoExtraction mExtraction;
+    std::unique_ptr<DisplayUtility> mUtility;
+    std::unique_ptr<ProfileSDKWrapper> mProfiling;
+    std::unique_ptr<DisplayProfileManager> mManager;
+    std::unique_ptr<DisplayBranchData> mBranch;
+    std::unique_ptr<MonitorInfo> mMonitor;
+    std::unique_ptr<ProfileCreateThread> mWorker;
+    ScriptedWorker mScripted;
+    std::unique_ptr<WizardTestDriver> mWizard;
+    DisplaySavePageView* mSaveView = nullptr;
+    DisplaySavePageModel* mSaveModel = nullptr;
+    DisplayBeforeAndAfterPageView* mCompareView = nullptr;
+};
+
+void tst_DisplaySaveAndComparisonPages::init()
+{
+    QVERIFY(mScratch.isValid());
+    QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
+    mScripted.starts.clear();
+    mDescription = LabDescription::defaults();
+    mDescription.noise = 0.0;
+    mLab = std::make_unique<VirtualLab>(mDescription);
+    mUtility = std::make_unique<DisplayUtility>(mExtraction, nullptr);
+    mUtility->resetLUT(0);
+    IMeasurementLogger* logger = MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt"));
+    mProfiling = std::make_unique<ProfileSDKWrapper>(logger, Utilities::getInstance());
+    mManager = std::make_unique<DisplayProfileManager>(*mUtility, mProfiling.get(), logger);
+    mBranch = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
+    mMonitor = std::make_unique<MonitorInfo>();
+    mMonitor->monitorDisplayName = QStringLiteral("Lab LCD");
+    mBranch->monitors << mMonitor.get();
+    mBranch->setMonitorIndex(0);
+    mBranch->deviceSupported = DEVICE_TANDREL;
+    mBranch->deviceName = QStringLiteral("Lab LCD");
+    mBranch->profileFileName = QStringLiteral("Lab LCD_D65_202612141700.icc");
+    mBranch->selected = true;
+    mBranch->getDisplayPresetList();
+    mBranch->setDisplayPreset(QStringLiteral("ADVANCED"));
+    mBranch->setWhitePoint(WHITE_POINT_D65);
+    mBranch->setTargetLuminance(120.0);
+    mWorker = std::make_unique<ProfileCreateThread>(nullptr, nullptr);
+}
+
+void tst_DisplaySaveAndComparisonPages::cleanup()
+{
+    mWizard.reset();
+    mSaveView = nullptr;
+    mSaveModel = nullptr;
+    mCompareView = nullptr;
+    mWorker.reset();
+    if (mBranch)
+        mBranch->monitors.clear();
+    mBranch.reset();
+    mMonitor.reset();
+    mManager.reset();
+    mProfiling.reset();
+    mUtility.reset();
+    mLab.reset();
+    QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
+    QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
+}
+
+void tst_DisplaySaveAndComparisonPages::measureRun()
+{
+    LabDisplayReadings readings;
+    mBranch->initDisplayProfileObject();
+    QList<PatchInfo> targets;
+    while (DisplayProfileWrapper::getNextDisplayTarget(mBranch->getDisplayProfileObject(), targets)) {
+        readings.measure(targets);
+        QVERIFY(DisplayProfileWrapper::setDisplayMeasurements(mBranch->getDisplayProfileObject(),
+                                                              mBranch->getCxfIORef(),
+                                                              mBranch->getProfileParamsRef(), targets));
+        targets.clear();
+    }
+    mBranch->patchesMeasured = true;
+}
+
+void tst_DisplaySaveAndComparisonPages::build(IProfileCreateThread& worker)
+{
+    mWizard = std::make_unique<WizardTestDriver>();
+    BaseWizardPageComponentAreas& areas = mWizard->areas();
+    WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
+    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Measure"), MeasurePage).node);
+
+    auto* base = new BaseWizardPageModel(*mBranch);
+    mSaveView = new DisplaySavePageView(areas, *mBranch);
+    auto* basePresenter = new BaseWizardPagePresenter(base, mSaveView);
+    mSaveModel = new DisplaySavePageModel(
+        base, *mBranch, worker, BrondoSettings::getInstance(), mManager.get(), mUtility.get(),
+        *DeviceProfileRecordManager::getInstance(), Utilities::getInstance(), nullptr, nullptr,
+        MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt")));
+    auto* presenter = new DisplaySavePagePresenter(mSaveModel, mSaveView);
+    auto* save = new WizardPageLauncher(presenter, mSaveModel, mSaveView, *mBranch);
+    save->keepWithPage(basePresenter);
+    save->keepWithPage(base);
+    root->addChildAfter(save);
+
+    auto* compareBase = new BaseWizardPageModel(*mBranch);
+    auto* compareModel = new DisplayBeforeAndAfterPageModel(*mBranch, mUtility.get(), mManager.get(),
+                                                            Utilities::getInstance());
+    mCompareView = new DisplayBeforeAndAfterPageView(compareBase, compareModel, areas);
+    auto* compare = new WizardPageLauncher(compareModel, mCompareView, *mBranch);
+    compare->keepWithPage(compareBase);
+    root->addChildAfter(compare);
+    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Done"), DonePage).node);
+    mWizard->start(root, *mBranch);
+    QCOMPARE(mWizard->pageName(), MeasurePage);
+}
+
+void tst_DisplaySaveAndComparisonPages::showSave()
+{
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), SavePage);
+}
+
+QStringList tst_DisplaySaveAndComparisonPages::save(const QString& name, const QList<bool>& answers)
+{
+    QStringList questions;
+    QList<bool> pending = answers;
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [&questions, &pending] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        questions << box->text();
+        const bool yes = pending.isEmpty() ? false : pending.takeFirst();
+        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+    });
+    poll->start();
+    QLineEdit* field = form().txtProfileName;
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, name);
+    if (form().btnSave->isEnabled())
+        QTest::mouseClick(form().btnSave, Qt::LeftButton);
+    delete poll;
+    return questions;
+}
+
+QString tst_DisplaySaveAndComparisonPages::installOriginal(const QString& path)
+{
+    DisplayTestProfile original;
+    original.vcgtGamma = {1.0, 1.2, 0.9};
+    if (!writeDisplayTestProfile(path, original))
+        return {};
+    QString error;
+    if (!mUtility->installProfileAndSetDisplayLuts(path, 0, true, error))
+        return {};
+    const QString active = mUtility->getCurrentProfilePath(0);
+    mManager->storeOriginalProfileByName(active);
+    mBranch->originalProfilePath = active;
+    return active;
+}
+
+void tst_DisplaySaveAndComparisonPages::profileName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("no extension") << QStringLiteral("Studio Desk") << QList<bool>{} << 0
+                                  << QStringLiteral("Studio Desk.icc");
+    QTest::newRow("ICM in capitals") << QStringLiteral("Studio.ICM") << QList<bool>{} << 0
+                                     << QStringLiteral("Studio.icm");
+    QTest::newRow("invalid characters, yes")
+        << QStringLiteral("Desk/Left:2") << QList<bool>{true} << 1 << QStringLiteral("DeskLeft2.icc");
+    QTest::newRow("invalid characters, no")
+        << QStringLiteral("Desk/Left:2") << QList<bool>{false} << 1 << QString();
+}
+
+void tst_DisplaySaveAndComparisonPages::profileName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(QString, saved);
+    build(mScripted);
+    showSave();
+    // An empty name: Save is off and the hint shows; any character takes it away.
+    form().txtProfileName->clear();
+    QVERIFY(!form().btnSave->isEnabled());
+    QVERIFY(form().lblProfileNameErrorMsg->isVisible());
+    QTest::keyClicks(form().txtProfileName, QStringLiteral("x"));
+    QVERIFY(form().btnSave->isEnabled());
+    QVERIFY(!form().lblProfileNameErrorMsg->isVisible());
+
+    const QStringList asked = save(typed, answers);
+    QCOMPARE(asked.size(), questions);
+    if (saved.isEmpty()) {
+        QVERIFY(mScripted.starts.isEmpty());
+        QVERIFY(form().btnSave->isEnabled());
+        return;
+    }
+    QCOMPARE(mScripted.starts, QStringList{ProfileFileUtility::getProfileBasePath() + saved});
+    // Building: the busy indicator, Save and the name off, Back and Next off until the build ends.
+    QVERIFY(form().pbCalculatingProfile->isVisible());
+    QVERIFY(!form().btnSave->isEnabled());
+    QVERIFY(!mWizard->footer()->nextButton()->isEnabled());
+}
+
+void tst_DisplaySaveAndComparisonPages::existingProfileIsNeverOverwrittenSilently()
+{
+    build(mScripted);
+    showSave();
+    const QString existing = ProfileFileUtility::getProfileBasePath() + QStringLiteral("Studio.icc");
+    QVERIFY(QDir().mkpath(ProfileFileUtility::getProfileBasePath()));
+    QVERIFY(writeDisplayTestProfile(existing, DisplayTestProfile{}));
+    QStringList asked = save(QStringLiteral("Studio"), {false});
+    QCOMPARE(asked, QStringList{QStringLiteral("<Studio.icc> already exists. Overwrite?")});
+    QVERIFY(mScripted.starts.isEmpty());
+    asked = save(QStringLiteral("Studio"), {true});
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(mScripted.starts, QStringList{existing});
+}
+
+void tst_DisplaySaveAndComparisonPages::builtProfileIsRecordedInstalledAndCompared()
+{
+    measureRun();
+    build(*mWorker);
+    showSave();
+    // The display has no record yet: the reminder shows on, every week.
+    QVERIFY(form().chkReminder->isChecked());
+    QCOMPARE(form().cbReminder->currentIndex(), 0);
+    save(QStringLiteral("Lab Studio"));
+    const QString path = ProfileFileUtility::getProfileBasePath() + QStringLiteral("Lab Studio.icc");
+    // The build runs on the worker while the page keeps answering.
+    QTRY_VERIFY_WITH_TIMEOUT(form().lblProfileSuccessful->isVisible(), 120000);
+    QCOMPARE(form().saveProfileStackedWidget->currentIndex(), 0);
+    QVERIFY(form().displayText->isVisible());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(mBranch->profilePath, path);
+    QVERIFY(!mBranch->profileActivationFailed);
+    // Installed and active for the display, its LUT in the display, remembered as the run's new profile.
+    QCOMPARE(QFileInfo(mUtility->getCurrentProfilePath(0)).fileName(), QStringLiteral("Lab Studio.icc"));
+    const QVector<unsigned short> profileLut = mUtility->getCurrentLUTs(0);
+    QVERIFY(!isLinear(profileLut));
+    QVERIFY(mManager->isNewProfileStored());
+    // The display's record names the profile and keeps the reminder.
+    const DeviceProfileRecord record = DeviceProfileRecordManager::getInstance()->getDeviceProfileRecord(
+        DEVICE_TYPE_DISPLAY, QStringLiteral("Lab LCD"), QString());
+    QCOMPARE(record.profileFileName, QStringLiteral("Lab Studio.icc"));
+    QCOMPARE(record.reminderDays, 7);
+    form().cbReminder->setCurrentIndex(2);
+    QCOMPARE(DeviceProfileRecordManager::getInstance()
+                 ->getDeviceProfileRecord(DEVICE_TYPE_DISPLAY, QStringLiteral("Lab LCD"), QString())
+                 .reminderDays,
+             21);
+
+    // On to the comparison: After first, a sample picture shown, the new profile active.
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), ComparisonPage);
+    const Ui_DisplayBeforeAndAfterPage& compare = mCompareView->form();
+    QVERIFY(compare.btnAfter->isChecked());
+    QVERIFY(!compare.lblBeforeAndAfterPicture->pixmap().isNull());
+    QVERIFY(!mWizard->footer()->previousButton()->isEnabled());
+    QTest::mouseClick(compare.btnBefore, Qt::LeftButton);
+    QVERIFY(compare.btnBefore->isChecked());
+    QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
+    QTest::mouseClick(compare.btnAfter, Qt::LeftButton);
+    QCOMPARE(mUtility->getCurrentLUTs(0), profileLut);
+    // Leaving from Before leaves the new profile active.
+    QTest::mouseClick(compare.btnBefore, Qt::LeftButton);
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), DonePage);
+    QCOMPARE(QFileInfo(mUtility->getCurrentProfilePath(0)).fileName(), QStringLiteral("Lab Studio.icc"));
+    QCOMPARE(mUtility->getCurrentLUTs(0), profileLut);
+}
+
+void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal_data()
+{
+    QTest::addColumn<bool>("buildFails");
+    QTest::newRow("build fails") << true;
+    QTest::newRow("activation fails") << false;
+}
+
+void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
+{
+    QFETCH(bool, buildFails);
+    const QString original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
+    QVERIFY(!original.isEmpty());
+    const QVector<unsigned short> originalLut = mUtility->getCurrentLUTs(0);
+    build(mScripted);
+    showSave();
+    save(QStringLiteral("Broken"));
+    QCOMPARE(mScripted.starts.size(), 1);
+    // The display went linear for the run; the worker answers (an activation fails on a missing file).
+    mUtility->resetLUT(0);
+    mScripted.finish(buildFails ? false : true);
+    WizardTestDriver::settle();
+    QCOMPARE(form().saveProfileStackedWidget->currentIndex(), 1);
+    QCOMPARE(form().lblErrorMsg->text(),
+             buildFails
+                 ? QStringLiteral("Error encountered while calculating the profile.")
+                 : QStringLiteral("Your profile has been successfully created, however there was a problem "
+                                  "activating your profile with the system."));
+    QVERIFY(form().lblErrorInfo->isVisible());
+    QVERIFY(mBranch->profileActivationFailed);
+    QVERIFY(!mWizard->footer()->nextButton()->isEnabled());
+    QCOMPARE(mUtility->getCurrentProfilePath(0), original);
+    QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
+    // Try Again goes back a page.
+    QTest::mouseClick(form().errorRetry, Qt::LeftButton);
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), MeasurePage);
+}
+
+void tst_DisplaySaveAndComparisonPages::buildOverTheOriginalRescuesItPrivately()
+{
+    // The display's own profile lies in the profile folder under the name the user then chooses.
+    QVERIFY(QDir().mkpath(ProfileFileUtility::getProfileBasePath()));
+    const QString original =
+        installOriginal(ProfileFileUtility::getProfileBasePath() + QStringLiteral("Desk.icc"));
+    QVERIFY(!original.isEmpty());
+    const QByteArray originalBytes = contents(original);
+    build(mScripted);
+    showSave();
+    save(QStringLiteral("Desk"), {true});
+    QCOMPARE(mScripted.starts.size(), 1);
+    // The copy is in the user's own folder, readable by the user alone, and is the original from now on.
+    const QString rescued = mSaveModel->rescuedOriginalPath();
+    QVERIFY(!rescued.isEmpty());
+    QVERIFY(!rescued.startsWith(QDir::tempPath()));
+    QCOMPARE(QFileInfo(QFileInfo(rescued).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(contents(rescued), originalBytes);
+    QCOMPARE(mManager->getOriginalProfileName(), rescued);
+
+    // The failed run overwrote the file; the original put back is the rescued one.
+    QFile overwritten(original);
+    QVERIFY(overwritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    overwritten.write("not a profile");
+    overwritten.close();
+    mScripted.finish(false);
+    WizardTestDriver::settle();
+    QCOMPARE(contents(mUtility->getCurrentProfilePath(0)), originalBytes);
+}
+
+void tst_DisplaySaveAndComparisonPages::skippedGenerationInstallsNothing()
+{
+    const QString original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
+    QSettings().setValue(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY), true);
+    build(mScripted);
+    showSave();
+    save(QStringLiteral("Never Built"));
+    WizardTestDriver::settle();
+    QVERIFY(mScripted.starts.isEmpty());
+    QVERIFY(form().lblProfileSuccessful->isVisible());
+    QCOMPARE(mUtility->getCurrentProfilePath(0), original);
+    QVERIFY(!mManager->isNewProfileStored());
+    QVERIFY(!QFile::exists(ProfileFileUtility::getProfileBasePath() + QStringLiteral("Never Built.icc")));
+    // The comparison page does not install it either.
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), ComparisonPage);
+    QCOMPARE(mUtility->getCurrentProfilePath(0), original);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+    tst_DisplaySaveAndComparisonPages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_DisplaySaveAndComparisonPages.moc"
