@@ -1,6 +1,7 @@
 // page-gallery --edition N --out DIR: walks every page tree of the edition offscreen and saves a
 // picture of every page the user would see as DIR/NN-PageName.png.
 
+#include "AccessibleNames.h"
 #include "BaseViewWidget.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
@@ -51,6 +52,7 @@ public:
             if (!view)
                 break;
             save(driver.grabWindow(), WizardTestDriver::nameOf(view));
+            checkAccessibleNames(WizardTestDriver::nameOf(view));
             if (!confirmationShown && driver.footer() && driver.home()) {
                 if (HomeWarningView* dialog = driver.openConfirmation())
                     save(dialog->grab().toImage(), QStringLiteral("HomeWarningView"));
@@ -64,6 +66,17 @@ public:
             if (!moved || driver.branchCompletions() != completions || driver.pageOnScreen() == view)
                 break;
         }
+    }
+
+    // A page a screen reader cannot read fails the run.
+    void checkAccessibleNames(const QString& page)
+    {
+        const QStringList unnamed = unnamedControls();
+        if (unnamed.isEmpty())
+            return;
+        QTextStream(stdout) << "NO ACCESSIBLE NAME on " << page << ": " << unnamed.join(QStringLiteral(", "))
+                            << Qt::endl;
+        mFailed = true;
     }
 
     int count() const { return mCount; }

@@ -1,6 +1,7 @@
 #include "WizardViewWidget.h"
 
 #include "BaseLauncherView.h"
+#include "HeadingLabel.h"
 #include "HomeWarningView.h"
 #include "Utilities.h"
 #include "WizardStepPaneFooter.h"
@@ -111,7 +112,7 @@ WizardViewWidget::WizardViewWidget(BaseWizardPageComponentAreas& componentAreas)
         ensureLayout(areas.footerArea)->addWidget(footer);
 
     mBeforeContainer = makeContainer(areas.pageTitleArea);
-    pageTitle = new QLabel(areas.pageTitleArea);
+    pageTitle = new HeadingLabel(areas.pageTitleArea);
     pageTitle->setWordWrap(true);
     titleMarker = new QWidget(areas.pageTitleArea);
     titleMarker->setFixedSize(10, 7);
@@ -190,6 +191,7 @@ void WizardViewWidget::setPageTitleHighlighted(bool highlighted)
     QPalette titlePalette = pageTitle->palette();
     titlePalette.setColor(QPalette::All, QPalette::WindowText, colour);
     pageTitle->setPalette(titlePalette);
+    pageTitle->setAccessibleDescription(highlighted ? tr("Current step") : QString());
 }
 
 void WizardViewWidget::setHelpPageName(const QString& name)
