@@ -1,8 +1,10 @@
 // Secondary windows of the main window: each opens centred over it and closes with Escape.
+#include "HeadingLabel.h"
 #include "HomeWarningView.h"
 #include "LauncherTestSupport.h"
 #include "StandardLauncherView.h"
 #include "WelcomeScreenView.h"
+#include "WizardViewWidget.h"
 
 #include <QAccessible>
 #include <QMessageBox>
@@ -91,6 +93,30 @@ private slots:
         QVERIFY(welcome);
         QCOMPARE(welcome->role(), QAccessible::Dialog);
         QVERIFY(!welcome->text(QAccessible::Name).isEmpty());
+    }
+
+    // The side panel's page titles are headings, and the current step says so.
+    void currentStepIsAMarkedHeading()
+    {
+        LauncherFixture launcher(TandrelStudio);
+        QVERIFY(launcher.next());
+        QStringList current;
+        int headings = 0;
+        for (HeadingLabel* title : launcher.window->findChildren<HeadingLabel*>()) {
+            if (!title->isVisible())
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(title);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Heading);
+            QCOMPARE(accessible->text(QAccessible::Name), title->text());
+            ++headings;
+            if (accessible->text(QAccessible::Description) == QLatin1String("Current step"))
+                current << title->text();
+        }
+        auto* page = qobject_cast<WizardViewWidget*>(launcher.pageOnScreen());
+        QVERIFY(page);
+        QVERIFY(headings >= 2);
+        QCOMPARE(current, QStringList{page->pageTitleLabel()->text()});
     }
 };
 

@@ -158,7 +158,7 @@ void DeviceCalibrationPageView::hidePage()
 
 void DeviceCalibrationPageView::pageShowSetup()
 {
-    ControlResourceHelper::getInstance()->offerVideo(*ui.btnVideoInstructions, instructionsVideo());
+    ControlResourceHelper::getInstance()->offerVideo(*ui.widget, instructionsVideo());
 }
 
 void DeviceCalibrationPageView::pageHideTeardown() {}

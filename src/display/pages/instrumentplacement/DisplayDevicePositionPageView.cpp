@@ -242,7 +242,7 @@ void DisplayDevicePositionPageView::pageShowSetup()
 {
     updateTitle();
     setNextButtonEnabled(pageModel->device() != DisplayDevicePositionPageModel::LAPTOP_SENSOR_DEVICE);
-    ControlResourceHelper::getInstance()->offerVideo(*ui.btnVideoInstructions, instructionsVideo());
+    ControlResourceHelper::getInstance()->offerVideo(*ui.widget, instructionsVideo());
 }
 
 void DisplayDevicePositionPageView::pageHideTeardown() {}
