@@ -21,10 +21,11 @@
 #include <QVBoxLayout>
 
 VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent)
-    // A normal window without a close button: it stands for a device that stays on the desk, so it can
-    // be minimised and brought back from the task bar, never closed while the lab runs.
+    // It stands for a device that stays on the desk: closing only hides it, and the program's menu
+    // shows it again.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
       mLab(lab)
 {
     setWindowTitle(tr("Virtual instrument"));
@@ -120,7 +121,11 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     layout->addWidget(mStatus);
 
     connect(mInstrument, &QComboBox::currentIndexChanged, this, &VirtualInstrumentWindow::onInstrumentChosen);
-    connect(mDial, &QButtonGroup::idClicked, this, &VirtualInstrumentWindow::onDialChosen);
+    // Toggled, not clicked: a position set through the accessibility action counts like a click.
+    connect(mDial, &QButtonGroup::idToggled, this, [this](int position, bool checked) {
+        if (checked)
+            onDialChosen(position);
+    });
     connect(mPlugged, &QCheckBox::toggled, this, &VirtualInstrumentWindow::onPluggedToggled);
     connect(mPlace, &QPushButton::clicked, this, &VirtualInstrumentWindow::onPlaceClicked);
     connect(mScan, &QPushButton::clicked, this, &VirtualInstrumentWindow::onScanClicked);
@@ -141,7 +146,7 @@ void VirtualInstrumentWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    showMinimized();
+    hide();
 }
 
 bool VirtualInstrumentWindow::eventFilter(QObject* watched, QEvent* event)
@@ -212,6 +217,8 @@ void VirtualInstrumentWindow::onRefresh()
     }
     const int dial = mLab.dial(name);
     if (QAbstractButton* button = mDial->button(dial)) {
+        // Showing the lab's state is no choice of the user's.
+        const QSignalBlocker blocker(button);
         button->setChecked(true);
     }
     const QList<int> positions = mLab.dialPositions(name);

@@ -1,5 +1,6 @@
 #include "ApplicationGraph.h"
 
+#include "AccessibleRole.h"
 #include "BaseLauncherPresenter.h"
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
@@ -26,12 +27,15 @@
 #include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
+#include "WindowPlacer.h"
 #include "WindowPositionModel.h"
 #include "WizardControllerFactory.h"
 #include "ZqMeasurementSetWrapper.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 
 namespace {
 
@@ -103,8 +107,20 @@ ApplicationGraph::ApplicationGraph()
     mainLog()->message(QStringLiteral("Main window shown"));
 
     // The lab's tool window stands in for the physical instrument.
+    // Beside the main window, never over a page; closed, it comes back through the Help menu.
     mInstrumentWindow = std::make_unique<VirtualInstrumentWindow>(*mLab);
+    mInstrumentWindow->adjustSize();
+    AccessibleRole::set(*mInstrumentWindow, QAccessible::Window);
+    WindowPlacer::placeBeside(*mInstrumentWindow, *mMainWindow);
     mInstrumentWindow->show();
+    VirtualInstrumentWindow* instrument = mInstrumentWindow.get();
+    QAction* showInstrument = mMainWindow->helpMenu()->addAction(
+        QCoreApplication::translate("ApplicationGraph", "Show &Virtual Instrument"), instrument,
+        [instrument] {
+            instrument->show();
+            instrument->raise();
+        });
+    showInstrument->setObjectName(QStringLiteral("showVirtualInstrument"));
 }
 
 ApplicationGraph::~ApplicationGraph()

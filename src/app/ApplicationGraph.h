@@ -34,6 +34,7 @@ public:
     ApplicationGraph& operator=(const ApplicationGraph&) = delete;
 
     PhotoMenuLauncherView* mainWindow() const { return mMainWindow.get(); }
+    VirtualInstrumentWindow* instrumentWindow() const { return mInstrumentWindow.get(); }
     PhotoMenuLauncherModel* launcherModel() const { return mLauncherModel.get(); }
     WindowPositionModel* windowPosition() const { return mWindowPosition.get(); }
     VirtualLab* lab() const { return mLab.get(); }

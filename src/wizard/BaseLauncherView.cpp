@@ -1,5 +1,6 @@
 #include "BaseLauncherView.h"
 
+#include "HelpBrowser.h"
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "SourceLocation.h"
@@ -14,7 +15,7 @@ constexpr int RELOAD_PAGE_INDEX = 2;
 
 } // namespace
 
-QTextBrowser* BaseLauncherView::mHelpWindow = nullptr;
+HelpBrowser* BaseLauncherView::mHelpWindow = nullptr;
 
 BaseLauncherView::BaseLauncherView(QWidget* parent) : QWidget(parent) {}
 
@@ -58,7 +59,7 @@ QTextBrowser* BaseLauncherView::helpWidget()
 void BaseLauncherView::createHelpWindow()
 {
     destroyHelpWindow();
-    mHelpWindow = new QTextBrowser();
+    mHelpWindow = new HelpBrowser();
 }
 
 void BaseLauncherView::destroyHelpWindow()

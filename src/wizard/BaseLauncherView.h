@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HelpBrowser.h"
 #include "IBaseLauncherView.h"
 
 #include <QWidget>
@@ -39,7 +40,7 @@ protected:
     static void createHelpWindow();
     static void destroyHelpWindow();
 
-    static QTextBrowser* mHelpWindow;
+    static HelpBrowser* mHelpWindow;
 };
 
 // Emits the window's sgCloseMainWindow().

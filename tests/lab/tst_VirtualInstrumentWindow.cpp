@@ -4,6 +4,7 @@
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -36,7 +37,8 @@ class tst_VirtualInstrumentWindow : public QObject
 private slots:
     void dialPlugAndRoomLight();
     void scanStrip();
-    void closingOnlyMinimises();
+    void closingOnlyHides();
+    void dialFollowsToggle();
     void quittingClosesIt();
     void fieldsHaveLabels();
     void refusedLabFileIsShown();
@@ -94,18 +96,35 @@ void tst_VirtualInstrumentWindow::scanStrip()
     QCOMPARE(lab.nextColumn(), 1);
 }
 
-// The lab keeps running all session: its window must come back, so it only minimises.
-void tst_VirtualInstrumentWindow::closingOnlyMinimises()
+// The lab keeps running all session: closing its window only hides it, and it can be shown again.
+void tst_VirtualInstrumentWindow::closingOnlyHides()
 {
     VirtualLab lab(LabDescription::defaults());
     VirtualInstrumentWindow window(lab);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!window.close());
-    QVERIFY(window.windowState() & Qt::WindowMinimized);
-    QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
-    window.showNormal();
+    QVERIFY(!window.isVisible());
+    window.show();
     QVERIFY(window.isVisible());
+}
+
+// A screen reader sets a radio button through its toggle action, not a click: the lab follows, and the
+// window's refresh keeps the choice.
+void tst_VirtualInstrumentWindow::dialFollowsToggle()
+{
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    window.show();
+    QRadioButton* calibrate = childWithText<QRadioButton>(window, "2 Calibrate");
+    QVERIFY(calibrate);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(calibrate);
+    QVERIFY(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(calibrate->isChecked());
+    QCOMPARE(lab.dial(), 2);
+    childWithText<QRadioButton>(window, "1 Measure")->setChecked(true);
+    QCOMPARE(lab.dial(), 1);
 }
 
 // The window that refuses the user's close must not hold up quitting the program.

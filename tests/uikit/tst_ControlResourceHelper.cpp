@@ -2,12 +2,15 @@
 #include "TestHttpServer.h"
 #include "UrlOpener.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -34,6 +37,19 @@ private:
             return pingAnswer;
         };
         return env;
+    }
+
+    // The newest message about something that could not be opened, closed ones gone.
+    static QMessageBox* openFailedMessage()
+    {
+        QCoreApplication::processEvents();
+        QMessageBox* found = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible() && box->objectName() == QLatin1String("openFailedMessage"))
+                found = box;
+        }
+        return found;
     }
 
     QString makeFile(const QString& name, const QByteArray& contents)
@@ -145,10 +161,42 @@ private slots:
         QCOMPARE(mOpened, QList<QUrl>{QUrl::fromLocalFile(movie)});
         QVERIFY(!helper->getProgressDialog()->isVisible());
 
-        // A missing movie plays nothing.
+        // A missing movie plays nothing, and the user is told which file is missing.
         mOpened.clear();
         helper->launchMediaPlayer(QStringLiteral("NoSuchVideo"));
         QVERIFY(mOpened.isEmpty());
+        QMessageBox* message = openFailedMessage();
+        QVERIFY(message);
+        QVERIFY(message->text().contains(QStringLiteral("NoSuchVideo")));
+        QVERIFY(message->informativeText().contains(QStringLiteral("NoSuchVideo.mov")));
+        message->close();
+    }
+
+    void addressNothingOpensIsShownToTheUser()
+    {
+        UrlOpener::setHandler([](const QUrl&) { return false; });
+        ControlResourceHelper::launchBrowser(QStringLiteral("https://example.org/help"));
+        UrlOpener::setHandler([this](const QUrl& url) {
+            mOpened << url;
+            return true;
+        });
+        QMessageBox* message = openFailedMessage();
+        QVERIFY(message);
+        QVERIFY(message->informativeText().contains(QStringLiteral("https://example.org/help")));
+        message->close();
+    }
+
+    void videoControlOnlyWhileItsMovieIsThere()
+    {
+        ControlResourceHelper* helper = ControlResourceHelper::getInstance();
+        helper->setEnvironment(environment(QStringLiteral("en_US"), TandrelStudio, false));
+        QPushButton button;
+        helper->offerVideo(button, QStringLiteral("NoSuchVideo"));
+        QVERIFY(!button.isEnabled());
+        QVERIFY(button.toolTip().contains(QStringLiteral("NoSuchVideo.mov")));
+        QVERIFY(!makeFile(QStringLiteral("TstOfferedVideo.mov"), "movie").isEmpty());
+        helper->offerVideo(button, QStringLiteral("TstOfferedVideo"));
+        QVERIFY(button.isEnabled());
     }
 
     void onlineEditionAsksTheServer_data()

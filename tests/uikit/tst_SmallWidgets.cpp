@@ -6,9 +6,11 @@
 #include "VideoWidget.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +39,18 @@ private slots:
 
     void videoLinkAndIconPlayTheSameVideo()
     {
+        // Both movies are installed: the link is offered.
+        QStringList movies;
+        for (const char* name : {"1A", "1B"}) {
+            QFile movie(ControlResourceHelper::localVideoPath(QLatin1String(name)));
+            QVERIFY(movie.open(QIODevice::WriteOnly));
+            movie.write("movie");
+            movies << movie.fileName();
+        }
+        const auto removeMovies = qScopeGuard([&movies] {
+            for (const QString& movie : std::as_const(movies))
+                QFile::remove(movie);
+        });
         VideoWidget video;
         video.videoName = QStringLiteral("1A");
         video.resize(341, 57);
@@ -56,6 +70,18 @@ private slots:
         // The link itself opens no address.
         for (const QUrl& url : std::as_const(mOpened))
             QVERIFY(url.toString() != QStringLiteral("link"));
+    }
+
+    // A movie that is not installed is not offered: the link is disabled and says why.
+    void missingVideoIsNotOffered()
+    {
+        VideoWidget video;
+        video.videoName = QStringLiteral("NotInstalled");
+        video.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&video));
+        QVERIFY(!video.isEnabled());
+        QVERIFY(video.toolTip().contains(QStringLiteral("NotInstalled.mov")));
+        QVERIFY(!video.iconButton()->accessibleName().isEmpty());
     }
 
     void videoButtonTakesItsPictureSize()

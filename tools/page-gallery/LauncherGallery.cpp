@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <memory>
 #include <vector>
@@ -124,6 +125,15 @@ void renderLauncherWindows(int edition, const std::function<bool(const QImage&, 
             QTest::mouseClick(next, Qt::LeftButton);
             save(grabbed(window), QStringLiteral("MainWindow-WizardPage"));
             break;
+        }
+        // The help window over a page's help, after one link followed.
+        if (QTextBrowser* help = BaseLauncherView::helpWidget()) {
+            help->setSource(QUrl(QStringLiteral("hs10.htm")));
+            help->setSource(QUrl(QStringLiteral("Profile_ChooseSettings.htm")));
+            help->show();
+            (void)QTest::qWaitForWindowExposed(help);
+            save(grabbed(*help), QStringLiteral("HelpWindow"));
+            help->hide();
         }
         window.onShowAbout();
         if (QMessageBox* about = window.aboutBox()) {

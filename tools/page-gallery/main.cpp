@@ -1,6 +1,7 @@
 // page-gallery --edition N --out DIR: walks every page tree of the edition offscreen and saves a
 // picture of every page the user would see as DIR/NN-PageName.png.
 
+#include "AccessibleNames.h"
 #include "BaseViewWidget.h"
 #include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
@@ -43,10 +44,22 @@ public:
             tree,
             [this](WizardTestDriver& driver, BaseViewWidget* view) {
                 save(driver.grabWindow(), WizardTestDriver::nameOf(view));
+                checkAccessibleNames(WizardTestDriver::nameOf(view));
             },
             [this](HomeWarningView* dialog) {
                 save(dialog->grab().toImage(), QStringLiteral("HomeWarningView"));
             });
+    }
+
+    // A page a screen reader cannot read fails the run.
+    void checkAccessibleNames(const QString& page)
+    {
+        const QStringList unnamed = unnamedControls();
+        if (unnamed.isEmpty())
+            return;
+        QTextStream(stdout) << "NO ACCESSIBLE NAME on " << page << ": " << unnamed.join(QStringLiteral(", "))
+                            << Qt::endl;
+        mFailed = true;
     }
 
     int count() const { return mCount; }

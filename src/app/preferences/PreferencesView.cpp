@@ -16,6 +16,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 template <typename Key>
@@ -49,12 +51,31 @@ PreferencesView::PreferencesView(PreferencesModel* preferencesModel, QWidget* pa
     QIcon icon;
     icon.addPixmap(help, QIcon::Normal, QIcon::Off);
     ui->btnHelpPreferences->setIcon(icon);
+    nameControlsByTheirLabels();
     connect(model, &PreferencesModel::sgUpdateTechnologyType, this, &PreferencesView::onUpdateTechnologyType);
     connect(ui->okButton, &QPushButton::clicked, this, &PreferencesView::on_btnOK_clicked);
     connect(ui->cancelButton, &QPushButton::clicked, this, &PreferencesView::on_btnCancel_clicked);
 }
 
 PreferencesView::~PreferencesView() = default;
+
+void PreferencesView::nameControlsByTheirLabels()
+{
+    // The check boxes carry no text of their own and combo boxes would be read by their value: each
+    // control takes its caption as buddy and accessible name.
+    const std::pair<QLabel*, QWidget*> captions[] = {
+        {ui->lblHitVideoLuts, ui->chkLuts},
+        {ui->lblCheckUpdatesAtStartup, ui->chkCheckUpdatesAtStartup},
+        {ui->lblGamma, ui->cbGamma},
+        {ui->label_2, ui->cbDisplayProfileVersion},
+        {ui->label_4, ui->cbPrinterProfileVersion},
+    };
+    for (const auto& [label, control] : captions) {
+        label->setBuddy(control);
+        control->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+    }
+    setAccessibleName(windowTitle());
+}
 
 void PreferencesView::showPage()
 {
@@ -118,8 +139,10 @@ void PreferencesView::initDisplayTypes()
             // The display index is the display's place in the branch's list.
             ddc->setProperty(MONITOR_INDEX_PROPERTY, row - 1);
             ddc->setChecked(monitor->monitorDDCEnabled);
+            ddc->setAccessibleName(tr("Enable ADC for %1").arg(monitor->monitorDisplayName));
         }
         if (auto* technology = findChild<QComboBox*>(QStringLiteral("comboDispTechType%1").arg(row))) {
+            technology->setAccessibleName(tr("Technology Type of %1").arg(monitor->monitorDisplayName));
             const int index = technology->findText(monitor->monitorMatrixCalibration, Qt::MatchExactly);
             if (index >= 0)
                 technology->setCurrentIndex(index);

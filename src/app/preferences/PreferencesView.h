@@ -41,6 +41,7 @@ private slots:
 
 private:
     void initDisplayTypes();
+    void nameControlsByTheirLabels();
 
     std::unique_ptr<Ui::PreferencesClass> ui;
     PreferencesModel* model;

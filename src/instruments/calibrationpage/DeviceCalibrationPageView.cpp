@@ -125,6 +125,13 @@ void DeviceCalibrationPageView::setUpVideoButton()
     }
     ui.btnVideoInstructions->setFlat(true);
     ui.btnVideoInstructions->setText(QString());
+    ui.btnVideoInstructions->setAccessibleName(tr("Play the video instructions"));
+}
+
+QString DeviceCalibrationPageView::instructionsVideo() const
+{
+    return isPhotoEdition() ? QStringLiteral("CalibrateDeviceVideo_photo")
+                            : QStringLiteral("CalibrateDeviceVideo");
 }
 
 void DeviceCalibrationPageView::showPage(PageAction pageAction)
@@ -149,7 +156,10 @@ void DeviceCalibrationPageView::hidePage()
     setVisible(false);
 }
 
-void DeviceCalibrationPageView::pageShowSetup() {}
+void DeviceCalibrationPageView::pageShowSetup()
+{
+    ControlResourceHelper::getInstance()->offerVideo(*ui.widget, instructionsVideo());
+}
 
 void DeviceCalibrationPageView::pageHideTeardown() {}
 
@@ -165,9 +175,7 @@ void DeviceCalibrationPageView::hideEvent(QHideEvent* event)
 
 void DeviceCalibrationPageView::on_btnVideoInstructions_clicked()
 {
-    ControlResourceHelper::getInstance()->launchMediaPlayer(isPhotoEdition()
-                                                                ? QStringLiteral("CalibrateDeviceVideo_photo")
-                                                                : QStringLiteral("CalibrateDeviceVideo"));
+    ControlResourceHelper::getInstance()->launchMediaPlayer(instructionsVideo());
 }
 
 void DeviceCalibrationPageView::setBranchName(const QString& branchName)
@@ -341,9 +349,52 @@ void DeviceCalibrationPageView::setRow(QLabel* icon, QLabel* text, bool done, co
     text->setText(caption);
 }
 
+QString DeviceCalibrationPageView::dialPositionName(DialPicture dial)
+{
+    switch (dial) {
+    case DialPicture::Calibrate:
+        return tr("Calibration position");
+    case DialPicture::Emissive:
+        return tr("screen position");
+    case DialPicture::Projector:
+        return tr("projector position");
+    case DialPicture::Ambient:
+        return tr("ambient light position");
+    case DialPicture::Connected:
+    case DialPicture::NotConnected:
+    case DialPicture::None:
+        break;
+    }
+    return QString();
+}
+
+void DeviceCalibrationPageView::describeDial()
+{
+    // The picture says where the dial stands and where to turn it: a screen reader reads the same.
+    QLabel* picture = ui.deviceConnectedIconContainer;
+    picture->setAccessibleName(tr("Instrument"));
+    QString description;
+    if (mDial == DialPicture::NotConnected || mDial == DialPicture::None) {
+        description = tr("The instrument is not connected.");
+    } else if (mDial == DialPicture::Connected) {
+        description = tr("The instrument is connected.");
+    } else {
+        description = tr("The dial stands at the %1.").arg(dialPositionName(mDial));
+        const DialPicture wanted = mTarget == TargetPicture::Calibrate   ? DialPicture::Calibrate
+                                   : mTarget == TargetPicture::Emissive  ? DialPicture::Emissive
+                                   : mTarget == TargetPicture::Projector ? DialPicture::Projector
+                                   : mTarget == TargetPicture::Ambient   ? DialPicture::Ambient
+                                                                         : mDial;
+        if (wanted != mDial)
+            description += QLatin1Char(' ') + tr("Turn it to the %1.").arg(dialPositionName(wanted));
+    }
+    picture->setAccessibleDescription(description);
+}
+
 void DeviceCalibrationPageView::redraw()
 {
     ++mRedraws;
+    describeDial();
     mArrowName.clear();
     if (mDial == DialPicture::None) {
         setRow(ui.lblConnectedIcon, ui.lblConnectedText, false, mConnectText);

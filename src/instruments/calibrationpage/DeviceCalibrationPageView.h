@@ -94,6 +94,9 @@ private:
     bool isPhotoEdition() const;
     void loadPictures();
     void setUpVideoButton();
+    void describeDial();
+    static QString dialPositionName(DialPicture dial);
+    QString instructionsVideo() const;
     void setDialPicture(DialPicture dial);
     void setTargetPicture(TargetPicture target);
     void redraw();

@@ -41,6 +41,19 @@ void logError(const QString& location, const QString& text)
     Logger::getInstance(DISPLAY_LOGGER)->error(location, text);
 }
 
+// Tells the user what could not be opened and where it is, without stopping the program's work.
+void reportNotOpened(const QString& what, const QString& where)
+{
+    logError(TANDREL_SOURCE_LOCATION, what + QLatin1Char(' ') + where);
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), what,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("openFailedMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(where);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->open();
+}
+
 } // namespace
 
 ControlResourceHelper* ControlResourceHelper::getInstance()
@@ -159,7 +172,9 @@ void ControlResourceHelper::launchBrowser(const QString& url)
                      .arg(address.toDisplayString()));
         return;
     }
-    UrlOpener::open(address);
+    if (!UrlOpener::open(address))
+        reportNotOpened(tr("The web page could not be opened: no web browser was found."),
+                        tr("Address: %1").arg(address.toDisplayString()));
 }
 
 void ControlResourceHelper::launchMediaPlayer(const QString& name)
@@ -213,11 +228,38 @@ void ControlResourceHelper::launchLocalVideo()
 {
     if (progressDialog)
         progressDialog->hide();
-    const QString path =
-        QCoreApplication::applicationDirPath() + videoFolder + videoName + QStringLiteral(".mov");
-    if (!QFileInfo(path).isFile())
+    const QString path = localVideoPath(videoName);
+    if (!QFileInfo(path).isFile()) {
+        reportNotOpened(tr("The video instructions \"%1\" are not installed.").arg(videoName),
+                        tr("File: %1").arg(QDir::toNativeSeparators(path)));
         return;
-    UrlOpener::open(QUrl::fromLocalFile(path));
+    }
+    if (!UrlOpener::open(QUrl::fromLocalFile(path)))
+        reportNotOpened(tr("The video instructions could not be opened: no video player was found."),
+                        tr("File: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString ControlResourceHelper::localVideoPath(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + videoFolder + name + QStringLiteral(".mov");
+}
+
+bool ControlResourceHelper::canPlayVideo(const QString& name) const
+{
+    if (QFileInfo(localVideoPath(name)).isFile())
+        return true;
+    // Other editions in another language look for the video on the server first.
+    const QString code = mEnvironment.locale().left(2).toUpper();
+    return mEnvironment.appFlavor() != TandrelStudio && code != QLatin1String("EN");
+}
+
+void ControlResourceHelper::offerVideo(QWidget& control, const QString& name) const
+{
+    const bool playable = canPlayVideo(name);
+    control.setEnabled(playable);
+    control.setToolTip(playable ? tr("Play the video instructions")
+                                : tr("The video instructions are not installed (%1).")
+                                      .arg(QDir::toNativeSeparators(localVideoPath(name))));
 }
 
 void ControlResourceHelper::launchRemoteVideo()

@@ -47,8 +47,14 @@ public:
     // Loads the application folder + "/Images/" + name + ".png"; a missing file leaves the pixmap as it was.
     static void loadImagePixmapFromFile(QPixmap& pixmap, const QString& name);
     // Opens http, https and local-file addresses in the desktop's handler; anything else is refused and
-    // logged.
+    // logged. When nothing opens the address a message tells the user which address it was.
     static void launchBrowser(const QString& url);
+    // Where the movie of that name is looked for: the Images folder beside the executable.
+    static QString localVideoPath(const QString& name);
+    // Whether a click can play the movie: it is installed, or this edition looks for it online.
+    bool canPlayVideo(const QString& name) const;
+    // Enables a video control only while its movie can be played; a disabled one says why in its tool tip.
+    void offerVideo(QWidget& control, const QString& name) const;
 
     void launchMediaPlayer(const QString& name);
     void launchLocalVideo();

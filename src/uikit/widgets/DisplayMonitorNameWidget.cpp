@@ -30,6 +30,8 @@ void DisplayMonitorNameWidget::setMonitorName(const QString& name)
 {
     monitorName = name;
     ui->rdMonitorName->setText(monitorName);
+    // The tile is the button a user clicks: it is read by the display's name.
+    setAccessibleName(QString(monitorName).replace(QLatin1String("\r\n"), QLatin1String(", ")));
     updateGeometry();
 }
 

@@ -33,6 +33,9 @@ PhotoMenuLargeButtonWidget::PhotoMenuLargeButtonWidget(const QString& iconName, 
 {
     this->title = title;
     this->description = description;
+    // The texts are painted: assistive technology reads them from here.
+    setAccessibleName(this->title);
+    setAccessibleDescription(description);
 
     ControlResourceHelper::loadImagePixmapFromFile(backgroundPixmaps[StateNormal],
                                                    QStringLiteral("PhotoButtonNormal"));

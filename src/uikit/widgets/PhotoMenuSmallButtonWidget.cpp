@@ -9,6 +9,9 @@ PhotoMenuSmallButtonWidget::PhotoMenuSmallButtonWidget(const QString& title, QWi
 {
     this->title = title;
     description = QString();
+    // The texts are painted: assistive technology reads them from here.
+    setAccessibleName(this->title);
+    setAccessibleDescription(description);
 
     ControlResourceHelper::loadImagePixmapFromFile(backgroundPixmaps[StateNormal],
                                                    QStringLiteral("PhotoButtonSmallNormal"));

@@ -32,6 +32,9 @@ VideoWidget::VideoWidget(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->lblLabel->setText(QStringLiteral("<a href=\"link\">") + ui->lblLabel->text() +
                           QStringLiteral("</a>"));
 
+    // The button shows only a picture: a screen reader reads what it does.
+    ui->lblButtonIcon->setAccessibleName(tr("Play the video instructions"));
+
     connect(ui->lblButtonIcon, &QPushButton::clicked, this, &VideoWidget::onActivateLink);
     connect(ui->lblLabel, &QLabel::linkActivated, this, &VideoWidget::onActivateLink);
 }
@@ -46,6 +49,12 @@ QPushButton* VideoWidget::iconButton() const
 QLabel* VideoWidget::linkLabel() const
 {
     return ui->lblLabel;
+}
+
+void VideoWidget::showEvent(QShowEvent* event)
+{
+    ControlResourceHelper::getInstance()->offerVideo(*this, videoName);
+    QWidget::showEvent(event);
 }
 
 void VideoWidget::onActivateLink()

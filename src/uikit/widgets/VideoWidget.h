@@ -30,6 +30,10 @@ public:
 public slots:
     void onActivateLink();
 
+protected:
+    // Offered only while its movie can be played (ControlResourceHelper::offerVideo).
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::VideoLinkWidget> ui;
 };

@@ -66,6 +66,12 @@ bool WrapCheckBox::eventFilter(QObject* watched, QEvent* event)
 
 void WrapCheckBox::paintEvent(QPaintEvent*) {}
 
+void WrapCheckBox::showEvent(QShowEvent* event)
+{
+    innerButton->setAccessibleName(text().remove(QLatin1Char('&')));
+    QCheckBox::showEvent(event);
+}
+
 void WrapCheckBox::mousePressEvent(QMouseEvent* event)
 {
     event->ignore();

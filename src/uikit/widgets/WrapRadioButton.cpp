@@ -63,6 +63,12 @@ bool WrapRadioButton::eventFilter(QObject* watched, QEvent* event)
 
 void WrapRadioButton::paintEvent(QPaintEvent*) {}
 
+void WrapRadioButton::showEvent(QShowEvent* event)
+{
+    innerButton->setAccessibleName(text().remove(QLatin1Char('&')));
+    QRadioButton::showEvent(event);
+}
+
 void WrapRadioButton::mousePressEvent(QMouseEvent* event)
 {
     event->ignore();

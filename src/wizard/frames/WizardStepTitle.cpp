@@ -32,7 +32,7 @@ void collectTitles(QLayout* layout, QList<WizardStepTitle*>& titles)
 
 } // namespace
 
-WizardStepTitle::WizardStepTitle(QWidget* parent) : QLabel(parent)
+WizardStepTitle::WizardStepTitle(QWidget* parent) : HeadingLabel(parent)
 {
     setWordWrap(true);
     setIndent(STEP_INDENT);
@@ -47,6 +47,8 @@ void WizardStepTitle::setStepState(StepState state)
     if (state == mState)
         return;
     mState = state;
+    // Screen readers hear which step is the current one.
+    setAccessibleDescription(state == CurrentStep ? tr("Current step") : QString());
     applyLook();
     update();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLabel>
+#include "HeadingLabel.h"
 
 // A step's title in the side panel. The current step is written bold with an accent bar before it,
 // steps already done carry a tick, steps to come are written in the secondary text colour; every
 // title stands on the same indent. Branch headings group the steps and take no mark.
-class WizardStepTitle : public QLabel
+class WizardStepTitle : public HeadingLabel
 {
     Q_OBJECT
 

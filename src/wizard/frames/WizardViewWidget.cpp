@@ -1,6 +1,7 @@
 #include "WizardViewWidget.h"
 
 #include "BaseLauncherView.h"
+#include "HeadingLabel.h"
 #include "HomeWarningView.h"
 #include "Utilities.h"
 #include "WizardStepPaneFooter.h"

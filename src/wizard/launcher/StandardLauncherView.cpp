@@ -1,11 +1,13 @@
 #include "StandardLauncherView.h"
 
+#include "AccessibleRole.h"
 #include "ApplicationExit.h"
 #include "BaseLauncherModel.h"
 #include "BrondoSettings.h"
 #include "ControlResourceHelper.h"
 #include "DeviceProfileRecordManager.h"
 #include "DeviceProfileRecordWriter.h"
+#include "HelpBrowser.h"
 #include "IUtilities.h"
 #include "MatrixXMLParser.h"
 #include "SolutionEnum.h"
@@ -14,6 +16,7 @@
 #include "Utilities.h"
 #include "WelcomeScreenModel.h"
 #include "WelcomeScreenView.h"
+#include "WindowPlacer.h"
 #include "WindowPositionModel.h"
 #include "ui_StandardLauncher.h"
 
@@ -94,13 +97,27 @@ void StandardLauncherView::initPage()
 {
     ui->setupUi(this);
     ui->branchWidget->setAttribute(Qt::WA_StyledBackground);
+    // Dialogs, message boxes, the welcome dialog and the preferences open over this window.
+    WindowPlacer::install(*this);
+    WindowPlacer::centreOnShow(*mWelcomeView);
+    if (mPreferences.view)
+        WindowPlacer::centreOnShow(*mPreferences.view);
+    // Exposed to assistive technology as the main window and its dialogs, not as plain containers.
+    AccessibleRole::set(*this, QAccessible::Window);
+    AccessibleRole::set(*mWelcomeView, QAccessible::Dialog);
+    if (mPreferences.view)
+        AccessibleRole::set(*mPreferences.view, QAccessible::Dialog);
     if (parentWidget())
         setMaximumHeight(parentWidget()->maximumHeight());
 
     buildHelpMenu();
     createHelpBrowser();
     createBackdrop();
-    mHelpWindow->setSearchPaths({getHelpLocalizedFolderPath()});
+    // The pages of the user's language first; a page not translated yet comes from the default language.
+    QStringList helpFolders{getHelpLocalizedFolderPath()};
+    if (QDir(helpFolders.first()) != QDir(getHelpDefaultFolderPath()))
+        helpFolders.append(getHelpDefaultFolderPath());
+    mHelpWindow->setSearchPaths(helpFolders);
     QPalette helpPalette = mHelpWindow->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         helpPalette.setColor(group, QPalette::WindowText, Qt::black);
@@ -159,10 +176,11 @@ void StandardLauncherView::createHelpBrowser()
 {
     createHelpWindow();
     const QByteArray geometry = QSettings().value(QLatin1String(HELP_GEOMETRY_KEY)).toByteArray();
-    if (geometry.isEmpty() || !mHelpWindow->restoreGeometry(geometry)) {
+    mHelpWindow->setAnchorWindow(this);
+    if (!geometry.isEmpty() && mHelpWindow->restoreGeometry(geometry))
+        mHelpWindow->setPlaced(true);
+    else
         mHelpWindow->resize(HELP_WIDTH, HELP_HEIGHT);
-        mHelpWindow->move(mapToGlobal(QPoint(0, 0)));
-    }
 }
 
 void StandardLauncherView::createBackdrop()
@@ -233,6 +251,11 @@ void StandardLauncherView::keepAbove(QWidget* window)
         handle->setTransientParent(windowHandle());
 }
 
+QString StandardLauncherView::getHelpDefaultFolderPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Info/EN/");
+}
+
 QString StandardLauncherView::getHelpLocalizedFolderPath()
 {
     const QString locale = Utilities::getInstance()->getLocale();
@@ -295,11 +318,9 @@ void StandardLauncherView::hideOtherWindows()
 
 void StandardLauncherView::onPreferences()
 {
+    // Centred over this window as it shows (WindowPlacer).
     if (!mPreferences.view)
         return;
-    const QRect area = geometry();
-    const QSize extent = mPreferences.view->frameGeometry().size();
-    mPreferences.view->move(area.center() - QPoint(extent.width() / 2, extent.height() / 2));
     if (mPreferences.showPage)
         mPreferences.showPage();
     else

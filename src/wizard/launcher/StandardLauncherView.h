@@ -66,6 +66,8 @@ public:
     // The help pages of the user's language: Info/<locale>/ beside the executable when it exists,
     // else Info/<two letters of the language in upper case>/.
     static QString getHelpLocalizedFolderPath();
+    // The help pages of the default language (English), where a page missing in the user's is taken.
+    static QString getHelpDefaultFolderPath();
 
     void beginAreUpdatesAvailableCheck(bool userInitiated);
     void launchBrowserWithUpdateUrl();

@@ -49,6 +49,7 @@ DisplayMultipleMonitorAndOrDevicesPageView::~DisplayMultipleMonitorAndOrDevicesP
 void DisplayMultipleMonitorAndOrDevicesPageView::initPage()
 {
     ui.setupUi(this);
+    ui.cboTargetDisplay->setAccessibleName(tr("Choose target display"));
     const SolutionEnum edition = Utilities::appFlavor();
     if (edition == Kelm2Edition) {
         ui.lblMultipleDisplays->setText(

@@ -59,6 +59,12 @@ void DisplayCalibrationSettingsPageView::initPage()
 {
     ui.setupUi(this);
     showWrappedTexts();
+    // Read by what they set, not by the value they show.
+    ui._cbxDisplaySetting->setAccessibleName(tr("Display setting"));
+    ui.cbWhitePoint->setAccessibleName(tr("White Point"));
+    ui.cbAmbientLevels->setAccessibleName(tr("White Luminance in cd/m²"));
+    ui.cbWhitePointProjector->setAccessibleName(tr("Target white point for your projector"));
+    ui._cbxLuminance->setAccessibleName(tr("White Luminance in cd/m²"));
     const SolutionEnum edition = utilities ? utilities->getAppFlavor() : TandrelStudio;
     setBranchTitleTextForApplicationType(edition, MONITOR_TYPE_LCD);
     BaseViewWidget::setDevicePixmap(QStringLiteral("LCD_Monitor"));

@@ -109,6 +109,9 @@ void DisplayDevicePositionPageView::initPage()
         }
         ui.lblDisplayMeasureSmall->setPixmap(displayMeasureSmall);
         ui.lblDisplayMeasureTarget->setPixmap(displayMeasureTargetWithText);
+        ui.lblDisplayMeasureTarget->setAccessibleName(tr("Place Tandrel Here"));
+        ui.lblDisplayMeasureTarget->setAccessibleDescription(
+            tr("The place on the display where the instrument goes, marked Place Tandrel Here."));
         projectorHowTo = loadPicture("ProjectorHowTo");
         ui.lblProjectorHowTo->setPixmap(projectorHowTo);
         ui.videoLink->hide();
@@ -145,6 +148,7 @@ void DisplayDevicePositionPageView::initPage()
     ui.btnVideoInstructions->setFixedSize(movieSize);
     ui.btnVideoInstructions->setFlat(true);
     ui.btnVideoInstructions->setText(QString());
+    ui.btnVideoInstructions->setAccessibleName(tr("Play the video instructions"));
     const QPixmap warning = loadPicture("warning");
     ui.lblWarning->setPixmap(warning);
     ui.label_2Icon->setPixmap(warning);
@@ -241,6 +245,7 @@ void DisplayDevicePositionPageView::pageShowSetup()
 {
     updateTitle();
     setNextButtonEnabled(pageModel->device() != DisplayDevicePositionPageModel::LAPTOP_SENSOR_DEVICE);
+    ControlResourceHelper::getInstance()->offerVideo(*ui.widget, instructionsVideo());
 }
 
 void DisplayDevicePositionPageView::pageHideTeardown() {}
@@ -275,10 +280,14 @@ void DisplayDevicePositionPageView::onCloseMainWindow()
 
 void DisplayDevicePositionPageView::on_btnVideoInstructions_clicked()
 {
+    ControlResourceHelper::getInstance()->launchMediaPlayer(instructionsVideo());
+}
+
+QString DisplayDevicePositionPageView::instructionsVideo() const
+{
     const SolutionEnum flavor = edition();
     const bool photo = flavor == TandrelStudio || flavor == ResellerEdition;
-    ControlResourceHelper::getInstance()->launchMediaPlayer(photo ? QStringLiteral("TandrelTascheVideo_photo")
-                                                                  : QStringLiteral("TandrelTascheVideo"));
+    return photo ? QStringLiteral("TandrelTascheVideo_photo") : QStringLiteral("TandrelTascheVideo");
 }
 
 void DisplayDevicePositionPageView::onLaptopError(Kelm2CalibrationStatus status)

@@ -50,6 +50,7 @@ private slots:
     void onErrorWrongMode();
 
 private:
+    QString instructionsVideo() const;
     void initPage();
     void updateTitle();
     void showWarningDialog();

@@ -1,0 +1,173 @@
+// The help as users meet it: a page for every help name the program sets, links that lead somewhere,
+// and the help window's title, place, history and Escape.
+#include "BaseLauncherView.h"
+#include "HelpBrowser.h"
+#include "LauncherTestSupport.h"
+#include "StandardLauncherView.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+const QString SOURCE_ROOT = QStringLiteral(TANDREL_TEST_DATA_DIR "/../../..");
+
+QString installedHelpFolder()
+{
+    return QStringLiteral(TANDREL_RUNTIME_DIR "/Info/EN/");
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Every help page name written in the program's sources ("Name.htm").
+QStringList helpNamesInSources()
+{
+    static const QRegularExpression name(QStringLiteral("\"([A-Za-z0-9_]+\\.htm)\""));
+    QStringList names;
+    QDirIterator files(SOURCE_ROOT + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString text = readAll(files.next());
+        for (const QRegularExpressionMatch& match : name.globalMatch(text))
+            names << match.captured(1);
+    }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+bool nearlyCentredOver(const QWidget& window, const QWidget& anchor)
+{
+    return (window.frameGeometry().center() - anchor.frameGeometry().center()).manhattanLength() <= 2;
+}
+
+} // namespace
+
+class tst_HelpPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+        QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+        BrondoSettings::getInstance()->setCheckUpdatesAtStartup(false);
+    }
+
+    void init() { QSettings().remove(QStringLiteral("helpGeometry")); }
+
+    void everyHelpNameHasAPage()
+    {
+        const QStringList names = helpNamesInSources();
+        // The frames' default and a page's own name are among them: the scan reads the sources.
+        QVERIFY(names.contains(QStringLiteral("hs10.htm")));
+        QVERIFY(names.contains(QStringLiteral("Profile_ChooseSettings.htm")));
+        QStringList missing;
+        for (const QString& name : names) {
+            if (!QFileInfo(installedHelpFolder() + name).isFile())
+                missing << name;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no help page for: ") + missing.join(u' ')));
+    }
+
+    void pagesLinkOnlyToWhatExists()
+    {
+        static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+        int pages = 0;
+        QStringList broken;
+        QDirIterator files(QStringLiteral(TANDREL_RUNTIME_DIR "/Info"), {QStringLiteral("*.htm")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ++pages;
+            const QString text = readAll(path);
+            QVERIFY2(text.contains(QStringLiteral("<title>")) &&
+                         text.contains(QStringLiteral("class=\"title\"")),
+                     qPrintable(path));
+            const QDir folder = QFileInfo(path).dir();
+            for (const QRegularExpressionMatch& match : reference.globalMatch(text)) {
+                const QString target = match.captured(1).section(u'#', 0, 0);
+                if (target.isEmpty())
+                    continue;
+                // Help stays in the program: no address leads outside it.
+                if (QUrl(target).isRelative() == false || !QFileInfo(folder.filePath(target)).isFile())
+                    broken << QFileInfo(path).fileName() + QStringLiteral(" -> ") + match.captured(1);
+            }
+        }
+        QVERIFY(pages > 0);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
+    }
+
+    // The user's language has no folder of its own (the tests run in the C locale): the pages of the
+    // default language are shown, with their pictures.
+    void helpWindowShowsThePageWithTitleAndHistory()
+    {
+        LauncherFixture launcher(TandrelStudio);
+        auto* help = qobject_cast<HelpBrowser*>(BaseLauncherView::helpWidget());
+        QVERIFY(help);
+        help->setSource(QUrl(QStringLiteral("Profile_ChooseSettings.htm")));
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY(help->toPlainText().contains(QStringLiteral("white point")));
+        QCOMPARE(help->windowTitle(), QStringLiteral("Help - Verify Display Type"));
+        const QVariant picture = help->document()->resource(
+            QTextDocument::ImageResource, QUrl(QStringLiteral("../../Images/LCD_MonitorLarge.png")));
+        QVERIFY(picture.isValid());
+
+        // Opened over the main window, not at the screen's corner.
+        QVERIFY(nearlyCentredOver(*help, *launcher.window));
+        QVERIFY(help->frameGeometry().topLeft() != QPoint(0, 0));
+
+        QVERIFY(!help->backButton()->isEnabled());
+        help->setSource(QUrl(QStringLiteral("Advanced_Options.htm")));
+        QVERIFY(help->backButton()->isEnabled());
+        help->backButton()->click();
+        QCOMPARE(help->source().fileName(), QStringLiteral("Profile_ChooseSettings.htm"));
+        QVERIFY(help->forwardButton()->isEnabled());
+        help->forwardButton()->click();
+        QCOMPARE(help->source().fileName(), QStringLiteral("Advanced_Options.htm"));
+
+        // It keeps the place it was given.
+        help->move(help->pos() + QPoint(40, 30));
+        const QPoint moved = help->pos();
+        help->hide();
+        help->show();
+        QCOMPARE(help->pos(), moved);
+
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+
+    void missingPageSaysSo()
+    {
+        LauncherFixture launcher(TandrelStudio);
+        QTextBrowser* help = BaseLauncherView::helpWidget();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No document for")));
+        help->setSource(QUrl(QStringLiteral("No_Such_Page.htm")));
+        QVERIFY(help->toPlainText().contains(QStringLiteral("No_Such_Page.htm")));
+        QVERIFY(help->toPlainText().contains(QStringLiteral("could not be found")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-wide.json");
+    QApplication app(argc, argv);
+    tst_HelpPages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_HelpPages.moc"

@@ -1,0 +1,99 @@
+// Where secondary windows open: centred over the main window, or beside it on the same screen.
+#include "WindowPlacer.h"
+
+#include <QMessageBox>
+#include <QtTest>
+
+class tst_WindowPlacer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centredOverStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QRect main(100, 50, 980, 680);
+        QTest::newRow("inside") << main << QSize(400, 200) << QRect(390, 290, 400, 200);
+        QTest::newRow("anchor at the left edge")
+            << QRect(-600, 50, 800, 600) << QSize(400, 200) << QRect(0, 250, 400, 200);
+        QTest::newRow("larger than the anchor")
+            << QRect(1700, 900, 100, 100) << QSize(400, 300) << QRect(1520, 780, 400, 300);
+    }
+
+    void centredOverStaysOnTheScreen()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacer::centredOver(anchor, size, QRect(0, 0, 1920, 1080)), expected);
+    }
+
+    void besideNeverCoversTheAnchor_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QString>("side");
+        const QSize window(300, 400);
+        QTest::newRow("room to the right") << QRect(100, 100, 980, 680) << QStringLiteral("right");
+        QTest::newRow("room below only") << QRect(0, 0, 1700, 600) << QStringLiteral("below");
+        QTest::newRow("room to the left only") << QRect(500, 0, 1420, 1080) << QStringLiteral("left");
+        QTest::newRow("room above only") << QRect(0, 500, 1800, 580) << QStringLiteral("above");
+    }
+
+    void besideNeverCoversTheAnchor()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QString, side);
+        const QRect screen(0, 0, 1920, 1080);
+        const QRect placed = WindowPlacer::besideOf(anchor, QSize(300, 400), screen);
+        QCOMPARE(placed.size(), QSize(300, 400));
+        QVERIFY(screen.contains(placed));
+        QVERIFY(!placed.intersects(anchor));
+        if (side == QLatin1String("right"))
+            QVERIFY(placed.left() > anchor.right());
+        else if (side == QLatin1String("below"))
+            QVERIFY(placed.top() > anchor.bottom());
+        else if (side == QLatin1String("left"))
+            QVERIFY(placed.right() < anchor.left());
+        else
+            QVERIFY(placed.bottom() < anchor.top());
+    }
+
+    // Message boxes and marked windows open over the main window; Escape closes a marked window.
+    void dialogsOpenOverTheMainWindow()
+    {
+        QWidget main;
+        main.setGeometry(200, 150, 600, 400);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        WindowPlacer::install(main);
+
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Note"), QStringLiteral("Text"));
+        box.move(0, 0);
+        box.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY((box.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() <= 2);
+        box.close();
+
+        QWidget tool(nullptr, Qt::Tool);
+        tool.resize(200, 100);
+        WindowPlacer::centreOnShow(tool);
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        QVERIFY((tool.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() <= 2);
+        QTest::keyClick(&tool, Qt::Key_Escape);
+        QVERIFY(!tool.isVisible());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-wide.json");
+    QApplication app(argc, argv);
+    tst_WindowPlacer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_WindowPlacer.moc"
