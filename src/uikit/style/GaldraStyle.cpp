@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -69,6 +70,9 @@ void GaldraStyle::polish(QWidget* widget)
         QPalette palette = messageBox->palette();
         palette.setColor(QPalette::All, QPalette::Window, palette.color(QPalette::AlternateBase));
         messageBox->setPalette(palette);
+        // The text keeps the margins of the wizard's pages.
+        if (QLayout* layout = messageBox->layout())
+            layout->setContentsMargins(MESSAGE_MARGINS);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (label->frameShadow() == QFrame::Sunken) {
             QPalette palette = label->palette();
