@@ -387,6 +387,11 @@ private slots:
         QCOMPARE(m_style->sizeFromContents(QStyle::CT_TabBarTab, &tab, QSize(60, 999)),
                  QSize(60 + w(small, 0, SkinCatalog::IL) + w(small, 0, SkinCatalog::IIR) + hSpace,
                        h(small, 0, SkinCatalog::IL)));
+        // At the side the contents come across and along: the ends lengthen the tab down the bar.
+        tab.shape = QTabBar::RoundedWest;
+        QCOMPARE(m_style->sizeFromContents(QStyle::CT_TabBarTab, &tab, QSize(20, 60)),
+                 QSize(h(small, 0, SkinCatalog::IL),
+                       60 + w(small, 0, SkinCatalog::IL) + w(small, 0, SkinCatalog::IIR) + hSpace));
 
         QStyleOptionTabWidgetFrame frame;
         frame.shape = QTabBar::TriangularNorth;

@@ -488,9 +488,12 @@ QSize GaldraStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         const TabPictures pictures = tabPicturesFor(*tab);
         const QPixmap& leftEnd = imageAt(pictures.component, pictures.row, pictures.leftPart);
         const QPixmap& rightEnd = imageAt(pictures.component, pictures.row, pictures.rightPart);
-        return QSize(w + widthOf(leftEnd) + widthOf(rightEnd) +
-                         proxy()->pixelMetric(PM_TabBarTabHSpace, option, widget),
-                     heightOf(leftEnd));
+        const int length =
+            widthOf(leftEnd) + widthOf(rightEnd) + proxy()->pixelMetric(PM_TabBarTabHSpace, option, widget);
+        // A tab at the side is given its contents across and along: its length runs down the bar.
+        if (!isHorizontalShape(tab->shape))
+            return QSize(heightOf(leftEnd), h + length);
+        return QSize(w + length, heightOf(leftEnd));
     }
     case CT_TabWidget: {
         const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
