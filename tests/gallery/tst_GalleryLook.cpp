@@ -2,6 +2,7 @@
 // text contrast, the marked current step, and Back on the first page of a branch.
 
 #include "BaseViewWidget.h"
+#include "Contrast.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
 #include "WizardHostWindow.h"
@@ -27,25 +28,6 @@ namespace {
 
 // The edition the gallery renders in the test command.
 constexpr int GALLERY_EDITION = 3;
-
-double channel(double value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& colour)
-{
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
-           0.0722 * channel(colour.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The ground a text stands on: the colour most of its widget's pixels have in the painted window.
 QColor groundOf(const QImage& window, const QRect& area)
@@ -243,13 +225,14 @@ private slots:
         QVERIFY(marked > 0);
     }
 
-    // Back is pressed only where there is a page of the branch to go back to.
-    void backIsDisabledOnTheFirstPageOfABranch()
+    // Back is off on the first page of a tree, where there is nothing to go back to. (Back on the first
+    // page of a later branch stays on: it asks to go Home, or returns to the photo menu.)
+    void backIsDisabledOnTheFirstPage()
     {
         int firsts = 0;
         for (const GalleryTree& tree : galleryTreesOf(GALLERY_EDITION)) {
             walkGalleryTree(tree, [&](WizardTestDriver& driver, BaseViewWidget* view) {
-                if (!driver.footer() || !(view->isFirstPage() || view->isFirstBranchPage()))
+                if (!driver.footer() || !view->isFirstPage())
                     return;
                 QVERIFY2(!driver.footer()->previousButton()->isEnabled(), qPrintable(tree.name));
                 QVERIFY(!driver.back());

@@ -347,9 +347,10 @@ void tst_DeviceCalibrationPage::colorimeterStates()
         } else {
             QCOMPARE(seen, rows);
             QVERIFY(!form.btnCalibrate->isVisible());
-            // The colorimeter layout marks the instrument as found whenever it may be passed.
+            // The colorimeter layout marks the instrument as found whenever it is plugged in, a diffuser in
+            // the way included: it is connected, only Next waits.
             QCOMPARE(rig.markOf(form.lblConnectedIcon),
-                     next ? QStringLiteral("check") : QStringLiteral("pending"));
+                     plugged ? QStringLiteral("check") : QStringLiteral("pending"));
         }
     }
     // The colorimeters calibrate themselves once found uncalibrated.

@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "GaldraStyle.h"
 #include "SkinCatalog.h"
 
@@ -8,6 +9,8 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -75,23 +78,6 @@ QImage canvas(int width = 200, int height = 60)
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     return image;
-}
-
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double value) {
-        value /= 255.0;
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
-           0.0722 * channel(colour.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 const QString BUILD_IMAGES = QStringLiteral(TANDREL_RUNTIME_DIR "/Images/");
@@ -401,6 +387,11 @@ private slots:
         QCOMPARE(m_style->sizeFromContents(QStyle::CT_TabBarTab, &tab, QSize(60, 999)),
                  QSize(60 + w(small, 0, SkinCatalog::IL) + w(small, 0, SkinCatalog::IIR) + hSpace,
                        h(small, 0, SkinCatalog::IL)));
+        // At the side the contents come across and along: the ends lengthen the tab down the bar.
+        tab.shape = QTabBar::RoundedWest;
+        QCOMPARE(m_style->sizeFromContents(QStyle::CT_TabBarTab, &tab, QSize(20, 60)),
+                 QSize(h(small, 0, SkinCatalog::IL),
+                       60 + w(small, 0, SkinCatalog::IL) + w(small, 0, SkinCatalog::IIR) + hSpace));
 
         QStyleOptionTabWidgetFrame frame;
         frame.shape = QTabBar::TriangularNorth;
@@ -1097,6 +1088,14 @@ private slots:
                                               QStyle::SP_DialogYesButton, QStyle::SP_DialogRetryButton})
             QVERIFY(m_skin->standardIcon(button).isNull());
         QCOMPARE(m_skin->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    }
+
+    void messageBoxTextKeepsThePageMargins()
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Title"), QStringLiteral("Text"));
+        m_skin->polish(&box);
+        QVERIFY(box.layout());
+        QCOMPARE(box.layout()->contentsMargins(), QMargins(24, 20, 24, 16));
     }
 
     void polishedFonts()

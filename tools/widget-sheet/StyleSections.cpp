@@ -211,7 +211,7 @@ void addStyleSections(WidgetSheet& sheet, GaldraStyle& style)
                                                        {"radio disabled on", disabled(radio(true))}});
 
     sheet.addSection("Tabs", {{"tab widget (small tabs)", tabWidget(QTabWidget::North)},
-                              {"west (pieces are not turned)", tabWidget(QTabWidget::West)},
+                              {"west (pieces turned down the bar)", tabWidget(QTabWidget::West)},
                               {"triangular (large tabs)",
                                tabBar(QTabBar::TriangularNorth, {"Display", "Printer", "Projector"}, 1)},
                               {"one tab", tabBar(QTabBar::RoundedNorth, {"Only"}, 0)},

@@ -187,18 +187,18 @@ bool DeviceCalibrationPageModel::evaluateThirdGenerationColorimeter(DeviceDialPo
         mDriver.startDeviceCalibration(DEVICE_Q9D3);
     if (mDriver.isDeviceInOneOfAllowedModes(DEVICE_Q9D3, exitPosition)) {
         emit sgSetQ9ConnectionParamter(tr("Device is connected and ready to measure. Click Next to proceed."),
-                                       true);
+                                       true, true);
         return true;
     }
     if (exitPosition == DIAL_POSITION_AMBIENT) {
         emit sgSetQ9ConnectionParamter(tr("Device is connected, but the ambient diffuser is not in place. "
                                           "Please rotate the diffuser over the lens and push down to lock it "
                                           "into place."),
-                                       false);
+                                       false, true);
     } else {
         emit sgSetQ9ConnectionParamter(tr("Device is connected, but the ambient diffuser is in the wrong "
                                           "position. Please rotate the diffuser away from the lens."),
-                                       false);
+                                       false, true);
     }
     return false;
 }
@@ -211,7 +211,7 @@ bool DeviceCalibrationPageModel::evaluateColorimeter(MeasurementDevice device, b
     emit sgSetQ9ConnectionParamter(edition6 ? tr("Instrument found. Click \"Next\" to proceed.")
                                             : tr("Device is connected and ready to measure. Click Next to "
                                                  "proceed."),
-                                   true);
+                                   true, true);
     return true;
 }
 
@@ -227,7 +227,8 @@ void DeviceCalibrationPageModel::evaluateNotConnected(MeasurementDevice device, 
         emit sgSetCalibrationParameters(notConnected, DIAL_POSITION_CALIBRATION, 0, false, ignoreNoDevice);
         break;
     default:
-        emit sgSetQ9ConnectionParamter(edition6 ? tr("Instrument not found.") : notConnected, ignoreNoDevice);
+        emit sgSetQ9ConnectionParamter(edition6 ? tr("Instrument not found.") : notConnected, ignoreNoDevice,
+                                       false);
         break;
     }
 }

@@ -44,7 +44,7 @@ signals:
     void sgSetBranchName(QString branchName);
     void sgSetCalibrationParameters(QString calibrationMsg, int targetMode, int deviceMode,
                                     bool calibrationEnabled, bool isNextEnabled);
-    void sgSetQ9ConnectionParamter(QString calibrationMsg, bool isNextEnabled);
+    void sgSetQ9ConnectionParamter(QString calibrationMsg, bool isNextEnabled, bool isConnected);
     void sgDeviceDisabled();
     void sgSetQ9ProConnectionParameter(QString calibrationMsg, bool isConnected, bool isCalibrated,
                                        bool isNextEnabled);

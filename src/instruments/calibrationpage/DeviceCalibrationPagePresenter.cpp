@@ -13,8 +13,8 @@ DeviceCalibrationPagePresenter::DeviceCalibrationPagePresenter(IDeviceCalibratio
                 SLOT(onSetCalibrationParameters(QString, int, int, bool, bool)));
         connect(modelObject, SIGNAL(sgSetQ9ProConnectionParameter(QString, bool, bool, bool)), this,
                 SLOT(onSetQ9ProConnectionParameter(QString, bool, bool, bool)));
-        connect(modelObject, SIGNAL(sgSetQ9ConnectionParamter(QString, bool)), this,
-                SLOT(onSetQ9ConnectionParamter(QString, bool)));
+        connect(modelObject, SIGNAL(sgSetQ9ConnectionParamter(QString, bool, bool)), this,
+                SLOT(onSetQ9ConnectionParamter(QString, bool, bool)));
         connect(modelObject, SIGNAL(sgDeviceDisabled()), this, SLOT(onDeviceDisabled()));
     }
     if (auto* viewObject = dynamic_cast<QObject*>(view)) {
@@ -86,10 +86,11 @@ void DeviceCalibrationPagePresenter::onSetQ9ProConnectionParameter(QString calib
         mView->setq9ProCalibrationSetting(calibrationMsg, isConnected, isCalibrated, isNextEnabled);
 }
 
-void DeviceCalibrationPagePresenter::onSetQ9ConnectionParamter(QString calibrationMsg, bool isNextEnabled)
+void DeviceCalibrationPagePresenter::onSetQ9ConnectionParamter(QString calibrationMsg, bool isNextEnabled,
+                                                               bool isConnected)
 {
     if (mView)
-        mView->setq9CalibrationSetting(calibrationMsg, isNextEnabled);
+        mView->setq9CalibrationSetting(calibrationMsg, isNextEnabled, isConnected);
 }
 
 void DeviceCalibrationPagePresenter::onDeviceDisabled()

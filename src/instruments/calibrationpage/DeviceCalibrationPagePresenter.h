@@ -24,7 +24,7 @@ private slots:
                                     bool calibrationEnabled, bool isNextEnabled);
     void onSetQ9ProConnectionParameter(QString calibrationMsg, bool isConnected, bool isCalibrated,
                                        bool isNextEnabled);
-    void onSetQ9ConnectionParamter(QString calibrationMsg, bool isNextEnabled);
+    void onSetQ9ConnectionParamter(QString calibrationMsg, bool isNextEnabled, bool isConnected);
     void onDeviceDisabled();
     void onPageShown(PageAction pageAction);
     void onPageHiding();

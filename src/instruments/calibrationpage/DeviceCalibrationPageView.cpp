@@ -228,11 +228,12 @@ void DeviceCalibrationPageView::setq9ProCalibrationSetting(const QString& calibr
     setNextButtonEnabled(isNextEnabled);
 }
 
-void DeviceCalibrationPageView::setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled)
+void DeviceCalibrationPageView::setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled,
+                                                        bool isConnected)
 {
     ui.lblInstructions->setText(calibrationMessage);
-    ui.lblConnectedIcon->setPixmap(isNextEnabled ? mGreenCheck : mPending);
-    ui.deviceConnectedIconContainer->setPixmap(isNextEnabled ? mConnectedPicture : mNotConnectedPicture);
+    ui.lblConnectedIcon->setPixmap(isConnected ? mGreenCheck : mPending);
+    ui.deviceConnectedIconContainer->setPixmap(isConnected ? mConnectedPicture : mNotConnectedPicture);
     ui.lblCalibratedIcon->hide();
     ui.lblCalibratedText->hide();
     ui.lblPositionedIcon->hide();

@@ -60,7 +60,8 @@ public slots:
     void setCalibrationMsg(const QString& message) override;
     void setDeviceConnectedIcon(bool connected) override;
     void setNextButtonEnabled(bool enabled) override;
-    void setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled) override;
+    void setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled,
+                                 bool isConnected) override;
     void setq9ProCalibrationSetting(const QString& calibrationMessage, bool isConnected, bool isCalibrated,
                                     bool isNextEnabled) override;
     void setDeviceIconCalibrate() override;

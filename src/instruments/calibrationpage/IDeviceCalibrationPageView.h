@@ -21,7 +21,9 @@ public:
     virtual void setDeviceConnectedIcon(bool connected) = 0;
     virtual void setNextButtonEnabled(bool enabled) = 0;
     // The colorimeters: connected or not, nothing to calibrate or turn.
-    virtual void setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled) = 0;
+    // A connected instrument whose diffuser is in the way is shown connected, with Next off.
+    virtual void setq9CalibrationSetting(const QString& calibrationMessage, bool isNextEnabled,
+                                         bool isConnected) = 0;
     // The q9 Pro: connected and calibrated, no dial.
     virtual void setq9ProCalibrationSetting(const QString& calibrationMessage, bool isConnected,
                                             bool isCalibrated, bool isNextEnabled) = 0;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -69,6 +70,9 @@ void GaldraStyle::polish(QWidget* widget)
         QPalette palette = messageBox->palette();
         palette.setColor(QPalette::All, QPalette::Window, palette.color(QPalette::AlternateBase));
         messageBox->setPalette(palette);
+        // The text keeps the margins of the wizard's pages.
+        if (QLayout* layout = messageBox->layout())
+            layout->setContentsMargins(MESSAGE_MARGINS);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (label->frameShadow() == QFrame::Sunken) {
             QPalette palette = label->palette();
@@ -484,9 +488,12 @@ QSize GaldraStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         const TabPictures pictures = tabPicturesFor(*tab);
         const QPixmap& leftEnd = imageAt(pictures.component, pictures.row, pictures.leftPart);
         const QPixmap& rightEnd = imageAt(pictures.component, pictures.row, pictures.rightPart);
-        return QSize(w + widthOf(leftEnd) + widthOf(rightEnd) +
-                         proxy()->pixelMetric(PM_TabBarTabHSpace, option, widget),
-                     heightOf(leftEnd));
+        const int length =
+            widthOf(leftEnd) + widthOf(rightEnd) + proxy()->pixelMetric(PM_TabBarTabHSpace, option, widget);
+        // A tab at the side is given its contents across and along: its length runs down the bar.
+        if (!isHorizontalShape(tab->shape))
+            return QSize(heightOf(leftEnd), h + length);
+        return QSize(w + length, heightOf(leftEnd));
     }
     case CT_TabWidget: {
         const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);

@@ -4,6 +4,7 @@
 
 #include "GaldraStyle.h"
 
+#include <QMargins>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
@@ -23,6 +24,8 @@ constexpr int BUSY_BLOCK_WIDTH = 20;
 // The default button's filled panel and the keyboard focus ring share the skin's corner radius.
 constexpr double DEFAULT_PANEL_RADIUS = 6.0;
 constexpr double FOCUS_RING_WIDTH = 2.0;
+// Around a message box's text, as around a page's.
+const QMargins MESSAGE_MARGINS(24, 20, 24, 16);
 
 inline int widthOf(const QPixmap& picture)
 {

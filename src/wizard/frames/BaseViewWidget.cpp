@@ -37,7 +37,7 @@ QString BaseViewWidget::projectorOrDisplayTitle(MonitorType monitorType)
 void BaseViewWidget::updatePreviousButton()
 {
     if (footer)
-        footer->setIsPreviousButtonEnabled(!firstPage && !firstBranchPage && previousEnabled);
+        footer->setIsPreviousButtonEnabled(!firstPage && previousEnabled);
 }
 
 void BaseViewWidget::setFirstPage(bool first)
@@ -49,7 +49,6 @@ void BaseViewWidget::setFirstPage(bool first)
 void BaseViewWidget::setFirstBranchPage(bool firstOfBranch)
 {
     firstBranchPage = firstOfBranch;
-    updatePreviousButton();
 }
 
 void BaseViewWidget::setLastPage(bool last)

@@ -62,6 +62,7 @@ void DisplayMultipleMonitorAndOrDevicesPageView::initPage()
 
     ControlResourceHelper::loadImagePixmapFromFile(monitorPicture, QStringLiteral("LCD_MonitorLarge"));
     ControlResourceHelper::loadImagePixmapFromFile(laptopPicture, QStringLiteral("LaptopLarge"));
+    ControlResourceHelper::loadImagePixmapFromFile(projectorPicture, QStringLiteral("ProjectorLarge"));
 
     tileLayout = new QGridLayout(ui.deviceListPanel);
     tileLayout->setSpacing(10);
@@ -183,7 +184,8 @@ void DisplayMultipleMonitorAndOrDevicesPageView::onMonitorNames(QList<MonitorInf
         tileLayout->addWidget(tile, i % TILES_PER_COLUMN, i / TILES_PER_COLUMN, Qt::AlignLeft | Qt::AlignTop);
         tileGroup->addButton(tile);
         const bool laptop = edition == Kelm2Edition && display->monitorType == MONITOR_TYPE_LCD_KELM2;
-        tile->setMonitorPixmap(laptop ? laptopPicture : monitorPicture);
+        // Choosing a projector shows projectors.
+        tile->setMonitorPixmap(projector ? projectorPicture : laptop ? laptopPicture : monitorPicture);
 
         QString text = display->monitorDisplayName;
         if (display->isMainScreen && edition != Kelm2Edition)

@@ -78,6 +78,7 @@ private:
     QGridLayout* tileLayout = nullptr;
     QButtonGroup* tileGroup = nullptr;
     QPixmap laptopPicture;
+    QPixmap projectorPicture;
     QPixmap monitorPicture;
     QProgressDialog* progressDialog = nullptr;
 };
