@@ -46,7 +46,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayBeforeAndAfterPageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),
-    QStringLiteral("PrintSetupPageView"),
     QStringLiteral("PrintChartPageView"),
     QStringLiteral("PrintTimerPageView"),
     QStringLiteral("PrintMeasurementPageView"),

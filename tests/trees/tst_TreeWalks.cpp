@@ -38,6 +38,7 @@ const QString SettingsPage = QStringLiteral("DisplayCalibrationSettingsPageView"
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
 const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString PrinterSetupPage = QStringLiteral("PrintSetupPageView");
 
 // The display pages of this edition's tree that exist, in walk order.
 const QStringList DisplayWalk{SelectionPage, SettingsPage, CalibrationPage, PlacementPage};
@@ -267,11 +268,16 @@ void tst_TreeWalks::photoMenuTreeThereAndBack()
     QCOMPARE(mHomes, 1);
     QCOMPARE(page(), PhotoMenuPage);
 
-    // The printer tree has no page yet: the branch ends at once and the photo menu is back.
+    // "Profile My Printer" opens the printer branch at its setup page; Back there asks, then goes home.
     menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
     QTest::mouseClick(menu->printerChoice(), Qt::LeftButton);
     WizardTestDriver::settle();
-    QCOMPARE(mCompleted, 1);
+    QCOMPARE(page(), PrinterSetupPage);
+    QCOMPARE(mWizard->pagesOnScreen().size(), 1);
+    QVERIFY(mWizard->back());
+    QVERIFY(mWizard->confirmHome());
+    QCOMPARE(mHomes, 2);
+    QCOMPARE(mCompleted, 0);
     QCOMPARE(page(), PhotoMenuPage);
     QCOMPARE(mWizard->pagesOnScreen().size(), 1);
 
@@ -284,7 +290,7 @@ void tst_TreeWalks::photoMenuTreeThereAndBack()
     QCOMPARE(page(), SettingsPage);
     QVERIFY(mWizard->home());
     QVERIFY(mWizard->confirmHome());
-    QCOMPARE(mHomes, 2);
+    QCOMPARE(mHomes, 3);
     QCOMPARE(page(), PhotoMenuPage);
     QCOMPARE(mWizard->pagesOnScreen().size(), 1);
 }
@@ -305,21 +311,29 @@ void tst_TreeWalks::wholeCycleTwice()
         // The second time the instrument is still calibrated and at the measure position: its page is
         // passed over.
         walkDisplayPages(round == 1);
-        // The placement page is the branch's last page for now: Finish ends the branch.
-        QVERIFY(mWizard->finish());
-        QCOMPARE(mCompleted, 2 * round - 1);
+        // The placement page is the display branch's last page for now. The last-page flag of the photo-menu
+        // tree goes to the printer branch's last page, so this page keeps Next, and Next ends the branch.
+        QCOMPARE(mWizard->nextText(), QStringLiteral("Next"));
+        QVERIFY(mWizard->next());
+        QCOMPARE(mCompleted, round);
         QCOMPARE(page(), PhotoMenuPage);
         QVERIFY(!menu);
         QVERIFY(!selection);
 
+        // The printer branch starts at its setup page; Home leaves it.
         menu = mWizard->pageOnScreen();
         QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(menu.data())->printerChoice(), Qt::LeftButton);
         WizardTestDriver::settle();
-        QCOMPARE(mCompleted, 2 * round);
+        QCOMPARE(page(), PrinterSetupPage);
+        QVERIFY(mWizard->home());
+        QVERIFY(mWizard->confirmHome());
+        QCOMPARE(mHomes, round);
         QCOMPARE(page(), PhotoMenuPage);
+        // A new tree: the menu the branch was started from is gone with its tree.
+        WizardTestDriver::settle();
         QVERIFY(!menu);
     }
-    QCOMPARE(mHomes, 0);
+    QCOMPARE(mHomes, 2);
     QCOMPARE(mLab->calibrationStatus(), 1);
 }
 

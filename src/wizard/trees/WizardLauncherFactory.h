@@ -96,6 +96,8 @@ protected:
     // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
     WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
                                                              IDeviceCalibrationPageView* calibrationView);
+    // The printer pages, each as a node with its model and view.
+    WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,
