@@ -238,7 +238,7 @@ void tst_ChartRenderer::cmykTiffRoundTrip()
     const QList<ChartRaster> pages =
         PrintPatchesUtility::renderChart(cmykPatches(20), PRINTER_CMYK, LETTER, {}, false);
     const QString path = folder.filePath(QStringLiteral("chart.tif"));
-    QVERIFY(TiffConverter::saveImage(pages.first(), 3, path));
+    QVERIFY(TiffConverter::saveImageFromCGImage(pages.first(), 3, path));
     double resolution = 0;
     const ChartRaster back = TiffConverter::loadImage(path, &resolution);
     QCOMPARE(resolution, 216.0);

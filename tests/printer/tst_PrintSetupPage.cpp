@@ -9,6 +9,7 @@
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
+#include "PrivateCupsServer.h"
 #include "PrivateTempFolder.h"
 #include "ProfileFileUtility.h"
 #include "Utilities.h"
@@ -267,6 +268,14 @@ void tst_PrintSetupPage::pageInThePrinterTree()
 {
     VirtualLab lab;
     const QString labPrinter = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    // The print system's queues come first, from a CUPS server of the test's own where cupsd can run.
+    PrivateCupsServer server;
+    const bool withCups = server.start();
+    std::unique_ptr<CupsServerEnvironment> environment;
+    if (withCups)
+        environment = std::make_unique<CupsServerEnvironment>(server.socketPath());
+    else
+        qWarning("cupsd cannot run here (%s): only the lab's printer is listed", qPrintable(server.error()));
     WizardLauncherFactory builder(mWizard->areas(), nullptr);
     mData->selected = true;
     auto* tree = dynamic_cast<WizardPageLauncher*>(builder.buildPrinterBranchLaunchers(*mData));
@@ -282,6 +291,12 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 20000);
     QVERIFY(!ui.searchForPrinters->isVisible());
     QVERIFY(ui.cbPrinterNames->findText(labPrinter) > 0);
+    if (withCups) {
+        for (const char* queue : {"Proof_CMYK", "Photo_RGB", "Raw_Queue"})
+            QVERIFY2(ui.cbPrinterNames->findText(QLatin1String(queue)) > 0, queue);
+        QVERIFY(ui.cbPrinterNames->findText(QStringLiteral("Proof_CMYK")) <
+                ui.cbPrinterNames->findText(labPrinter));
+    }
     QCOMPARE(ui.cbPrinterNames->currentIndex(), 0);
     QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
 

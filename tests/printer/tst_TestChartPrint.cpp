@@ -76,7 +76,7 @@ QString tst_TestChartPrint::writeChart(PrinterType type, int patches)
     const QList<ChartRaster> pages = PrintPatchesUtility::renderChart(
         cmykPatches(patches), type, QSizeF(595, 842), QStringLiteral("test chart"), false);
     const QString path = mFolder.filePath(QStringLiteral("chart-%1.tif").arg(int(type)));
-    return !pages.isEmpty() && TiffConverter::saveImage(pages.first(), 3, path) ? path : QString();
+    return !pages.isEmpty() && TiffConverter::saveImageFromCGImage(pages.first(), 3, path) ? path : QString();
 }
 
 QByteArray tst_TestChartPrint::nextJobDocument()

@@ -80,8 +80,8 @@ bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int 
         const QString name =
             page == 0 ? CHART_FILE_NAME : QStringLiteral("PrintTargetImage-%1.tif").arg(page + 1);
         const QString path = PrivateTempFolder::filePath(name);
-        saved =
-            !path.isEmpty() && TiffConverter::saveImage(pages.at(page), ChartLayout::PIXELS_PER_POINT, path);
+        saved = !path.isEmpty() &&
+                TiffConverter::saveImageFromCGImage(pages.at(page), ChartLayout::PIXELS_PER_POINT, path);
         if (saved)
             paths << path;
     }

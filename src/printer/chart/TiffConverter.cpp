@@ -20,7 +20,7 @@ void quietHandler(const char*, const char*, va_list) {}
 
 } // namespace
 
-bool TiffConverter::saveImage(const ChartRaster& raster, int scale, const QString& path)
+bool TiffConverter::saveImageFromCGImage(const ChartRaster& raster, int scale, const QString& path)
 {
     if (raster.isNull() || scale <= 0)
         return false;

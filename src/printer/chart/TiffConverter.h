@@ -12,7 +12,7 @@ class TiffConverter
 public:
     // The file records 72 x scale pixels per inch, so its nominal size in points is the pixel size divided
     // by the scale. False for a null bitmap or any failure.
-    static bool saveImage(const ChartRaster& raster, int scale, const QString& path);
+    static bool saveImageFromCGImage(const ChartRaster& raster, int scale, const QString& path);
     // An 8-bit RGB, RGBA or CMYK file as a bitmap; a null bitmap otherwise. The resolution in pixels per
     // inch goes to resolution when given (72 when the file has none).
     static ChartRaster loadImage(const QString& path, double* resolution = nullptr);

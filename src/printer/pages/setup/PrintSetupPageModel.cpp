@@ -473,7 +473,7 @@ bool PrintSetupPageModel::makeThumbnail(const QString& path)
     if (mLogger)
         mLogger->write(QStringLiteral("Temporary Image Location: %1").arg(location));
     if (location.isEmpty() ||
-        !TiffConverter::saveImage(TiffConverter::fromImage(pixmap.toImage()), 1, location)) {
+        !TiffConverter::saveImageFromCGImage(TiffConverter::fromImage(pixmap.toImage()), 1, location)) {
         mPictureFile.clear();
         mPictureChosen = false;
         showErrorMessage(tr("Error saving tmp image file."));

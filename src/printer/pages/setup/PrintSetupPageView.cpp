@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMimeData>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QVBoxLayout>
 
