@@ -8,7 +8,7 @@ packages=(
   qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev libx11-dev libxrandr-dev
   liblcms2-dev libtiff-dev zlib1g-dev
-  libcups2-dev cups-daemon
+  libcups2-dev cups-daemon ghostscript
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus-daemon dbus-x11

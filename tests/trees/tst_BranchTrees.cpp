@@ -43,7 +43,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayMeasureFlarePageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),
-    QStringLiteral("PrintSetupPageView"),
     QStringLiteral("PrintChartPageView"),
     QStringLiteral("PrintTimerPageView"),
     QStringLiteral("PrintMeasurementPageView"),

@@ -45,6 +45,7 @@ const QString SettingsPage = QStringLiteral("DisplayCalibrationSettingsPageView"
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
 const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString PrinterSetupPage = QStringLiteral("PrintSetupPageView");
 
 // The display pages of this edition's tree that exist, in walk order.
 const QStringList DisplayWalk{SelectionPage, SettingsPage, CalibrationPage, PlacementPage};
@@ -276,11 +277,16 @@ void tst_TreeWalks::photoMenuTreeThereAndBack()
     QCOMPARE(mHomes, 1);
     QCOMPARE(page(), PhotoMenuPage);
 
-    // The printer tree has no page yet: the branch ends at once and the photo menu is back.
+    // "Profile My Printer" opens the printer branch at its setup page; Back there asks, then goes home.
     menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
     QTest::mouseClick(menu->printerChoice(), Qt::LeftButton);
     WizardTestDriver::settle();
-    QCOMPARE(mCompleted, 1);
+    QCOMPARE(page(), PrinterSetupPage);
+    QCOMPARE(mWizard->pagesOnScreen().size(), 1);
+    QVERIFY(mWizard->back());
+    QVERIFY(mWizard->confirmHome());
+    QCOMPARE(mHomes, 2);
+    QCOMPARE(mCompleted, 0);
     QCOMPARE(page(), PhotoMenuPage);
     QCOMPARE(mWizard->pagesOnScreen().size(), 1);
 
@@ -293,7 +299,7 @@ void tst_TreeWalks::photoMenuTreeThereAndBack()
     QCOMPARE(page(), SettingsPage);
     QVERIFY(mWizard->home());
     QVERIFY(mWizard->confirmHome());
-    QCOMPARE(mHomes, 2);
+    QCOMPARE(mHomes, 3);
     QCOMPARE(page(), PhotoMenuPage);
     QCOMPARE(mWizard->pagesOnScreen().size(), 1);
 }
@@ -317,20 +323,26 @@ void tst_TreeWalks::wholeCycleTwice()
         // The measurement follows; the whole run is walked in the display tests. Home leaves the branch here.
         QVERIFY(mWizard->home());
         QVERIFY(mWizard->confirmHome());
-        QCOMPARE(mHomes, round);
-        QCOMPARE(mCompleted, round - 1);
+        QCOMPARE(mHomes, 2 * round - 1);
+        QCOMPARE(mCompleted, 0);
         QCOMPARE(page(), PhotoMenuPage);
         QVERIFY(!menu);
         QVERIFY(!selection);
 
+        // The printer branch starts at its setup page; Home leaves it.
         menu = mWizard->pageOnScreen();
         QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(menu.data())->printerChoice(), Qt::LeftButton);
         WizardTestDriver::settle();
-        QCOMPARE(mCompleted, round);
+        QCOMPARE(page(), PrinterSetupPage);
+        QVERIFY(mWizard->home());
+        QVERIFY(mWizard->confirmHome());
+        QCOMPARE(mHomes, 2 * round);
         QCOMPARE(page(), PhotoMenuPage);
+        // A new tree: the menu the branch was started from is gone with its tree.
+        WizardTestDriver::settle();
         QVERIFY(!menu);
     }
-    QCOMPARE(mHomes, 2);
+    QCOMPARE(mHomes, 4);
     QCOMPARE(mLab->calibrationStatus(), 1);
 }
 

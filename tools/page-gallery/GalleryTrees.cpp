@@ -56,6 +56,7 @@ QList<GalleryTree> galleryTrees()
     trees.append(framework);
     addDisplayPlacementTrees(trees);
     addDisplaySettingsTrees(trees);
+    addPrinterSetupTrees(trees);
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
     addPhotoMenuTrees(trees);

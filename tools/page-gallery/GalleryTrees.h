@@ -50,6 +50,9 @@ void walkGalleryTree(const GalleryTree& tree,
 
 void addDisplayPlacementTrees(QList<GalleryTree>& trees);
 void addDisplaySettingsTrees(QList<GalleryTree>& trees);
+// The printer setup page searching, without printers, with a printer chosen and in optimisation; beside
+// it the first chart as printed (PrinterFirstChartCmyk.png, PrinterFirstChartRgb.png).
+void addPrinterSetupTrees(QList<GalleryTree>& trees);
 // The instrument-calibration page in each of its states (InstrumentTrees.cpp).
 void addInstrumentTrees(QList<GalleryTree>& trees);
 void addDisplaySelectionTrees(QList<GalleryTree>& trees);

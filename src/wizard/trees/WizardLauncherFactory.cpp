@@ -26,6 +26,8 @@
 #include "IUtilities.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuPageView.h"
+#include "PrintSetupPageModel.h"
+#include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
 #include "ProfileUtility.h"
@@ -290,12 +292,25 @@ WizardPageLauncher* WizardLauncherFactory::createDeviceCalibrationPage(
 WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition position,
                                                              PrinterBranchData& printer)
 {
-    Q_UNUSED(printer);
     switch (position) {
+    case PrinterPosition::Setup:
+        return createPrintSetupPage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
     }
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintSetupPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model =
+        new PrintSetupPageModel(printer, nullptr, colorTransform(), profileUtility(), profileUtility(),
+                                utilities(), profileWrapper(), measurementLogger(), settings());
+    auto* view = new PrintSetupPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, printer);
+    node->keepWithPage(base);
+    return node;
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display)

@@ -101,6 +101,8 @@ protected:
     WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplaySavePage(DisplayBranchData& display, IPellanDriver* pellanDriver);
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
+    // The printer pages, each as a node with its model and view.
+    WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,

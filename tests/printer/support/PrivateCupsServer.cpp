@@ -91,6 +91,11 @@ QString PrivateCupsServer::socketPath() const
     return mFolder.filePath(QStringLiteral("cups.sock"));
 }
 
+QString PrivateCupsServer::spoolFolder() const
+{
+    return mFolder.filePath(QStringLiteral("spool"));
+}
+
 bool PrivateCupsServer::writeConfiguration()
 {
     const QDir root(mFolder.path());

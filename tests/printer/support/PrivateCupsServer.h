@@ -19,6 +19,8 @@ public:
     QString error() const { return mError; }
     // The value for CUPS_SERVER.
     QString socketPath() const;
+    // Where the server keeps the documents of its jobs ("d" + five-digit job id + "-001").
+    QString spoolFolder() const;
 
 private:
     bool writeConfiguration();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointF>
+#include <QPolygonF>
+
+// Where the parts of a test chart lie, in points (1/72 inch) with the origin at the bottom-left corner of
+// the page and y growing upwards. Patches are upward-pointing chevrons in columns of ten; the columns are
+// staggered by 10 points. A page holds as many columns as fit its width; further patches go on further
+// pages, so that no patch falls off the paper.
+class ChartLayout
+{
+public:
+    static constexpr int PIXELS_PER_POINT = 3;
+    static constexpr int PATCHES_PER_COLUMN = 10;
+    static constexpr double COLUMN_PITCH = 90.0;
+    static constexpr double FIRST_COLUMN_X = 80.0;
+    static constexpr double PATCH_WIDTH = 85.0;
+    static constexpr double PATCH_MIDDLE = 42.0;
+    static constexpr double PATCH_HEIGHT = 57.0;
+    static constexpr double CHEVRON_DEPTH = 10.0;
+    static constexpr double FIRST_BASE_EVEN = 613.0;
+    static constexpr double FIRST_BASE_ODD = 623.0;
+    static constexpr double END_MARKER_LIGHTNESS = 40.0;
+    static constexpr double COLUMN_NUMBER_Y = 75.0;
+    static constexpr int COLUMN_NUMBERS = 5;
+    static constexpr double SLUG_X = 30.0;
+    static constexpr double SLUG_Y = 20.0;
+    static constexpr double SLUG_ANGLE = 1.57;
+
+    // Columns that fit a page of that width in points (at least one; five on letter and A4 paper).
+    static int columnsPerPage(double pageWidth);
+    static int patchesPerPage(double pageWidth);
+    // Pages needed for the patches (at least one, so that an empty chart still prints its page).
+    static int pageCount(int patches, double pageWidth);
+
+    // Geometry of the patch at an index of its page (column = index div 10, row = index mod 10).
+    static double columnLeft(int column);
+    static double baseLine(int column, int row);
+    static QPolygonF patch(int indexOnPage);
+    static QPolygonF startMarker(int indexOnPage);
+    static QPolygonF endMarker(int indexOnPage);
+    // A point well inside the patch body, away from the anti-aliased edges.
+    static QPointF patchCentre(int indexOnPage);
+    static QPolygonF scanArrow();
+    static QPointF columnNumberOrigin(int k);
+};

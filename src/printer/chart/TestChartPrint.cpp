@@ -1,0 +1,235 @@
+#include "TestChartPrint.h"
+
+#include "ChartLayout.h"
+#include "ChartRaster.h"
+#include "CupsPrintQueue.h"
+#include "Customization.h"
+#include "LabPrinterSource.h"
+#include "Logger.h"
+#include "Printers.h"
+#include "PrivateTempFolder.h"
+#include "TiffConverter.h"
+#include "TiffToPostScript.h"
+#include "VirtualLab.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace {
+
+const QString POSTSCRIPT = QStringLiteral("application/postscript");
+// PostScript that needs no further preparation by the server's filters.
+const QString PREPARED_POSTSCRIPT = QStringLiteral("application/vnd.cups-postscript");
+const QString PDF = QStringLiteral("application/pdf");
+const QString JOB_TITLE = QStringLiteral("Test Chart");
+
+QColor patchColour(const ChartRaster& raster, QPointF centre)
+{
+    const int x = qBound(0, int(centre.x() * ChartLayout::PIXELS_PER_POINT), raster.width() - 1);
+    const int y =
+        qBound(0, raster.height() - 1 - int(centre.y() * ChartLayout::PIXELS_PER_POINT), raster.height() - 1);
+    const auto p = raster.pixel(x, y);
+    if (raster.model() == ChartRaster::Cmyk)
+        return QColor::fromCmyk(p[0], p[1], p[2], p[3]);
+    // Premultiplied colour on white paper.
+    const int paper = 255 - p[3];
+    return QColor(p[0] + paper, p[1] + paper, p[2] + paper);
+}
+
+} // namespace
+
+Logger* TestChartPrint::logger()
+{
+    return Logger::getInstance(Customization::instance()->applicationName + QStringLiteral("Logger.txt"));
+}
+
+int TestChartPrint::print(const QList<QString>& paths, TestChartColorSpace colorSpace,
+                          PaperOrientation orientation, const QString& printerName)
+{
+    if (paths.isEmpty()) {
+        logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), QStringLiteral("No images to print."));
+        return NoImages;
+    }
+    switch (colorSpace) {
+    case TestChartRgb:
+        return printRgb(paths, orientation, printerName);
+    case TestChartCmyk:
+        return printCmyk(paths, orientation, printerName);
+    default:
+        logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                        QStringLiteral("Application only supports printing RGB or CYMK test charts"));
+        return UnsupportedColorSpace;
+    }
+}
+
+int TestChartPrint::printRgb(const QList<QString>& paths, PaperOrientation orientation,
+                             const QString& printerName)
+{
+    return printTarget(paths, orientation, printerName, false);
+}
+
+int TestChartPrint::printCmyk(const QList<QString>& paths, PaperOrientation orientation,
+                              const QString& printerName)
+{
+    return printTarget(paths, orientation, printerName, true);
+}
+
+bool TestChartPrint::isLabPrinter(const QString& printerName)
+{
+    VirtualLab* lab = VirtualLab::current();
+    return lab &&
+           printerName == lab->description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+}
+
+QSizeF TestChartPrint::defaultPaperSize(const QString& printerName)
+{
+    if (!isLabPrinter(printerName)) {
+        const QSizeF size = CupsPrintQueue::defaultPaperSize(printerName);
+        if (size.isValid() && !size.isEmpty())
+            return size;
+    }
+    const QPageSize::PageSizeId id = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                                         ? QPageSize::Letter
+                                         : QPageSize::A4;
+    return QPageSize(id).size(QPageSize::Point);
+}
+
+int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation orientation,
+                                const QString& printerName, bool cmyk)
+{
+    if (isLabPrinter(printerName))
+        return printOnLab(paths);
+
+    const QStringList formats = CupsPrintQueue::acceptedFormats(printerName);
+    QString postScriptFormat;
+    if (formats.contains(POSTSCRIPT))
+        postScriptFormat = POSTSCRIPT;
+    else if (formats.contains(PREPARED_POSTSCRIPT))
+        postScriptFormat = PREPARED_POSTSCRIPT;
+    std::string name = printerName.toStdString();
+    // Raw queues list every format; only a printer that reads PostScript itself gets PostScript.
+    const bool postScriptPrinter = !postScriptFormat.isEmpty() && Printers(false).IsPSPrinter(name);
+    const bool pdf = formats.contains(PDF);
+
+    // A CMYK chart goes to a PostScript printer as PostScript; everything else as PDF where the queue takes
+    // it, else as PostScript where that is taken.
+    const bool asPostScript = postScriptPrinter && (cmyk || !pdf);
+    int status = NoAcceptedFormat;
+    if (asPostScript) {
+        for (const QString& path : paths) {
+            status = printPostScript(path, printerName, postScriptFormat);
+            if (status != Printed)
+                break;
+        }
+    } else if (pdf) {
+        status = printPdf(paths, orientation, printerName);
+    }
+    if (status == NoAcceptedFormat) {
+        std::fprintf(stderr, "Printer %s takes neither PostScript nor PDF\n", name.c_str());
+        logger()->error(
+            QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+            QStringLiteral("The printer %1 accepts no format the chart can be printed in.").arg(printerName));
+    }
+    return status;
+}
+
+int TestChartPrint::printPostScript(const QString& path, const QString& printerName, const QString& format)
+{
+    const QString folder = PrivateTempFolder::path();
+    if (folder.isEmpty())
+        return NoTemporaryFolder;
+    QTemporaryFile output(folder + QStringLiteral("/chart-XXXXXX.ps"));
+    if (!output.open())
+        return NoTemporaryFolder;
+    output.close();
+    const QSizeF paper = defaultPaperSize(printerName);
+    if (convertTiffToPostcript(output.fileName(), path, paper.width(), paper.height(), 0) != 0)
+        return ConversionFailed;
+    return submit(printerName, output.fileName(), format);
+}
+
+int TestChartPrint::printPdf(const QList<QString>& paths, PaperOrientation orientation,
+                             const QString& printerName)
+{
+    const QString folder = PrivateTempFolder::path();
+    if (folder.isEmpty())
+        return NoTemporaryFolder;
+    QTemporaryFile output(folder + QStringLiteral("/chart-XXXXXX.pdf"));
+    if (!output.open())
+        return NoTemporaryFolder;
+    output.close();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(output.fileName());
+    printer.setFullPage(true);
+    printer.setDocName(JOB_TITLE);
+    const QSizeF paper = defaultPaperSize(printerName);
+    printer.setPageSize(QPageSize(paper, QPageSize::Point));
+    printer.setPageOrientation(orientation == PaperPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+
+    QPainter painter;
+    for (int page = 0; page < paths.size(); ++page) {
+        double resolution = 72.0;
+        const ChartRaster raster = TiffConverter::loadImage(paths.at(page), &resolution);
+        if (raster.isNull())
+            return UnreadableChart;
+        if (page == 0 ? !painter.begin(&printer) : !printer.newPage())
+            return ConversionFailed;
+        // The chart at its own size (pixels over its resolution), centred on the paper.
+        const QRectF paperRect = printer.paperRect(QPrinter::DevicePixel);
+        const double perInch = printer.resolution();
+        const QSizeF drawn(raster.width() * perInch / resolution, raster.height() * perInch / resolution);
+        const QRectF target(paperRect.left() + (paperRect.width() - drawn.width()) / 2.0,
+                            paperRect.top() + (paperRect.height() - drawn.height()) / 2.0, drawn.width(),
+                            drawn.height());
+        painter.drawImage(target, raster.toImage());
+    }
+    if (!painter.end())
+        return ConversionFailed;
+
+    return submit(printerName, output.fileName(), PDF);
+}
+
+int TestChartPrint::submit(const QString& printerName, const QString& path, const QString& format)
+{
+    QString error;
+    if (CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, &error) <= 0) {
+        std::fprintf(stderr, "Got an error %s in DoPrint!\n", error.toLocal8Bit().constData());
+        logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                        QStringLiteral("Printing the chart on %1 failed: %2").arg(printerName, error));
+        return SubmissionFailed;
+    }
+    return Printed;
+}
+
+int TestChartPrint::printOnLab(const QList<QString>& paths)
+{
+    VirtualLab* lab = VirtualLab::current();
+    if (!lab)
+        return LabUnavailable;
+    QList<QColor> patches;
+    int remaining = mPatchCount;
+    for (const QString& path : paths) {
+        const ChartRaster raster = TiffConverter::loadImage(path);
+        if (raster.isNull())
+            return UnreadableChart;
+        const double pageWidth = double(raster.width()) / ChartLayout::PIXELS_PER_POINT;
+        const int onPage = remaining < 0 ? ChartLayout::patchesPerPage(pageWidth)
+                                         : qMin(remaining, ChartLayout::patchesPerPage(pageWidth));
+        for (int i = 0; i < onPage; ++i)
+            patches << patchColour(raster, ChartLayout::patchCentre(i));
+        if (remaining >= 0)
+            remaining -= onPage;
+    }
+    lab->printChart(patches, ChartLayout::PATCHES_PER_COLUMN);
+    return Printed;
+}

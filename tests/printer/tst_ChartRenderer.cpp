@@ -1,0 +1,267 @@
+#include "ChartLayout.h"
+#include "ChartRaster.h"
+#include "PrintPatchesUtility.h"
+#include "PrivateTempFolder.h"
+#include "TiffConverter.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QSizeF LETTER(612, 792);
+
+// Distinct CMYK patches, with a lightness for the end markers.
+QList<PatchInfo> cmykPatches(int count, double lightness = 50.0)
+{
+    QList<PatchInfo> patches;
+    for (int i = 0; i < count; ++i) {
+        PatchInfo patch(QColor::fromCmyk((i * 5) % 256, (i * 37) % 256, (255 - i * 3) % 256, (i * 11) % 256));
+        patch.measuredColor.L = lightness;
+        patches << patch;
+    }
+    return patches;
+}
+
+QPoint pixelOf(const ChartRaster& raster, QPointF point)
+{
+    return QPoint(int(point.x() * ChartLayout::PIXELS_PER_POINT),
+                  raster.height() - 1 - int(point.y() * ChartLayout::PIXELS_PER_POINT));
+}
+
+std::array<uchar, 4> at(const ChartRaster& raster, QPointF point)
+{
+    const QPoint p = pixelOf(raster, point);
+    return raster.pixel(p.x(), p.y());
+}
+
+// Pixels of 50 % grey (K at half) inside a rectangle of points.
+int greyPixels(const ChartRaster& raster, QRectF points)
+{
+    int count = 0;
+    const QPoint a = pixelOf(raster, points.bottomLeft());
+    const QPoint b = pixelOf(raster, points.topRight());
+    for (int y = std::min(a.y(), b.y()); y <= std::max(a.y(), b.y()); ++y) {
+        for (int x = std::min(a.x(), b.x()); x <= std::max(a.x(), b.x()); ++x) {
+            const auto p = raster.pixel(x, y);
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 128)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class tst_ChartRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bitmapSizeOfPaper_data();
+    void bitmapSizeOfPaper();
+    void everyPatchIsLaidOut_data();
+    void everyPatchIsLaidOut();
+    void staggeredColumns();
+    void numbersAndSlugLine();
+    void markers_data();
+    void markers();
+    void rgbChart();
+    void emptyChartStillHasItsPage();
+    void cmykTiffRoundTrip();
+    void privateFolderIsTheUsersOwn();
+};
+
+void tst_ChartRenderer::bitmapSizeOfPaper_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("letter") << LETTER << QSize(1836, 2376);
+    QTest::newRow("A4, truncated before the factor") << QSizeF(595.3, 841.9) << QSize(1785, 2523);
+}
+
+void tst_ChartRenderer::bitmapSizeOfPaper()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(QSize, pixels);
+    QCOMPARE(PrintPatchesUtility::bitmapSize(paper), pixels);
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart(cmykPatches(3), PRINTER_CMYK, paper, {}, false);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(QSize(pages.first().width(), pages.first().height()), pixels);
+}
+
+void tst_ChartRenderer::everyPatchIsLaidOut_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("50: five full columns") << 50 << 1;
+    QTest::newRow("100: a second page, nothing off the paper") << 100 << 2;
+    QTest::newRow("37: a last column of seven") << 37 << 1;
+}
+
+// Every patch lies on a page, inside the paper, in its column and row, with its exact CMYK values.
+void tst_ChartRenderer::everyPatchIsLaidOut()
+{
+    QFETCH(int, count);
+    QFETCH(int, pages);
+    const QList<PatchInfo> patches = cmykPatches(count);
+    const QList<ChartRaster> rendered =
+        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, LETTER, QStringLiteral("slug"), false);
+    QCOMPARE(rendered.size(), pages);
+    const int perPage = ChartLayout::patchesPerPage(LETTER.width());
+    QCOMPARE(perPage, 50);
+    for (int i = 0; i < count; ++i) {
+        const ChartRaster& page = rendered.at(i / perPage);
+        const int onPage = i % perPage;
+        const QPolygonF shape = ChartLayout::patch(onPage);
+        QVERIFY2(shape.boundingRect().right() <= LETTER.width(), qPrintable(QString::number(i)));
+        QVERIFY(shape.boundingRect().bottom() >= 0);
+        const auto value = at(page, ChartLayout::patchCentre(onPage));
+        const QColor& colour = patches.at(i).color;
+        QCOMPARE(int(value[0]), colour.cyan());
+        QCOMPARE(int(value[1]), colour.magenta());
+        QCOMPARE(int(value[2]), colour.yellow());
+        QCOMPARE(int(value[3]), colour.black());
+    }
+    // Below the last patch of a short last column lies bare paper.
+    if (count % 10 != 0) {
+        const int last = (count - 1) % perPage;
+        const QPointF below = ChartLayout::patchCentre(last) - QPointF(0, ChartLayout::PATCH_HEIGHT);
+        const auto paper = at(rendered.last(), below);
+        QCOMPARE(paper, (std::array<uchar, 4>{0, 0, 0, 0}));
+    }
+}
+
+void tst_ChartRenderer::staggeredColumns()
+{
+    // Patch 10 (index 9) sits on y = 100 in column 1, patch 20 on y = 110 in column 2; a sixth column
+    // would start at x = 530, beyond a letter page, so it goes on the next page.
+    QCOMPARE(ChartLayout::baseLine(0, 9), 100.0);
+    QCOMPARE(ChartLayout::baseLine(1, 9), 110.0);
+    QCOMPARE(ChartLayout::columnLeft(5), 530.0);
+    QCOMPARE(ChartLayout::columnsPerPage(612), 5);
+    QCOMPARE(ChartLayout::columnsPerPage(595.3), 5);
+}
+
+void tst_ChartRenderer::numbersAndSlugLine()
+{
+    const QList<ChartRaster> pages = PrintPatchesUtility::renderChart(
+        cmykPatches(12), PRINTER_CMYK, LETTER, QStringLiteral("Tandrel Studio - Office - Gloss"), false);
+    const ChartRaster& page = pages.first();
+    // Five column numbers, each to the right of and above its origin, even for two columns of patches.
+    for (int k = 1; k <= 5; ++k) {
+        const QPointF origin = ChartLayout::columnNumberOrigin(k);
+        QVERIFY2(greyPixels(page, QRectF(origin.x(), origin.y(), 12, 12)) > 10,
+                 qPrintable(QString::number(k)));
+    }
+    // The slug line runs upwards from (30, 20), left of the origin line.
+    QVERIFY(greyPixels(page, QRectF(18, 20, 12, 200)) > 200);
+    // The scan arrow in grey left of the first column.
+    const auto arrow = at(page, QPointF(60, 120));
+    QCOMPARE(arrow, (std::array<uchar, 4>{0, 0, 0, 128}));
+    // Without a slug line nothing is drawn there.
+    const QList<ChartRaster> plain =
+        PrintPatchesUtility::renderChart(cmykPatches(12), PRINTER_CMYK, LETTER, {}, false);
+    QCOMPARE(greyPixels(plain.first(), QRectF(18, 20, 12, 200)), 0);
+}
+
+void tst_ChartRenderer::markers_data()
+{
+    QTest::addColumn<double>("lightness");
+    QTest::addColumn<bool>("markers");
+    QTest::addColumn<bool>("endMarker");
+    QTest::newRow("L* 40.0: no end marker") << 40.0 << true << false;
+    QTest::newRow("L* 40.1: end marker") << 40.1 << true << true;
+    QTest::newRow("markers off") << 80.0 << false << false;
+}
+
+void tst_ChartRenderer::markers()
+{
+    QFETCH(double, lightness);
+    QFETCH(bool, markers);
+    QFETCH(bool, endMarker);
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart(cmykPatches(15, lightness), PRINTER_CMYK, LETTER, {}, markers);
+    const ChartRaster& page = pages.first();
+    const std::array<uchar, 4> black{0, 0, 0, 255};
+    const std::array<uchar, 4> paper{0, 0, 0, 0};
+    // Start markers above the first patch of both columns, at the chevron's middle.
+    for (int column : {0, 1}) {
+        const QPointF above(ChartLayout::columnLeft(column) + 42, ChartLayout::baseLine(column, 0) + 72);
+        QCOMPARE(at(page, above) == black, markers);
+    }
+    // The end marker below the tenth patch, near the column's left edge; the short second column gets none.
+    const QPointF below9(ChartLayout::columnLeft(0) + 5, ChartLayout::baseLine(0, 9) - 4);
+    QCOMPARE(at(page, below9) == black, endMarker);
+    const QPointF below14(ChartLayout::columnLeft(1) + 5, ChartLayout::baseLine(1, 4) - 4);
+    QCOMPARE(at(page, below14), paper);
+}
+
+void tst_ChartRenderer::rgbChart()
+{
+    QList<PatchInfo> patches;
+    for (int i = 0; i < 12; ++i)
+        patches << PatchInfo(QColor(i * 20, 255 - i * 20, (i * 77) % 256));
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart(patches, PRINTER_RGB, LETTER, {}, false);
+    const ChartRaster& page = pages.first();
+    QCOMPARE(page.model(), ChartRaster::Rgb);
+    for (int i = 0; i < patches.size(); ++i) {
+        const auto value = at(page, ChartLayout::patchCentre(i));
+        QCOMPARE(int(value[0]), patches.at(i).color.red());
+        QCOMPARE(int(value[1]), patches.at(i).color.green());
+        QCOMPARE(int(value[2]), patches.at(i).color.blue());
+        QCOMPARE(int(value[3]), 255);
+    }
+    // Nothing is painted where nothing was drawn.
+    QCOMPARE(page.pixel(page.width() - 1, 0), (std::array<uchar, 4>{0, 0, 0, 0}));
+}
+
+void tst_ChartRenderer::emptyChartStillHasItsPage()
+{
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart({}, PRINTER_NONE, LETTER, QStringLiteral("slug"), true);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().model(), ChartRaster::Cmyk);
+    QCOMPARE(at(pages.first(), QPointF(60, 120)), (std::array<uchar, 4>{0, 0, 0, 128}));
+}
+
+void tst_ChartRenderer::cmykTiffRoundTrip()
+{
+    QTemporaryDir folder;
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart(cmykPatches(20), PRINTER_CMYK, LETTER, {}, false);
+    const QString path = folder.filePath(QStringLiteral("chart.tif"));
+    QVERIFY(TiffConverter::saveImageFromCGImage(pages.first(), 3, path));
+    double resolution = 0;
+    const ChartRaster back = TiffConverter::loadImage(path, &resolution);
+    QCOMPARE(resolution, 216.0);
+    QCOMPARE(back.model(), ChartRaster::Cmyk);
+    QCOMPARE(back.data(), pages.first().data());
+}
+
+void tst_ChartRenderer::privateFolderIsTheUsersOwn()
+{
+    const QString folder = PrivateTempFolder::path();
+    QVERIFY(!folder.isEmpty());
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+    QCOMPARE(info.st_uid, ::getuid());
+    QCOMPARE(PrivateTempFolder::filePath(QStringLiteral("../../etc/PrintTargetImage.tif")),
+             folder + QStringLiteral("/PrintTargetImage.tif"));
+    // A folder of that name made open to everyone is closed again.
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    QCOMPARE(PrivateTempFolder::path(), folder);
+    QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+}
+
+QTEST_MAIN(tst_ChartRenderer)
+#include "tst_ChartRenderer.moc"

@@ -1,0 +1,607 @@
+#include "BaseWizardPageModel.h"
+#include "IColorTransform.h"
+#include "IPrinterListModel.h"
+#include "IProfileDataExtraction.h"
+#include "IProfileTargetGeneration.h"
+#include "LabPrinterSource.h"
+#include "ModalAnswer.h"
+#include "PaletteWidget.h"
+#include "PrintSetupPageModel.h"
+#include "PrintSetupPageView.h"
+#include "PrinterBranchData.h"
+#include "PrivateCupsServer.h"
+#include "PrivateTempFolder.h"
+#include "ProfileFileUtility.h"
+#include "Utilities.h"
+#include "VirtualLab.h"
+#include "WizardLauncherFactory.h"
+#include "WizardPageLauncher.h"
+#include "WizardStepPaneFooter.h"
+#include "WizardTestDriver.h"
+
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Colour conversions of a made-up printer: a colour is out of gamut above L* 90; a CMYK colour's L* is its
+// black value; Lab converts to a CMYK colour whose black is its L*.
+class StubTransform : public IColorTransform
+{
+public:
+    bool convertXYZToLab(PatchMeasurementData&) override { return false; }
+    bool convertXYZToLab_Tessacore(PatchMeasurementData&, PatchMeasurementData const&) override
+    {
+        return false;
+    }
+    bool convertSpectralToLabEmissive(PatchMeasurementData&, PatchMeasurementData&,
+                                      WhitePoint const&) override
+    {
+        return false;
+    }
+    bool convertSpectralToXYZEmissive(PatchMeasurementData&, WhitePoint const&) override { return false; }
+    double convertSpectralToLux(QList<double>) override { return 0; }
+    bool convertSpectral2XYZ_Tessacore_Emissive(PatchMeasurementData&, WhitePoint const&) override
+    {
+        return false;
+    }
+    bool convertSpectral2Lab_Tessacore_Emissive(PatchMeasurementData&, WhitePoint const&) override
+    {
+        return false;
+    }
+    bool convertXYZ2Yxy_Tessacore_Emissive(PatchMeasurementData&) override { return false; }
+    bool calcColorXYFromWhitePoint(WhitePoint, double*, double*) override { return false; }
+    PatchMeasurementData convertRgbToLab(PatchInfo&) override { return {}; }
+    PatchMeasurementData convertCmykToLab(PatchInfo&) override { return {}; }
+    QColor convertLab2RGB_WithProfile(PatchMeasurementData const& lab, QString const&) override
+    {
+        const int grey = qBound(0, int(lab.L * 2.55), 255);
+        return QColor(grey, grey, grey);
+    }
+    QColor convertLab2CMYK_WithProfile(PatchMeasurementData const& lab, QString const&) override
+    {
+        return failConversion ? QColor() : QColor::fromCmyk(0, 0, 0, qBound(0, int(lab.L), 255));
+    }
+    PatchMeasurementData convertRGB2Lab_WithProfile(QColor const&, QString const&) override { return {}; }
+    PatchMeasurementData convertCMYK2Lab_WithProfile(QColor const& colour, QString const&) override
+    {
+        PatchMeasurementData lab;
+        lab.L = colour.black();
+        lab.a = 0;
+        lab.b = 0;
+        return lab;
+    }
+    bool checkColorInGamut(PatchMeasurementData const& lab, QString const&, bool) override
+    {
+        ++gamutChecks;
+        return lab.L > 90;
+    }
+    bool failConversion = false;
+    int gamutChecks = 0;
+};
+
+// Charts: a first chart of three patches, spot-colour patches as prepared, picture colours as prepared.
+class StubCharts : public IProfileTargetGeneration, public IProfileDataExtraction
+{
+public:
+    QList<PatchInfo> getReferenceValues(int* count, bool cmyk) override
+    {
+        askedCmyk << cmyk;
+        if (count)
+            *count = 3;
+        return {PatchInfo(Qt::red), PatchInfo(Qt::green), PatchInfo(Qt::blue)};
+    }
+    QList<PatchInfo> getOptimizedReferenceValues(QList<PatchInfo>, bool) override { return {}; }
+    QList<PatchInfo> generateSpotColorCorrecionPatches(QString const&, QString const&,
+                                                       QList<PatchMeasurementData> const&, bool,
+                                                       int*) override
+    {
+        return spotPatches;
+    }
+    QList<PatchMeasurementData> extractColorsFromImage(QString const& path, int count) override
+    {
+        extractedFrom = path;
+        extractCount = count;
+        return pictureColours;
+    }
+    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
+    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
+    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {PatchInfo(Qt::gray)}; }
+    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
+
+    QList<bool> askedCmyk;
+    QList<PatchInfo> spotPatches;
+    QList<PatchMeasurementData> pictureColours;
+    QString extractedFrom;
+    int extractCount = 0;
+};
+
+class StubPrinterList : public IPrinterListModel
+{
+    Q_OBJECT
+
+public:
+    QList<PrinterInfo*> getPrinterList() override
+    {
+        QList<PrinterInfo*> list;
+        for (PrinterInfo& info : printers)
+            list << &info;
+        return list;
+    }
+    void getPrinterListAsync() override {}
+    QList<PrinterInfo> printers;
+
+signals:
+    void sgPrinterListReady();
+};
+
+PatchMeasurementData lab(double l, double a = 0, double b = 0)
+{
+    PatchMeasurementData data;
+    data.L = l;
+    data.a = a;
+    data.b = b;
+    return data;
+}
+
+// A CxF2 palette of the given Lab colours.
+QByteArray cxf2(const QList<PatchMeasurementData>& colours)
+{
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<CXF xmlns=\"http://colorexchangeformat.com/CxF2\" Version=\"2.0\">\n"
+                          "<Palette Name=\"Spots\"><ColorSet Name=\"Set\">\n";
+    for (const PatchMeasurementData& colour : colours) {
+        document += "<Color><ColorValues><ColorCIELab><L>" + QByteArray::number(colour.L) + "</L><A>" +
+                    QByteArray::number(colour.a) + "</A><B>" + QByteArray::number(colour.b) +
+                    "</B></ColorCIELab></ColorValues></Color>\n";
+    }
+    return document + "</ColorSet></Palette></CXF>\n";
+}
+
+QList<double> lightness(const QList<PatchInfo>& patches)
+{
+    QList<double> values;
+    for (const PatchInfo& patch : patches)
+        values << patch.measuredColor.L;
+    return values;
+}
+
+// Separators as -1 (white) and -2 (black), colours as their L*.
+QList<double> layout(const QList<PatchInfo>& patches)
+{
+    QList<double> values;
+    for (const PatchInfo& patch : patches) {
+        if (patch.measuredColor.L == -1.0)
+            values << (patch.color == QColor(255, 255, 255) ? -1.0 : -2.0);
+        else
+            values << patch.measuredColor.L;
+    }
+    return values;
+}
+
+} // namespace
+
+class tst_PrintSetupPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pageInThePrinterTree();
+    void namesBecomeCleanFileNames();
+    void rgbAndCmykFirstCharts();
+    void clearDataOnlyWhenEnteredForward();
+    void droppedSpotColours();
+    void dropWithoutProfileIsRefused();
+    void gamutCheckOnAnotherProfile();
+    void spotChartLayoutByColumn();
+    void pictureColoursLayoutByLightness();
+    void pictureConversionFailureKeepsThePage();
+    void optimiseNextRules();
+
+private:
+    PrintSetupPageModel* makeModel();
+    PrintSetupPageView* makeView(PrintSetupPageModel* model);
+
+    QTemporaryDir mHome;
+    std::unique_ptr<PrinterBranchData> mData;
+    std::unique_ptr<WizardTestDriver> mWizard;
+    StubTransform mTransform;
+    StubCharts mCharts;
+    StubPrinterList mPrinters;
+    QList<QObject*> mOwned;
+};
+
+void tst_PrintSetupPage::initTestCase()
+{
+    // No print system answers here: the lab's printer is the only one.
+    qputenv("CUPS_SERVER", QFile::encodeName(mHome.filePath(QStringLiteral("no-cups.sock"))));
+}
+
+void tst_PrintSetupPage::init()
+{
+    mData = std::make_unique<PrinterBranchData>();
+    mWizard = std::make_unique<WizardTestDriver>();
+    mTransform = StubTransform();
+    mCharts = StubCharts();
+    mPrinters.printers = {PrinterInfo(QStringLiteral("Office"), PRINTER_CMYK, true),
+                          PrinterInfo(QStringLiteral("Photo"), PRINTER_RGB, false)};
+}
+
+void tst_PrintSetupPage::cleanup()
+{
+    qDeleteAll(mOwned);
+    mOwned.clear();
+    mWizard.reset();
+    mData.reset();
+}
+
+PrintSetupPageModel* tst_PrintSetupPage::makeModel()
+{
+    auto* model = new PrintSetupPageModel(*mData, &mPrinters, &mTransform, &mCharts, &mCharts,
+                                          Utilities::getInstance(), nullptr, nullptr, nullptr);
+    mOwned.prepend(model);
+    return model;
+}
+
+PrintSetupPageView* tst_PrintSetupPage::makeView(PrintSetupPageModel* model)
+{
+    auto* base = new BaseWizardPageModel(*mData);
+    auto* view = new PrintSetupPageView(base, model, mWizard->areas());
+    mOwned.prepend(base);
+    mOwned.prepend(view);
+    return view;
+}
+
+// The page where the user meets it: the printer tree of the program's builder, in the main window, with the
+// lab's printer found by the printer search.
+void tst_PrintSetupPage::pageInThePrinterTree()
+{
+    VirtualLab lab;
+    const QString labPrinter = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    // The print system's queues come first, from a CUPS server of the test's own where cupsd can run.
+    PrivateCupsServer server;
+    const bool withCups = server.start();
+    std::unique_ptr<CupsServerEnvironment> environment;
+    if (withCups)
+        environment = std::make_unique<CupsServerEnvironment>(server.socketPath());
+    else
+        qWarning("cupsd cannot run here (%s): only the lab's printer is listed", qPrintable(server.error()));
+    WizardLauncherFactory builder(mWizard->areas(), nullptr);
+    mData->selected = true;
+    auto* tree = dynamic_cast<WizardPageLauncher*>(builder.buildPrinterBranchLaunchers(*mData));
+    QVERIFY(tree);
+    mWizard->start(tree, *mData, PrinterBranch);
+    auto* view = qobject_cast<PrintSetupPageView*>(mWizard->pageOnScreen());
+    QVERIFY(view);
+    const Ui_PrintSetupPage& ui = view->form();
+    QCOMPARE(ui.lblPageTitle->text(), QStringLiteral("Begin Printer Profiling"));
+    QCOMPARE(view->helpPage(), QStringLiteral("Begin_Printer_Photo.htm"));
+
+    // The search ends with the lab's printer; the combo still shows its placeholder.
+    QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 20000);
+    QVERIFY(!ui.searchForPrinters->isVisible());
+    QVERIFY(ui.cbPrinterNames->findText(labPrinter) > 0);
+    if (withCups) {
+        for (const char* queue : {"Proof_CMYK", "Photo_RGB", "Raw_Queue"})
+            QVERIFY2(ui.cbPrinterNames->findText(QLatin1String(queue)) > 0, queue);
+        QVERIFY(ui.cbPrinterNames->findText(QStringLiteral("Proof_CMYK")) <
+                ui.cbPrinterNames->findText(labPrinter));
+    }
+    QCOMPARE(ui.cbPrinterNames->currentIndex(), 0);
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+
+    // A paper name alone does not allow Next; a printer and a paper do.
+    QTest::keyClicks(ui.txtPaperName, QStringLiteral("Gloss"));
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    const int index = ui.cbPrinterNames->findText(labPrinter);
+    ui.cbPrinterNames->setCurrentIndex(index);
+    emit ui.cbPrinterNames->activated(index);
+    QVERIFY(view->stepFooter()->nextButton()->isEnabled());
+    QCOMPARE(mData->deviceName, labPrinter);
+    QCOMPARE(mData->printerType, PRINTER_CMYK);
+    QCOMPARE(mData->paperType, QStringLiteral("Gloss"));
+    QVERIFY(mData->profileFileName.endsWith(QStringLiteral("_Gloss.icc")));
+    QCOMPARE(mData->profilePath, ProfileFileUtility::getProfileBasePath() + mData->profileFileName);
+    QVERIFY(!mData->firstChartPatches.isEmpty());
+    QCOMPARE(mData->referencePatches.size(), mData->firstChartPatches.size());
+
+    // Choosing the placeholder again, or emptying the paper, takes Next away.
+    ui.cbPrinterNames->setCurrentIndex(0);
+    emit ui.cbPrinterNames->activated(0);
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    ui.cbPrinterNames->setCurrentIndex(index);
+    emit ui.cbPrinterNames->activated(index);
+    ui.txtPaperName->clear();
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    QTest::keyClicks(ui.txtPaperName, QStringLiteral("Matte"));
+    QVERIFY(mData->profileFileName.endsWith(QStringLiteral("_Matte.icc")));
+
+    // Next completes the page: the branch has no further page yet and ends.
+    QVERIFY(mWizard->next());
+    QTRY_COMPARE(mWizard->branchCompletions(), 1);
+}
+
+// Printer, paper and profile names become file names only cleaned, inside the profile folder.
+void tst_PrintSetupPage::namesBecomeCleanFileNames()
+{
+    PrintSetupPageModel* model = makeModel();
+    model->setPrinter(QStringLiteral("../../evil"));
+    model->setPaperType(QStringLiteral("a/b\\c\n"));
+    QVERIFY(!mData->profileFileName.contains(QLatin1Char('/')));
+    QVERIFY(!mData->profileFileName.contains(QLatin1Char('\n')));
+    QVERIFY(mData->profileFileName.endsWith(QStringLiteral(".icc")));
+    QCOMPARE(QFileInfo(mData->profilePath).absolutePath() + QLatin1Char('/'),
+             QFileInfo(ProfileFileUtility::getProfileBasePath()).absolutePath() + QLatin1Char('/'));
+    model->setProfileName(QStringLiteral("../../../tmp/planted.icc"));
+    QCOMPARE(mData->profileFileName, QStringLiteral("planted.icc"));
+    QCOMPARE(mData->profilePath, ProfileFileUtility::getProfileBasePath() + QStringLiteral("planted.icc"));
+    // An Office printer and Gloss paper.
+    model->setPrinter(QStringLiteral("Office"));
+    model->setPaperType(QStringLiteral("Gloss"));
+    QCOMPARE(mData->profileFileName, QStringLiteral("Office_Gloss.icc"));
+    // Another printer does not rename the profile until the paper changes.
+    model->setPrinter(QStringLiteral("Photo"));
+    QCOMPARE(mData->profileFileName, QStringLiteral("Office_Gloss.icc"));
+}
+
+void tst_PrintSetupPage::rgbAndCmykFirstCharts()
+{
+    PrintSetupPageModel* model = makeModel();
+    QSignalSpy lists(model, &PrintSetupPageModel::sgPrinterList);
+    model->onFoundPrinters();
+    QCOMPARE(lists.size(), 1);
+    // The first printer is preselected in the branch data.
+    QCOMPARE(mData->deviceName, QStringLiteral("Office"));
+    model->setPrinter(QStringLiteral("Photo"));
+    QCOMPARE(mData->printerType, PRINTER_RGB);
+    model->setPrinter(QStringLiteral("Unknown"));
+    QCOMPARE(mData->printerType, PRINTER_NONE);
+    // Office (CMYK) twice, Photo (RGB) twice, none (CMYK chart) twice.
+    QCOMPARE(mCharts.askedCmyk, (QList<bool>{true, true, false, false, true, true}));
+    QCOMPARE(mData->firstChartPatches.size(), 3);
+}
+
+void tst_PrintSetupPage::clearDataOnlyWhenEnteredForward()
+{
+    PrintSetupPageModel* model = makeModel();
+    QSignalSpy clears(model, &PrintSetupPageModel::sgClearData);
+    QSignalSpy lists(model, &PrintSetupPageModel::sgPrinterList);
+    // Before the search ends the view sees the searching entry alone.
+    QVERIFY(model->shouldShowPage(PageNext));
+    model->onPageShown(PageNext);
+    QCOMPARE(clears.size(), 1);
+    QCOMPARE(lists.size(), 1);
+    const auto searching = lists.first().first().value<QList<PrinterInfo*>>();
+    QCOMPARE(searching.size(), 1);
+    QCOMPARE(int(searching.first()->type), 3);
+    QVERIFY(model->shouldShowPage(PagePrevious));
+    model->onPageShown(PagePrevious);
+    QCOMPARE(clears.size(), 1);
+    QCOMPARE(lists.size(), 2);
+}
+
+void tst_PrintSetupPage::droppedSpotColours()
+{
+    PrintSetupPageModel* model = makeModel();
+    PrintSetupPageView* view = makeView(model);
+    mData->profilePath = QStringLiteral("/profiles/existing.icc");
+    QSignalSpy changes(model, &PrintSetupPageModel::sgColorsChanged);
+
+    QMimeData first;
+    first.setData(QStringLiteral("application/cxf"), cxf2({lab(10), lab(20)}));
+    emit view->palette()->sgDropReceived(&first);
+    QCOMPARE(lightness(mData->spotColors), (QList<double>{10, 20}));
+    QCOMPARE(view->palette()->getColors().size(), 2);
+
+    // Seven new colours with two stored: the first three are kept; one beyond the gamut is flagged.
+    QMimeData second;
+    second.setData(QStringLiteral("application/cxf"),
+                   cxf2({lab(95), lab(40), lab(50), lab(60), lab(70), lab(80), lab(85)}));
+    emit view->palette()->sgDropReceived(&second);
+    QCOMPARE(lightness(mData->spotColors), (QList<double>{10, 20, 95, 40, 50}));
+    QVERIFY(mData->spotColors.at(2).outOfGamut);
+    QVERIFY(!mData->spotColors.at(3).outOfGamut);
+    QVERIFY(!view->form().gamutWarning->isHidden());
+    QVERIFY(view->form().lblHint->isHidden());
+
+    // A colour equal to a stored one adds nothing but still tells the view.
+    const int before = int(changes.size());
+    QMimeData again;
+    again.setData(QStringLiteral("application/cxf"), cxf2({lab(10)}));
+    emit view->palette()->sgDropReceived(&again);
+    QCOMPARE(changes.size(), before + 1);
+    QCOMPARE(mData->spotColors.size(), 5);
+
+    // Selecting a colour allows its removal; the flagged one removed, the warning goes.
+    QVERIFY(!view->form().btnRemoveSpot->isEnabled());
+    emit view->palette()->sgSelectionChanged(2);
+    QVERIFY(view->form().btnRemoveSpot->isEnabled());
+    view->form().btnRemoveSpot->click();
+    QCOMPARE(lightness(mData->spotColors), (QList<double>{10, 20, 40, 50}));
+    QVERIFY(view->form().gamutWarning->isHidden());
+    // Malformed data adds nothing.
+    QMimeData broken;
+    broken.setData(QStringLiteral("application/cxf"), "<CXF><Palette>");
+    emit view->palette()->sgDropReceived(&broken);
+    QCOMPARE(mData->spotColors.size(), 4);
+}
+
+void tst_PrintSetupPage::dropWithoutProfileIsRefused()
+{
+    PrintSetupPageModel* model = makeModel();
+    QString text;
+    QPointer<QTimer> watcher = answerNextModal([&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box) {
+            text = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    QMimeData drop;
+    drop.setData(QStringLiteral("application/cxf"), cxf2({lab(10)}));
+    model->onDropReceived(drop, 0);
+    QCOMPARE(text, QStringLiteral("You must first choose a printer profile before selecting the spot colors "
+                                  "you wish to optimize."));
+    QVERIFY(mData->spotColors.isEmpty());
+    delete watcher;
+}
+
+void tst_PrintSetupPage::gamutCheckOnAnotherProfile()
+{
+    PrintSetupPageModel* model = makeModel();
+    PatchInfo inside(Qt::gray);
+    inside.setMeasuredColor(lab(50));
+    PatchInfo outside(Qt::gray);
+    outside.setMeasuredColor(lab(95));
+    mData->spotColors = {inside, outside};
+    QSignalSpy changes(model, &PrintSetupPageModel::sgColorsChanged);
+    model->setProfileName(QStringLiteral("other.icc"));
+    QCOMPARE(mTransform.gamutChecks, 2);
+    QVERIFY(!mData->spotColors.at(0).outOfGamut);
+    QVERIFY(mData->spotColors.at(1).outOfGamut);
+    QCOMPARE(changes.size(), 1);
+}
+
+// Spot colours of L* 30, 70, 20: white, 30, white, 70, white, 20 (the column follows its first colour).
+void tst_PrintSetupPage::spotChartLayoutByColumn()
+{
+    PrintSetupPageModel* model = makeModel();
+    QSignalSpy completed(model, &PrintSetupPageModel::sgPageCompleted);
+    QSignalSpy stays(model, &PrintSetupPageModel::sgShowWizardPage);
+    model->setSpotMode(true);
+    mData->profilePath = QStringLiteral("/profiles/existing.icc");
+    mData->secondChartPatches = {PatchInfo(Qt::red)};
+    // No printer type: the page stays without a message.
+    model->onNextPageClicked();
+    QCOMPARE(stays.size(), 1);
+    QVERIFY(mData->secondChartPatches.isEmpty());
+
+    mData->printerType = PRINTER_CMYK;
+    mCharts.spotPatches = {PatchInfo(QColor::fromCmyk(0, 0, 0, 30)), PatchInfo(QColor::fromCmyk(0, 0, 0, 70)),
+                           PatchInfo(QColor::fromCmyk(0, 0, 0, 20))};
+    model->onNextPageClicked();
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(layout(mData->secondChartPatches), (QList<double>{-1, 30, -1, 70, -1, 20}));
+    // In spot mode the first chart is what the existing profile holds.
+    QCOMPARE(mData->firstChartPatches.size(), 1);
+
+    // A column that starts light reads colour, black, colour, black.
+    mCharts.spotPatches = {PatchInfo(QColor::fromCmyk(0, 0, 0, 70)),
+                           PatchInfo(QColor::fromCmyk(0, 0, 0, 20))};
+    model->onNextPageClicked();
+    QCOMPARE(layout(mData->secondChartPatches), (QList<double>{70, -2, 20, -2}));
+}
+
+// The picture's colours, light first: 70, black, white, 30, white, 20; L* exactly 40 gets a white separator.
+void tst_PrintSetupPage::pictureColoursLayoutByLightness()
+{
+    PrintSetupPageModel* model = makeModel();
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("picture.jpg"));
+    QImage image(440, 330, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    QVERIFY(image.save(picture, "JPG"));
+    QSignalSpy thumbnails(model, &PrintSetupPageModel::sgShowThumbnailImage);
+    QVERIFY(model->makeThumbnail(picture));
+    QCOMPARE(thumbnails.size(), 1);
+    QCOMPARE(thumbnails.first().first().value<QPixmap>().height(), PrintSetupPageModel::THUMBNAIL_SIZE);
+    // The thumbnail lies in the user's private temporary folder, not in the shared one.
+    QCOMPARE(model->pictureFile(), PrivateTempFolder::filePath(QStringLiteral("image_temp.tif")));
+    QVERIFY(QFile::exists(model->pictureFile()));
+
+    model->setSpotMode(true);
+    mData->printerType = PRINTER_CMYK;
+    mData->profilePath = QStringLiteral("/profiles/existing.icc");
+    mCharts.pictureColours = {lab(30), lab(70), lab(20), lab(40)};
+    QSignalSpy completed(model, &PrintSetupPageModel::sgPageCompleted);
+    model->onNextPageClicked();
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(mCharts.extractedFrom, model->pictureFile());
+    QCOMPARE(mCharts.extractCount, 25);
+    QCOMPARE(layout(mData->secondChartPatches), (QList<double>{70, -2, -1, 40, -1, 30, -1, 20}));
+    QCOMPARE(mData->spotColors.size(), 4);
+}
+
+void tst_PrintSetupPage::pictureConversionFailureKeepsThePage()
+{
+    // A model whose messages are counted instead of shown.
+    class QuietModel : public PrintSetupPageModel
+    {
+    public:
+        using PrintSetupPageModel::PrintSetupPageModel;
+        QStringList messages;
+
+    protected:
+        void showErrorMessage(const QString& text) override { messages << text; }
+    };
+    auto* model = new QuietModel(*mData, &mPrinters, &mTransform, &mCharts, &mCharts,
+                                 Utilities::getInstance(), nullptr, nullptr, nullptr);
+    mOwned.prepend(model);
+    QVERIFY(!model->makeThumbnail(QStringLiteral("/no/such/picture.jpg")));
+    QCOMPARE(model->messages, QStringList{QStringLiteral("Error opening the image selected.")});
+
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("picture.jpg"));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture, "JPG"));
+    QVERIFY(model->makeThumbnail(picture));
+    model->setSpotMode(true);
+    mData->printerType = PRINTER_CMYK;
+    mCharts.pictureColours = {lab(30), lab(70)};
+    mTransform.failConversion = true;
+    QSignalSpy stays(model, &PrintSetupPageModel::sgShowWizardPage);
+    QSignalSpy completed(model, &PrintSetupPageModel::sgPageCompleted);
+    model->onNextPageClicked();
+    QCOMPARE(stays.size(), 1);
+    QCOMPARE(completed.size(), 0);
+    QCOMPARE(model->messages.last(),
+             QStringLiteral("Error has ocurred converting lab values to device profile values"));
+}
+
+// Optimising: Next needs a chosen profile and a picture (this edition takes colours from a picture).
+void tst_PrintSetupPage::optimiseNextRules()
+{
+    PrintSetupPageModel* model = makeModel();
+    PrintSetupPageView* view = makeView(model);
+    view->showPage(PageNext);
+    const Ui_PrintSetupPage& ui = view->form();
+    QSignalSpy renumber(model, &PrintSetupPageModel::sgRecalculatePageNumbers);
+    ui.cbPrinterProfileNames->addItem(QStringLiteral("existing.icc"));
+    ui.rbOptimizeExisting->click();
+    QVERIFY(mData->spotMode);
+    QCOMPARE(renumber.size(), 1);
+    QVERIFY(ui.imageWidget->isVisibleTo(view));
+    QVERIFY(!ui.printerProfileWidget->isVisibleTo(view));
+    QVERIFY(!ui.btnLoadImage->isEnabled());
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    ui.cbPrinterProfileNames->setCurrentIndex(1);
+    emit ui.cbPrinterProfileNames->activated(1);
+    QVERIFY(ui.btnLoadImage->isEnabled());
+    QCOMPARE(mData->profileFileName, QStringLiteral("existing.icc"));
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    emit model->sgShowThumbnailImage(QPixmap(10, 10));
+    QVERIFY(view->stepFooter()->nextButton()->isEnabled());
+
+    // Back to a new profile: the printer shown in the combo goes to the model again.
+    model->onFoundPrinters();
+    ui.cbPrinterNames->setCurrentIndex(2);
+    ui.rbCreateNewProfile->click();
+    QVERIFY(!mData->spotMode);
+    QCOMPARE(mData->deviceName, QStringLiteral("Photo"));
+    QVERIFY(!ui.imageWidget->isVisibleTo(view));
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+}
+
+QTEST_MAIN(tst_PrintSetupPage)
+#include "tst_PrintSetupPage.moc"

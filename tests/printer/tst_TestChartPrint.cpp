@@ -1,0 +1,208 @@
+#include "ChartLayout.h"
+#include "CupsPrintQueue.h"
+#include "LabPrinterSource.h"
+#include "PrintPatchesUtility.h"
+#include "PrivateCupsServer.h"
+#include "PrivateTempFolder.h"
+#include "TestChartPrint.h"
+#include "TiffConverter.h"
+#include "VirtualLab.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<PatchInfo> cmykPatches(int count)
+{
+    QList<PatchInfo> patches;
+    for (int i = 0; i < count; ++i)
+        patches << PatchInfo(
+            QColor::fromCmyk((i * 5) % 256, (i * 37) % 256, (255 - i * 3) % 256, (i * 11) % 256));
+    return patches;
+}
+
+} // namespace
+
+// The print path on a real print system: a CUPS server of the test's own with a PostScript queue, a raw
+// queue and a raster queue; and the virtual lab's printer.
+class tst_TestChartPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cmykChartOnPostScriptQueue();
+    void chartsOnOtherQueuesArriveAsPdf_data();
+    void chartsOnOtherQueuesArriveAsPdf();
+    void queueTakingNeitherIsAFailure();
+    void refusedArguments();
+    void labPrinterReceivesTheRaster_data();
+    void labPrinterReceivesTheRaster();
+
+private:
+    QString writeChart(PrinterType type, int patches);
+    // Waits for the next job's document in the server's spool and returns its content.
+    QByteArray nextJobDocument();
+
+    std::unique_ptr<PrivateCupsServer> mServer;
+    std::unique_ptr<CupsServerEnvironment> mEnvironment;
+    QTemporaryDir mFolder;
+    int mJobs = 0;
+};
+
+void tst_TestChartPrint::initTestCase()
+{
+    mServer = std::make_unique<PrivateCupsServer>();
+    if (!mServer->start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(mServer->error())));
+    mEnvironment = std::make_unique<CupsServerEnvironment>(mServer->socketPath());
+    QVERIFY(mFolder.isValid());
+}
+
+void tst_TestChartPrint::cleanupTestCase()
+{
+    mEnvironment.reset();
+    mServer.reset();
+}
+
+QString tst_TestChartPrint::writeChart(PrinterType type, int patches)
+{
+    const QList<ChartRaster> pages = PrintPatchesUtility::renderChart(
+        cmykPatches(patches), type, QSizeF(595, 842), QStringLiteral("test chart"), false);
+    const QString path = mFolder.filePath(QStringLiteral("chart-%1.tif").arg(int(type)));
+    return !pages.isEmpty() && TiffConverter::saveImageFromCGImage(pages.first(), 3, path) ? path : QString();
+}
+
+QByteArray tst_TestChartPrint::nextJobDocument()
+{
+    ++mJobs;
+    const QString document =
+        QDir(mServer->spoolFolder()).filePath(QStringLiteral("d%1-001").arg(mJobs, 5, 10, QLatin1Char('0')));
+    QFile file(document);
+    // The server has written the whole document when it answered the job's last request.
+    if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 20000))
+        return QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A CMYK chart on a PostScript printer: one job holding the PostScript document with the CMYK image.
+void tst_TestChartPrint::cmykChartOnPostScriptQueue()
+{
+    const QString chart = writeChart(PRINTER_CMYK, 50);
+    QVERIFY(!chart.isEmpty());
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::Printed));
+    const QByteArray document = nextJobDocument();
+    QVERIFY2(document.startsWith("%!PS-Adobe-3.0\n"), document.left(40).constData());
+    QVERIFY(!document.startsWith("%!PS-Adobe-3.0 EPSF"));
+    QVERIFY(document.contains("/DeviceCMYK setcolorspace\n"));
+    QVERIFY(document.contains("  /Width 1785\n"));
+    QVERIFY(document.contains("%%Pages: 1\n%%EOF\n"));
+    // The PostScript temporary file is gone from the private folder.
+    QCOMPARE(QDir(PrivateTempFolder::path()).entryList({QStringLiteral("chart-*")}, QDir::Files).size(), 0);
+}
+
+void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("CMYK chart on a raw queue") << int(PRINTER_CMYK);
+    QTest::newRow("RGB chart on a raw queue") << int(PRINTER_RGB);
+}
+
+// A queue that is no PostScript printer gets the chart drawn through QPrinter as PDF.
+void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf()
+{
+    QFETCH(int, type);
+    const QString chart = writeChart(PrinterType(type), 20);
+    QVERIFY(!chart.isEmpty());
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, type == PRINTER_RGB ? TestChartRgb : TestChartCmyk, PaperPortrait,
+                         QStringLiteral("Raw_Queue")),
+             int(TestChartPrint::Printed));
+    const QByteArray document = nextJobDocument();
+    QVERIFY2(document.startsWith("%PDF-"), document.left(20).constData());
+    QVERIFY(document.contains("/Image"));
+}
+
+// A queue that takes neither PostScript nor PDF: nothing is printed, and that is reported, not success.
+void tst_TestChartPrint::queueTakingNeitherIsAFailure()
+{
+    const QStringList formats = CupsPrintQueue::acceptedFormats(QStringLiteral("Photo_RGB"));
+    QVERIFY(!formats.isEmpty());
+    QVERIFY(!formats.contains(QStringLiteral("application/pdf")));
+    const QString chart = writeChart(PRINTER_CMYK, 10);
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("Photo_RGB")),
+             int(TestChartPrint::NoAcceptedFormat));
+    // An unknown printer takes nothing either.
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("No_Such_Queue")),
+             int(TestChartPrint::NoAcceptedFormat));
+}
+
+void tst_TestChartPrint::refusedArguments()
+{
+    TestChartPrint print;
+    QCOMPARE(print.print({}, TestChartCmyk, PaperPortrait, QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::NoImages));
+    QCOMPARE(print.print({QStringLiteral("x.tif")}, TestChartColorSpace(2), PaperPortrait,
+                         QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::UnsupportedColorSpace));
+}
+
+void tst_TestChartPrint::labPrinterReceivesTheRaster_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("count");
+    QTest::newRow("CMYK, 37 patches") << int(PRINTER_CMYK) << 37;
+    QTest::newRow("CMYK, 60 patches on two pages") << int(PRINTER_CMYK) << 60;
+    QTest::newRow("RGB, 50 patches") << int(PRINTER_RGB) << 50;
+}
+
+// The lab's printer receives the rendered raster: the chart it keeps holds every patch's device colour.
+void tst_TestChartPrint::labPrinterReceivesTheRaster()
+{
+    QFETCH(int, type);
+    QFETCH(int, count);
+    VirtualLab lab;
+    const QString name = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    QVERIFY(TestChartPrint::isLabPrinter(name));
+    QList<PatchInfo> patches = cmykPatches(count);
+    if (type == PRINTER_RGB) {
+        for (int i = 0; i < count; ++i)
+            patches[i].color = QColor((i * 3) % 256, (i * 7) % 256, (i * 13) % 256);
+    }
+    const int before = lab.printer().chartCount();
+    PrintPatchesUtility utility(nullptr);
+    QVERIFY(utility.printPatchTargetColors(patches, 10, name.toUtf8(), PrinterType(type),
+                                           QStringLiteral("slug"), false));
+    QCOMPARE(lab.printer().chartCount(), before + 1);
+    const VirtualPrinter::Chart chart = lab.printer().chart(lab.currentChart());
+    QCOMPARE(chart.patches.size(), count);
+    QCOMPARE(chart.patchesPerColumn, 10);
+    for (int i = 0; i < count; ++i) {
+        const QColor& expected = patches.at(i).color;
+        const QColor& got = chart.patches.at(i);
+        if (type == PRINTER_RGB) {
+            QCOMPARE(got.rgb(), expected.rgb());
+        } else {
+            QCOMPARE(got.spec(), QColor::Cmyk);
+            QCOMPARE(got.cyan(), expected.cyan());
+            QCOMPARE(got.magenta(), expected.magenta());
+            QCOMPARE(got.yellow(), expected.yellow());
+            QCOMPARE(got.black(), expected.black());
+        }
+    }
+    // The chart files are deleted after printing.
+    QVERIFY(!QFile::exists(PrivateTempFolder::filePath(PrintPatchesUtility::CHART_FILE_NAME)));
+    QVERIFY(!QFile::exists(QDir::temp().filePath(PrintPatchesUtility::CHART_FILE_NAME)));
+}
+
+QTEST_MAIN(tst_TestChartPrint)
+#include "tst_TestChartPrint.moc"
