@@ -204,7 +204,9 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
     QVERIFY(mWizard->next());
     WizardTestDriver::settle();
     QCOMPARE(page(), ComparisonPage);
-    QVERIFY(mWizard->finish());
+    // The photo-menu tree's last page is the printer branch's: a display run ends with Next.
+    QCOMPARE(mWizard->nextText(), QStringLiteral("Next"));
+    QVERIFY(mWizard->next());
     WizardTestDriver::settle();
     QCOMPARE(completed, 1);
     QCOMPARE(page(), PhotoMenuPage);

@@ -46,7 +46,7 @@ void tst_DisplaySelectionSingleDisplay::pageIsPassedOverWithTheDisplayChosen()
     QCOMPARE(WizardTestDriver::nameOf(page.driver.pageOnScreen()), QStringLiteral("SettingsStandIn"));
     QVERIFY(!page.view->isVisible());
     QCOMPARE(page.branch.monitors.size(), 1);
-    QCOMPARE(page.branch.deviceName, QStringLiteral("LabDisplay\tOne"));
+    QCOMPARE(page.branch.deviceName, QStringLiteral("LabDisplayOne"));
     QCOMPARE(page.branch.monitorIndex(), 0);
     QCOMPARE(page.branch.getActiveMonitorInfo(), page.branch.monitors.first());
     QCOMPARE(page.branch.monitorType, MonitorType(runType));

@@ -8,6 +8,7 @@
 #include "DeviceDialPosition.h"
 #include "DisplayBranchData.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayMeasurePatchesView.h"
 #include "DisplayProfileManager.h"
 #include "DisplayUtility.h"
 #include "EditionUtilities.h"
@@ -47,7 +48,18 @@ const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
 const QString PrinterSetupPage = QStringLiteral("PrintSetupPageView");
 
-// The display pages of this edition's tree that exist, in walk order.
+// The measuring page's full-screen patch window, while it is up.
+DisplayMeasurePatchesView* measuringWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* patches = qobject_cast<DisplayMeasurePatchesView*>(window); patches && patches->isVisible())
+            return patches;
+    }
+    return nullptr;
+}
+
+// The display pages up to the measuring, in walk order.
 const QStringList DisplayWalk{SelectionPage, SettingsPage, CalibrationPage, PlacementPage};
 // Back again: a calibrated instrument at the measure position passes over its calibration page.
 const QStringList DisplayWalkBack{PlacementPage, SettingsPage, SelectionPage};
@@ -404,16 +416,30 @@ void tst_TreeWalks::usersOwnProfileComesBackAfterRunsHomeAndQuit()
         WizardTestDriver::settle();
     };
 
-    // A run to its end: the placement page makes the display linear, Finish ends the branch and the
-    // photo menu comes back in a new tree.
+    // Next on the placement page makes the display linear and starts the measuring; Cancel there brings the
+    // placement page back, still on the linear display.
+    const auto measureAndCancel = [this, &activeName, &linearName] {
+        QVERIFY(mWizard->next());
+        DisplayMeasurePatchesView* patches = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((patches = measuringWindow()) && patches->cancelButtonWidget()->isEnabled(),
+                                 30000);
+        QCOMPARE(activeName(), linearName);
+        patches->cancelButtonWidget()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(page(), PlacementPage, 30000);
+        QCOMPARE(activeName(), linearName);
+    };
+
+    // A run that ends without a new profile: Home after the measuring was cancelled; the photo menu comes
+    // back in a new tree and the display with the user's own profile.
     mRestart = true;
     startPhotoMenu();
     chooseDisplay();
     walkDisplayPages();
     QCOMPARE(activeName(), ownName);
-    QVERIFY(mWizard->finish());
+    measureAndCancel();
+    QVERIFY(mWizard->home());
+    QVERIFY(mWizard->confirmHome());
     QCOMPARE(page(), PhotoMenuPage);
-    QCOMPARE(mCompleted, 1);
     QCOMPARE(activeName(), ownName);
     QCOMPARE(display.getCurrentProfilePath(0), ownInstalled);
 
@@ -429,9 +455,7 @@ void tst_TreeWalks::usersOwnProfileComesBackAfterRunsHomeAndQuit()
     chooseDisplay();
     walkDisplayPages(false);
     mRestart = false;
-    QVERIFY(mWizard->finish());
-    QCOMPARE(mCompleted, 2);
-    QCOMPARE(activeName(), linearName);
+    measureAndCancel();
     QCOMPARE(QFileInfo(mDisplay->originalProfilePath).fileName(), ownName);
 
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
