@@ -24,6 +24,7 @@
 #include "WizardTestDriver.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +132,10 @@ void renderPatchWindow(const std::function<bool(const QImage&, const QString&)>&
     emit model.sgStatusMessage(
         QCoreApplication::translate("DisplayMeasurePatchesModel", "Approximately %1 minutes remaining...")
             .arg(5));
+    // The status line takes its width from the text once the layout has run.
+    QCoreApplication::sendPostedEvents();
+    if (view.layout())
+        view.layout()->activate();
     save(view.grab().toImage(), QStringLiteral("DisplayMeasurePatchesPage"));
     view.hide();
 }
