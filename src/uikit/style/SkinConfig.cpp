@@ -1,11 +1,5 @@
 #include "SkinConfig.h"
 
-#include "LogFileNames.h"
-#include "Logger.h"
-#include "RegularFile.h"
-
-#include <QBuffer>
-
 #include <QByteArray>
 #include <QIODevice>
 #include <QStringList>
@@ -47,20 +41,6 @@ int numberOf(const QString& token)
 } // namespace
 
 SkinConfig::SkinConfig() = default;
-
-bool SkinConfig::readFile(const QString& path)
-{
-    const RegularFile::Result file = RegularFile::read(path, MaxFileSize);
-    if (!file.refusal.isEmpty())
-        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))->message(file.refusal);
-    if (!file.ok())
-        return false;
-    QBuffer buffer;
-    buffer.setData(file.data);
-    buffer.open(QIODevice::ReadOnly);
-    read(buffer);
-    return true;
-}
 
 void SkinConfig::read(QIODevice& device)
 {
