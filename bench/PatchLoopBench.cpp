@@ -30,6 +30,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -53,9 +55,23 @@ QTextStream& out()
     return stream;
 }
 
+// Waits in a running event loop, as the program does: QTest::qWaitFor sleeps 10 ms between its checks,
+// which would be counted as the loop's own cost.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &condition] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return condition();
 }
 
 std::unique_ptr<VirtualLab> makeLab()
@@ -196,8 +212,9 @@ int runMode()
 
 int main(int argc, char** argv)
 {
+    // Offscreen on a screen as large as a desktop's: the settings page refuses one below 1024 x 768.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" BENCH_SCREEN_CONFIG);
     // A home of its own: the bench's settings, logs and profile never touch the user's.
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
