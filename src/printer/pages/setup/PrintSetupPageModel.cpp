@@ -1,6 +1,7 @@
 #include "PrintSetupPageModel.h"
 
 #include "CXF2Parser.h"
+#include "Exception.h"
 #include "IBrondoSettings.h"
 #include "IColorTransform.h"
 #include "IMeasurementLogger.h"
@@ -386,6 +387,10 @@ void PrintSetupPageModel::onDropReceived(const QMimeData& dropData, int monitorI
         const QByteArray bytes = dropData.data(CXF_MIME);
         try {
             colours = parser.extractLabValue(bytes.constData(), int(bytes.size()));
+        } catch (Exception* error) {
+            // The parser throws what it allocated.
+            delete error;
+            colours.clear();
         } catch (...) {
             colours.clear();
         }
@@ -395,6 +400,8 @@ void PrintSetupPageModel::onDropReceived(const QMimeData& dropData, int monitorI
                 continue;
             try {
                 colours << parser.extractLabValue(url.toLocalFile());
+            } catch (Exception* error) {
+                delete error;
             } catch (...) {
             }
         }
