@@ -287,7 +287,7 @@ void tst_DisplayMeasurePatchesPage::cancelSendsTheWizardBack()
     QCOMPARE(completed.count(), 1);
     // Nothing more was asked of the instrument, and the display left with a linear LUT.
     const int answered = int(sets.count());
-    QTest::qWait(200);
+    QVERIFY(!sets.wait(200));
     QCOMPARE(sets.count(), answered);
     QVERIFY(!mLoop->isRunning());
     QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));

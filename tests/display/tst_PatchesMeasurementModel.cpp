@@ -178,7 +178,8 @@ void tst_PatchesMeasurementModel::stopIsHonouredWhenTheMeasurementReturns()
     });
     QVERIFY(mLoop->measurePatches(patchesOf(someColours(10)), true));
     QTRY_COMPARE_WITH_TIMEOUT(done.count() + failed.count(), 1, 30000);
-    QTest::qWait(50);
+    // A second answer of either kind would be recorded while waiting for an error that must not come.
+    QVERIFY(!failed.wait(50));
     QCOMPARE(done.count(), succeeds ? 1 : 0);
     QCOMPARE(failed.count(), succeeds ? 0 : 1);
     QCOMPARE(shown.count(), stopAt);
@@ -224,7 +225,7 @@ void tst_PatchesMeasurementModel::instrumentFaultEndsTheRunOnce()
     });
     QVERIFY(mLoop->measurePatches(patchesOf(someColours(5)), true));
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
-    QTest::qWait(100);
+    QVERIFY(!failed.wait(100));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(done.count(), 0);
     QVERIFY(!mLoop->isRunning());

@@ -1,7 +1,6 @@
 #include "WizardViewWidget.h"
 
 #include "BaseLauncherView.h"
-#include "HeadingLabel.h"
 #include "HomeWarningView.h"
 #include "Utilities.h"
 #include "WizardStepPaneFooter.h"

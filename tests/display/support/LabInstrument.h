@@ -41,13 +41,11 @@ public:
         lab->setDial(2);
         if (!driver->startDeviceCalibration(DEVICE_TANDREL))
             return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (driver->getCalibrationStatus(DEVICE_TANDREL) != 1 && timer.elapsed() < 10000)
-            QTest::qWait(5);
+        const bool calibrated =
+            QTest::qWaitFor([this] { return driver->getCalibrationStatus(DEVICE_TANDREL) == 1; }, 10000);
         lab->setDial(1);
         driver->setDeviceToMeasureEmissivePatch(DEVICE_TANDREL);
-        return driver->getCalibrationStatus(DEVICE_TANDREL) == 1;
+        return calibrated && driver->getCalibrationStatus(DEVICE_TANDREL) == 1;
     }
 
     std::unique_ptr<VirtualLab> lab;

@@ -2,10 +2,10 @@
 
 #include "DisplayBranchData.h"
 #include "DisplayProfileUtil.h"
+#include "DisplayScratchFolder.h"
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
 #include "IUtilities.h"
-#include "PrivateTempFolder.h"
 #include "SolutionEnum.h"
 
 #include <QFile>
@@ -62,7 +62,7 @@ QString DisplayBeforeAndAfterPageModel::renderingPath(const QString& sourcePath)
 {
     // Written as PNG whatever the source: the rendering is read back as a picture, and Qt reads no TIFF here.
     Q_UNUSED(sourcePath);
-    return PrivateTempFolder::filePath(QStringLiteral("tranformed_image.png"));
+    return DisplayScratchFolder::filePath(QStringLiteral("tranformed_image.png"));
 }
 
 bool DisplayBeforeAndAfterPageModel::transformImage(QString imagePath)

@@ -2,6 +2,7 @@
 
 #include "DisplayBranchData.h"
 #include "DisplayPreset.h"
+#include "DisplayScratchFolder.h"
 #include "GammaMapper.h"
 #include "IBrondoSettings.h"
 #include "IDeviceProfileRecordManager.h"
@@ -14,7 +15,6 @@
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MonitorInfo.h"
-#include "PrivateTempFolder.h"
 #include "SolutionEnum.h"
 #include "WhitePointMapper.h"
 
@@ -261,7 +261,7 @@ void DisplaySavePageModel::rescueOriginalProfile(const QString& path)
     const QString original = profileManager->getOriginalProfileName();
     if (original.isEmpty() || samePathForm(original) != samePathForm(path) || !QFile::exists(original))
         return;
-    const QString copy = PrivateTempFolder::filePath(branchData.profileFileName);
+    const QString copy = DisplayScratchFolder::filePath(branchData.profileFileName);
     if (copy.isEmpty())
         return;
     if (QFile::exists(copy))

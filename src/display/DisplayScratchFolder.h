@@ -5,10 +5,10 @@
 // The user's own folder for the display branch's scratch files (the rescued copy of a display's
 // profile, the before-and-after preview): below the user's cache folder, readable by the user alone
 // (mode 0700), never a fixed name in the shared temporary folder.
-class PrivateTempFolder
+class DisplayScratchFolder
 {
 public:
-    PrivateTempFolder() = delete;
+    DisplayScratchFolder() = delete;
 
     // The folder, made when missing and its mode set to 0700; empty when it cannot be made so.
     static QString path();

@@ -1,11 +1,11 @@
-#include "PrivateTempFolder.h"
+#include "DisplayScratchFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString PrivateTempFolder::path()
+QString DisplayScratchFolder::path()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (base.isEmpty())
@@ -24,7 +24,7 @@ QString PrivateTempFolder::path()
     return folder;
 }
 
-QString PrivateTempFolder::filePath(const QString& fileName)
+QString DisplayScratchFolder::filePath(const QString& fileName)
 {
     const QString folder = path();
     if (folder.isEmpty())
