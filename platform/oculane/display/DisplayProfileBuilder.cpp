@@ -322,7 +322,9 @@ void buildLookupTables(BuiltProfile& profile)
                 unitToWord(calibratedLight(profile, c, value) / top[static_cast<std::size_t>(c)]);
         }
     }
-    constexpr int n = BuiltProfile::kForwardGrid;
+    profile.forwardGrid =
+        profile.model.hasCrosstalk() ? BuiltProfile::kFineForwardGrid : BuiltProfile::kForwardGrid;
+    const int n = profile.forwardGrid;
     profile.forwardTable.resize(static_cast<std::size_t>(n * n * n * 3));
     std::size_t forwardIndex = 0;
     for (int r = 0; r < n; ++r) {
