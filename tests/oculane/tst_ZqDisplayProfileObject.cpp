@@ -110,6 +110,8 @@ private slots:
     void refusesWhatItCannotUse();
     void savedProfileCharacterisesTheCalibratedDisplay_data();
     void savedProfileCharacterisesTheCalibratedDisplay();
+    void bleedingChannelsAreFollowed_data();
+    void bleedingChannelsAreFollowed();
     void videoLutsAndLuminanceFromTheFirstSet();
     void checkRoundCorrectsTheShadows();
     void checkRoundRefusesWhatItDidNotHandOut();
@@ -339,6 +341,94 @@ void tst_ZqDisplayProfileObject::savedProfileCharacterisesTheCalibratedDisplay()
     cmsDeleteTransform(transform);
     QVERIFY2(total / count < 0.3, qPrintable(QString::number(total / count)));
     QVERIFY2(worst < 1.0, qPrintable(QString::number(worst)));
+}
+
+void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed_data()
+{
+    QTest::addColumn<double>("bleed");
+    QTest::addColumn<bool>("lookupTables");
+    QTest::newRow("none") << 0.0 << false;
+    QTest::newRow("4 %") << 0.04 << true;
+    QTest::newRow("8 %") << 0.08 << true;
+}
+
+// Channels whose drive takes a share of the others' add light inside the cube, most in the dark colours:
+// the profile follows it there and the calibrated greys keep their gamma.
+void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed()
+{
+    QFETCH(double, bleed);
+    QFETCH(bool, lookupTables);
+
+    SyntheticDisplay display;
+    display.gamma = {2.3, 2.0, 2.2};
+    display.bleed = bleed;
+    ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
+    PRStatus status = kPRStatus_Success;
+    ZqProfileDisplayParamsSetGamma(params.get(), 2.2, &status);
+    ZqProfileDisplayParamsSetWhitePointCIEIlluminant(params.get(), 2, &status);
+    QCOMPARE(status, kPRStatus_Success);
+    ObjectPtr object = measuredObject(params.get(), display);
+    QCOMPARE(ZqDiplayProfileObjectBuildProfile(object.get()), kPRStatus_Success);
+    const QString path = m_dir.filePath(QStringLiteral("Bleed %1.icc").arg(bleed));
+    UniStringPtr pathString = makeUniString(path.toUtf8().constData());
+    UniStringPtr document = makeUniString("<cc:CxF/>");
+    QCOMPARE(ZqDisplayProfileObjectSaveProfile(object.get(), document.get(), pathString.get()),
+             kPRStatus_Success);
+    const QByteArray data = readAll(path);
+    std::unique_ptr<void, ProfileCloser> profile(cmsOpenProfileFromMem(data.constData(), data.size()));
+    QVERIFY(profile);
+    QCOMPARE(bool(cmsIsTag(profile.get(), cmsSigAToB0Tag)), lookupTables);
+    const std::vector<uint16_t> lut = profileLut(path);
+    QCOMPARE(lut.size(), std::size_t(768));
+    for (int c = 0; c < 3; ++c) {
+        display.lut[c].assign(lut.begin() + 256 * c, lut.begin() + 256 * (c + 1));
+    }
+
+    // The calibrated grey scale's gamma above 2 % signal.
+    const auto white = display.xyz(255, 255, 255);
+    const double black = display.xyz(0, 0, 0)[1];
+    for (int v = 8; v < 255; v += 6) {
+        const double relative = (display.xyz(v, v, v)[1] - black) / (white[1] - black);
+        QVERIFY2(std::fabs(std::log(relative) / std::log(v / 255.0) - 2.2) < 0.05,
+                 qPrintable(QString::number(v)));
+    }
+
+    // The profile against the calibrated display, dark and saturated colours included.
+    const auto* chad = static_cast<const double*>(cmsReadTag(profile.get(), cmsSigChromaticAdaptationTag));
+    QVERIFY(chad);
+    std::unique_ptr<void, ProfileCloser> xyzProfile(cmsCreateXYZProfile());
+    cmsHTRANSFORM transform = cmsCreateTransform(profile.get(), TYPE_RGB_8, xyzProfile.get(), TYPE_XYZ_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, 0);
+    QVERIFY(transform);
+    const int levels[] = {0, 6, 16, 32, 48, 80, 128, 192, 255};
+    double worst = 0.0;
+    double total = 0.0;
+    int count = 0;
+    for (int r : levels) {
+        for (int g : levels) {
+            for (int b : levels) {
+                const unsigned char rgb[3] = {uchar(r), uchar(g), uchar(b)};
+                double predicted[3];
+                cmsDoTransform(transform, rgb, predicted, 1);
+                const auto truth = display.xyz(r, g, b);
+                double pcs[3];
+                for (int k = 0; k < 3; ++k) {
+                    pcs[k] =
+                        (chad[k * 3] * truth[0] + chad[k * 3 + 1] * truth[1] + chad[k * 3 + 2] * truth[2]) /
+                        white[1];
+                }
+                const cmsCIELab a = labOf(predicted);
+                const cmsCIELab b2 = labOf(pcs);
+                const double error = cmsCIE2000DeltaE(&a, &b2, 1, 1, 1);
+                worst = std::max(worst, error);
+                total += error;
+                ++count;
+            }
+        }
+    }
+    cmsDeleteTransform(transform);
+    QVERIFY2(total / count < 0.1, qPrintable(QString::number(total / count)));
+    QVERIFY2(worst < 0.5, qPrintable(QString::number(worst)));
 }
 
 void tst_ZqDisplayProfileObject::videoLutsAndLuminanceFromTheFirstSet()
