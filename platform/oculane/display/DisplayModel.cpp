@@ -312,6 +312,7 @@ void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
         return sum;
     };
     double current = cost(residual);
+    double damping = 1e-3;
     for (int iteration = 0; iteration < kIterations; ++iteration) {
         std::array<std::vector<double>, 6> jacobian;
         for (std::size_t j = 0; j < shares.size(); ++j) {
@@ -338,28 +339,38 @@ void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
             }
             gradient[a] = sum;
         }
-        for (std::size_t a = 0; a < 6; ++a) {
-            normal[a * 6 + a] *= 1.0 + 1e-6;
+        // Levenberg-Marquardt: a failed step is tried again shorter, towards the gradient.
+        bool improved = false;
+        bool settled = false;
+        for (int attempt = 0; attempt < 8 && !improved; ++attempt) {
+            std::vector<double> a = normal;
+            std::vector<double> delta = gradient;
+            for (std::size_t k = 0; k < 6; ++k) {
+                a[k * 6 + k] *= 1.0 + damping;
+            }
+            if (!solveLinear(a, delta, 6)) {
+                return;
+            }
+            DisplayModel trial = model;
+            for (std::size_t j = 0; j < shares.size(); ++j) {
+                double& k = trial.crosstalk[shares[j].first][shares[j].second];
+                k = std::clamp(k + delta[j], -kLimit, kLimit);
+            }
+            std::vector<double> trialResidual;
+            crosstalkResiduals(readings, trial, trialResidual);
+            const double value = cost(trialResidual);
+            if (value < current) {
+                settled = current - value < 1e-9 * current;
+                model.crosstalk = trial.crosstalk;
+                residual.swap(trialResidual);
+                current = value;
+                damping *= 0.3;
+                improved = true;
+            } else {
+                damping *= 10.0;
+            }
         }
-        if (!solveLinear(normal, gradient, 6)) {
-            return;
-        }
-        DisplayModel trial = model;
-        for (std::size_t j = 0; j < shares.size(); ++j) {
-            double& k = trial.crosstalk[shares[j].first][shares[j].second];
-            k = std::clamp(k + gradient[j], -kLimit, kLimit);
-        }
-        std::vector<double> trialResidual;
-        crosstalkResiduals(readings, trial, trialResidual);
-        const double value = cost(trialResidual);
-        if (!(value < current)) {
-            return;
-        }
-        const bool settled = current - value < 1e-9 * current;
-        model.crosstalk = trial.crosstalk;
-        residual.swap(trialResidual);
-        current = value;
-        if (settled) {
+        if (!improved || settled) {
             return;
         }
     }
