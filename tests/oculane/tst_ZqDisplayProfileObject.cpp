@@ -346,10 +346,13 @@ void tst_ZqDisplayProfileObject::savedProfileCharacterisesTheCalibratedDisplay()
 void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed_data()
 {
     QTest::addColumn<double>("bleed");
+    QTest::addColumn<double>("gamma");
     QTest::addColumn<bool>("lookupTables");
-    QTest::newRow("none") << 0.0 << false;
-    QTest::newRow("4 %") << 0.04 << true;
-    QTest::newRow("8 %") << 0.08 << true;
+    QTest::newRow("none") << 0.0 << 2.2 << false;
+    QTest::newRow("4 %") << 0.04 << 2.2 << true;
+    QTest::newRow("8 %") << 0.08 << 2.2 << true;
+    QTest::newRow("4 %, gamma 1.8") << 0.04 << 1.8 << true;
+    QTest::newRow("6 %, gamma 2.6") << 0.06 << 2.6 << true;
 }
 
 // Channels whose drive takes a share of the others' add light inside the cube, most in the dark colours:
@@ -357,10 +360,11 @@ void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed_data()
 void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed()
 {
     QFETCH(double, bleed);
+    QFETCH(double, gamma);
     QFETCH(bool, lookupTables);
 
     SyntheticDisplay display;
-    display.gamma = {2.3, 2.0, 2.2};
+    display.gamma = {gamma + 0.1, gamma - 0.2, gamma};
     display.bleed = bleed;
     ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
     PRStatus status = kPRStatus_Success;

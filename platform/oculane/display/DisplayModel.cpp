@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 using oculane_detail::setStatus;
@@ -294,14 +295,21 @@ void crosstalkResiduals(const std::vector<Reading>& readings, const DisplayModel
     }
 }
 
-// The crosstalk shares by damped Gauss-Newton on the readings, the tone curves and corners given.
-void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
+// The crosstalk shares by Levenberg-Marquardt on the readings; settle fits the rest of the model (tone
+// curves, corners) to each trial's shares, so that they do not take up part of the crosstalk.
+template <typename Settle>
+void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model, Settle settle)
 {
     constexpr int kIterations = 8;
     constexpr double kStep = 1e-5;
     constexpr double kLimit = 0.1;
     std::array<std::pair<std::size_t, std::size_t>, 6> shares = {
         {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}}};
+    DisplayModel settledStart = model;
+    if (!settle(settledStart)) {
+        return;
+    }
+    model = settledStart;
     std::vector<double> residual;
     crosstalkResiduals(readings, model, residual);
     auto cost = [](const std::vector<double>& r) {
@@ -318,6 +326,9 @@ void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
         for (std::size_t j = 0; j < shares.size(); ++j) {
             DisplayModel moved = model;
             moved.crosstalk[shares[j].first][shares[j].second] += kStep;
+            if (!settle(moved)) {
+                return;
+            }
             crosstalkResiduals(readings, moved, jacobian[j]);
             for (std::size_t i = 0; i < residual.size(); ++i) {
                 jacobian[j][i] = (jacobian[j][i] - residual[i]) / kStep;
@@ -341,7 +352,7 @@ void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
         }
         // Levenberg-Marquardt: a failed step is tried again shorter, towards the gradient.
         bool improved = false;
-        bool settled = false;
+        bool done = false;
         for (int attempt = 0; attempt < 8 && !improved; ++attempt) {
             std::vector<double> a = normal;
             std::vector<double> delta = gradient;
@@ -357,11 +368,12 @@ void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
                 k = std::clamp(k + delta[j], -kLimit, kLimit);
             }
             std::vector<double> trialResidual;
+            const bool settled = settle(trial);
             crosstalkResiduals(readings, trial, trialResidual);
-            const double value = cost(trialResidual);
+            const double value = settled ? cost(trialResidual) : std::numeric_limits<double>::infinity();
             if (value < current) {
-                settled = current - value < 1e-9 * current;
-                model.crosstalk = trial.crosstalk;
+                done = current - value < 1e-9 * current;
+                model = trial;
                 residual.swap(trialResidual);
                 current = value;
                 damping *= 0.3;
@@ -370,7 +382,7 @@ void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model)
                 damping *= 10.0;
             }
         }
-        if (!improved || settled) {
+        if (!improved || done) {
             return;
         }
     }
@@ -382,8 +394,7 @@ bool fitKind(const std::vector<Reading>& readings, const std::array<Vec3, 8>& me
     model.kind = kind;
     model.corners = measuredCorners;
     model.crosstalk = {};
-    const int rounds = withCrosstalk ? kRefinements + 2 : kRefinements;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < kRefinements; ++round) {
         model.curves = toneCurves(readings, model.corners, model.crosstalk);
         std::array<Vec3, 8> corners{};
         if (!fitCorners(readings, model.curves, model.crosstalk, measuredCorners[0], measuredCorners[7], kind,
@@ -391,12 +402,23 @@ bool fitKind(const std::vector<Reading>& readings, const std::array<Vec3, 8>& me
             return false;
         }
         model.corners = corners;
-        if (withCrosstalk) {
-            fitCrosstalk(readings, model);
-        }
     }
     if (withCrosstalk) {
-        model.curves = toneCurves(readings, model.corners, model.crosstalk);
+        // Each trial's tone curves and corners refitted: fitted apart, the corners take up part of the
+        // crosstalk and the crosstalk part of the corners' errors.
+        fitCrosstalk(readings, model, [&](DisplayModel& trial) {
+            trial.corners = measuredCorners;
+            for (int round = 0; round < kRefinements; ++round) {
+                trial.curves = toneCurves(readings, trial.corners, trial.crosstalk);
+                std::array<Vec3, 8> corners{};
+                if (!fitCorners(readings, trial.curves, trial.crosstalk, measuredCorners[0],
+                                measuredCorners[7], kind, corners)) {
+                    return false;
+                }
+                trial.corners = corners;
+            }
+            return true;
+        });
     }
     const Vec3 white = model.white();
     const Vec3 black = model.black();
