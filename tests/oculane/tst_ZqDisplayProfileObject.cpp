@@ -110,6 +110,8 @@ private slots:
     void refusesWhatItCannotUse();
     void savedProfileCharacterisesTheCalibratedDisplay_data();
     void savedProfileCharacterisesTheCalibratedDisplay();
+    void shoulderedDisplayNearWhite_data();
+    void shoulderedDisplayNearWhite();
     void bleedingChannelsAreFollowed_data();
     void bleedingChannelsAreFollowed();
     void videoLutsAndLuminanceFromTheFirstSet();
@@ -341,6 +343,56 @@ void tst_ZqDisplayProfileObject::savedProfileCharacterisesTheCalibratedDisplay()
     cmsDeleteTransform(transform);
     QVERIFY2(total / count < 0.3, qPrintable(QString::number(total / count)));
     QVERIFY2(worst < 1.0, qPrintable(QString::number(worst)));
+}
+
+void tst_ZqDisplayProfileObject::shoulderedDisplayNearWhite_data()
+{
+    QTest::addColumn<double>("shoulder");
+    QTest::addColumn<int>("illuminant");
+    QTest::newRow("none, D50") << 0.0 << 0;
+    QTest::newRow("0.25, D50") << 0.25 << 0;
+    QTest::newRow("0.25, D75") << 0.25 << 3;
+}
+
+// The calibrated white and the greys near it are reached by turning channels down a little from full
+// drive: the channels' light there must follow a response that flattens near the top.
+void tst_ZqDisplayProfileObject::shoulderedDisplayNearWhite()
+{
+    QFETCH(double, shoulder);
+    QFETCH(int, illuminant);
+
+    SyntheticDisplay display;
+    display.gamma = {2.2, 2.0, 2.4};
+    display.shoulder = shoulder;
+    ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
+    PRStatus status = kPRStatus_Success;
+    ZqProfileDisplayParamsSetGamma(params.get(), 2.2, &status);
+    ZqProfileDisplayParamsSetWhitePointCIEIlluminant(params.get(), illuminant, &status);
+    QCOMPARE(status, kPRStatus_Success);
+    ObjectPtr object = measuredObject(params.get(), display);
+    QCOMPARE(ZqDiplayProfileObjectBuildProfile(object.get()), kPRStatus_Success);
+    const QString path = m_dir.filePath(QStringLiteral("Shoulder %1 %2.icc").arg(shoulder).arg(illuminant));
+    UniStringPtr pathString = makeUniString(path.toUtf8().constData());
+    QCOMPARE(ZqDisplayProfileObjectSaveProfile(object.get(), nullptr, pathString.get()), kPRStatus_Success);
+    const std::vector<uint16_t> lut = profileLut(path);
+    QCOMPARE(lut.size(), std::size_t(768));
+    for (int c = 0; c < 3; ++c) {
+        display.lut[c].assign(lut.begin() + 256 * c, lut.begin() + 256 * (c + 1));
+    }
+    const double illuminants[4][2] = {{0.3457, 0.3585}, {0.3324, 0.3474}, {0.3127, 0.3290}, {0.2990, 0.3149}};
+    const auto white = display.xyz(255, 255, 255);
+    const double sum = white[0] + white[1] + white[2];
+    const double off =
+        std::hypot(white[0] / sum - illuminants[illuminant][0], white[1] / sum - illuminants[illuminant][1]);
+    QVERIFY2(off < 0.0002, qPrintable(QString::number(off)));
+    // The grey scale's gamma near white, where it rests on the slope of the channels' light at the top.
+    const double black = display.xyz(0, 0, 0)[1];
+    double worst = 0.0;
+    for (int v = 230; v < 255; ++v) {
+        const double relative = (display.xyz(v, v, v)[1] - black) / (white[1] - black);
+        worst = std::max(worst, std::fabs(std::log(relative) / std::log(v / 255.0) - 2.2));
+    }
+    QVERIFY2(worst < 0.005, qPrintable(QString::number(worst)));
 }
 
 void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed_data()

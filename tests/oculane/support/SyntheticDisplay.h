@@ -1,7 +1,7 @@
 #pragma once
 
-// A display for tests: primaries, a white, per-channel gammas, a black glow, channels that lose
-// light to each other and channels whose drive bleeds into each other (most where a channel's own drive
+// A display for tests: primaries, a white, per-channel gammas with a shoulder, a black glow, channels that
+// lose light to each other and channels whose drive bleeds into each other (most where a channel's own drive
 // is low, none at full drive), behind a video LUT. XYZ in cd/m^2.
 
 #include <array>
@@ -16,6 +16,8 @@ public:
     double interaction = 0.0;
     // Share of each other channel's drive a channel takes at zero drive of its own.
     double bleed = 0.0;
+    // Light that rises more slowly near full drive: y -> (1 + shoulder) y / (1 + shoulder y).
+    double shoulder = 0.0;
     double luminance = 200.0;
     double blackShare = 0.001;
     // Columns: XYZ of each channel at full drive for a white of luminance 1 (sRGB primaries, D65).
@@ -35,7 +37,8 @@ public:
             for (int o = 0; o < 3; ++o) {
                 effective += bleed * shares[c][o] * drive[o] * (1.0 - drive[c]) * (1.0 - drive[c]);
             }
-            light[c] = std::pow(effective, gamma[static_cast<std::size_t>(c)]);
+            const double y = std::pow(effective, gamma[static_cast<std::size_t>(c)]);
+            light[c] = (1.0 + shoulder) * y / (1.0 + shoulder * y);
         }
         std::array<double, 3> xyz{};
         for (int c = 0; c < 3; ++c) {
