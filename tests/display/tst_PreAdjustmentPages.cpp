@@ -76,6 +76,7 @@ private slots:
     void lostReadingKeepsBackAndNextWorking();
     void backAnswersWhileAReadingIsInFlight_data();
     void backAnswersWhileAReadingIsInFlight();
+    void treeReleasedWhileAReadingIsInFlight();
     void leftPageNoLongerListens_data();
     void leftPageNoLongerListens();
     void contrastMeterFollowsTheDisplay();
@@ -494,6 +495,34 @@ void tst_PreAdjustmentPages::backAnswersWhileAReadingIsInFlight()
     // The reading in flight came back and nothing more was measured on the page.
     QVERIFY(readings.count() >= 1);
     QVERIFY(!model->isListening() || page() == pageName);
+}
+
+// Home (or quitting) releases the tree at once, whatever the page is waiting for: the late answer reaches
+// nothing.
+void tst_PreAdjustmentPages::treeReleasedWhileAReadingIsInFlight()
+{
+    build();
+    mInstrument->lab->display(0).setContrast(80.0);
+    enter();
+    QTRY_COMPARE_WITH_TIMEOUT(page(), MaxContrastPage, PageLimitMs);
+    QVERIFY(press(indicator()->next()));
+    QTRY_COMPARE_WITH_TIMEOUT(page(), ContrastPage, PageLimitMs);
+    mInstrument->wrapper->setResponseTimeout(600);
+    mInstrument->lab->injectLostResponse(QStringLiteral("Measure"));
+    QTRY_VERIFY_WITH_TIMEOUT(mContrastModel->isReadingInFlight(), PageLimitMs);
+    QSignalSpy readings(mInstrument->driver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    mWizard.reset();
+    mContrastModel = nullptr;
+    mContrastView = nullptr;
+    mClipModel = nullptr;
+    mClipView = nullptr;
+    mMaxModel = nullptr;
+    mMaxView = nullptr;
+    mBrightnessModel = nullptr;
+    mBrightnessView = nullptr;
+    QVERIFY(readings.wait(PageLimitMs));
+    WizardTestDriver::settle();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void tst_PreAdjustmentPages::leftPageNoLongerListens_data()
