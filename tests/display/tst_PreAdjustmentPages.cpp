@@ -484,6 +484,8 @@ void tst_PreAdjustmentPages::backAnswersWhileAReadingIsInFlight()
     mInstrument->lab->injectLostResponse(QStringLiteral("Measure"));
     QTRY_VERIFY_WITH_TIMEOUT(model->isReadingInFlight(), PageLimitMs);
     QSignalSpy readings(mInstrument->driver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    const double reference = mContrastMeter->reference().L;
+    QVERIFY(reference > 0.0);
     QVERIFY(press(forward ? indicator()->next() : indicator()->back()));
     QVERIFY(!indicator()->back()->isEnabled());
     QVERIFY(model->isStopRequested());
@@ -492,6 +494,12 @@ void tst_PreAdjustmentPages::backAnswersWhileAReadingIsInFlight()
     const QString expected = forward ? (pageName == ContrastPage ? BrightnessPage : MeasurePage)
                                      : (pageName == ContrastPage ? MaxContrastPage : ContrastPage);
     QTRY_COMPARE_WITH_TIMEOUT(page(), expected, PageLimitMs);
+    // Back on the contrast page: the meter's reference of the earlier visit still holds.
+    if (expected == ContrastPage) {
+        QSignalSpy meter(mContrastModel, &DisplayMeasurePreCalContrastModel::sgUpdateContrastIndicator);
+        QVERIFY(meter.wait(PageLimitMs));
+        QCOMPARE(mContrastMeter->reference().L, reference);
+    }
     // The reading in flight came back and nothing more was measured on the page.
     QVERIFY(readings.count() >= 1);
     QVERIFY(!model->isListening() || page() == pageName);
