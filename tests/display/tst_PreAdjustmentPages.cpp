@@ -16,6 +16,7 @@
 #include "DisplayMeasurePreCalContrastModel.h"
 #include "DisplayMeasurePreCalContrastView.h"
 #include "DisplayUtility.h"
+#include "FileUtility.h"
 #include "MeasurementLogger.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "NoExtraction.h"
@@ -633,6 +634,8 @@ void tst_PreAdjustmentPages::brightnessMeterFollowsTheDisplay()
     display.setContrast(50.0);
     // A dim backlight: far below the 120 cd/m² target.
     display.setBrightness(20.0);
+    QFile log(FileUtility::getLogFolder() + QStringLiteral("MeasuredPatchesLogger.txt"));
+    const qint64 logStart = log.size();
     QSignalSpy colours(mBrightnessModel, &DisplayMeasurePreCalBrightnessModel::sgDisplayColor);
     enter();
     QTRY_COMPARE_WITH_TIMEOUT(page(), BrightnessPage, PageLimitMs);
@@ -672,6 +675,21 @@ void tst_PreAdjustmentPages::brightnessMeterFollowsTheDisplay()
              qPrintable(QStringLiteral("%1 against %2").arg(mBranch->measuredLuminance).arg(white)));
     QVERIFY(press(indicator()->next()));
     QTRY_COMPARE_WITH_TIMEOUT(page(), MeasurePage, PageLimitMs);
+    // Every reading is in the measurement log: its spectrum on one line, its XYZ on the next.
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logStart);
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    int spectra = 0;
+    int tristimulus = 0;
+    for (const QString& line : lines) {
+        const QStringList values = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        if (values.size() > 20)
+            ++spectra;
+        else if (values.size() == 3)
+            ++tristimulus;
+    }
+    QVERIFY2(spectra >= 4 + turns && spectra == tristimulus,
+             qPrintable(QStringLiteral("%1 spectra, %2 XYZ").arg(spectra).arg(tristimulus)));
     // The reachable luminance goes with the profile.
     const double stored = mBranch->measuredLuminance;
     const double carried = mBranch->getAttributeMap()
