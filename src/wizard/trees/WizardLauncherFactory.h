@@ -103,6 +103,12 @@ protected:
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.
     WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintChartPage(PrinterBranchData& printer, bool secondPass);
+    WizardPageLauncher* createPrintTimerPage(PrinterBranchData& printer, bool secondPass);
+    // With the instrument-calibration page of the pass before it; none without a driver.
+    WizardPageLauncher* createMeasurementChartPage(PrinterBranchData& printer, bool secondPass,
+                                                   bool validation);
+    WizardPageLauncher* createPrintGenerateOptimizePage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,
