@@ -13,6 +13,7 @@ PrintTimerPageView::PrintTimerPageView(BaseWizardPageComponentAreas& areas) : Wi
     setHelpPageName(QStringLiteral("Print_Drying.htm"));
     ui.progressBar->setAccessibleName(tr("Drying time"));
     ui.lblTimerPicture->hide();
+    ui.lblTimer->setText(QStringLiteral("10") + QStringLiteral(":00 ") + tr("Remaining"));
     // The form's name-based connection already joins the check box to its slot.
     connect(this, &BaseViewWidget::sgBVPreviousPageClicked, this, &PrintTimerPageView::sgPreviousPageClicked);
     connect(this, &BaseViewWidget::sgBVNextPageClicked, this, &PrintTimerPageView::sgNextPageClicked);
