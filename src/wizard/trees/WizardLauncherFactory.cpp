@@ -26,10 +26,14 @@
 #include "IUtilities.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuPageView.h"
+#include "PrintSavePageModel.h"
+#include "PrintSavePagePresenter.h"
+#include "PrintSavePageView.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
+#include "ProfileCreateThread.h"
 #include "ProfileUtility.h"
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
@@ -295,6 +299,8 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
     switch (position) {
     case PrinterPosition::Setup:
         return createPrintSetupPage(printer);
+    case PrinterPosition::Save:
+        return createPrintSavePage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -310,6 +316,22 @@ WizardPageLauncher* WizardLauncherFactory::createPrintSetupPage(PrinterBranchDat
     auto* view = new PrintSetupPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, printer);
     node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintSavePageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    // The page's own worker, released with the node after the model (its destructor waits for a build).
+    auto* worker = new ProfileCreateThread(static_cast<IProfileCreation*>(profileUtility()), nullptr);
+    auto* model = new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
+    auto* presenter = new PrintSavePagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    node->keepWithPage(worker);
     return node;
 }
 

@@ -103,6 +103,8 @@ protected:
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.
     WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
+    // The save page with a profile worker of its own over the shared profiling service.
+    WizardPageLauncher* createPrintSavePage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,
