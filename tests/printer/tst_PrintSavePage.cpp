@@ -15,6 +15,7 @@
 #include "PrintSavePagePresenter.h"
 #include "PrintSavePageView.h"
 #include "PrinterBranchData.h"
+#include "PrinterPageTree.h"
 #include "ProfileCreateThread.h"
 #include "ProfileFileUtility.h"
 #include "ProfileUtility.h"
@@ -42,27 +43,6 @@ namespace {
 const QString BeforePage = QStringLiteral("MeasureStandIn");
 const QString SavePage = QStringLiteral("PrintSavePage");
 const QString AfterPage = QStringLiteral("AfterStandIn");
-
-// The program's tree builder with stand-ins around the save page: a page before it (the last
-// measurement) and one after it.
-class SaveTreeFactory : public WizardLauncherFactory
-{
-public:
-    using WizardLauncherFactory::WizardLauncherFactory;
-    ProfileUtility* profiling() const { return profileUtility(); }
-
-protected:
-    WizardPageLauncher* createPrinterPage(PrinterPosition position, PrinterBranchData& printer) override
-    {
-        if (position == PrinterPosition::Save)
-            return WizardLauncherFactory::createPrinterPage(position, printer);
-        if (position == PrinterPosition::SecondChartMeasurement)
-            return makeTestPage(areas(), printer, QStringLiteral("Measure"), BeforePage).node;
-        if (position == PrinterPosition::DesktopPublishing)
-            return makeTestPage(areas(), printer, QStringLiteral("After"), AfterPage).node;
-        return nullptr;
-    }
-};
 
 // A profile worker that builds nothing: it answers when the test says so.
 class ScriptedWorker : public QObject, public IProfileCreateThread
@@ -104,22 +84,6 @@ public:
     QSemaphore gate;
     QAtomicInt builds = 0;
 };
-
-void measureOnLab(VirtualLab& lab, QList<PatchInfo>& patches)
-{
-    for (PatchInfo& patch : patches) {
-        const CieXyz xyz = lab.printer().trueXyz(patch.color);
-        const CieLab lab76 = lab.printer().trueLab(patch.color);
-        PatchMeasurementData measured;
-        measured.X = xyz.X;
-        measured.Y = xyz.Y;
-        measured.Z = xyz.Z;
-        measured.L = lab76.L;
-        measured.a = lab76.a;
-        measured.b = lab76.b;
-        patch.setMeasuredColor(measured);
-    }
-}
 
 QByteArray contents(const QString& path)
 {
@@ -163,7 +127,7 @@ private:
     std::unique_ptr<VirtualLab> mLab;
     std::unique_ptr<PrinterBranchData> mData;
     std::unique_ptr<WizardTestDriver> mWizard;
-    std::unique_ptr<SaveTreeFactory> mFactory;
+    std::unique_ptr<PrinterPageTreeFactory> mFactory;
     ScriptedWorker mScripted;
 };
 
@@ -172,7 +136,7 @@ void tst_PrintSavePage::init()
     QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
     mScripted.starts.clear();
     DeviceProfileRecordManager::getInstance()->removePrinterProfileRecord(QStringLiteral("Lab Printer"),
-                                                                         QStringLiteral("Glossy"));
+                                                                          QStringLiteral("Glossy"));
     mLab = std::make_unique<VirtualLab>();
     mData = std::make_unique<PrinterBranchData>();
     mData->selected = true;
@@ -196,7 +160,11 @@ void tst_PrintSavePage::cleanup()
 
 void tst_PrintSavePage::buildTree()
 {
-    mFactory = std::make_unique<SaveTreeFactory>(mWizard->areas(), nullptr);
+    using Position = PrinterPageTreeFactory::Position;
+    mFactory = std::make_unique<PrinterPageTreeFactory>(
+        mWizard->areas(), QList<Position>{Position::Save},
+        QHash<Position, QString>{{Position::SecondChartMeasurement, BeforePage},
+                                 {Position::DesktopPublishing, AfterPage}});
     auto* tree = dynamic_cast<WizardPageLauncher*>(mFactory->buildPrinterBranchLaunchers(*mData));
     QVERIFY(tree);
     mWizard->start(tree, *mData, PrinterBranch);
@@ -286,15 +254,7 @@ void tst_PrintSavePage::buildsTheTwoPassProfileAndRecordsIt()
     mData->spotMode = spotMode;
     buildTree();
     // Both passes measured on the lab's printer, the second chart computed from the first.
-    int count = 0;
-    mData->firstChartPatches = mFactory->profiling()->getReferenceValues(&count, cmyk);
-    QVERIFY(count > 0);
-    measureOnLab(*mLab, mData->firstChartPatches);
-    mData->secondChartPatches =
-        mFactory->profiling()->getOptimizedReferenceValues(mData->firstChartPatches, cmyk);
-    QVERIFY(!mData->secondChartPatches.isEmpty());
-    measureOnLab(*mLab, mData->secondChartPatches);
-
+    QVERIFY(measureBothCharts(*mLab, *mFactory->profiling(), *mData));
     showSave();
     QCOMPARE(form().lblCustomInfo->text(), intro);
     QCOMPARE(form().txtProfileName->text(), QStringLiteral("Lab Printer_Glossy.icc"));

@@ -47,7 +47,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("PrintTimerPageView"),
     QStringLiteral("PrintMeasurementPageView"),
     QStringLiteral("PrintGenerateOptimizePageView"),
-    QStringLiteral("PrintDTPPageView"),
 };
 
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");

@@ -24,8 +24,11 @@
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
 #include "IUtilities.h"
+#include "Logger.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuPageView.h"
+#include "PrintDTPPageModel.h"
+#include "PrintDTPPageView.h"
 #include "PrintSavePageModel.h"
 #include "PrintSavePagePresenter.h"
 #include "PrintSavePageView.h"
@@ -301,6 +304,8 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
         return createPrintSetupPage(printer);
     case PrinterPosition::Save:
         return createPrintSavePage(printer);
+    case PrinterPosition::DesktopPublishing:
+        return createPrintDTPPage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -332,6 +337,17 @@ WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData
     node->keepWithPage(basePresenter);
     node->keepWithPage(base);
     node->keepWithPage(worker);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model = new PrintDTPPageModel(printer, *recordManager(), *profileWrapper(),
+                                        Logger::getInstance(QStringLiteral("DisplayLogger.txt")));
+    auto* view = new PrintDTPPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, printer);
+    node->keepWithPage(base);
     return node;
 }
 
