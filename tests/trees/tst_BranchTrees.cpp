@@ -43,8 +43,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayMeasureFlarePageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),
-    QStringLiteral("PrintSavePageView"),
-    QStringLiteral("PrintDTPPageView"),
 };
 
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");

@@ -160,9 +160,7 @@ PictureList widgetPictures()
 
     list.push_back({QStringLiteral("AboutBox"), QSize(536, 279),
                     [](QPainter& p, const QRectF& r) { drawAboutBox(p, r); }});
-    // The printer pages' header picture and the chart page's arrow from the chart to the printer.
-    list.push_back({QStringLiteral("PrinterIconSmall"), QSize(64, 56),
-                    [](QPainter& p, const QRectF& r) { drawPrinter(p, r, kText, kPanel); }});
+    // The chart page's arrow from the chart to the printer.
     list.push_back(
         {QStringLiteral("ArrowSendTo"), QSize(56, 32), [](QPainter& p, const QRectF& r) {
              const qreal mid = r.center().y();

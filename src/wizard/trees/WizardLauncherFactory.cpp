@@ -24,6 +24,7 @@
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
 #include "IUtilities.h"
+#include "Logger.h"
 #include "ModelConfiguration.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuPageView.h"
@@ -31,6 +32,8 @@
 #include "PrintChartPageModel.h"
 #include "PrintChartPagePresenter.h"
 #include "PrintChartPageView.h"
+#include "PrintDTPPageModel.h"
+#include "PrintDTPPageView.h"
 #include "PrintGenerateOptimizePageModel.h"
 #include "PrintGenerateOptimizePagePresenter.h"
 #include "PrintGenerateOptimizePageView.h"
@@ -38,6 +41,9 @@
 #include "PrintMeasurementPagePresenter.h"
 #include "PrintMeasurementPageView.h"
 #include "PrintPatchesUtility.h"
+#include "PrintSavePageModel.h"
+#include "PrintSavePagePresenter.h"
+#include "PrintSavePageView.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
 #include "PrintTimerPageModel.h"
@@ -45,6 +51,7 @@
 #include "PrintTimerPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
+#include "ProfileCreateThread.h"
 #include "ProfileTargetGenerateThread.h"
 #include "ProfileUtility.h"
 #include "WindowPositionModel.h"
@@ -325,6 +332,10 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
         return createMeasurementChartPage(printer, true, false);
     case PrinterPosition::SecondChartGeneration:
         return createPrintGenerateOptimizePage(printer);
+    case PrinterPosition::Save:
+        return createPrintSavePage(printer);
+    case PrinterPosition::DesktopPublishing:
+        return createPrintDTPPage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -405,6 +416,33 @@ WizardPageLauncher* WizardLauncherFactory::createPrintGenerateOptimizePage(Print
     auto* presenter = new PrintGenerateOptimizePagePresenter(model, view);
     auto* node = new WizardPageLauncher(presenter, model, view, printer);
     node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintSavePageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    // The page's own worker, released with the node after the model (its destructor waits for a build).
+    auto* worker = new ProfileCreateThread(static_cast<IProfileCreation*>(profileUtility()), nullptr);
+    auto* model = new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
+    auto* presenter = new PrintSavePagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    node->keepWithPage(worker);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model = new PrintDTPPageModel(printer, *recordManager(), *profileWrapper(),
+                                        Logger::getInstance(QStringLiteral("DisplayLogger.txt")));
+    auto* view = new PrintDTPPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, printer);
     node->keepWithPage(base);
     return node;
 }
