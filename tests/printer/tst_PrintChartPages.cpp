@@ -15,7 +15,7 @@
 #include "PrintTimerPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterLabRig.h"
-#include "PrinterPagesTree.h"
+#include "PrinterPageTree.h"
 #include "ProfileSDKWrapper.h"
 #include "ProfileUtility.h"
 #include "WizardStepPaneFooter.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using Position = WizardLauncherFactory::PrinterPosition;
+using Position = PrinterPageTreeFactory::Position;
 
 const QString ChartPage = QStringLiteral("PrintChartPageView");
 const QString TimerPage = QStringLiteral("PrintTimerPageView");
@@ -49,15 +49,15 @@ QList<PatchInfo> chart(int count, bool cmyk = true)
 }
 
 // The tree builder with fast drying timers.
-class FastDryingTree : public PrinterPagesTree
+class FastDryingTree : public PrinterPageTreeFactory
 {
 public:
-    using PrinterPagesTree::PrinterPagesTree;
+    using PrinterPageTreeFactory::PrinterPageTreeFactory;
 
 protected:
     WizardPageLauncher* createPrinterPage(Position position, PrinterBranchData& printer) override
     {
-        WizardPageLauncher* node = PrinterPagesTree::createPrinterPage(position, printer);
+        WizardPageLauncher* node = PrinterPageTreeFactory::createPrinterPage(position, printer);
         if (auto* timer = node ? dynamic_cast<PrintTimerPageView*>(node->view()) : nullptr)
             timer->setTickInterval(1);
         return node;
@@ -157,7 +157,8 @@ void tst_PrintChartPages::cleanup()
 
 WizardPageLauncher* tst_PrintChartPages::build(QList<Position> positions)
 {
-    mBuilder = std::make_unique<FastDryingTree>(mRig->wizard->areas(), mRig->driver.get(), positions);
+    mBuilder = std::make_unique<FastDryingTree>(mRig->wizard->areas(), positions, QHash<Position, QString>{},
+                                                mRig->driver.get());
     WizardPageLauncher* tree = mBuilder->build(*mData);
     mTree = tree;
     if (tree)
@@ -434,14 +435,7 @@ void tst_PrintChartPages::secondChartGeneratedOnTheWorker()
     ProfileUtility utility(&adapter, nullptr, BrondoSettings::getInstance(), nullptr);
     int count = 0;
     mData->firstChartPatches = utility.getReferenceValues(&count, true);
-    for (PatchInfo& patch : mData->firstChartPatches) {
-        const CieLab truth = mRig->lab->truePrintLab(patch.color);
-        PatchMeasurementData lab;
-        lab.L = truth.L;
-        lab.a = truth.a;
-        lab.b = truth.b;
-        patch.setMeasuredColor(lab);
-    }
+    measureOnLab(*mRig->lab, mData->firstChartPatches);
     QVERIFY(build({Position::SecondChartGeneration, Position::SecondChart}));
     // The page moves on by itself once the worker has the chart.
     QTRY_COMPARE_WITH_TIMEOUT(mRig->page(), ChartPage, 60000);

@@ -8,7 +8,7 @@
 #include "PrintMeasurementPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterLabRig.h"
-#include "PrinterPagesTree.h"
+#include "PrinterPageTree.h"
 #include "WizardStepPaneFooter.h"
 
 #include <QSettings>
@@ -24,7 +24,7 @@ namespace {
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
 const QString MeasurementPage = QStringLiteral("PrintMeasurementPageView");
 
-using Position = WizardLauncherFactory::PrinterPosition;
+using Position = PrinterPageTreeFactory::Position;
 
 QList<PatchInfo> cmykChart(int count)
 {
@@ -76,7 +76,7 @@ private:
 
     std::unique_ptr<PrinterLabRig> mRig;
     std::unique_ptr<PrinterBranchData> mData;
-    std::unique_ptr<PrinterPagesTree> mBuilder;
+    std::unique_ptr<PrinterPageTreeFactory> mBuilder;
 };
 
 void tst_PrintMeasurementPage::init()
@@ -99,9 +99,10 @@ void tst_PrintMeasurementPage::cleanup()
 
 PrintMeasurementPageView* tst_PrintMeasurementPage::openPage(bool secondPass)
 {
-    mBuilder = std::make_unique<PrinterPagesTree>(
-        mRig->wizard->areas(), mRig->driver.get(),
-        QList<Position>{secondPass ? Position::SecondChartMeasurement : Position::FirstChartMeasurement});
+    mBuilder = std::make_unique<PrinterPageTreeFactory>(
+        mRig->wizard->areas(),
+        QList<Position>{secondPass ? Position::SecondChartMeasurement : Position::FirstChartMeasurement},
+        QHash<Position, QString>{}, mRig->driver.get());
     WizardPageLauncher* tree = mBuilder->build(*mData);
     if (!tree)
         return nullptr;

@@ -19,10 +19,16 @@ class PrinterPageTreeFactory : public WizardLauncherFactory
 public:
     using Position = WizardLauncherFactory::PrinterPosition;
 
+    // With a driver, the measurement pages are built too (with their instrument-calibration page).
     PrinterPageTreeFactory(BaseWizardPageComponentAreas& areas, QList<Position> real,
-                           QHash<Position, QString> standIns)
-        : WizardLauncherFactory(areas, nullptr), mReal(std::move(real)), mStandIns(std::move(standIns))
+                           QHash<Position, QString> standIns = {}, IBrondoDriver* driver = nullptr)
+        : WizardLauncherFactory(areas, driver), mReal(std::move(real)), mStandIns(std::move(standIns))
     {
+    }
+
+    WizardPageLauncher* build(PrinterBranchData& printer)
+    {
+        return dynamic_cast<WizardPageLauncher*>(buildPrinterBranchLaunchers(printer));
     }
 
     // The shared services exist once a tree was built.
