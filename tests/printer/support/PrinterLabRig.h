@@ -18,16 +18,22 @@
 // regions driven like a user.
 struct PrinterLabRig
 {
-    PrinterLabRig()
+    explicit PrinterLabRig(LabDescription description = quietLab())
     {
-        LabDescription description = LabDescription::defaults();
-        description.noise = 0.0;
-        description.calibrationMs = 1;
         lab = std::make_unique<VirtualLab>(description);
         driver = std::make_unique<BrondoDriver>(
             new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
         driver->initializeDriver(DEVICE_TANDREL);
         wizard = std::make_unique<WizardTestDriver>();
+    }
+
+    // The lab without noise, its instrument calibrating at once.
+    static LabDescription quietLab()
+    {
+        LabDescription description = LabDescription::defaults();
+        description.noise = 0.0;
+        description.calibrationMs = 1;
+        return description;
     }
 
     ~PrinterLabRig()

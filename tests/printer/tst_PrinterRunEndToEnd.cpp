@@ -1,0 +1,383 @@
+// A whole printer profiling run as a user does it, on the virtual lab: the program's tree builder and
+// controller in the main window's regions, from the photo menu through setup, both charts printed on the
+// lab's printer, the drying timers skipped, the instrument calibrated, every column scanned, the second
+// chart computed, the profile saved and set as the print profile, back to the photo menu. Then the saved
+// profile is checked against the lab printer's truth.
+#include "BrondoDriver.h"
+#include "BrondoSDKWrapper.h"
+#include "BrondoSettings.h"
+#include "DeviceProfileRecordManager.h"
+#include "DisplayBranchData.h"
+#include "ModalAnswer.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
+#include "PrintChartPageView.h"
+#include "PrintDTPPageView.h"
+#include "PrintMeasurementPageView.h"
+#include "PrintSavePageView.h"
+#include "PrintSetupPageView.h"
+#include "PrintTimerPageView.h"
+#include "PrinterBranchData.h"
+#include "PrinterLabRig.h"
+#include "PrivateCupsServer.h"
+#include "ProfileFileUtility.h"
+#include "ProfileSDKWrapper.h"
+#include "ProfileUtility.h"
+#include "WizardController.h"
+#include "WizardControllerFactory.h"
+#include "WizardStepPaneFooter.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <lcms2.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString SetupPage = QStringLiteral("PrintSetupPageView");
+const QString ChartPage = QStringLiteral("PrintChartPageView");
+const QString TimerPage = QStringLiteral("PrintTimerPageView");
+const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
+const QString MeasurementPage = QStringLiteral("PrintMeasurementPageView");
+const QString SavePage = QStringLiteral("PrintSavePageView");
+const QString DesktopPublishingPage = QStringLiteral("PrintDTPPageView");
+
+// Presses a message box's button by its text.
+void press(QWidget* modal, const QString& text)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+    }
+}
+
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+QSettings& family()
+{
+    static QSettings store(QStringLiteral("Varnholt"), QStringLiteral("Tandrel"));
+    store.sync();
+    return store;
+}
+
+} // namespace
+
+class tst_PrinterRunEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void photoMenuToSavedPrinterProfile_data();
+    void photoMenuToSavedPrinterProfile();
+
+private:
+    void start(bool rgbPrinter);
+    bool nextEnabled() const
+    {
+        return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
+    }
+    // The setup page with a printer chosen by name and the paper named.
+    bool chooseOnSetup(const QString& printer, const QString& paper);
+    // Prints the chart on screen (Print, Continue); true once the print was handed over.
+    bool printTheChart(const std::function<bool()>& printed);
+    // Scans every column of the chart on the measurement page on screen.
+    bool scanTheChart();
+    // From the chart page of a pass to the measurement page's Next.
+    void walkPass(bool secondPass);
+    QString page() const { return mRig->page(); }
+
+    std::unique_ptr<PrinterLabRig> mRig;
+    std::unique_ptr<DisplayBranchData> mDisplay;
+    std::unique_ptr<PrinterBranchData> mPrinter;
+    std::unique_ptr<WizardControllerFactory> mControllers;
+    WizardController* mController = nullptr;
+    int mCompleted = 0;
+};
+
+void tst_PrinterRunEndToEnd::init()
+{
+    family().remove(QStringLiteral("PrintProfile"));
+    family().remove(QStringLiteral("PrintProfileColorSpace"));
+}
+
+void tst_PrinterRunEndToEnd::cleanup()
+{
+    mControllers.reset();
+    mController = nullptr;
+    WizardTestDriver::settle();
+    mRig.reset();
+    mPrinter.reset();
+    mDisplay.reset();
+    QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
+}
+
+void tst_PrinterRunEndToEnd::start(bool rgbPrinter)
+{
+    LabDescription description = LabDescription::defaults();
+    description.noise = 0.0;
+    description.calibrationMs = 1;
+    description.printer.rgbDriver = rgbPrinter;
+    mRig = std::make_unique<PrinterLabRig>(description);
+    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
+    mPrinter = std::make_unique<PrinterBranchData>();
+    mControllers = std::make_unique<WizardControllerFactory>();
+    mController = dynamic_cast<WizardController*>(
+        mControllers->buildWizardController(mRig->wizard->areas(), mRig->driver.get()));
+    QVERIFY(mController);
+    mCompleted = 0;
+    // As the launcher does: a new photo-menu tree after the branch.
+    connect(mController, &WizardController::sgBranchCompleted, this, [this] {
+        ++mCompleted;
+        mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    });
+    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    WizardTestDriver::settle();
+}
+
+bool tst_PrinterRunEndToEnd::chooseOnSetup(const QString& printer, const QString& paper)
+{
+    auto* view = qobject_cast<PrintSetupPageView*>(mRig->wizard->pageOnScreen());
+    if (!view)
+        return false;
+    const Ui_PrintSetupPage& ui = view->form();
+    if (!QTest::qWaitFor(
+            [&ui, &printer] {
+                return ui.printerSelect->isVisible() && ui.cbPrinterNames->findText(printer) > 0;
+            },
+            30000))
+        return false;
+    const int index = ui.cbPrinterNames->findText(printer);
+    ui.cbPrinterNames->setCurrentIndex(index);
+    emit ui.cbPrinterNames->activated(index);
+    if (ui.txtPaperName->text() != paper) {
+        ui.txtPaperName->clear();
+        QTest::keyClicks(ui.txtPaperName, paper);
+    }
+    return nextEnabled();
+}
+
+bool tst_PrinterRunEndToEnd::printTheChart(const std::function<bool()>& printed)
+{
+    auto* view = qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
+    if (!view)
+        return false;
+    answerNextModal([](QWidget* modal) { press(modal, QStringLiteral("C&ontinue")); });
+    QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
+    return QTest::qWaitFor(printed, 30000) && QTest::qWaitFor([this] { return nextEnabled(); }, 10000);
+}
+
+bool tst_PrinterRunEndToEnd::scanTheChart()
+{
+    auto* view = qobject_cast<PrintMeasurementPageView*>(mRig->wizard->pageOnScreen());
+    if (!view)
+        return false;
+    if (!QTest::qWaitFor([this] { return mRig->lab->mode() == QLatin1String("ScanningReflectance"); }, 10000))
+        return false;
+    mRig->lab->setNextColumn(0);
+    const int columns = int(view->columns().size());
+    for (int column = 0; column < columns; ++column) {
+        if (!mRig->lab->scanNextColumn())
+            return false;
+        if (!QTest::qWaitFor([view, column] { return view->currentColumn() > column; }, 10000))
+            return false;
+    }
+    return QTest::qWaitFor([this] { return nextEnabled(); }, 10000);
+}
+
+void tst_PrinterRunEndToEnd::walkPass(bool secondPass)
+{
+    QCOMPARE(page(), ChartPage);
+    auto* chart = qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
+    QCOMPARE(chart->flavor(), secondPass ? PRINT_PAGE_FLAVOR_SECOND_CHART : PRINT_PAGE_FLAVOR_FIRST_CHART);
+    QVERIFY(!nextEnabled());
+    const QList<PatchInfo>& patches = secondPass ? mPrinter->secondChartPatches : mPrinter->firstChartPatches;
+    const int chartsBefore = mRig->lab->currentChart();
+    QVERIFY(printTheChart([this, chartsBefore] { return mRig->lab->currentChart() != chartsBefore; }));
+    // The lab's printer holds the chart as printed.
+    QCOMPARE(mRig->lab->printer().chart(mRig->lab->currentChart()).patches.size(), patches.size());
+    QVERIFY(mRig->wizard->next());
+
+    // The drying timer, skipped by the user's tick.
+    QCOMPARE(page(), TimerPage);
+    QVERIFY(!nextEnabled());
+    tick(qobject_cast<PrintTimerPageView*>(mRig->wizard->pageOnScreen())->form().cbSkipDrying);
+    QVERIFY(mRig->wizard->next());
+
+    // The instrument calibrated on its page (passed over while the instrument is ready), then the chart
+    // scanned column by column.
+    if (page() == CalibrationPage)
+        QVERIFY(mRig->calibrateOnThePage());
+    QTRY_COMPARE_WITH_TIMEOUT(page(), MeasurementPage, 10000);
+    QVERIFY(scanTheChart());
+    for (const PatchInfo& patch : patches)
+        QVERIFY(patch.measuredColor.isLabDataAvailable());
+    QVERIFY(mRig->wizard->next());
+}
+
+void tst_PrinterRunEndToEnd::photoMenuToSavedPrinterProfile_data()
+{
+    QTest::addColumn<bool>("rgb");
+    QTest::newRow("CMYK PostScript printer") << false;
+    QTest::newRow("RGB printer") << true;
+}
+
+void tst_PrinterRunEndToEnd::photoMenuToSavedPrinterProfile()
+{
+    QFETCH(bool, rgb);
+    // The print system's own queues from a CUPS server of the test's own, where cupsd can run.
+    PrivateCupsServer server;
+    const bool withCups = !rgb && server.start();
+    std::unique_ptr<CupsServerEnvironment> environment;
+    if (withCups)
+        environment = std::make_unique<CupsServerEnvironment>(server.socketPath());
+    else if (!rgb)
+        qWarning("cupsd cannot run here (%s): the chart is printed on the lab only",
+                 qPrintable(server.error()));
+
+    start(rgb);
+    const QString printer = mRig->labPrinterName();
+    QCOMPARE(page(), PhotoMenuPage);
+    QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mRig->wizard->pageOnScreen())->printerChoice(),
+                      Qt::LeftButton);
+    WizardTestDriver::settle();
+    QCOMPARE(page(), SetupPage);
+
+    if (withCups) {
+        // The first chart printed once on a real queue: a PostScript job reaches the server.
+        QVERIFY(chooseOnSetup(QStringLiteral("Proof_CMYK"), QStringLiteral("Glossy")));
+        QVERIFY(mRig->wizard->next());
+        QCOMPARE(page(), ChartPage);
+        const QString job = QDir(server.spoolFolder()).filePath(QStringLiteral("d00001-001"));
+        QVERIFY(printTheChart([&job] { return QFileInfo(job).size() > 0; }));
+        // The server has the whole document once it answered the job's last request.
+        const auto documentStart = [&job] {
+            QFile document(job);
+            return document.open(QIODevice::ReadOnly) ? document.read(15) : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(documentStart(), QByteArray("%!PS-Adobe-3.0\n"), 20000);
+        QVERIFY(mRig->wizard->back());
+        QCOMPARE(page(), SetupPage);
+    }
+
+    QVERIFY(chooseOnSetup(printer, QStringLiteral("Glossy")));
+    QCOMPARE(mPrinter->printerType, rgb ? PRINTER_RGB : PRINTER_CMYK);
+    QVERIFY(mRig->wizard->next());
+    walkPass(false);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The second chart computed from the first measurements on the worker; the page moves on by itself.
+    QTRY_COMPARE_WITH_TIMEOUT(page(), ChartPage, 120000);
+    QVERIFY(!mPrinter->secondChartPatches.isEmpty());
+    walkPass(true);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Save builds the two-pass profile.
+    QCOMPARE(page(), SavePage);
+    auto* save = qobject_cast<PrintSavePageView*>(mRig->wizard->pageOnScreen());
+    QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(save->form().profileSuccessWidget->isVisible(), 180000);
+    const QString path = mPrinter->profilePath;
+    QVERIFY(QFileInfo::exists(path));
+    // What the run measured, before a new run clears the branch's state.
+    const QList<PatchInfo> both = mPrinter->firstChartPatches + mPrinter->secondChartPatches;
+    QVERIFY(mRig->wizard->next());
+
+    // The desktop-publishing page makes it the print profile; Next ends the run at the photo menu.
+    QTRY_COMPARE(page(), DesktopPublishingPage);
+    tick(qobject_cast<PrintDTPPageView*>(mRig->wizard->pageOnScreen())->form().chkDTPEnable);
+    QVERIFY(!family().value(QStringLiteral("PrintProfile")).toString().isEmpty());
+    QCOMPARE(family().value(QStringLiteral("PrintProfileColorSpace")).toString(),
+             rgb ? QStringLiteral("RGB ") : QStringLiteral("CMYK"));
+    QVERIFY(mRig->wizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mCompleted, 1);
+    QCOMPARE(page(), PhotoMenuPage);
+
+    // The record store holds printer, paper and profile.
+    const DeviceProfileRecord record = DeviceProfileRecordManager::getInstance()->getDeviceProfileRecord(
+        DEVICE_TYPE_PRINTER, printer, QStringLiteral("Glossy"));
+    QCOMPARE(record.profileFileName, QFileInfo(path).fileName());
+
+    // The profile's measured data holds both passes.
+    ProfileSDKWrapper adapter(nullptr, nullptr);
+    ProfileUtility profiling(&adapter, nullptr, BrondoSettings::getInstance(), nullptr);
+    const QList<PatchInfo> stored = profiling.extractMeasuredData(path, rgb);
+    QCOMPARE(stored.size(), both.size());
+    for (int i = 0; i < both.size(); ++i) {
+        const PatchInfo& kept = stored.at(i);
+        const PatchInfo& measured = both.at(i);
+        QVERIFY2(kept.color.rgba() == measured.color.rgba() &&
+                     std::fabs(kept.measuredColor.L - measured.measuredColor.L) < 0.01,
+                 qPrintable(QStringLiteral("patch %1: %2 L %3, measured %4 L %5")
+                                .arg(i)
+                                .arg(kept.color.name())
+                                .arg(kept.measuredColor.L)
+                                .arg(measured.color.name())
+                                .arg(measured.measuredColor.L)));
+    }
+
+    // The profile reproduces the lab's printer: random device values within the ink limit, the
+    // profile's colours (absolute) against the truth, CIEDE2000.
+    cmsHPROFILE profile = cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
+    QVERIFY(profile);
+    cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(profile, rgb ? TYPE_RGB_DBL : TYPE_CMYK_DBL, labProfile,
+                                             TYPE_Lab_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
+    QVERIFY(toLab);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr double InkLimit = 300.0;
+    constexpr int Samples = 300;
+    double errorSum = 0.0;
+    for (int i = 0; i < Samples;) {
+        double device[4] = {unit(random), unit(random), unit(random), unit(random)};
+        QColor colour;
+        if (rgb) {
+            for (double& value : device)
+                value = std::round(value * 255.0) / 255.0;
+            colour = QColor::fromRgbF(device[0], device[1], device[2]);
+        } else {
+            if ((device[0] + device[1] + device[2] + device[3]) * 100.0 > InkLimit)
+                continue;
+            colour = QColor::fromCmykF(device[0], device[1], device[2], device[3]);
+            for (int k = 0; k < 4; ++k)
+                device[k] *= 100.0;
+        }
+        ++i;
+        cmsCIELab predicted;
+        cmsDoTransform(toLab, device, &predicted, 1);
+        const CieLab truth = mRig->lab->truePrintLab(colour);
+        const cmsCIELab actual{truth.L, truth.a, truth.b};
+        errorSum += cmsCIE2000DeltaE(&predicted, &actual, 1, 1, 1);
+    }
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(labProfile);
+    cmsCloseProfile(profile);
+    const double mean = errorSum / Samples;
+    QVERIFY2(mean <= 1.0, qPrintable(QStringLiteral("mean dE2000 %1").arg(mean)));
+}
+
+QTEST_MAIN(tst_PrinterRunEndToEnd)
+#include "tst_PrinterRunEndToEnd.moc"
