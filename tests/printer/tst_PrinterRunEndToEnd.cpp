@@ -221,12 +221,21 @@ void tst_PrinterRunEndToEnd::walkPass(bool secondPass)
     QCOMPARE(page(), TimerPage);
     QVERIFY(!nextEnabled());
     tick(qobject_cast<PrintTimerPageView*>(mRig->wizard->pageOnScreen())->form().cbSkipDrying);
+    // The user plugs the instrument in now: it needs calibrating, so the instrument page shows (a ready
+    // instrument passes over it).
+    mRig->lab->unplug();
+    mRig->lab->plug();
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            return mRig->driver->isDeviceConnected(DEVICE_TANDREL) &&
+                   mRig->driver->getCalibrationStatus(DEVICE_TANDREL) == 0;
+        },
+        10000));
     QVERIFY(mRig->wizard->next());
 
-    // The instrument calibrated on its page (passed over while the instrument is ready), then the chart
-    // scanned column by column.
-    if (page() == CalibrationPage)
-        QVERIFY(mRig->calibrateOnThePage());
+    // The instrument calibrated on its page, then the chart scanned column by column.
+    QCOMPARE(page(), CalibrationPage);
+    QVERIFY(mRig->calibrateOnThePage());
     QTRY_COMPARE_WITH_TIMEOUT(page(), MeasurementPage, 10000);
     QVERIFY(scanTheChart());
     for (const PatchInfo& patch : patches)

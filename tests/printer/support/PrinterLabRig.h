@@ -65,8 +65,10 @@ struct PrinterLabRig
         const Ui_DeviceCalibrationPage& form = view->form();
         lab->setDial(DIAL_POSITION_CALIBRATION);
         if (!QTest::qWaitFor(
-                [&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); }, 10000))
+                [&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); }, 10000)) {
+            qWarning("no Calibrate button: %s", qPrintable(form.lblInstructions->text()));
             return false;
+        }
         QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
         if (!QTest::qWaitFor([this] { return lab->calibrationStatus() == 1; }, 10000))
             return false;
