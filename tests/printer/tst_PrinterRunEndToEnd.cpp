@@ -8,6 +8,8 @@
 #include "BrondoSettings.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplayBranchData.h"
+#include "DisplayDevicePositionPageView.h"
+#include "DisplaySavePageView.h"
 #include "ModalAnswer.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
@@ -87,6 +89,7 @@ private slots:
     void cleanup();
     void photoMenuToSavedPrinterProfile_data();
     void photoMenuToSavedPrinterProfile();
+    void matchPrinterToDisplay();
 
 private:
     void start(bool rgbPrinter);
@@ -102,6 +105,9 @@ private:
     bool scanTheChart();
     // From the chart page of a pass to the measurement page's Next.
     void walkPass(bool secondPass);
+    // From the setup page to the desktop-publishing page's Next, the profile set as the print profile;
+    // answers the profile's path.
+    QString walkPrinterBranch(const QString& printer, QList<PatchInfo>* measured = nullptr);
     QString page() const { return mRig->page(); }
 
     std::unique_ptr<PrinterLabRig> mRig;
@@ -114,6 +120,10 @@ private:
 
 void tst_PrinterRunEndToEnd::init()
 {
+    // The display's placement hint was dismissed for good earlier; patches are measured without settle wait.
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    QSettings().setValue(QString::fromLatin1(BrondoSettings::SETTINGS_SETTLE_TIME), 0);
     family().remove(QStringLiteral("PrintProfile"));
     family().remove(QStringLiteral("PrintProfileColorSpace"));
 }
@@ -288,38 +298,14 @@ void tst_PrinterRunEndToEnd::photoMenuToSavedPrinterProfile()
         QCOMPARE(page(), SetupPage);
     }
 
-    QVERIFY(chooseOnSetup(printer, QStringLiteral("Glossy")));
-    QCOMPARE(mPrinter->printerType, rgb ? PRINTER_RGB : PRINTER_CMYK);
-    QVERIFY(mRig->wizard->next());
-    walkPass(false);
-    if (QTest::currentTestFailed())
-        return;
-
-    // The second chart computed from the first measurements on the worker; the page moves on by itself.
-    QTRY_COMPARE_WITH_TIMEOUT(page(), ChartPage, 120000);
-    QVERIFY(!mPrinter->secondChartPatches.isEmpty());
-    walkPass(true);
-    if (QTest::currentTestFailed())
-        return;
-
-    // Save builds the two-pass profile.
-    QCOMPARE(page(), SavePage);
-    auto* save = qobject_cast<PrintSavePageView*>(mRig->wizard->pageOnScreen());
-    QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(save->form().profileSuccessWidget->isVisible(), 180000);
-    const QString path = mPrinter->profilePath;
+    // Both passes, save, the desktop-publishing page; Next ends the run at the photo menu.
+    QList<PatchInfo> both;
+    const QString path = walkPrinterBranch(printer, &both);
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY(QFileInfo::exists(path));
-    // What the run measured, before a new run clears the branch's state.
-    const QList<PatchInfo> both = mPrinter->firstChartPatches + mPrinter->secondChartPatches;
-    QVERIFY(mRig->wizard->next());
-
-    // The desktop-publishing page makes it the print profile; Next ends the run at the photo menu.
-    QTRY_COMPARE(page(), DesktopPublishingPage);
-    tick(qobject_cast<PrintDTPPageView*>(mRig->wizard->pageOnScreen())->form().chkDTPEnable);
     QVERIFY(!family().value(QStringLiteral("PrintProfile")).toString().isEmpty());
     QCOMPARE(family().value(QStringLiteral("PrintProfileColorSpace")).toString(),
              rgb ? QStringLiteral("RGB ") : QStringLiteral("CMYK"));
-    QVERIFY(mRig->wizard->next());
     WizardTestDriver::settle();
     QCOMPARE(mCompleted, 1);
     QCOMPARE(page(), PhotoMenuPage);
@@ -386,6 +372,89 @@ void tst_PrinterRunEndToEnd::photoMenuToSavedPrinterProfile()
     cmsCloseProfile(profile);
     const double mean = errorSum / Samples;
     QVERIFY2(mean <= 1.0, qPrintable(QStringLiteral("mean dE2000 %1").arg(mean)));
+}
+
+QString tst_PrinterRunEndToEnd::walkPrinterBranch(const QString& printer, QList<PatchInfo>* measured)
+{
+    if (!chooseOnSetup(printer, QStringLiteral("Glossy")) || !mRig->wizard->next())
+        return QString();
+    const bool rgb = mRig->lab->description().printer.rgbDriver;
+    if (mPrinter->printerType != (rgb ? PRINTER_RGB : PRINTER_CMYK))
+        return QString();
+    walkPass(false);
+    // The second chart computed from the first measurements on the worker; the page moves on by itself.
+    if (QTest::currentTestFailed() || !QTest::qWaitFor([this] { return page() == ChartPage; }, 120000) ||
+        mPrinter->secondChartPatches.isEmpty())
+        return QString();
+    walkPass(true);
+    // Save builds the two-pass profile.
+    auto* save = qobject_cast<PrintSavePageView*>(mRig->wizard->pageOnScreen());
+    if (QTest::currentTestFailed() || !save)
+        return QString();
+    QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
+    if (!QTest::qWaitFor([save] { return save->form().profileSuccessWidget->isVisible(); }, 180000))
+        return QString();
+    const QString path = mPrinter->profilePath;
+    // What the run measured, before a new run clears the branch's state.
+    if (measured)
+        *measured = mPrinter->firstChartPatches + mPrinter->secondChartPatches;
+    // The desktop-publishing page makes the profile the print profile.
+    if (!mRig->wizard->next() || !QTest::qWaitFor([this] { return page() == DesktopPublishingPage; }, 10000))
+        return QString();
+    tick(qobject_cast<PrintDTPPageView*>(mRig->wizard->pageOnScreen())->form().chkDTPEnable);
+    return mRig->wizard->next() ? path : QString();
+}
+
+// The photo menu's first choice: the display calibrated and profiled, then the printer profiled, in one walk.
+void tst_PrinterRunEndToEnd::matchPrinterToDisplay()
+{
+    start(false);
+    QCOMPARE(page(), PhotoMenuPage);
+    QTest::mouseClick(
+        qobject_cast<PhotoMenuPageView*>(mRig->wizard->pageOnScreen())->displayAndPrinterChoice(),
+        Qt::LeftButton);
+    WizardTestDriver::settle();
+
+    // The display's settings pages as they come, the instrument calibrated on its page, the placement page.
+    const QString placementPage = QStringLiteral("DisplayDevicePositionPageView");
+    for (int step = 0; step < 10 && page() != placementPage; ++step) {
+        if (page() == CalibrationPage)
+            QVERIFY(mRig->calibrateOnThePage());
+        else
+            QVERIFY2(mRig->wizard->next(), qPrintable(page()));
+    }
+    QCOMPARE(page(), placementPage);
+    QVERIFY(mRig->wizard->next());
+    // The patch window measures; the display's save page follows.
+    QTRY_COMPARE_WITH_TIMEOUT(page(), QStringLiteral("DisplaySavePageView"), 240000);
+    auto* displaySave = qobject_cast<DisplaySavePageView*>(mRig->wizard->pageOnScreen());
+    displaySave->form().txtProfileName->setText(QStringLiteral("Lab Match"));
+    QTest::mouseClick(displaySave->form().btnSave, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(displaySave->form().lblProfileSuccessful->isVisible(), 120000);
+    const QString displayProfile = mDisplay->profilePath;
+    QVERIFY(QFileInfo::exists(displayProfile));
+    QVERIFY(!mDisplay->profileActivationFailed);
+    QVERIFY(mRig->wizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(page(), QStringLiteral("DisplayBeforeAndAfterPageView"));
+    // The display run goes on into the printer branch.
+    QVERIFY(mRig->wizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(page(), SetupPage);
+    QCOMPARE(mCompleted, 0);
+
+    const QString printerProfile = walkPrinterBranch(mRig->labPrinterName());
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!printerProfile.isEmpty());
+    WizardTestDriver::settle();
+    QCOMPARE(mCompleted, 1);
+    QCOMPARE(page(), PhotoMenuPage);
+
+    // Both profiles saved; the display's stays active, the printer's is the print profile.
+    QVERIFY(QFileInfo::exists(displayProfile));
+    QVERIFY(QFileInfo::exists(printerProfile));
+    QVERIFY(!family().value(QStringLiteral("PrintProfile")).toString().isEmpty());
+    QCOMPARE(family().value(QStringLiteral("PrintProfileColorSpace")).toString(), QStringLiteral("CMYK"));
 }
 
 QTEST_MAIN(tst_PrinterRunEndToEnd)
