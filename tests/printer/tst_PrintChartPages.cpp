@@ -64,26 +64,6 @@ protected:
     }
 };
 
-// Presses a message box's button by its text.
-void press(QWidget* modal, const QString& text)
-{
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box)
-        return;
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-}
-
-// Clicks a check box on its box, as a user does.
-void tick(QCheckBox* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
 } // namespace
 
 class tst_PrintChartPages : public QObject
@@ -181,14 +161,14 @@ void tst_PrintChartPages::firstChartPrintedOnTheLab()
     const int chartsBefore = mRig->lab->currentChart();
 
     // Cancelling the confirmation prints nothing.
-    answerNextModal([](QWidget* modal) { press(modal, QStringLiteral("&Cancel")); });
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("&Cancel")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
     WizardTestDriver::settle();
     QCOMPARE(mRig->lab->currentChart(), chartsBefore);
     QVERIFY(!nextEnabled());
 
     // Continue prints the chart on the lab's printer; Next follows.
-    answerNextModal([](QWidget* modal) { press(modal, QStringLiteral("C&ontinue")); });
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mRig->lab->currentChart() != chartsBefore, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 5000);
@@ -241,7 +221,7 @@ void tst_PrintChartPages::secondChartFollowsItsOwnFlag()
     auto* model = dynamic_cast<PrintChartPageModel*>(mTree->childrenAfter().value(0)->model());
     QVERIFY(model);
     QSignalSpy enabled(model, &PrintChartPageModel::sgEnableNextButton);
-    answerNextModal([](QWidget* modal) { press(modal, QStringLiteral("C&ontinue")); });
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
     QVERIFY(enabled.wait(20000));
     QCOMPARE(enabled.last().at(0).toBool(), false);
@@ -414,7 +394,7 @@ void tst_PrintChartPages::dryingTimerSkippedGoingBack()
     auto* chartView = onScreen<PrintChartPageView>();
     QVERIFY(chartView);
     const int chartsBefore = mRig->lab->currentChart();
-    answerNextModal([](QWidget* modal) { press(modal, QStringLiteral("C&ontinue")); });
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(chartView->form().btnPrint, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mRig->lab->currentChart() != chartsBefore, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 5000);

@@ -53,24 +53,6 @@ const QString MeasurementPage = QStringLiteral("PrintMeasurementPageView");
 const QString SavePage = QStringLiteral("PrintSavePageView");
 const QString DesktopPublishingPage = QStringLiteral("PrintDTPPageView");
 
-// Presses a message box's button by its text.
-void press(QWidget* modal, const QString& text)
-{
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == text) {
-                button->click();
-                return;
-            }
-        }
-    }
-}
-
-void tick(QCheckBox* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
 QSettings& family()
 {
     static QSettings store(QStringLiteral("Varnholt"), QStringLiteral("Tandrel"));
@@ -191,7 +173,7 @@ bool tst_PrinterRunEndToEnd::printTheChart(const std::function<bool()>& printed)
     auto* view = qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
     if (!view)
         return false;
-    answerNextModal([](QWidget* modal) { press(modal, QStringLiteral("C&ontinue")); });
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
     return QTest::qWaitFor(printed, 30000) && QTest::qWaitFor([this] { return nextEnabled(); }, 10000);
 }

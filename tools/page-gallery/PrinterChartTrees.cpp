@@ -153,18 +153,26 @@ WizardPageLauncher* treeWith(GalleryContext& context, ChartRig* rig, WizardPageL
     return root;
 }
 
+// The node of a page as the tree builder makes it: the common model part and its presenter beside the page's
+// own model, view and presenter.
+WizardPageLauncher* pageNode(ChartRig& rig, BaseWizardPageModel* base, IWizardPageView* view,
+                             IWizardPageModel* model, IWizardPagePresenter* presenter)
+{
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, rig.data);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
 WizardPageLauncher* chartNode(GalleryContext& context, ChartRig& rig, bool secondPass, const QString& name)
 {
     auto* base = new BaseWizardPageModel(rig.data);
     auto* view = new PrintChartPageView(context.areas);
     view->setObjectName(name);
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* model = new PrintChartPageModel(base, rig.data, nullptr, BrondoSettings::getInstance(), secondPass);
     auto* presenter = new PrintChartPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, rig.data);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(rig, base, view, model, presenter);
 }
 
 WizardPageLauncher* timerNode(GalleryContext& context, ChartRig& rig, int ticks, const QString& name)
@@ -172,13 +180,9 @@ WizardPageLauncher* timerNode(GalleryContext& context, ChartRig& rig, int ticks,
     auto* base = new BaseWizardPageModel(rig.data);
     auto* view = new TickedTimerView(context.areas, ticks);
     view->setObjectName(name);
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* model = new PrintTimerPageModel(base, rig.data, false);
     auto* presenter = new PrintTimerPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, rig.data);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(rig, base, view, model, presenter);
 }
 
 WizardPageLauncher* measurementNode(GalleryContext& context, ChartRig& rig, Reading reading,
@@ -190,15 +194,11 @@ WizardPageLauncher* measurementNode(GalleryContext& context, ChartRig& rig, Read
     auto* base = new BaseWizardPageModel(rig.data);
     auto* view = new ScannedMeasurementView(context.areas, reading);
     view->setObjectName(name);
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* model = new PrintMeasurementPageModel(base, rig.data, Utilities::getInstance(),
                                                 *rig.instrument->driver, BrondoSettings::getInstance(),
                                                 nullptr, new ModelConfiguration, &rig.transform);
     auto* presenter = new PrintMeasurementPagePresenter(view, model);
-    auto* node = new WizardPageLauncher(presenter, model, view, rig.data);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(rig, base, view, model, presenter);
 }
 
 WizardPageLauncher* generationNode(GalleryContext& context, ChartRig& rig, bool fails, const QString& name)
@@ -206,14 +206,11 @@ WizardPageLauncher* generationNode(GalleryContext& context, ChartRig& rig, bool 
     auto* base = new BaseWizardPageModel(rig.data);
     auto* view = new PrintGenerateOptimizePageView(context.areas);
     view->setObjectName(name);
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* worker = new GalleryChartWorker(fails);
     auto* model = new PrintGenerateOptimizePageModel(base, &rig.data, worker, new ModelConfiguration,
                                                      BrondoSettings::getInstance());
     auto* presenter = new PrintGenerateOptimizePagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, rig.data);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
+    WizardPageLauncher* node = pageNode(rig, base, view, model, presenter);
     node->keepWithPage(worker);
     return node;
 }

@@ -10,9 +10,31 @@
 #include "VirtualLab.h"
 #include "WizardTestDriver.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
+
+// Presses a message box's button by its text.
+inline void pressButton(QWidget* modal, const QString& text)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+    }
+}
+
+// Clicks a check box on its box, as a user does.
+inline void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 // The virtual lab without noise, its spectrophotometer behind the program's driver, and the main window's
 // regions driven like a user.
@@ -65,7 +87,8 @@ struct PrinterLabRig
         const Ui_DeviceCalibrationPage& form = view->form();
         lab->setDial(DIAL_POSITION_CALIBRATION);
         if (!QTest::qWaitFor(
-                [&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); }, 10000)) {
+                [&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
+                10000)) {
             qWarning("no Calibrate button: %s", qPrintable(form.lblInstructions->text()));
             return false;
         }
