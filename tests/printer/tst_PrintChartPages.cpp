@@ -53,13 +53,15 @@ class FastDryingTree : public PrinterPageTreeFactory
 {
 public:
     using PrinterPageTreeFactory::PrinterPageTreeFactory;
+    // The drying timers' clock: a tick every millisecond unless set otherwise.
+    int tickMs = 1;
 
 protected:
     WizardPageLauncher* createPrinterPage(Position position, PrinterBranchData& printer) override
     {
         WizardPageLauncher* node = PrinterPageTreeFactory::createPrinterPage(position, printer);
         if (auto* timer = node ? dynamic_cast<PrintTimerPageView*>(node->view()) : nullptr)
-            timer->setTickInterval(1);
+            timer->setTickInterval(tickMs);
         return node;
     }
 };
@@ -84,6 +86,8 @@ private slots:
     void slugLine();
     void compactPreviewLayout();
     void dryingCountdown();
+    void dryingCountdownSteps_data();
+    void dryingCountdownSteps();
     void dryingTimerShowsOnlyGoingForward_data();
     void dryingTimerShowsOnlyGoingForward();
     void dryingTimerSkippedGoingBack();
@@ -93,7 +97,7 @@ private slots:
     void generationPageShowsOnlyForANewChart();
 
 private:
-    WizardPageLauncher* build(QList<Position> positions);
+    WizardPageLauncher* build(QList<Position> positions, int tickMs = 1);
     bool nextEnabled() const
     {
         return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
@@ -135,10 +139,11 @@ void tst_PrintChartPages::cleanup()
     mData.reset();
 }
 
-WizardPageLauncher* tst_PrintChartPages::build(QList<Position> positions)
+WizardPageLauncher* tst_PrintChartPages::build(QList<Position> positions, int tickMs)
 {
     mBuilder = std::make_unique<FastDryingTree>(mRig->wizard->areas(), positions, QHash<Position, QString>{},
                                                 mRig->driver.get());
+    mBuilder->tickMs = tickMs;
     WizardPageLauncher* tree = mBuilder->build(*mData);
     mTree = tree;
     if (tree)
@@ -354,6 +359,61 @@ void tst_PrintChartPages::dryingCountdown()
     QVERIFY(nextEnabled());
     tick(form.cbSkipDrying);
     QVERIFY(!nextEnabled());
+}
+
+void tst_PrintChartPages::dryingCountdownSteps_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<bool>("next");
+    QTest::newRow("shown") << 0 << QStringLiteral("10:00 Remaining") << 0 << false;
+    QTest::newRow("one second") << 1 << QStringLiteral("9:59 Remaining") << 1 << false;
+    QTest::newRow("one minute") << 60 << QStringLiteral("9:00 Remaining") << 60 << false;
+    QTest::newRow("61 seconds") << 61 << QStringLiteral("8:59 Remaining") << 61 << false;
+    QTest::newRow("ten minutes") << 600 << QStringLiteral("0:00 Remaining") << 600 << false;
+    QTest::newRow("done") << 601 << QStringLiteral("Drying is complete. Click Next to proceed.") << 600
+                          << true;
+}
+
+// The countdown tick by tick (its clock stands still; the test ticks it), and a new showing starts it anew.
+void tst_PrintChartPages::dryingCountdownSteps()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, label);
+    QFETCH(int, progress);
+    QFETCH(bool, next);
+    QVERIFY(build({Position::FirstChart, Position::FirstDryingTimer}, 3600000));
+    // Printed in this run: the timer follows the chart page.
+    const auto printAndGoOn = [this] {
+        const int chartsBefore = mRig->lab->currentChart();
+        answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
+        QTest::mouseClick(onScreen<PrintChartPageView>()->form().btnPrint, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return mRig->lab->currentChart() != chartsBefore && nextEnabled(); },
+                               20000) &&
+               mRig->wizard->next();
+    };
+    QVERIFY(printAndGoOn());
+    auto* view = onScreen<PrintTimerPageView>();
+    QVERIFY(view);
+    QVERIFY(view->isCounting());
+    for (int i = 0; i < ticks; ++i)
+        view->updateTimeLabel();
+    QCOMPARE(view->form().lblTimer->text(), label);
+    QCOMPARE(view->form().progressBar->value(), progress);
+    QCOMPARE(nextEnabled(), next);
+    QCOMPARE(view->isCounting(), !next);
+
+    // Back and forward again: the countdown starts from the full time.
+    QVERIFY(mRig->wizard->back());
+    QCOMPARE(mRig->page(), ChartPage);
+    QVERIFY(printAndGoOn());
+    QCOMPARE(onScreen<PrintTimerPageView>(), view);
+    QCOMPARE(view->form().lblTimer->text(), QStringLiteral("10:00 Remaining"));
+    QCOMPARE(view->form().progressBar->value(), 0);
+    QVERIFY(view->isCounting());
+    view->updateTimeLabel();
+    QCOMPARE(view->form().lblTimer->text(), QStringLiteral("9:59 Remaining"));
 }
 
 void tst_PrintChartPages::dryingTimerShowsOnlyGoingForward_data()
