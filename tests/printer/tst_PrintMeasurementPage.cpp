@@ -9,6 +9,7 @@
 #include "PrinterBranchData.h"
 #include "PrinterLabRig.h"
 #include "PrinterPageTree.h"
+#include "Utilities.h"
 #include "WizardStepPaneFooter.h"
 
 #include <QSettings>
@@ -57,6 +58,8 @@ private slots:
     void wholeChartColumnByColumn_data();
     void wholeChartColumnByColumn();
     void rejectedColumnFlashesAndIsScannedAgain();
+    void limitBetweenPatches_data();
+    void limitBetweenPatches();
     void faultyScanKeepsTheColumn_data();
     void faultyScanKeepsTheColumn();
     void unpluggedInstrumentSendsBackToCalibration();
@@ -198,6 +201,48 @@ void tst_PrintMeasurementPage::rejectedColumnFlashesAndIsScannedAgain()
     QCOMPARE(view->columns().at(1)->getColumnState(), ColumnCurrent);
     QVERIFY(mRig->lab->scanNextColumn());
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(view), 10000);
+}
+
+void tst_PrintMeasurementPage::limitBetweenPatches_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("limit below the column's largest difference") << -1 << false;
+    QTest::newRow("limit just above it") << 0 << true;
+    QTest::newRow("limit well above it") << 5 << true;
+}
+
+// Each patch is checked by its CIE76 difference from its target (the working profile's Lab of its device
+// colour) against "DeltaEBetweenPatches": one patch over the limit rejects the column.
+void tst_PrintMeasurementPage::limitBetweenPatches()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, accepted);
+    mData->firstChartPatches = cmykChart(20);
+    ColorTransform transform;
+    double largest = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        PatchInfo patch = mData->firstChartPatches.at(i);
+        const CieLab truth = mRig->lab->truePrintLab(patch.color);
+        PatchMeasurementData measured;
+        measured.L = truth.L;
+        measured.a = truth.a;
+        measured.b = truth.b;
+        largest = std::max(
+            largest, Utilities::getInstance()->calculateDeltaE(transform.convertCmykToLab(patch), measured));
+    }
+    QVERIFY(largest > 0.0);
+    // The setting is a whole number: the smallest that lets the column pass, moved by the offset.
+    setLimit(int(std::ceil(largest)) + offset);
+    PrintMeasurementPageView* view = openPage();
+    QVERIFY(view);
+    mRig->lab->printChart(coloursOf(mData->firstChartPatches), 10);
+    QVERIFY(mRig->lab->scanNextColumn());
+    QTRY_VERIFY_WITH_TIMEOUT(view->columns().at(0)->getColumnState() != ColumnCurrent, 10000);
+    QCOMPARE(view->columns().at(0)->getColumnState(), accepted ? ColumnDone : ColumnFailed);
+    QCOMPARE(view->currentColumn(), accepted ? 1 : 0);
+    // Stored whatever the verdict.
+    QVERIFY(mData->firstChartPatches.at(0).measuredColor.isLabDataAvailable());
 }
 
 void tst_PrintMeasurementPage::faultyScanKeepsTheColumn_data()
