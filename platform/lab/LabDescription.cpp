@@ -163,6 +163,7 @@ void readPrinter(const QJsonObject& o, PrinterDescription* p)
     p->trapping = number(o, "trapping", p->trapping, 0.5, 1.0);
     p->surfaceReflection = number(o, "surfaceReflection", p->surfaceReflection, 0.0, 0.05);
     p->rgbInkLimit = number(o, "rgbInkLimit", p->rgbInkLimit, 1.0, 4.0);
+    p->rgbDriver = flag(o, "rgbDriver", p->rgbDriver);
     if (auto paper = bands(o.value(QLatin1String("paperReflectance")), 0.0, 1.0)) {
         p->paperReflectance = paper;
     }
@@ -182,7 +183,8 @@ QJsonObject writePrinter(const PrinterDescription& p)
                   {"yuleNielsen", p.yuleNielsen},
                   {"trapping", p.trapping},
                   {"surfaceReflection", p.surfaceReflection},
-                  {"rgbInkLimit", p.rgbInkLimit}};
+                  {"rgbInkLimit", p.rgbInkLimit},
+                  {"rgbDriver", p.rgbDriver}};
     if (p.paperReflectance) {
         o.insert(QStringLiteral("paperReflectance"), toArray(*p.paperReflectance));
     }

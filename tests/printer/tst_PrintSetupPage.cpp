@@ -326,9 +326,10 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QTest::keyClicks(ui.txtPaperName, QStringLiteral("Matte"));
     QVERIFY(mData->profileFileName.endsWith(QStringLiteral("_Matte.icc")));
 
-    // Next completes the page: the branch has no further page yet and ends.
+    // Next completes the page: the walk moves on to the branch's next page.
     QVERIFY(mWizard->next());
-    QTRY_COMPARE(mWizard->branchCompletions(), 1);
+    QTRY_VERIFY(mWizard->pageOnScreen() != view);
+    QCOMPARE(mWizard->branchCompletions(), 0);
 }
 
 // Printer, paper and profile names become file names only cleaned, inside the profile folder.

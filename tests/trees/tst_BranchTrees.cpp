@@ -39,12 +39,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayMeasureFlarePageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),
-    QStringLiteral("PrintChartPageView"),
-    QStringLiteral("PrintTimerPageView"),
-    QStringLiteral("PrintMeasurementPageView"),
-    QStringLiteral("PrintGenerateOptimizePageView"),
-    QStringLiteral("PrintSavePageView"),
-    QStringLiteral("PrintDTPPageView"),
 };
 
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");

@@ -57,6 +57,7 @@ QList<GalleryTree> galleryTrees()
     addDisplayPlacementTrees(trees);
     addDisplaySettingsTrees(trees);
     addPrinterSetupTrees(trees);
+    addPrinterChartTrees(trees);
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
     addPhotoMenuTrees(trees);

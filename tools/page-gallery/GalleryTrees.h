@@ -53,6 +53,8 @@ void addDisplaySettingsTrees(QList<GalleryTree>& trees);
 // The printer setup page searching, without printers, with a printer chosen and in optimisation; beside
 // it the first chart as printed (PrinterFirstChartCmyk.png, PrinterFirstChartRgb.png).
 void addPrinterSetupTrees(QList<GalleryTree>& trees);
+// The chart, drying timer, chart measurement and second-chart generation pages in their main states.
+void addPrinterChartTrees(QList<GalleryTree>& trees);
 // The instrument-calibration page in each of its states (InstrumentTrees.cpp).
 void addInstrumentTrees(QList<GalleryTree>& trees);
 void addDisplaySelectionTrees(QList<GalleryTree>& trees);

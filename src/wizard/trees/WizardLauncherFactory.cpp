@@ -32,12 +32,35 @@
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
 #include "IUtilities.h"
+#include "Logger.h"
+#include "ModelConfiguration.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuPageView.h"
+#include "PrintCalibrationPageModel.h"
+#include "PrintChartPageModel.h"
+#include "PrintChartPagePresenter.h"
+#include "PrintChartPageView.h"
+#include "PrintDTPPageModel.h"
+#include "PrintDTPPageView.h"
+#include "PrintGenerateOptimizePageModel.h"
+#include "PrintGenerateOptimizePagePresenter.h"
+#include "PrintGenerateOptimizePageView.h"
+#include "PrintMeasurementPageModel.h"
+#include "PrintMeasurementPagePresenter.h"
+#include "PrintMeasurementPageView.h"
+#include "PrintPatchesUtility.h"
+#include "PrintSavePageModel.h"
+#include "PrintSavePagePresenter.h"
+#include "PrintSavePageView.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
+#include "PrintTimerPageModel.h"
+#include "PrintTimerPagePresenter.h"
+#include "PrintTimerPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
+#include "ProfileCreateThread.h"
+#include "ProfileTargetGenerateThread.h"
 #include "ProfileUtility.h"
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
@@ -364,6 +387,24 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
     switch (position) {
     case PrinterPosition::Setup:
         return createPrintSetupPage(printer);
+    case PrinterPosition::FirstChart:
+        return createPrintChartPage(printer, false);
+    case PrinterPosition::SecondChart:
+        return createPrintChartPage(printer, true);
+    case PrinterPosition::FirstDryingTimer:
+        return createPrintTimerPage(printer, false);
+    case PrinterPosition::SecondDryingTimer:
+        return createPrintTimerPage(printer, true);
+    case PrinterPosition::FirstChartMeasurement:
+        return createMeasurementChartPage(printer, false, false);
+    case PrinterPosition::SecondChartMeasurement:
+        return createMeasurementChartPage(printer, true, false);
+    case PrinterPosition::SecondChartGeneration:
+        return createPrintGenerateOptimizePage(printer);
+    case PrinterPosition::Save:
+        return createPrintSavePage(printer);
+    case PrinterPosition::DesktopPublishing:
+        return createPrintDTPPage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -377,6 +418,99 @@ WizardPageLauncher* WizardLauncherFactory::createPrintSetupPage(PrinterBranchDat
         new PrintSetupPageModel(printer, nullptr, colorTransform(), profileUtility(), profileUtility(),
                                 utilities(), profileWrapper(), measurementLogger(), settings());
     auto* view = new PrintSetupPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, printer);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintChartPage(PrinterBranchData& printer, bool secondPass)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintChartPageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* renderer = new PrintPatchesUtility(utilities());
+    auto* model = new PrintChartPageModel(base, printer, renderer, settings(), secondPass);
+    auto* presenter = new PrintChartPagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(renderer);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintTimerPage(PrinterBranchData& printer, bool secondPass)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintTimerPageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = new PrintTimerPageModel(base, printer, secondPass);
+    auto* presenter = new PrintTimerPagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createMeasurementChartPage(PrinterBranchData& printer,
+                                                                      bool secondPass, bool validation)
+{
+    // Charts are measured with the instrument: without a driver there is no such page.
+    if (!driver() || !mPrinterDialModel)
+        return nullptr;
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintMeasurementPageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* configuration = new ModelConfiguration;
+    configuration->secondPass = secondPass;
+    configuration->validation = validation;
+    auto* model = new PrintMeasurementPageModel(base, printer, utilities(), *driver(), settings(),
+                                                measurementLogger(), configuration, colorTransform());
+    auto* presenter = new PrintMeasurementPagePresenter(view, model);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    node->addChildBefore(createDeviceCalibrationPage(
+        printer, new PrintCalibrationPageModel(printer, secondPass), *mPrinterDialModel, nullptr));
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintGenerateOptimizePage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintGenerateOptimizePageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* worker = new ProfileTargetGenerateThread(profileUtility(), this);
+    auto* model =
+        new PrintGenerateOptimizePageModel(base, &printer, worker, new ModelConfiguration, settings());
+    auto* presenter = new PrintGenerateOptimizePagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintSavePageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    // The page's own worker, released with the node after the model (its destructor waits for a build).
+    auto* worker = new ProfileCreateThread(static_cast<IProfileCreation*>(profileUtility()), nullptr);
+    auto* model = new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
+    auto* presenter = new PrintSavePagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    node->keepWithPage(worker);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model = new PrintDTPPageModel(printer, *recordManager(), *profileWrapper(),
+                                        Logger::getInstance(QStringLiteral("DisplayLogger.txt")));
+    auto* view = new PrintDTPPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, printer);
     node->keepWithPage(base);
     return node;

@@ -107,6 +107,16 @@ protected:
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.
     WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintChartPage(PrinterBranchData& printer, bool secondPass);
+    WizardPageLauncher* createPrintTimerPage(PrinterBranchData& printer, bool secondPass);
+    // With the instrument-calibration page of the pass before it; none without a driver.
+    WizardPageLauncher* createMeasurementChartPage(PrinterBranchData& printer, bool secondPass,
+                                                   bool validation);
+    WizardPageLauncher* createPrintGenerateOptimizePage(PrinterBranchData& printer);
+    // The save page with a profile worker of its own over the shared profiling service.
+    WizardPageLauncher* createPrintSavePage(PrinterBranchData& printer);
+    // The last printer page: the new profile as the print profile of the applications.
+    WizardPageLauncher* createPrintDTPPage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,
