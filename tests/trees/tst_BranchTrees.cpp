@@ -32,7 +32,6 @@ namespace {
 // positions is checked all the same. Nothing is hung on a stand-in (no instrument-calibration page). A change
 // that adds a page to the tree builder removes its view from this list.
 const QStringList NotYetBuilt{
-    QStringLiteral("DisplayMeasureAmbientPageView"),
     QStringLiteral("DisplayMeasureWhiteView"),
     QStringLiteral("DisplayProjectorAngleFinderPageView"),
     QStringLiteral("DisplayDDCPageView"),
@@ -40,7 +39,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayMaxContrastPageView"),
     QStringLiteral("DisplayMeasurePreCalContrastView"),
     QStringLiteral("DisplayMeasurePreCalBrightnessView"),
-    QStringLiteral("DisplayMeasureFlarePageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),
     QStringLiteral("PrintChartPageView"),

@@ -10,10 +10,16 @@
 #include "DisplayBranchData.h"
 #include "DisplayCalibrationAdvancedSettingsPageModel.h"
 #include "DisplayCalibrationAdvancedSettingsPageView.h"
+#include "DisplayCalibrationAmbientPageModel.h"
+#include "DisplayCalibrationFlarePageModel.h"
 #include "DisplayCalibrationPageModel.h"
 #include "DisplayCalibrationSettingsPage.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayMeasureAmbientPageModel.h"
+#include "DisplayMeasureAmbientPageView.h"
+#include "DisplayMeasureFlarePageModel.h"
+#include "DisplayMeasureFlarePageView.h"
 #include "DisplayMeasurePatchesModel.h"
 #include "DisplayMeasurePatchesView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
@@ -163,10 +169,14 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayCalibrationSettings(display, nullptr);
     case DisplayPosition::AdvancedSettings:
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
+    case DisplayPosition::AmbientMeasurement:
+        return createDisplayMeasureAmbientPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::PatchMeasurement:
         return createDisplayMeasurePatchesPage(display);
+    case DisplayPosition::FlareMeasurement:
+        return createDisplayMeasureFlarePage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::Save:
         return createDisplaySavePage(display, nullptr);
     case DisplayPosition::BeforeAndAfter:
@@ -246,6 +256,50 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(Displ
     auto* view = new DisplayMeasurePatchesView(base, model, patchPainter(), areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasureAmbientPage(DisplayBranchData& display,
+                                                       IDeviceCalibrationPageView* calibrationView)
+{
+    // The room is measured with the instrument: without a driver there is no such page.
+    if (!driver()) {
+        delete calibrationView;
+        return nullptr;
+    }
+    auto* base = new BaseWizardPageModel(display);
+    auto* model =
+        new DisplayMeasureAmbientPageModel(display, *driver(), settings(), *dialModel(), measurementLogger());
+    auto* view = new DisplayMeasureAmbientPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    if (calibrationView) {
+        node->addChildBefore(createDeviceCalibrationPage(
+            display, new DisplayCalibrationAmbientPageModel(display), *dialModel(), calibrationView));
+    }
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
+                                                     IDeviceCalibrationPageView* calibrationView)
+{
+    // Flare is measured with the instrument: without a driver there is no such page.
+    if (!driver()) {
+        delete calibrationView;
+        return nullptr;
+    }
+    auto* base = new BaseWizardPageModel(display);
+    auto* model =
+        new DisplayMeasureFlarePageModel(display, *driver(), settings(), *dialModel(), measurementLogger());
+    auto* view = new DisplayMeasureFlarePageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    if (calibrationView) {
+        node->addChildBefore(createDeviceCalibrationPage(
+            display, new DisplayCalibrationFlarePageModel(display), *dialModel(), calibrationView));
+    }
     return node;
 }
 

@@ -96,6 +96,12 @@ protected:
     // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
     WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
                                                              IDeviceCalibrationPageView* calibrationView);
+    // The room-light and flare measurements, each with the instrument-calibration page over its adapter
+    // just before it when a calibration view is given.
+    WizardPageLauncher* createDisplayMeasureAmbientPage(DisplayBranchData& display,
+                                                        IDeviceCalibrationPageView* calibrationView);
+    WizardPageLauncher* createDisplayMeasureFlarePage(DisplayBranchData& display,
+                                                      IDeviceCalibrationPageView* calibrationView);
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
     WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
