@@ -14,5 +14,7 @@ PictureList displaySavingPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
 PictureList photoMenuPictures();
+// The room-light and flare pages (AmbientFlarePictures.cpp).
+PictureList ambientFlarePictures();
 
 } // namespace pictures

@@ -291,8 +291,8 @@ WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
         return nullptr;
     }
     auto* base = new BaseWizardPageModel(display);
-    auto* model =
-        new DisplayMeasureFlarePageModel(display, *driver(), settings(), *dialModel(), measurementLogger());
+    auto* model = new DisplayMeasureFlarePageModel(display, *driver(), settings(), *dialModel(),
+                                                   measurementLogger(), colorTransform());
     auto* view = new DisplayMeasureFlarePageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);

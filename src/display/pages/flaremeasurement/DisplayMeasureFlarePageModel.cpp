@@ -4,6 +4,7 @@
 #include "DisplayProfileWrapper.h"
 #include "IBrondoDriver.h"
 #include "IBrondoSettings.h"
+#include "IColorTransform.h"
 #include "IMeasurementLogger.h"
 #include "IUtilities.h"
 #include "SolutionEnum.h"
@@ -14,9 +15,11 @@
 DisplayMeasureFlarePageModel::DisplayMeasureFlarePageModel(DisplayBranchData& data,
                                                            IBrondoDriver& brondoDriver,
                                                            IBrondoSettings* brondoSettings,
-                                                           IDeviceDialModel& dial, IMeasurementLogger* logger)
+                                                           IDeviceDialModel& dial, IMeasurementLogger* logger,
+                                                           IColorTransform* transform)
     : branchData(data), driver(brondoDriver), settings(brondoSettings), dialModel(dial),
-      measurementLogger(logger), noDeviceIgnored(brondoSettings && brondoSettings->isNoDeviceIgnored())
+      measurementLogger(logger), colorTransform(transform),
+      noDeviceIgnored(brondoSettings && brondoSettings->isNoDeviceIgnored())
 {
 }
 
@@ -156,7 +159,10 @@ void DisplayMeasureFlarePageModel::onColumnMeasurementComplete(QList<PatchMeasur
     if (!measuring)
         return;
     if (!patchesMeasured.isEmpty() && measurementDevice == device()) {
-        branchData.flareMeasurements.append(patchesMeasured.first());
+        PatchMeasurementData reading = patchesMeasured.first();
+        if (!reading.isXYZDataAvailable() && reading.isSpectralDataAvailable() && colorTransform)
+            colorTransform->convertSpectral2XYZ_Tessacore_Emissive(reading, branchData.whitePoint());
+        branchData.flareMeasurements.append(reading);
         ++measurementCount;
     }
     takeNextMeasurement();

@@ -10,6 +10,7 @@
 class DisplayBranchData;
 class IBrondoDriver;
 class IBrondoSettings;
+class IColorTransform;
 class IDeviceDialModel;
 class IMeasurementLogger;
 class QWidget;
@@ -24,10 +25,11 @@ class DisplayMeasureFlarePageModel : public QObject, public IWizardPageModel
 public:
     static constexpr int READINGS = 5;
 
-    // None owned.
+    // None owned. The colour transform gives readings that carry only a spectrum (the spectrophotometer's)
+    // their XYZ, which is what the profile object takes.
     DisplayMeasureFlarePageModel(DisplayBranchData& branchData, IBrondoDriver& driver,
                                  IBrondoSettings* settings, IDeviceDialModel& dialModel,
-                                 IMeasurementLogger* measurementLogger);
+                                 IMeasurementLogger* measurementLogger, IColorTransform* colorTransform);
     ~DisplayMeasureFlarePageModel() override;
 
     bool shouldShowPage(PageAction action) override;
@@ -73,6 +75,7 @@ private:
     IBrondoSettings* settings;
     IDeviceDialModel& dialModel;
     IMeasurementLogger* measurementLogger;
+    IColorTransform* colorTransform;
     bool noDeviceIgnored = false;
     int measurementCount = 0;
     bool measuring = false;
