@@ -93,6 +93,9 @@ void DisplayMeasureAmbientPageView::initPage()
         measuredImage =
             picture(photo ? QStringLiteral("AmbientHowToDonePhoto") : QStringLiteral("AmbientHowToDone"));
     }
+    // Only edition 8 offers a tutorial video on this page.
+    if (ui.videoLink->videoName.isEmpty())
+        ui.videoLink->hide();
     diffuserImage = picture(QStringLiteral("AmbientDiffuser"));
     noDeviceImage = picture(QStringLiteral("No_Device"));
     currentPicture = readyImage;
@@ -174,7 +177,8 @@ void DisplayMeasureAmbientPageView::onManualLuminance(bool manual)
 
 void DisplayMeasureAmbientPageView::finishState()
 {
-    setMeasureLabelColor(1);
+    // Highlighted text is white in this look: the status stands in the window's text colour to be read.
+    setMeasureLabelColor(0);
     repaint();
 }
 

@@ -6,11 +6,11 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 
 class BaseWizardPageModel;
 class DisplayMeasureFlarePageModel;
 class QHBoxLayout;
-class QProgressBar;
 class QVBoxLayout;
 
 // The flare page: Measure (or the space bar) darkens the measured display with the main window's
