@@ -16,5 +16,7 @@ PictureList launcherPictures();
 PictureList photoMenuPictures();
 // The room-light and flare pages (AmbientFlarePictures.cpp).
 PictureList ambientFlarePictures();
+// The indicator window of the full-screen pre-adjustment views (PreAdjustmentPictures.cpp).
+PictureList preAdjustmentPictures();
 
 } // namespace pictures

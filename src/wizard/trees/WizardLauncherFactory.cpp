@@ -14,14 +14,22 @@
 #include "DisplayCalibrationFlarePageModel.h"
 #include "DisplayCalibrationPageModel.h"
 #include "DisplayCalibrationSettingsPage.h"
+#include "DisplayContrastClipTestModel.h"
+#include "DisplayContrastClipTestView.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayMaxContrastPageModel.h"
+#include "DisplayMaxContrastPageView.h"
 #include "DisplayMeasureAmbientPageModel.h"
 #include "DisplayMeasureAmbientPageView.h"
 #include "DisplayMeasureFlarePageModel.h"
 #include "DisplayMeasureFlarePageView.h"
 #include "DisplayMeasurePatchesModel.h"
 #include "DisplayMeasurePatchesView.h"
+#include "DisplayMeasurePreCalBrightnessModel.h"
+#include "DisplayMeasurePreCalBrightnessView.h"
+#include "DisplayMeasurePreCalContrastModel.h"
+#include "DisplayMeasurePreCalContrastView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
 #include "DisplaySavePageModel.h"
@@ -173,6 +181,14 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayMeasureAmbientPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::ContrastClipTest:
+        return createDisplayContrastClipTestPage(display);
+    case DisplayPosition::MaximumContrast:
+        return createDisplayMaxContrastPage(display);
+    case DisplayPosition::ContrastPreAdjustment:
+        return createDisplayMeasurePreCalContrastPage(display);
+    case DisplayPosition::BrightnessPreAdjustment:
+        return createDisplayMeasurePreCalBrightnessPage(display);
     case DisplayPosition::PatchMeasurement:
         return createDisplayMeasurePatchesPage(display);
     case DisplayPosition::FlareMeasurement:
@@ -281,6 +297,45 @@ WizardLauncherFactory::createDisplayMeasureAmbientPage(DisplayBranchData& displa
     return node;
 }
 
+WizardPageLauncher* WizardLauncherFactory::createDisplayContrastClipTestPage(DisplayBranchData& display)
+{
+    // The pre-adjustment pages measure with the instrument: without a driver there are none.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model =
+        new DisplayContrastClipTestModel(display, driver(), settings(), colorTransform(), preCalContrast());
+    auto* view = new DisplayContrastClipTestView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMaxContrastPage(DisplayBranchData& display)
+{
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMaxContrastPageModel(display, settings());
+    auto* view = new DisplayMaxContrastPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePreCalContrastPage(DisplayBranchData& display)
+{
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasurePreCalContrastModel(display, driver(), settings(), colorTransform(),
+                                                        preCalContrast());
+    auto* view = new DisplayMeasurePreCalContrastView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
 WizardPageLauncher*
 WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
                                                      IDeviceCalibrationPageView* calibrationView)
@@ -300,6 +355,20 @@ WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
         node->addChildBefore(createDeviceCalibrationPage(
             display, new DisplayCalibrationFlarePageModel(display), *dialModel(), calibrationView));
     }
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display)
+{
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasurePreCalBrightnessModel(display, driver(), settings(), colorTransform(),
+                                                          measurementLogger(), preCalBrightness());
+    auto* view = new DisplayMeasurePreCalBrightnessView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
     return node;
 }
 
