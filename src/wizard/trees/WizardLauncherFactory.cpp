@@ -30,6 +30,8 @@
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasurePreCalContrastModel.h"
 #include "DisplayMeasurePreCalContrastView.h"
+#include "DisplayMeasureWhiteModel.h"
+#include "DisplayMeasureWhiteView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
 #include "DisplaySavePageModel.h"
@@ -181,6 +183,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayMeasureAmbientPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::NativeWhiteMeasurement:
+        return createDisplayMeasureWhitePage(display);
     case DisplayPosition::ContrastClipTest:
         return createDisplayContrastClipTestPage(display);
     case DisplayPosition::MaximumContrast:
@@ -367,6 +371,19 @@ WizardLauncherFactory::createDisplayMeasurePreCalBrightnessPage(DisplayBranchDat
     auto* model = new DisplayMeasurePreCalBrightnessModel(display, driver(), settings(), colorTransform(),
                                                           measurementLogger(), preCalBrightness());
     auto* view = new DisplayMeasurePreCalBrightnessView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureWhitePage(DisplayBranchData& display)
+{
+    // White is measured with the instrument: without a driver there is no such page.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasureWhiteModel(&display, driver(), colorTransform());
+    auto* view = new DisplayMeasureWhiteView(base, model, patchPainter(), areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;

@@ -102,6 +102,8 @@ protected:
                                                         IDeviceCalibrationPageView* calibrationView);
     WizardPageLauncher* createDisplayMeasureFlarePage(DisplayBranchData& display,
                                                       IDeviceCalibrationPageView* calibrationView);
+    // The display's own white, measured full screen once before the adjustment pages.
+    WizardPageLauncher* createDisplayMeasureWhitePage(DisplayBranchData& display);
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
     WizardPageLauncher* createDisplayContrastClipTestPage(DisplayBranchData& display);
