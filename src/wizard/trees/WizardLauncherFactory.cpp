@@ -34,12 +34,15 @@
 #include "DisplayMeasureWhiteView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
+#include "DisplayProjectorAngleFinderPageModel.h"
+#include "DisplayProjectorAngleFinderPageView.h"
 #include "DisplaySavePageModel.h"
 #include "DisplaySavePagePresenter.h"
 #include "DisplaySavePageView.h"
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
 #include "IUtilities.h"
+#include "ModelConfiguration.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuPageView.h"
 #include "PrintSetupPageModel.h"
@@ -185,6 +188,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::NativeWhiteMeasurement:
         return createDisplayMeasureWhitePage(display);
+    case DisplayPosition::ProjectorAiming:
+        return createProjectorAngleFinder(display, false);
     case DisplayPosition::ContrastClipTest:
         return createDisplayContrastClipTestPage(display);
     case DisplayPosition::MaximumContrast:
@@ -384,6 +389,24 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureWhitePage(Display
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMeasureWhiteModel(&display, driver(), colorTransform());
     auto* view = new DisplayMeasureWhiteView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createProjectorAngleFinder(DisplayBranchData& display,
+                                                                      bool firstFlag)
+{
+    // The aim is checked with the instrument: without a driver there is no such page.
+    if (!driver() || !patchesMeasurement())
+        return nullptr;
+    auto* configuration = new ModelConfiguration;
+    configuration->secondPass = firstFlag;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayProjectorAngleFinderPageModel(display, driver(), settings(), colorTransform(),
+                                                           measurementLogger(), nullptr, utilities(),
+                                                           configuration, patchesMeasurement());
+    auto* view = new DisplayProjectorAngleFinderPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;

@@ -104,6 +104,9 @@ protected:
                                                       IDeviceCalibrationPageView* calibrationView);
     // The display's own white, measured full screen once before the adjustment pages.
     WizardPageLauncher* createDisplayMeasureWhitePage(DisplayBranchData& display);
+    // The projector aiming check over the shared patch loop; the flag is the page configuration's first flag
+    // (false in the display tree).
+    WizardPageLauncher* createProjectorAngleFinder(DisplayBranchData& display, bool firstFlag);
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
     WizardPageLauncher* createDisplayContrastClipTestPage(DisplayBranchData& display);
