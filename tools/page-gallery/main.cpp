@@ -3,6 +3,7 @@
 
 #include "AccessibleNames.h"
 #include "BaseViewWidget.h"
+#include "DisplayAimingGallery.h"
 #include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv)
     if (edition == TandrelStudio)
         renderDisplayMeasuringPages(
             [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
+    // The full-screen projector aiming view in its states and the native white view.
+    renderAimingAndWhitePages(
+        [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
     // The main window itself, the welcome dialog and the about box.
     renderLauncherWindows(edition, [&gallery](const QImage& picture, const QString& name) {
         return gallery.save(picture, name);

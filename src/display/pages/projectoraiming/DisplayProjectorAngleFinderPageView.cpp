@@ -16,6 +16,7 @@ namespace {
 const QColor GREY(100, 100, 100);
 constexpr int SIDE = 20;
 constexpr int BOTTOM = 200;
+constexpr int MESSAGE_WIDTH = 520;
 // The lab's instrument reads this window from its own rendering (bar and field), whatever lies over it.
 constexpr char MEASURED_WINDOW_PROPERTY[] = "screenMeasuredWindow";
 
@@ -49,6 +50,7 @@ DisplayProjectorAngleFinderPageView::DisplayProjectorAngleFinderPageView(
     message->setObjectName(QStringLiteral("alignmentMessage"));
     message->setWordWrap(true);
     message->setTextFormat(Qt::RichText);
+    message->setMinimumWidth(MESSAGE_WIDTH);
     textRow->addSpacing(SIDE);
     textRow->addWidget(new QWidget(panel));
     textRow->addWidget(message);
