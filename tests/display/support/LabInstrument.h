@@ -30,8 +30,8 @@ public:
         description.noise = 0.0;
         lab = std::make_unique<VirtualLab>(description);
         lab->setCalibrationTime(0);
-        driver = std::make_unique<BrondoDriver>(
-            new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+        wrapper = new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance());
+        driver = std::make_unique<BrondoDriver>(wrapper);
         driver->initializeDriver(DEVICE_TANDREL);
     }
 
@@ -50,4 +50,6 @@ public:
 
     std::unique_ptr<VirtualLab> lab;
     std::unique_ptr<BrondoDriver> driver;
+    // The driver's adapter (owned by the driver).
+    BrondoSDKWrapper* wrapper = nullptr;
 };

@@ -31,6 +31,7 @@ DisplayMeasurePreCalBrightnessView::DisplayMeasurePreCalBrightnessView(
 {
     setObjectName(QStringLiteral("DisplayMeasurePreCalBrightnessPage"));
     setAccessibleName(tr("Brightness Adjustment"));
+    setHelpPageName(QStringLiteral("Brightness_Adjustment.htm"));
     auto* window = new MonitorCalibrationIndicatorWindow(nullptr, this);
     indicatorWindow = window;
     window->setTitle(tr("Profile My Display"));

@@ -18,6 +18,7 @@ DisplayMeasurePreCalContrastView::DisplayMeasurePreCalContrastView(BaseWizardPag
 {
     setObjectName(QStringLiteral("DisplayMeasurePreCalContrastPage"));
     setAccessibleName(tr("Contrast Adjustment"));
+    setHelpPageName(QStringLiteral("Contrast_Adjustment.htm"));
     auto* window = new MonitorCalibrationIndicatorWindow(nullptr, this);
     indicatorWindow = window;
     window->setTitle(tr("Profile My Display"));
