@@ -2,9 +2,10 @@
 // tree in the main window, the virtual lab's spectrophotometer with its diffuser over the optics reading
 // the lab's room light. Lux turned into the target luminance, the instrument's states, errors, a result
 // kept across visits, and no listening once the page is left.
+#include "LabInstrument.h"
+
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
-#include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "DisplayBranchData.h"
 #include "DisplayDialModel.h"
@@ -74,8 +75,9 @@ private:
     bool nextEnabled() const;
     QString status() const { return mView->form().lblMeasureButtonLabel->text(); }
 
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
+    std::unique_ptr<LabInstrument> mInstrument;
+    VirtualLab* mLab = nullptr;
+    BrondoDriver* mDriver = nullptr;
     std::unique_ptr<DisplayBranchData> mBranch;
     std::unique_ptr<DisplayDialModel> mDial;
     std::unique_ptr<WizardTestDriver> mWizard;
@@ -85,16 +87,10 @@ private:
 
 void tst_DisplayMeasureAmbientPage::init()
 {
-    LabDescription lab = LabDescription::defaults();
-    lab.noise = 0.0;
-    lab.calibrationMs = 0;
-    mLab = std::make_unique<VirtualLab>(lab);
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    QVERIFY(mLab->setDial(DialCalibration));
-    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+    mInstrument = std::make_unique<LabInstrument>();
+    mLab = mInstrument->lab.get();
+    mDriver = mInstrument->driver.get();
+    QVERIFY(mInstrument->calibrate());
     QVERIFY(mLab->setDial(DialAmbient));
     QTRY_VERIFY(mDriver->isDeviceInAmbientMode(DEVICE_TANDREL));
 
@@ -134,8 +130,9 @@ void tst_DisplayMeasureAmbientPage::cleanup()
     mView = nullptr;
     mDial.reset();
     mBranch.reset();
-    mDriver.reset();
-    mLab.reset();
+    mLab = nullptr;
+    mDriver = nullptr;
+    mInstrument.reset();
 }
 
 void tst_DisplayMeasureAmbientPage::showAmbient()

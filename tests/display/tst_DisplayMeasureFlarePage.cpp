@@ -2,9 +2,10 @@
 // main window, the virtual lab's spectrophotometer held in front of the display in its projector position.
 // Five readings handed to the run's profile object, the instrument's states, an error in the middle of the
 // readings, and no listening once the page is left.
+#include "LabInstrument.h"
+
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
-#include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "ColorTransform.h"
 #include "CxfIO.h"
@@ -81,8 +82,9 @@ private:
     QString status() const { return mView->form().lblMeasureButtonLabel->text(); }
 
     ColorTransform mTransform;
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
+    std::unique_ptr<LabInstrument> mInstrument;
+    VirtualLab* mLab = nullptr;
+    BrondoDriver* mDriver = nullptr;
     std::unique_ptr<DisplayBranchData> mBranch;
     std::unique_ptr<DisplayDialModel> mDial;
     std::unique_ptr<WizardTestDriver> mWizard;
@@ -92,16 +94,10 @@ private:
 
 void tst_DisplayMeasureFlarePage::init()
 {
-    LabDescription lab = LabDescription::defaults();
-    lab.noise = 0.0;
-    lab.calibrationMs = 0;
-    mLab = std::make_unique<VirtualLab>(lab);
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    QVERIFY(mLab->setDial(DialCalibration));
-    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+    mInstrument = std::make_unique<LabInstrument>();
+    mLab = mInstrument->lab.get();
+    mDriver = mInstrument->driver.get();
+    QVERIFY(mInstrument->calibrate());
     QVERIFY(mLab->setDial(DialProjector));
     QTRY_VERIFY(mDriver->isDeviceInEmissiveOnlyMode(DEVICE_TANDREL));
     buildTree(Utilities::getInstance());
@@ -147,8 +143,9 @@ void tst_DisplayMeasureFlarePage::cleanup()
     mView = nullptr;
     mDial.reset();
     mBranch.reset();
-    mDriver.reset();
-    mLab.reset();
+    mLab = nullptr;
+    mDriver = nullptr;
+    mInstrument.reset();
 }
 
 void tst_DisplayMeasureFlarePage::showFlare()

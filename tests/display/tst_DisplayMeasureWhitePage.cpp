@@ -2,9 +2,10 @@
 // full-screen white on the virtual lab's display, read once by the lab's spectrophotometer a second after the
 // page shows. The readings become the native target luminance and white; a page sent back by an instrument
 // that is not ready keeps nothing connected, so a later visit reacts once.
+#include "LabInstrument.h"
+
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
-#include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "ColorTransform.h"
 #include "DisplayBranchData.h"
@@ -53,8 +54,9 @@ private:
     // Walks from the placement stand-in into the page; true when the page measured and went on.
     bool walkThroughThePage();
 
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
+    std::unique_ptr<LabInstrument> mInstrument;
+    VirtualLab* mLab = nullptr;
+    BrondoDriver* mDriver = nullptr;
     std::unique_ptr<DisplayBranchData> mBranch;
     std::unique_ptr<ScreenPatchesPainter> mPainter;
     MonitorInfo mMonitor;
@@ -66,16 +68,10 @@ private:
 
 void tst_DisplayMeasureWhitePage::init()
 {
-    LabDescription lab = LabDescription::defaults();
-    lab.noise = 0.0;
-    lab.calibrationMs = 0;
-    mLab = std::make_unique<VirtualLab>(lab);
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    QVERIFY(mLab->setDial(DialCalibration));
-    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+    mInstrument = std::make_unique<LabInstrument>();
+    mLab = mInstrument->lab.get();
+    mDriver = mInstrument->driver.get();
+    QVERIFY(mInstrument->calibrate());
     QVERIFY(mLab->setDial(DialMeasure));
     QTRY_VERIFY(mDriver->isDeviceInReflAndEmissiveMode(DEVICE_TANDREL));
 
@@ -98,7 +94,7 @@ void tst_DisplayMeasureWhitePage::init()
     WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
     root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Place"), PlacementPage).node);
     auto* common = new BaseWizardPageModel(*mBranch);
-    mModel = new DisplayMeasureWhiteModel(mBranch.get(), mDriver.get(), &mTransform);
+    mModel = new DisplayMeasureWhiteModel(mBranch.get(), mDriver, &mTransform);
     mView = new DisplayMeasureWhiteView(common, mModel, mPainter.get(), areas);
     auto* node = new WizardPageLauncher(mModel, mView, *mBranch);
     node->keepWithPage(common);
@@ -115,8 +111,9 @@ void tst_DisplayMeasureWhitePage::cleanup()
     mView = nullptr;
     mPainter.reset();
     mBranch.reset();
-    mDriver.reset();
-    mLab.reset();
+    mLab = nullptr;
+    mDriver = nullptr;
+    mInstrument.reset();
 }
 
 bool tst_DisplayMeasureWhitePage::walkThroughThePage()
@@ -147,7 +144,7 @@ void tst_DisplayMeasureWhitePage::measuredWhiteBecomesTheTarget()
     const double luminanceBefore = mBranch->targetLuminance();
     PatchMeasurementData whiteBefore;
     mBranch->whitePointValue(whiteBefore);
-    QSignalSpy readings(mDriver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
 
     QVERIFY(mWizard->next());
     // White fills the display at once; the reading waits for the screen to settle.
@@ -183,7 +180,7 @@ void tst_DisplayMeasureWhitePage::notReadyGoesBackAndALaterVisitReactsOnce()
 {
     mBranch->setNativeLuminance(true);
     QSignalSpy completed(mModel, &DisplayMeasureWhiteModel::sgPageCompleted);
-    QSignalSpy readings(mDriver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
 
     // Dial in the calibration position: the page sends the user back at once, measuring nothing.
     QVERIFY(mLab->setDial(DialCalibration));
@@ -248,7 +245,7 @@ void tst_DisplayMeasureWhitePage::skipRules()
     mBranch->setNativeLuminance(nativeLuminance);
     mBranch->setWhitePoint(WhitePoint(whitePoint));
     mMonitor.monitorDDCEnabled = ddc;
-    QSignalSpy readings(mDriver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
     QVERIFY(walkThroughThePage());
     WizardTestDriver::settle();
     QCOMPARE(readings.count(), shown ? 1 : 0);

@@ -3,9 +3,10 @@
 // spectrophotometer in its projector position through the shared patch loop. For each aim the page passes
 // on or tells which way to correct; it goes back without a usable instrument or on a failed reading, and
 // listens no more once left.
+#include "LabInstrument.h"
+
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
-#include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "ColorTransform.h"
 #include "DisplayBranchData.h"
@@ -67,8 +68,9 @@ private slots:
 private:
     bool showAiming();
 
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
+    std::unique_ptr<LabInstrument> mInstrument;
+    VirtualLab* mLab = nullptr;
+    BrondoDriver* mDriver = nullptr;
     std::unique_ptr<DisplayBranchData> mBranch;
     ColorTransform mTransform;
     std::unique_ptr<q9D3PatchesMeasurementModel> mLoop;
@@ -79,18 +81,11 @@ private:
 
 void tst_DisplayProjectorAimingPage::init()
 {
-    QSettings().setValue(QStringLiteral("settleTime"), 0);
     BrondoSettings::getInstance()->setValue(QStringLiteral("IgnoreNoDevice"), false);
-    LabDescription lab = LabDescription::defaults();
-    lab.noise = 0.0;
-    lab.calibrationMs = 0;
-    mLab = std::make_unique<VirtualLab>(lab);
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    QVERIFY(mLab->setDial(DialCalibration));
-    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+    mInstrument = std::make_unique<LabInstrument>();
+    mLab = mInstrument->lab.get();
+    mDriver = mInstrument->driver.get();
+    QVERIFY(mInstrument->calibrate());
     QVERIFY(mLab->setDial(DialProjector));
     QTRY_VERIFY(mDriver->isDeviceInEmissiveOnlyMode(DEVICE_TANDREL));
 
@@ -103,15 +98,15 @@ void tst_DisplayProjectorAimingPage::init()
     mBranch->deviceName = QStringLiteral("Lab Projector");
     mBranch->selected = true;
     IMeasurementLogger* logger = MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt"));
-    mLoop = std::make_unique<q9D3PatchesMeasurementModel>(*mBranch, nullptr, mDriver.get(), &mTransform,
-                                                          logger, Utilities::getInstance(), nullptr, nullptr);
+    mLoop = std::make_unique<q9D3PatchesMeasurementModel>(*mBranch, nullptr, mDriver, &mTransform, logger,
+                                                          Utilities::getInstance(), nullptr, nullptr);
 
     mWizard = std::make_unique<WizardTestDriver>();
     BaseWizardPageComponentAreas& areas = mWizard->areas();
     WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
     root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Place"), PlacementPage).node);
     auto* common = new BaseWizardPageModel(*mBranch);
-    mModel = new Finder(*mBranch, mDriver.get(), BrondoSettings::getInstance(), &mTransform, logger, nullptr,
+    mModel = new Finder(*mBranch, mDriver, BrondoSettings::getInstance(), &mTransform, logger, nullptr,
                         Utilities::getInstance(), new ModelConfiguration, mLoop.get());
     mView = new DisplayProjectorAngleFinderPageView(common, mModel, areas);
     auto* node = new WizardPageLauncher(mModel, mView, *mBranch);
@@ -129,8 +124,9 @@ void tst_DisplayProjectorAimingPage::cleanup()
     mView = nullptr;
     mLoop.reset();
     mBranch.reset();
-    mDriver.reset();
-    mLab.reset();
+    mLab = nullptr;
+    mDriver = nullptr;
+    mInstrument.reset();
 }
 
 bool tst_DisplayProjectorAimingPage::showAiming()
@@ -240,7 +236,7 @@ void tst_DisplayProjectorAimingPage::instrumentNotUsableGoesBack()
     if (!plugged)
         mLab->unplug();
     QTRY_VERIFY(!mDriver->isDeviceInEmissiveOnlyMode(DEVICE_TANDREL));
-    QSignalSpy readings(mDriver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
     QVERIFY(mWizard->next());
     WizardTestDriver::settle();
     // Back at once, without a message and without measuring.

@@ -1,22 +1,15 @@
 #include "DisplayMeasureAmbientPageView.h"
 
 #include "BaseWizardPageModel.h"
-#include "ControlResourceHelper.h"
 #include "DisplayMeasureAmbientPageModel.h"
 #include "IUtilities.h"
+#include "PreCalViewSupport.h"
 #include "Utilities.h"
 
 #include <QApplication>
 #include <QPainter>
 
 namespace {
-
-QPixmap picture(const QString& name)
-{
-    QPixmap pixmap;
-    ControlResourceHelper::loadImagePixmapFromFile(pixmap, name);
-    return pixmap;
-}
 
 QString levelText(double lux)
 {
@@ -65,7 +58,7 @@ void DisplayMeasureAmbientPageView::initPage()
     setNextButtonEnabled(false);
     setDefaultButton(ui.btnMeasure);
 
-    ui.lblWarning->setPixmap(picture(QStringLiteral("warning")));
+    ui.lblWarning->setPixmap(PreCalViewSupport::monitorPicture(QStringLiteral("warning")));
     ui.lblWarning->setAccessibleName(tr("Warning"));
     ui.lblWarning->hide();
     for (QLabel* label :
@@ -77,7 +70,7 @@ void DisplayMeasureAmbientPageView::initPage()
     if (flavor == PellanEdition) {
         for (QLabel* label : {ui.lblPellanInfo, ui.lblPellanClick, ui.lblPellanMeasurementStatus})
             label->show();
-        readyImage = picture(QStringLiteral("AmbientLightPellan"));
+        readyImage = PreCalViewSupport::monitorPicture(QStringLiteral("AmbientLightPellan"));
         measuredImage = readyImage;
     } else {
         if (flavor == TandrelScreen) {
@@ -89,15 +82,16 @@ void DisplayMeasureAmbientPageView::initPage()
             ui.lblInfo->show();
         }
         const bool photo = flavor == TandrelStudio || flavor == ResellerEdition;
-        readyImage = picture(photo ? QStringLiteral("AmbientHowToPhoto") : QStringLiteral("AmbientHowTo"));
-        measuredImage =
-            picture(photo ? QStringLiteral("AmbientHowToDonePhoto") : QStringLiteral("AmbientHowToDone"));
+        readyImage = PreCalViewSupport::monitorPicture(photo ? QStringLiteral("AmbientHowToPhoto")
+                                                             : QStringLiteral("AmbientHowTo"));
+        measuredImage = PreCalViewSupport::monitorPicture(photo ? QStringLiteral("AmbientHowToDonePhoto")
+                                                                : QStringLiteral("AmbientHowToDone"));
     }
     // Only edition 8 offers a tutorial video on this page.
     if (ui.videoLink->videoName.isEmpty())
         ui.videoLink->hide();
-    diffuserImage = picture(QStringLiteral("AmbientDiffuser"));
-    noDeviceImage = picture(QStringLiteral("No_Device"));
+    diffuserImage = PreCalViewSupport::monitorPicture(QStringLiteral("AmbientDiffuser"));
+    noDeviceImage = PreCalViewSupport::monitorPicture(QStringLiteral("No_Device"));
     currentPicture = readyImage;
     ui.btnMeasure->setAccessibleName(ui.btnMeasure->text());
     setBranchTitleText(tr("Profile My Display"));

@@ -1,8 +1,8 @@
 #include "DisplayMeasureFlarePageView.h"
 
 #include "BaseWizardPageModel.h"
-#include "ControlResourceHelper.h"
 #include "DisplayMeasureFlarePageModel.h"
+#include "PreCalViewSupport.h"
 #include "Utilities.h"
 
 #include <QApplication>
@@ -14,13 +14,6 @@
 #include <QScreen>
 
 namespace {
-
-QPixmap picture(const QString& name)
-{
-    QPixmap pixmap;
-    ControlResourceHelper::loadImagePixmapFromFile(pixmap, name);
-    return pixmap;
-}
 
 constexpr int BAR_WIDTH = 200;
 constexpr int BAR_HEIGHT = 25;
@@ -60,11 +53,11 @@ void DisplayMeasureFlarePageView::initPage()
     setPageTitleText(ui.lblPageTitle->text());
     setNextButtonEnabled(false);
     setDefaultButton(ui.btnMeasure);
-    readyPicture = picture(QStringLiteral("FlareHowTo"));
-    donePicture = picture(QStringLiteral("FlareHowToDone"));
-    diffuserPicture = picture(QStringLiteral("MeasuringDiffuser"));
-    noDevicePicture = picture(QStringLiteral("No_Device"));
-    ui.lblWarning->setPixmap(picture(QStringLiteral("warning")));
+    readyPicture = PreCalViewSupport::monitorPicture(QStringLiteral("FlareHowTo"));
+    donePicture = PreCalViewSupport::monitorPicture(QStringLiteral("FlareHowToDone"));
+    diffuserPicture = PreCalViewSupport::monitorPicture(QStringLiteral("MeasuringDiffuser"));
+    noDevicePicture = PreCalViewSupport::monitorPicture(QStringLiteral("No_Device"));
+    ui.lblWarning->setPixmap(PreCalViewSupport::monitorPicture(QStringLiteral("warning")));
     ui.lblWarning->setAccessibleName(tr("Warning"));
     ui.greenCheckLabel->setAccessibleName(tr("Measurement complete"));
     ui.lblWarning->hide();
@@ -258,7 +251,7 @@ void DisplayMeasureFlarePageView::onFlareMeasurementCompleted(bool success)
     showCursor();
     hideBackdrop();
     setNextButtonEnabled(true);
-    ui.greenCheckLabel->setPixmap(picture(QStringLiteral("GreenCheckBackground")));
+    ui.greenCheckLabel->setPixmap(PreCalViewSupport::monitorPicture(QStringLiteral("GreenCheckBackground")));
     if (success) {
         ui.greenCheckLabel->show();
         setMeasureLabelColor(2);
