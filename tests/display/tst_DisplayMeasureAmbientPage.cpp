@@ -20,6 +20,7 @@
 #include "WizardStepPaneFooter.h"
 #include "WizardTestDriver.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -64,6 +65,7 @@ private slots:
     void measurementErrorShowsNotConnected();
     void fixedLuminanceShowsTheLevelOnly();
     void comingBackShowsTheEarlierResult();
+    void regainingFocusTestsTheInstrumentAgain();
     void leavingStopsListening_data();
     void leavingStopsListening();
     void skipRules_data();
@@ -320,6 +322,23 @@ void tst_DisplayMeasureAmbientPage::comingBackShowsTheEarlierResult()
     QVERIFY(nextEnabled());
     QVERIFY(status().contains(QStringLiteral("1000 lux")));
     QVERIFY(status().contains(QStringLiteral("145 cd/m")));
+}
+
+void tst_DisplayMeasureAmbientPage::regainingFocusTestsTheInstrumentAgain()
+{
+    showAmbient();
+    QSignalSpy ready(mModel, &DisplayMeasureAmbientPageModel::sgReady);
+    // Focus moving inside the application is no return to it.
+    emit qApp->focusChanged(mView, mView->form().btnMeasure);
+    QCOMPARE(ready.count(), 0);
+    emit qApp->focusChanged(nullptr, mView->form().btnMeasure);
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(mWizard->back());
+    WizardTestDriver::settle();
+    // Once left, the page no longer follows the application's focus.
+    const int before = ready.count();
+    emit qApp->focusChanged(nullptr, mView->form().btnMeasure);
+    QCOMPARE(ready.count(), before);
 }
 
 void tst_DisplayMeasureAmbientPage::leavingStopsListening_data()

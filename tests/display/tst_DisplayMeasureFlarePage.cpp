@@ -23,6 +23,7 @@
 #include "WizardTestDriver.h"
 #include "ZqColor.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -70,6 +71,7 @@ private slots:
     void instrumentState();
     void errorDuringTheReadings();
     void spaceBarWithoutInstrumentMeasuresNothing();
+    void regainingFocusTestsTheInstrumentAgain();
     void leavingStopsListening_data();
     void leavingStopsListening();
     void skipRules_data();
@@ -310,6 +312,22 @@ void tst_DisplayMeasureFlarePage::spaceBarWithoutInstrumentMeasuresNothing()
     WizardTestDriver::settle();
     QCOMPARE(measuring.count(), 0);
     QVERIFY(mBranch->flareMeasurements.isEmpty());
+}
+
+void tst_DisplayMeasureFlarePage::regainingFocusTestsTheInstrumentAgain()
+{
+    showFlare();
+    QSignalSpy ready(mModel, &DisplayMeasureFlarePageModel::sgReady);
+    emit qApp->focusChanged(mView, mView->form().btnMeasure);
+    QCOMPARE(ready.count(), 0);
+    emit qApp->focusChanged(nullptr, mView->form().btnMeasure);
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(mWizard->back());
+    WizardTestDriver::settle();
+    // Once left, the page no longer follows the application's focus.
+    const int before = ready.count();
+    emit qApp->focusChanged(nullptr, mView->form().btnMeasure);
+    QCOMPARE(ready.count(), before);
 }
 
 void tst_DisplayMeasureFlarePage::leavingStopsListening_data()
