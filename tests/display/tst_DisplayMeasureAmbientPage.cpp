@@ -211,29 +211,37 @@ void tst_DisplayMeasureAmbientPage::instrumentState_data()
 {
     QTest::addColumn<int>("dial");
     QTest::addColumn<bool>("plugged");
+    QTest::addColumn<bool>("calibrated");
     QTest::addColumn<QString>("statusText");
     QTest::addColumn<bool>("diffuserLabel");
     QTest::addColumn<bool>("measureEnabled");
 
-    QTest::newRow("ready") << int(DialAmbient) << true << QString() << false << true;
-    QTest::newRow("wrong position") << int(DialMeasure) << true << QString() << true << false;
-    QTest::newRow("projector position") << int(DialProjector) << true << QString() << true << false;
-    QTest::newRow("not connected") << int(DialAmbient) << false
-                                   << QStringLiteral("\nTandrel Screen not connected. Please connect now.\n")
-                                   << false << false;
+    const QString notConnected = QStringLiteral("\nTandrel Screen not connected. Please connect now.\n");
+    QTest::newRow("ready") << int(DialAmbient) << true << true << QString() << false << true;
+    QTest::newRow("wrong position") << int(DialMeasure) << true << true << QString() << true << false;
+    QTest::newRow("projector position") << int(DialProjector) << true << true << QString() << true << false;
+    QTest::newRow("not connected") << int(DialAmbient) << false << false << notConnected << false << false;
+    QTest::newRow("not calibrated") << int(DialAmbient) << true << false << notConnected << false << false;
 }
 
 void tst_DisplayMeasureAmbientPage::instrumentState()
 {
     QFETCH(int, dial);
     QFETCH(bool, plugged);
+    QFETCH(bool, calibrated);
     QFETCH(QString, statusText);
     QFETCH(bool, diffuserLabel);
     QFETCH(bool, measureEnabled);
     QVERIFY(mLab->setDial(dial));
-    if (!plugged)
+    if (!calibrated) {
+        // Unplugged, the instrument forgets its calibration.
         mLab->unplug();
+        QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+        if (plugged)
+            mLab->plug();
+    }
     QTRY_COMPARE(mDriver->isDeviceConnected(DEVICE_TANDREL), plugged);
+    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), calibrated ? 1 : 0);
     QTRY_COMPARE(mDriver->isDeviceInAmbientMode(DEVICE_TANDREL), plugged && dial == DialAmbient);
     showAmbient();
 
@@ -241,13 +249,13 @@ void tst_DisplayMeasureAmbientPage::instrumentState()
     QCOMPARE(status(), statusText);
     QCOMPARE(!form.lblDiffuserOutOfPosition->isHidden(), diffuserLabel);
     QCOMPARE(form.btnMeasure->isEnabled(), measureEnabled);
-    QCOMPARE(!form.lblWarning->isHidden(), !plugged);
+    QCOMPARE(!form.lblWarning->isHidden(), !calibrated);
     QVERIFY(!nextEnabled());
-    QCOMPARE(mDriver->isWrongPosition(), plugged && dial != DialAmbient);
+    QCOMPARE(mDriver->isWrongPosition(), calibrated && dial != DialAmbient);
 
     // Putting things right makes the page ready without leaving it; a plugged-in instrument is
     // calibrated first.
-    if (!plugged) {
+    if (!calibrated) {
         mLab->plug();
         QVERIFY(mLab->setDial(DialCalibration));
         QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));

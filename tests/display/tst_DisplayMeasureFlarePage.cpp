@@ -215,33 +215,40 @@ void tst_DisplayMeasureFlarePage::instrumentState_data()
 {
     QTest::addColumn<int>("dial");
     QTest::addColumn<bool>("plugged");
+    QTest::addColumn<bool>("calibrated");
     QTest::addColumn<bool>("measureShown");
     QTest::addColumn<QString>("notConnected");
     QTest::addColumn<QString>("wrongPosition");
 
-    QTest::newRow("ready") << int(DialProjector) << true << true << QString() << QString();
+    const QString rotate =
+        QStringLiteral("Ambient diffuser is covering the lens. Please rotate to the rear position.");
+    const QString connect = QStringLiteral("Tandrel Screen not connected. Please connect now.");
+    QTest::newRow("ready") << int(DialProjector) << true << true << true << QString() << QString();
     QTest::newRow("diffuser over the lens")
-        << int(DialAmbient) << true << false << QString()
-        << QStringLiteral("Ambient diffuser is covering the lens. Please rotate to the rear position.");
-    QTest::newRow("display position")
-        << int(DialMeasure) << true << false << QString()
-        << QStringLiteral("Ambient diffuser is covering the lens. Please rotate to the rear position.");
-    QTest::newRow("not connected") << int(DialProjector) << false << false
-                                   << QStringLiteral("Tandrel Screen not connected. Please connect now.")
-                                   << QString();
+        << int(DialAmbient) << true << true << false << QString() << rotate;
+    QTest::newRow("display position") << int(DialMeasure) << true << true << false << QString() << rotate;
+    QTest::newRow("not connected") << int(DialProjector) << false << false << false << connect << QString();
+    QTest::newRow("not calibrated") << int(DialProjector) << true << false << false << connect << QString();
 }
 
 void tst_DisplayMeasureFlarePage::instrumentState()
 {
     QFETCH(int, dial);
     QFETCH(bool, plugged);
+    QFETCH(bool, calibrated);
     QFETCH(bool, measureShown);
     QFETCH(QString, notConnected);
     QFETCH(QString, wrongPosition);
     QVERIFY(mLab->setDial(dial));
-    if (!plugged)
+    if (!calibrated) {
+        // Unplugged, the instrument forgets its calibration.
         mLab->unplug();
+        QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+        if (plugged)
+            mLab->plug();
+    }
     QTRY_COMPARE(mDriver->isDeviceConnected(DEVICE_TANDREL), plugged);
+    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), calibrated ? 1 : 0);
     QTRY_COMPARE(mDriver->isDeviceInEmissiveOnlyMode(DEVICE_TANDREL), plugged && dial == DialProjector);
     showFlare();
 
@@ -253,12 +260,12 @@ void tst_DisplayMeasureFlarePage::instrumentState()
     QCOMPARE(form.lblWrongPositionString->isHidden(), wrongPosition.isEmpty());
     if (!wrongPosition.isEmpty())
         QCOMPARE(form.lblWrongPositionString->text(), wrongPosition);
-    QCOMPARE(!form.lblWarning->isHidden(), !plugged);
+    QCOMPARE(!form.lblWarning->isHidden(), !calibrated);
     QVERIFY(!mView->shownPicture().isNull());
     QVERIFY(!nextEnabled());
-    QCOMPARE(mDriver->isWrongPosition(), plugged && dial != DialProjector);
+    QCOMPARE(mDriver->isWrongPosition(), calibrated && dial != DialProjector);
 
-    if (plugged) {
+    if (calibrated) {
         // Turning the dial makes the page ready without leaving it.
         QVERIFY(mLab->setDial(DialProjector));
         QTRY_VERIFY(!form.btnMeasure->isHidden() && form.btnMeasure->isEnabled());

@@ -46,6 +46,7 @@ private slots:
 
     void measuredWhiteBecomesTheTarget_data();
     void measuredWhiteBecomesTheTarget();
+    void notReadyGoesBackAndALaterVisitReactsOnce_data();
     void notReadyGoesBackAndALaterVisitReactsOnce();
     void skipRules_data();
     void skipRules();
@@ -176,15 +177,33 @@ void tst_DisplayMeasureWhitePage::measuredWhiteBecomesTheTarget()
     QCOMPARE(readings.count(), 1);
 }
 
+void tst_DisplayMeasureWhitePage::notReadyGoesBackAndALaterVisitReactsOnce_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::newRow("calibration position") << QStringLiteral("calibration position");
+    QTest::newRow("not calibrated") << QStringLiteral("not calibrated");
+    QTest::newRow("not connected") << QStringLiteral("not connected");
+}
+
 void tst_DisplayMeasureWhitePage::notReadyGoesBackAndALaterVisitReactsOnce()
 {
+    QFETCH(QString, instrument);
     mBranch->setNativeLuminance(true);
     QSignalSpy completed(mModel, &DisplayMeasureWhiteModel::sgPageCompleted);
     QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
 
-    // Dial in the calibration position: the page sends the user back at once, measuring nothing.
-    QVERIFY(mLab->setDial(DialCalibration));
-    QTRY_VERIFY(!mDriver->isDeviceInReflAndEmissiveMode(DEVICE_TANDREL));
+    // The instrument cannot read the screen: the page sends the user back at once, measuring nothing.
+    if (instrument == QLatin1String("calibration position")) {
+        QVERIFY(mLab->setDial(DialCalibration));
+    } else {
+        // Unplugged, the instrument forgets its calibration.
+        mLab->unplug();
+        QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+        if (instrument == QLatin1String("not calibrated"))
+            mLab->plug();
+    }
+    QTRY_VERIFY(!mDriver->isDeviceInReflAndEmissiveMode(DEVICE_TANDREL) ||
+                mDriver->getCalibrationStatus(DEVICE_TANDREL) == 0);
     QVERIFY(mWizard->next());
     WizardTestDriver::settle();
     QCOMPARE(mWizard->pageName(), PlacementPage);
@@ -196,7 +215,13 @@ void tst_DisplayMeasureWhitePage::notReadyGoesBackAndALaterVisitReactsOnce()
     QVERIFY(!QTest::qWaitFor([&readings] { return readings.count() > 0; }, 1500));
 
     // Second visit, instrument ready: one reading, one completion, on to the next page.
-    QVERIFY(mLab->setDial(DialMeasure));
+    if (instrument == QLatin1String("calibration position")) {
+        QVERIFY(mLab->setDial(DialMeasure));
+    } else {
+        mLab->plug();
+        QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));
+        QVERIFY(mInstrument->calibrate());
+    }
     QTRY_VERIFY(mDriver->isDeviceInReflAndEmissiveMode(DEVICE_TANDREL));
     QVERIFY(walkThroughThePage());
     WizardTestDriver::settle();

@@ -223,19 +223,28 @@ void tst_DisplayProjectorAimingPage::instrumentNotUsableGoesBack_data()
 {
     QTest::addColumn<int>("dial");
     QTest::addColumn<bool>("plugged");
-    QTest::newRow("display position") << int(DialMeasure) << true;
-    QTest::newRow("calibration position") << int(DialCalibration) << true;
-    QTest::newRow("not connected") << int(DialProjector) << false;
+    QTest::addColumn<bool>("calibrated");
+    QTest::newRow("display position") << int(DialMeasure) << true << true;
+    QTest::newRow("calibration position") << int(DialCalibration) << true << true;
+    QTest::newRow("not connected") << int(DialProjector) << false << false;
+    QTest::newRow("not calibrated") << int(DialProjector) << true << false;
 }
 
 void tst_DisplayProjectorAimingPage::instrumentNotUsableGoesBack()
 {
     QFETCH(int, dial);
     QFETCH(bool, plugged);
+    QFETCH(bool, calibrated);
     QVERIFY(mLab->setDial(dial));
-    if (!plugged)
+    if (!calibrated) {
+        // Unplugged, the instrument forgets its calibration.
         mLab->unplug();
-    QTRY_VERIFY(!mDriver->isDeviceInEmissiveOnlyMode(DEVICE_TANDREL));
+        QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+        if (plugged)
+            mLab->plug();
+    }
+    QTRY_COMPARE(mDriver->isDeviceConnected(DEVICE_TANDREL), plugged);
+    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), calibrated ? 1 : 0);
     QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
     QVERIFY(mWizard->next());
     WizardTestDriver::settle();
