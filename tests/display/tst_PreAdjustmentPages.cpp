@@ -16,6 +16,7 @@
 #include "DisplayMeasurePreCalContrastModel.h"
 #include "DisplayMeasurePreCalContrastView.h"
 #include "DisplayUtility.h"
+#include "FileUtility.h"
 #include "MeasurementLogger.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "NoExtraction.h"
@@ -76,6 +77,7 @@ private slots:
     void lostReadingKeepsBackAndNextWorking();
     void backAnswersWhileAReadingIsInFlight_data();
     void backAnswersWhileAReadingIsInFlight();
+    void treeReleasedWhileAReadingIsInFlight();
     void leftPageNoLongerListens_data();
     void leftPageNoLongerListens();
     void contrastMeterFollowsTheDisplay();
@@ -483,6 +485,8 @@ void tst_PreAdjustmentPages::backAnswersWhileAReadingIsInFlight()
     mInstrument->lab->injectLostResponse(QStringLiteral("Measure"));
     QTRY_VERIFY_WITH_TIMEOUT(model->isReadingInFlight(), PageLimitMs);
     QSignalSpy readings(mInstrument->driver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    const double reference = mContrastMeter->reference().L;
+    QVERIFY(reference > 0.0);
     QVERIFY(press(forward ? indicator()->next() : indicator()->back()));
     QVERIFY(!indicator()->back()->isEnabled());
     QVERIFY(model->isStopRequested());
@@ -491,9 +495,43 @@ void tst_PreAdjustmentPages::backAnswersWhileAReadingIsInFlight()
     const QString expected = forward ? (pageName == ContrastPage ? BrightnessPage : MeasurePage)
                                      : (pageName == ContrastPage ? MaxContrastPage : ContrastPage);
     QTRY_COMPARE_WITH_TIMEOUT(page(), expected, PageLimitMs);
+    // Back on the contrast page: the meter's reference of the earlier visit still holds.
+    if (expected == ContrastPage) {
+        QSignalSpy meter(mContrastModel, &DisplayMeasurePreCalContrastModel::sgUpdateContrastIndicator);
+        QVERIFY(meter.wait(PageLimitMs));
+        QCOMPARE(mContrastMeter->reference().L, reference);
+    }
     // The reading in flight came back and nothing more was measured on the page.
     QVERIFY(readings.count() >= 1);
     QVERIFY(!model->isListening() || page() == pageName);
+}
+
+// Home (or quitting) releases the tree at once, whatever the page is waiting for: the late answer reaches
+// nothing.
+void tst_PreAdjustmentPages::treeReleasedWhileAReadingIsInFlight()
+{
+    build();
+    mInstrument->lab->display(0).setContrast(80.0);
+    enter();
+    QTRY_COMPARE_WITH_TIMEOUT(page(), MaxContrastPage, PageLimitMs);
+    QVERIFY(press(indicator()->next()));
+    QTRY_COMPARE_WITH_TIMEOUT(page(), ContrastPage, PageLimitMs);
+    mInstrument->wrapper->setResponseTimeout(600);
+    mInstrument->lab->injectLostResponse(QStringLiteral("Measure"));
+    QTRY_VERIFY_WITH_TIMEOUT(mContrastModel->isReadingInFlight(), PageLimitMs);
+    QSignalSpy readings(mInstrument->driver.get(), &BrondoDriver::sgMeasurementSetReceived);
+    mWizard.reset();
+    mContrastModel = nullptr;
+    mContrastView = nullptr;
+    mClipModel = nullptr;
+    mClipView = nullptr;
+    mMaxModel = nullptr;
+    mMaxView = nullptr;
+    mBrightnessModel = nullptr;
+    mBrightnessView = nullptr;
+    QVERIFY(readings.wait(PageLimitMs));
+    WizardTestDriver::settle();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void tst_PreAdjustmentPages::leftPageNoLongerListens_data()
@@ -596,6 +634,8 @@ void tst_PreAdjustmentPages::brightnessMeterFollowsTheDisplay()
     display.setContrast(50.0);
     // A dim backlight: far below the 120 cd/m² target.
     display.setBrightness(20.0);
+    QFile log(FileUtility::getLogFolder() + QStringLiteral("MeasuredPatchesLogger.txt"));
+    const qint64 logStart = log.size();
     QSignalSpy colours(mBrightnessModel, &DisplayMeasurePreCalBrightnessModel::sgDisplayColor);
     enter();
     QTRY_COMPARE_WITH_TIMEOUT(page(), BrightnessPage, PageLimitMs);
@@ -635,6 +675,21 @@ void tst_PreAdjustmentPages::brightnessMeterFollowsTheDisplay()
              qPrintable(QStringLiteral("%1 against %2").arg(mBranch->measuredLuminance).arg(white)));
     QVERIFY(press(indicator()->next()));
     QTRY_COMPARE_WITH_TIMEOUT(page(), MeasurePage, PageLimitMs);
+    // Every reading is in the measurement log: its spectrum on one line, its XYZ on the next.
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logStart);
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    int spectra = 0;
+    int tristimulus = 0;
+    for (const QString& line : lines) {
+        const QStringList values = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        if (values.size() > 20)
+            ++spectra;
+        else if (values.size() == 3)
+            ++tristimulus;
+    }
+    QVERIFY2(spectra >= 4 + turns && spectra == tristimulus,
+             qPrintable(QStringLiteral("%1 spectra, %2 XYZ").arg(spectra).arg(tristimulus)));
     // The reachable luminance goes with the profile.
     const double stored = mBranch->measuredLuminance;
     const double carried = mBranch->getAttributeMap()

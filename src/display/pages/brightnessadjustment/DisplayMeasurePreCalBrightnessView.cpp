@@ -134,7 +134,7 @@ void DisplayMeasurePreCalBrightnessView::onEnableNextButton(bool enable)
             .arg(product));
     luminance->show();
     MonitorCalibrationIndicatorWindow* window = indicatorPanel();
-    window->adjustSize();
+    PreCalViewSupport::fitIndicator(window);
     window->repaint();
     Utilities::getInstance()->processAllEvents();
     // While a stop waits for the reading in flight, the buttons stay as the user left them.
@@ -145,6 +145,7 @@ void DisplayMeasurePreCalBrightnessView::onEnableNextButton(bool enable)
 void DisplayMeasurePreCalBrightnessView::onUpdateBrightnessIndicator(double value)
 {
     indicatorPanel()->setQuality1D(value);
+    PreCalViewSupport::fitIndicator(indicatorPanel());
 }
 
 void DisplayMeasurePreCalBrightnessView::onDisplayColor(QColor color)

@@ -90,6 +90,7 @@ void DisplayMeasurePreCalContrastView::onUpdateContrastIndicator(double value)
         "green check mark, press \"Next\" to continue."));
     MonitorCalibrationIndicatorWindow* window = indicatorPanel();
     window->setQuality1D(value);
+    PreCalViewSupport::fitIndicator(window);
     // While a stop waits for the reading in flight, the buttons stay as the user left them.
     if (!pageModel->isStopRequested())
         window->setNextEnable(true);
