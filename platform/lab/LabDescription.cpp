@@ -209,6 +209,8 @@ void readInstrument(const QJsonObject& o, InstrumentDescription* i)
     const QPointF position = pair(o, "position", QPointF(i->position), -1.0, 100000.0, -1.0, 100000.0);
     i->position = position.toPoint();
     i->aperture = integer(o, "aperture", i->aperture, 1, 64);
+    i->projectorField = number(o, "projectorField", i->projectorField, 0.05, 1.0);
+    i->aim = pair(o, "aim", i->aim, -3.0, 3.0, -3.0, 3.0);
     i->productType = integer(o, "productType", i->productType, 0, 1000);
     i->matrix = text(o, "matrix", i->matrix);
 }
@@ -222,6 +224,8 @@ QJsonObject writeInstrument(const InstrumentDescription& i)
                        {"screen", i.screen},
                        {"position", QJsonArray{i.position.x(), i.position.y()}},
                        {"aperture", i.aperture},
+                       {"projectorField", i.projectorField},
+                       {"aim", QJsonArray{i.aim.x(), i.aim.y()}},
                        {"productType", i.productType},
                        {"matrix", i.matrix}};
 }

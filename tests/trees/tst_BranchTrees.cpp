@@ -32,11 +32,7 @@ namespace {
 // positions is checked all the same. Nothing is hung on a stand-in (no instrument-calibration page). A change
 // that adds a page to the tree builder removes its view from this list.
 const QStringList NotYetBuilt{
-    QStringLiteral("DisplayMeasureAmbientPageView"),
-    QStringLiteral("DisplayMeasureWhiteView"),
-    QStringLiteral("DisplayProjectorAngleFinderPageView"),
     QStringLiteral("DisplayDDCPageView"),
-    QStringLiteral("DisplayMeasureFlarePageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),
 };

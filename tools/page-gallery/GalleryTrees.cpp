@@ -55,6 +55,7 @@ QList<GalleryTree> galleryTrees()
     framework.withHomeConfirmation = true;
     trees.append(framework);
     addDisplayPlacementTrees(trees);
+    addAmbientAndFlareTrees(trees);
     addDisplaySettingsTrees(trees);
     addPrinterSetupTrees(trees);
     addPrinterChartTrees(trees);

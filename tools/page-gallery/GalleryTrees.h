@@ -49,6 +49,8 @@ void walkGalleryTree(const GalleryTree& tree,
                      const std::function<void(HomeWarningView* confirmation)>& onConfirmation = {});
 
 void addDisplayPlacementTrees(QList<GalleryTree>& trees);
+// The room-light and flare pages in each of their states (AmbientFlareTrees.cpp).
+void addAmbientAndFlareTrees(QList<GalleryTree>& trees);
 void addDisplaySettingsTrees(QList<GalleryTree>& trees);
 // The printer setup page searching, without printers, with a printer chosen and in optimisation; beside
 // it the first chart as printed (PrinterFirstChartCmyk.png, PrinterFirstChartRgb.png).

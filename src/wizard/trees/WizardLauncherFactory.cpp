@@ -10,6 +10,8 @@
 #include "DisplayBranchData.h"
 #include "DisplayCalibrationAdvancedSettingsPageModel.h"
 #include "DisplayCalibrationAdvancedSettingsPageView.h"
+#include "DisplayCalibrationAmbientPageModel.h"
+#include "DisplayCalibrationFlarePageModel.h"
 #include "DisplayCalibrationPageModel.h"
 #include "DisplayCalibrationSettingsPage.h"
 #include "DisplayContrastClipTestModel.h"
@@ -18,14 +20,22 @@
 #include "DisplayDevicePositionPageView.h"
 #include "DisplayMaxContrastPageModel.h"
 #include "DisplayMaxContrastPageView.h"
+#include "DisplayMeasureAmbientPageModel.h"
+#include "DisplayMeasureAmbientPageView.h"
+#include "DisplayMeasureFlarePageModel.h"
+#include "DisplayMeasureFlarePageView.h"
 #include "DisplayMeasurePatchesModel.h"
 #include "DisplayMeasurePatchesView.h"
 #include "DisplayMeasurePreCalBrightnessModel.h"
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasurePreCalContrastModel.h"
 #include "DisplayMeasurePreCalContrastView.h"
+#include "DisplayMeasureWhiteModel.h"
+#include "DisplayMeasureWhiteView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
+#include "DisplayProjectorAngleFinderPageModel.h"
+#include "DisplayProjectorAngleFinderPageView.h"
 #include "DisplaySavePageModel.h"
 #include "DisplaySavePagePresenter.h"
 #include "DisplaySavePageView.h"
@@ -194,8 +204,14 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayCalibrationSettings(display, nullptr);
     case DisplayPosition::AdvancedSettings:
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
+    case DisplayPosition::AmbientMeasurement:
+        return createDisplayMeasureAmbientPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::NativeWhiteMeasurement:
+        return createDisplayMeasureWhitePage(display);
+    case DisplayPosition::ProjectorAiming:
+        return createProjectorAngleFinder(display, false);
     case DisplayPosition::ContrastClipTest:
         return createDisplayContrastClipTestPage(display);
     case DisplayPosition::MaximumContrast:
@@ -206,6 +222,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayMeasurePreCalBrightnessPage(display);
     case DisplayPosition::PatchMeasurement:
         return createDisplayMeasurePatchesPage(display);
+    case DisplayPosition::FlareMeasurement:
+        return createDisplayMeasureFlarePage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::Save:
         return createDisplaySavePage(display, nullptr);
     case DisplayPosition::BeforeAndAfter:
@@ -288,6 +306,28 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(Displ
     return node;
 }
 
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasureAmbientPage(DisplayBranchData& display,
+                                                       IDeviceCalibrationPageView* calibrationView)
+{
+    // The room is measured with the instrument: without a driver there is no such page.
+    if (!driver()) {
+        delete calibrationView;
+        return nullptr;
+    }
+    auto* base = new BaseWizardPageModel(display);
+    auto* model =
+        new DisplayMeasureAmbientPageModel(display, *driver(), settings(), *dialModel(), measurementLogger());
+    auto* view = new DisplayMeasureAmbientPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    if (calibrationView) {
+        node->addChildBefore(createDeviceCalibrationPage(
+            display, new DisplayCalibrationAmbientPageModel(display), *dialModel(), calibrationView));
+    }
+    return node;
+}
+
 WizardPageLauncher* WizardLauncherFactory::createDisplayContrastClipTestPage(DisplayBranchData& display)
 {
     // The pre-adjustment pages measure with the instrument: without a driver there are none.
@@ -328,6 +368,28 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePreCalContrastPag
 }
 
 WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
+                                                     IDeviceCalibrationPageView* calibrationView)
+{
+    // Flare is measured with the instrument: without a driver there is no such page.
+    if (!driver()) {
+        delete calibrationView;
+        return nullptr;
+    }
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasureFlarePageModel(display, *driver(), settings(), *dialModel(),
+                                                   measurementLogger(), colorTransform());
+    auto* view = new DisplayMeasureFlarePageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    if (calibrationView) {
+        node->addChildBefore(createDeviceCalibrationPage(
+            display, new DisplayCalibrationFlarePageModel(display), *dialModel(), calibrationView));
+    }
+    return node;
+}
+
+WizardPageLauncher*
 WizardLauncherFactory::createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display)
 {
     if (!driver())
@@ -336,6 +398,37 @@ WizardLauncherFactory::createDisplayMeasurePreCalBrightnessPage(DisplayBranchDat
     auto* model = new DisplayMeasurePreCalBrightnessModel(display, driver(), settings(), colorTransform(),
                                                           measurementLogger(), preCalBrightness());
     auto* view = new DisplayMeasurePreCalBrightnessView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureWhitePage(DisplayBranchData& display)
+{
+    // White is measured with the instrument: without a driver there is no such page.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasureWhiteModel(&display, driver(), colorTransform());
+    auto* view = new DisplayMeasureWhiteView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createProjectorAngleFinder(DisplayBranchData& display,
+                                                                      bool firstFlag)
+{
+    // The aim is checked with the instrument: without a driver there is no such page.
+    if (!driver() || !patchesMeasurement())
+        return nullptr;
+    auto* configuration = new ModelConfiguration;
+    configuration->secondPass = firstFlag;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayProjectorAngleFinderPageModel(display, driver(), settings(), colorTransform(),
+                                                           measurementLogger(), nullptr, utilities(),
+                                                           configuration, patchesMeasurement());
+    auto* view = new DisplayProjectorAngleFinderPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;

@@ -96,6 +96,17 @@ protected:
     // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
     WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
                                                              IDeviceCalibrationPageView* calibrationView);
+    // The room-light and flare measurements, each with the instrument-calibration page over its adapter
+    // just before it when a calibration view is given.
+    WizardPageLauncher* createDisplayMeasureAmbientPage(DisplayBranchData& display,
+                                                        IDeviceCalibrationPageView* calibrationView);
+    WizardPageLauncher* createDisplayMeasureFlarePage(DisplayBranchData& display,
+                                                      IDeviceCalibrationPageView* calibrationView);
+    // The display's own white, measured full screen once before the adjustment pages.
+    WizardPageLauncher* createDisplayMeasureWhitePage(DisplayBranchData& display);
+    // The projector aiming check over the shared patch loop; the flag is the page configuration's first flag
+    // (false in the display tree).
+    WizardPageLauncher* createProjectorAngleFinder(DisplayBranchData& display, bool firstFlag);
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
     WizardPageLauncher* createDisplayContrastClipTestPage(DisplayBranchData& display);
