@@ -2,6 +2,7 @@
 
 #include "BaseWizardPageModel.h"
 #include "BaseWizardPagePresenter.h"
+#include "CXF2Parser.h"
 #include "DeviceCalibrationPageBuilder.h"
 #include "DeviceCalibrationPageView.h"
 #include "DeviceProfileRecordManager.h"
@@ -29,15 +30,30 @@
 #include "PhotoMenuPageView.h"
 #include "PrintDTPPageModel.h"
 #include "PrintDTPPageView.h"
+#include "PrintOptimizePageModel.h"
+#include "PrintOptimizePagePresenter.h"
+#include "PrintOptimizePageView.h"
+#include "PrintSaveOptionsPageModel.h"
+#include "PrintSaveOptionsPagePresenter.h"
+#include "PrintSaveOptionsPageView.h"
 #include "PrintSavePageModel.h"
 #include "PrintSavePagePresenter.h"
 #include "PrintSavePageView.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
+#include "PrintUploadCXFPageModel.h"
+#include "PrintUploadCXFPageView.h"
+#include "PrintValidateResultFailurePageModel.h"
+#include "PrintValidateResultFailurePagePresenter.h"
+#include "PrintValidateResultFailurePageView.h"
+#include "PrintValidateResultPageModel.h"
+#include "PrintValidateResultPagePresenter.h"
+#include "PrintValidateResultPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
 #include "ProfileCreateThread.h"
 #include "ProfileUtility.h"
+#include "QtWrapper.h"
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
 
@@ -82,6 +98,25 @@ QList<WizardLauncherFactory::PrinterPosition> WizardLauncherFactory::printerPosi
             PrinterPosition::SecondChart,
             PrinterPosition::SecondDryingTimer,
             PrinterPosition::SecondChartMeasurement,
+            PrinterPosition::Save,
+            PrinterPosition::DesktopPublishing};
+}
+
+QList<WizardLauncherFactory::PrinterPosition> WizardLauncherFactory::printerPositionsWithOptionalPages()
+{
+    return {PrinterPosition::Setup,
+            PrinterPosition::PaletteUpload,
+            PrinterPosition::FirstChart,
+            PrinterPosition::FirstDryingTimer,
+            PrinterPosition::FirstChartMeasurement,
+            PrinterPosition::ValidationResult,
+            PrinterPosition::ValidationFailure,
+            PrinterPosition::OptimizationQuestion,
+            PrinterPosition::SecondChartGeneration,
+            PrinterPosition::SecondChart,
+            PrinterPosition::SecondDryingTimer,
+            PrinterPosition::SecondChartMeasurement,
+            PrinterPosition::SaveOptions,
             PrinterPosition::Save,
             PrinterPosition::DesktopPublishing};
 }
@@ -306,6 +341,16 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
         return createPrintSavePage(printer);
     case PrinterPosition::DesktopPublishing:
         return createPrintDTPPage(printer);
+    case PrinterPosition::PaletteUpload:
+        return createPrintUploadCXFPage(printer);
+    case PrinterPosition::ValidationResult:
+        return createPrintValidateResultPage(printer);
+    case PrinterPosition::ValidationFailure:
+        return createPrintValidateResultFailurePage(printer);
+    case PrinterPosition::OptimizationQuestion:
+        return createPrintOptimizePage(printer);
+    case PrinterPosition::SaveOptions:
+        return createPrintSaveOptionsPage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -347,6 +392,69 @@ WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData&
                                         Logger::getInstance(QStringLiteral("DisplayLogger.txt")));
     auto* view = new PrintDTPPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, printer);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintOptimizePage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintOptimizePageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = new PrintOptimizePageModel(base, printer);
+    auto* presenter = new PrintOptimizePagePresenter(view, model);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintSaveOptionsPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintSaveOptionsPageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = new PrintSaveOptionsPageModel(base, printer, recordManager());
+    auto* presenter = new PrintSaveOptionsPagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintUploadCXFPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model = new PrintUploadCXFPageModel(printer, new CXF2Parser, colorTransform(), profileUtility(),
+                                              utilities(), qtWrapper());
+    auto* view = new PrintUploadCXFPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, printer);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintValidateResultPageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = new PrintValidateResultPageModel(base, printer);
+    auto* presenter = new PrintValidateResultPagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultFailurePage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new PrintValidateResultFailurePageView(areas());
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = new PrintValidateResultFailurePageModel(base, printer);
+    auto* presenter = new PrintValidateResultFailurePagePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
     node->keepWithPage(base);
     return node;
 }
