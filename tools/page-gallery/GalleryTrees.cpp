@@ -57,6 +57,7 @@ QList<GalleryTree> galleryTrees()
     addDisplayPlacementTrees(trees);
     addDisplaySettingsTrees(trees);
     addPrinterSetupTrees(trees);
+    addPrinterFinishTrees(trees);
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
     addPhotoMenuTrees(trees);
