@@ -57,6 +57,26 @@
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
 
+namespace {
+
+// A printer page with a presenter of its own beside the common model part and its presenter.
+template <typename View, typename MakeModel, typename MakePresenter>
+WizardPageLauncher* printerPageWithPresenters(BaseWizardPageComponentAreas& areas, PrinterBranchData& printer,
+                                              MakeModel makeModel, MakePresenter makePresenter)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new View(areas);
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = makeModel(base);
+    auto* presenter = makePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+} // namespace
+
 WizardLauncherFactory::WizardLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver)
     : BaseWizardLauncherFactory(areas, driver, nullptr, nullptr)
 {
@@ -371,16 +391,16 @@ WizardPageLauncher* WizardLauncherFactory::createPrintSetupPage(PrinterBranchDat
 
 WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData& printer)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintSavePageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     // The page's own worker, released with the node after the model (its destructor waits for a build).
     auto* worker = new ProfileCreateThread(static_cast<IProfileCreation*>(profileUtility()), nullptr);
-    auto* model = new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
-    auto* presenter = new PrintSavePagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
+    WizardPageLauncher* node = printerPageWithPresenters<PrintSavePageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) {
+            return new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
+        },
+        [](PrintSavePageModel* model, PrintSavePageView* view) {
+            return new PrintSavePagePresenter(model, view);
+        });
     node->keepWithPage(worker);
     return node;
 }
@@ -398,28 +418,24 @@ WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData&
 
 WizardPageLauncher* WizardLauncherFactory::createPrintOptimizePage(PrinterBranchData& printer)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintOptimizePageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
-    auto* model = new PrintOptimizePageModel(base, printer);
-    auto* presenter = new PrintOptimizePagePresenter(view, model);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return printerPageWithPresenters<PrintOptimizePageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) { return new PrintOptimizePageModel(base, printer); },
+        [](PrintOptimizePageModel* model, PrintOptimizePageView* view) {
+            return new PrintOptimizePagePresenter(view, model);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintSaveOptionsPage(PrinterBranchData& printer)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintSaveOptionsPageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
-    auto* model = new PrintSaveOptionsPageModel(base, printer, recordManager());
-    auto* presenter = new PrintSaveOptionsPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return printerPageWithPresenters<PrintSaveOptionsPageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) {
+            return new PrintSaveOptionsPageModel(base, printer, recordManager());
+        },
+        [](PrintSaveOptionsPageModel* model, PrintSaveOptionsPageView* view) {
+            return new PrintSaveOptionsPagePresenter(model, view);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintUploadCXFPage(PrinterBranchData& printer)
@@ -435,28 +451,22 @@ WizardPageLauncher* WizardLauncherFactory::createPrintUploadCXFPage(PrinterBranc
 
 WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultPage(PrinterBranchData& printer)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintValidateResultPageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
-    auto* model = new PrintValidateResultPageModel(base, printer);
-    auto* presenter = new PrintValidateResultPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return printerPageWithPresenters<PrintValidateResultPageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) { return new PrintValidateResultPageModel(base, printer); },
+        [](PrintValidateResultPageModel* model, PrintValidateResultPageView* view) {
+            return new PrintValidateResultPagePresenter(model, view);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultFailurePage(PrinterBranchData& printer)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintValidateResultFailurePageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
-    auto* model = new PrintValidateResultFailurePageModel(base, printer);
-    auto* presenter = new PrintValidateResultFailurePagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return printerPageWithPresenters<PrintValidateResultFailurePageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) { return new PrintValidateResultFailurePageModel(base, printer); },
+        [](PrintValidateResultFailurePageModel* model, PrintValidateResultFailurePageView* view) {
+            return new PrintValidateResultFailurePagePresenter(model, view);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display)
