@@ -59,6 +59,7 @@ private slots:
     void init();
     void cleanup();
 
+    void treeOfEveryPrinterPage();
     void optimisationQuestion();
     void saveOptions();
     void paletteUploadOnlyInSpotMode();
@@ -160,6 +161,43 @@ QStringList tst_PrintOptionalPages::upload(const QString& path)
     poll.start();
     QTest::mouseClick(page<PrintUploadCXFPageView>()->form().btnUploadCXF, Qt::LeftButton);
     return messages;
+}
+
+void tst_PrintOptionalPages::treeOfEveryPrinterPage()
+{
+    // The pages the program has, in walk order; the chart, drying and measurement pages stand in by name.
+    using P = Position;
+    const QHash<Position, QString> standIns{{P::FirstChart, QStringLiteral("chart")},
+                                            {P::FirstDryingTimer, QStringLiteral("timer")},
+                                            {P::FirstChartMeasurement, QStringLiteral("measurement")},
+                                            {P::SecondChartGeneration, QStringLiteral("generation")},
+                                            {P::SecondChart, QStringLiteral("chart")},
+                                            {P::SecondDryingTimer, QStringLiteral("timer")},
+                                            {P::SecondChartMeasurement, QStringLiteral("measurement")}};
+    QList<Position> real = WizardLauncherFactory::printerPositionsWithOptionalPages();
+    for (auto it = standIns.cbegin(); it != standIns.cend(); ++it)
+        real.removeAll(it.key());
+    mFactory = std::make_unique<PrinterPageTreeFactory>(mWizard->areas(), real, standIns);
+    std::unique_ptr<WizardPageLauncher> tree(mFactory->buildWithOptionalPages(*mData));
+    QVERIFY(tree);
+    QVERIFY(tree->isBranchRoot());
+    QStringList pages;
+    for (WizardPageLauncher* node : tree->childrenAfter()) {
+        const auto* view = dynamic_cast<const QObject*>(node->view());
+        QVERIFY(view);
+        pages << (view->objectName().isEmpty() || !view->inherits("TestPageView")
+                      ? QString::fromLatin1(view->metaObject()->className())
+                      : view->objectName());
+    }
+    QCOMPARE(pages,
+             (QStringList{QStringLiteral("PrintSetupPageView"), QStringLiteral("PrintUploadCXFPageView"),
+                          QStringLiteral("chart"), QStringLiteral("timer"), QStringLiteral("measurement"),
+                          QStringLiteral("PrintValidateResultPageView"),
+                          QStringLiteral("PrintValidateResultFailurePageView"),
+                          QStringLiteral("PrintOptimizePageView"), QStringLiteral("generation"),
+                          QStringLiteral("chart"), QStringLiteral("timer"), QStringLiteral("measurement"),
+                          QStringLiteral("PrintSaveOptionsPageView"), QStringLiteral("PrintSavePageView"),
+                          QStringLiteral("PrintDTPPageView")}));
 }
 
 void tst_PrintOptionalPages::optimisationQuestion()
