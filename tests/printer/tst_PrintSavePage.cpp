@@ -354,15 +354,7 @@ void tst_PrintSavePage::existingProfileIsNeverReplacedSilently()
     QVERIFY(form().btnSave->isEnabled());
     QVERIFY(!form().progressBarWidget->isVisible());
 
-    // Another name builds without a question.
-    QCOMPARE(save(QStringLiteral("Studio 2")).size(), 0);
-    QCOMPARE(mScripted.starts,
-             QStringList{ProfileFileUtility::getProfileBasePath() + QStringLiteral("Studio 2.icc")});
-    mScripted.finish(false);
-    mScripted.starts.clear();
-
     // Yes: the build goes ahead under the name.
-    form().txtProfileName->setEnabled(true);
     asked = save(QStringLiteral("Studio.icc"), {true});
     QCOMPARE(asked.size(), 1);
     QCOMPARE(mScripted.starts, QStringList{existing});

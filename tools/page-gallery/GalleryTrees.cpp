@@ -59,6 +59,7 @@ QList<GalleryTree> galleryTrees()
     addDisplaySettingsTrees(trees);
     addPrinterSetupTrees(trees);
     addPrinterChartTrees(trees);
+    addPrinterFinishTrees(trees);
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
     addPhotoMenuTrees(trees);

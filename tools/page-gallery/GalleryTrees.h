@@ -57,6 +57,9 @@ void addDisplaySettingsTrees(QList<GalleryTree>& trees);
 void addPrinterSetupTrees(QList<GalleryTree>& trees);
 // The chart, drying timer, chart measurement and second-chart generation pages in their main states.
 void addPrinterChartTrees(QList<GalleryTree>& trees);
+// The save page in each of its states, the desktop-publishing page and the printer pages no tree of the
+// program places (PrinterFinishTrees.cpp).
+void addPrinterFinishTrees(QList<GalleryTree>& trees);
 // The instrument-calibration page in each of its states (InstrumentTrees.cpp).
 void addInstrumentTrees(QList<GalleryTree>& trees);
 void addDisplaySelectionTrees(QList<GalleryTree>& trees);

@@ -2,6 +2,7 @@
 
 #include "BaseWizardPageModel.h"
 #include "BaseWizardPagePresenter.h"
+#include "CXF2Parser.h"
 #include "DeviceCalibrationPageBuilder.h"
 #include "DeviceCalibrationPageView.h"
 #include "DeviceProfileRecordManager.h"
@@ -59,6 +60,12 @@
 #include "PrintMeasurementPagePresenter.h"
 #include "PrintMeasurementPageView.h"
 #include "PrintPatchesUtility.h"
+#include "PrintOptimizePageModel.h"
+#include "PrintOptimizePagePresenter.h"
+#include "PrintOptimizePageView.h"
+#include "PrintSaveOptionsPageModel.h"
+#include "PrintSaveOptionsPagePresenter.h"
+#include "PrintSaveOptionsPageView.h"
 #include "PrintSavePageModel.h"
 #include "PrintSavePagePresenter.h"
 #include "PrintSavePageView.h"
@@ -67,13 +74,42 @@
 #include "PrintTimerPageModel.h"
 #include "PrintTimerPagePresenter.h"
 #include "PrintTimerPageView.h"
+#include "PrintUploadCXFPageModel.h"
+#include "PrintUploadCXFPageView.h"
+#include "PrintValidateResultFailurePageModel.h"
+#include "PrintValidateResultFailurePagePresenter.h"
+#include "PrintValidateResultFailurePageView.h"
+#include "PrintValidateResultPageModel.h"
+#include "PrintValidateResultPagePresenter.h"
+#include "PrintValidateResultPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterDialModel.h"
 #include "ProfileCreateThread.h"
 #include "ProfileTargetGenerateThread.h"
 #include "ProfileUtility.h"
+#include "QtWrapper.h"
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
+
+namespace {
+
+// A printer page with a presenter of its own beside the common model part and its presenter.
+template <typename View, typename MakeModel, typename MakePresenter>
+WizardPageLauncher* printerPageWithPresenters(BaseWizardPageComponentAreas& areas, PrinterBranchData& printer,
+                                              MakeModel makeModel, MakePresenter makePresenter)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* view = new View(areas);
+    auto* basePresenter = new BaseWizardPagePresenter(base, view);
+    auto* model = makeModel(base);
+    auto* presenter = makePresenter(model, view);
+    auto* node = new WizardPageLauncher(presenter, model, view, printer);
+    node->keepWithPage(basePresenter);
+    node->keepWithPage(base);
+    return node;
+}
+
+} // namespace
 
 WizardLauncherFactory::WizardLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver)
     : BaseWizardLauncherFactory(areas, driver, nullptr, nullptr)
@@ -116,6 +152,25 @@ QList<WizardLauncherFactory::PrinterPosition> WizardLauncherFactory::printerPosi
             PrinterPosition::SecondChart,
             PrinterPosition::SecondDryingTimer,
             PrinterPosition::SecondChartMeasurement,
+            PrinterPosition::Save,
+            PrinterPosition::DesktopPublishing};
+}
+
+QList<WizardLauncherFactory::PrinterPosition> WizardLauncherFactory::printerPositionsWithOptionalPages()
+{
+    return {PrinterPosition::Setup,
+            PrinterPosition::PaletteUpload,
+            PrinterPosition::FirstChart,
+            PrinterPosition::FirstDryingTimer,
+            PrinterPosition::FirstChartMeasurement,
+            PrinterPosition::ValidationResult,
+            PrinterPosition::ValidationFailure,
+            PrinterPosition::OptimizationQuestion,
+            PrinterPosition::SecondChartGeneration,
+            PrinterPosition::SecondChart,
+            PrinterPosition::SecondDryingTimer,
+            PrinterPosition::SecondChartMeasurement,
+            PrinterPosition::SaveOptions,
             PrinterPosition::Save,
             PrinterPosition::DesktopPublishing};
 }
@@ -498,6 +553,16 @@ WizardPageLauncher* WizardLauncherFactory::createPrinterPage(PrinterPosition pos
         return createPrintSavePage(printer);
     case PrinterPosition::DesktopPublishing:
         return createPrintDTPPage(printer);
+    case PrinterPosition::PaletteUpload:
+        return createPrintUploadCXFPage(printer);
+    case PrinterPosition::ValidationResult:
+        return createPrintValidateResultPage(printer);
+    case PrinterPosition::ValidationFailure:
+        return createPrintValidateResultFailurePage(printer);
+    case PrinterPosition::OptimizationQuestion:
+        return createPrintOptimizePage(printer);
+    case PrinterPosition::SaveOptions:
+        return createPrintSaveOptionsPage(printer);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -584,16 +649,16 @@ WizardPageLauncher* WizardLauncherFactory::createPrintGenerateOptimizePage(Print
 
 WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData& printer)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintSavePageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     // The page's own worker, released with the node after the model (its destructor waits for a build).
     auto* worker = new ProfileCreateThread(static_cast<IProfileCreation*>(profileUtility()), nullptr);
-    auto* model = new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
-    auto* presenter = new PrintSavePagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
+    WizardPageLauncher* node = printerPageWithPresenters<PrintSavePageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) {
+            return new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
+        },
+        [](PrintSavePageModel* model, PrintSavePageView* view) {
+            return new PrintSavePagePresenter(model, view);
+        });
     node->keepWithPage(worker);
     return node;
 }
@@ -607,6 +672,59 @@ WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData&
     auto* node = new WizardPageLauncher(model, view, printer);
     node->keepWithPage(base);
     return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintOptimizePage(PrinterBranchData& printer)
+{
+    return printerPageWithPresenters<PrintOptimizePageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) { return new PrintOptimizePageModel(base, printer); },
+        [](PrintOptimizePageModel* model, PrintOptimizePageView* view) {
+            return new PrintOptimizePagePresenter(view, model);
+        });
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintSaveOptionsPage(PrinterBranchData& printer)
+{
+    return printerPageWithPresenters<PrintSaveOptionsPageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) {
+            return new PrintSaveOptionsPageModel(base, printer, recordManager());
+        },
+        [](PrintSaveOptionsPageModel* model, PrintSaveOptionsPageView* view) {
+            return new PrintSaveOptionsPagePresenter(model, view);
+        });
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintUploadCXFPage(PrinterBranchData& printer)
+{
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model = new PrintUploadCXFPageModel(printer, new CXF2Parser, colorTransform(), profileUtility(),
+                                              utilities(), qtWrapper());
+    auto* view = new PrintUploadCXFPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, printer);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultPage(PrinterBranchData& printer)
+{
+    return printerPageWithPresenters<PrintValidateResultPageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) { return new PrintValidateResultPageModel(base, printer); },
+        [](PrintValidateResultPageModel* model, PrintValidateResultPageView* view) {
+            return new PrintValidateResultPagePresenter(model, view);
+        });
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultFailurePage(PrinterBranchData& printer)
+{
+    return printerPageWithPresenters<PrintValidateResultFailurePageView>(
+        areas(), printer,
+        [&](BaseWizardPageModel* base) { return new PrintValidateResultFailurePageModel(base, printer); },
+        [](PrintValidateResultFailurePageModel* model, PrintValidateResultFailurePageView* view) {
+            return new PrintValidateResultFailurePagePresenter(model, view);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display)

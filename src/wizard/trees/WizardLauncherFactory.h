@@ -57,7 +57,14 @@ public:
         SecondDryingTimer,
         SecondChartMeasurement,
         Save,
-        DesktopPublishing
+        DesktopPublishing,
+        // Pages of the branch that no tree of the program places: the trees of other uses (tests, the
+        // page gallery) put them in the order of printerPositionsWithOptionalPages().
+        PaletteUpload,
+        ValidationResult,
+        ValidationFailure,
+        OptimizationQuestion,
+        SaveOptions
     };
 
     WizardLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver);
@@ -72,6 +79,9 @@ public:
     // Editions 2 and 3 have no advanced settings, native white, flare and ambient monitoring pages.
     static QList<DisplayPosition> displayPositions(SolutionEnum edition);
     static QList<PrinterPosition> printerPositions();
+    // Every printer page in walk order: the palette upload after the setup, the validation results and
+    // the optimisation question after the first measurement, the save options before the save.
+    static QList<PrinterPosition> printerPositionsWithOptionalPages();
 
 protected:
     // The photo menu as the first page of a photo-menu tree, holding the display branch (first form) or
@@ -128,6 +138,11 @@ protected:
     WizardPageLauncher* createPrintSavePage(PrinterBranchData& printer);
     // The last printer page: the new profile as the print profile of the applications.
     WizardPageLauncher* createPrintDTPPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintOptimizePage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintSaveOptionsPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintUploadCXFPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintValidateResultPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintValidateResultFailurePage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,

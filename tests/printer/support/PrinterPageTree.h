@@ -31,6 +31,19 @@ public:
         return dynamic_cast<WizardPageLauncher*>(buildPrinterBranchLaunchers(printer));
     }
 
+    // The printer tree with every page of the branch, the optional ones included, in their walk order.
+    WizardPageLauncher* buildWithOptionalPages(PrinterBranchData& printer)
+    {
+        initSharedObjects();
+        printer.firstBranch = true;
+        printer.lastBranch = true;
+        WizardPageLauncher* root = createBranchSelectorRoot(printer);
+        for (Position position : printerPositionsWithOptionalPages())
+            root->addChildAfter(createPrinterPage(position, printer));
+        keepBuildObjectsWith(root);
+        return root;
+    }
+
     // The shared services exist once a tree was built.
     ProfileUtility* profiling() const { return profileUtility(); }
     IProfileSDKWrapper* profileLibrary() const { return profileWrapper(); }

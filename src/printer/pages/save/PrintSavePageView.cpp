@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int ANIMATION_TICK_MS = 20;
-constexpr int ERROR_FONT_PIXELS = 12;
-constexpr int ERROR_LINE_HEIGHT = 14;
 
 } // namespace
 
@@ -40,16 +38,12 @@ void PrintSavePageView::initPage()
     setDevicePixmap(QStringLiteral("PrinterIconSmall"));
     ui.lblCalculatingProfileMessage->hide();
 
-    QFont errorFont = ui.lblErrorMsg->font();
-    errorFont.setPixelSize(ERROR_FONT_PIXELS);
-    ui.lblErrorMsg->setFont(errorFont);
     QPalette errorPalette = ui.lblErrorMsg->palette();
     errorPalette.setColor(QPalette::Active, QPalette::WindowText, QColor(0xCF, 0x22, 0x2E));
     errorPalette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0xCF, 0x22, 0x2E));
     ui.lblErrorMsg->setPalette(errorPalette);
     ui.lblCalculatingProfileMessage->setPalette(errorPalette);
     ui.lblErrorMsg->hide();
-    ui.errorMsgContainer->setFixedHeight(ERROR_LINE_HEIGHT + 4);
 
     QPixmap check;
     ControlResourceHelper::loadImagePixmapFromFile(check, QStringLiteral("GreenCheck"));
@@ -67,6 +61,8 @@ void PrintSavePageView::initPage()
 
 void PrintSavePageView::showPage(PageAction action)
 {
+    // The error line keeps its room while hidden, so the page does not jump when it shows.
+    ui.errorMsgContainer->setMinimumHeight(ui.lblErrorMsg->fontMetrics().lineSpacing());
     setPrevButtonEnabled(true);
     setNextButtonEnabled(true);
     setVisible(true);
