@@ -59,10 +59,10 @@
 #include "PrintMeasurementPageModel.h"
 #include "PrintMeasurementPagePresenter.h"
 #include "PrintMeasurementPageView.h"
-#include "PrintPatchesUtility.h"
 #include "PrintOptimizePageModel.h"
 #include "PrintOptimizePagePresenter.h"
 #include "PrintOptimizePageView.h"
+#include "PrintPatchesUtility.h"
 #include "PrintSaveOptionsPageModel.h"
 #include "PrintSaveOptionsPagePresenter.h"
 #include "PrintSaveOptionsPageView.h"
@@ -627,9 +627,17 @@ WizardPageLauncher* WizardLauncherFactory::createMeasurementChartPage(PrinterBra
     auto* node = new WizardPageLauncher(presenter, model, view, printer);
     node->keepWithPage(basePresenter);
     node->keepWithPage(base);
-    node->addChildBefore(createDeviceCalibrationPage(
-        printer, new PrintCalibrationPageModel(printer, secondPass), *mPrinterDialModel, nullptr));
+    node->addChildBefore(createPrintCalibrationPage(printer, secondPass));
     return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createPrintCalibrationPage(PrinterBranchData& printer,
+                                                                      bool secondPass)
+{
+    if (!driver() || !mPrinterDialModel)
+        return nullptr;
+    return createDeviceCalibrationPage(printer, new PrintCalibrationPageModel(printer, secondPass),
+                                       *mPrinterDialModel, nullptr);
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintGenerateOptimizePage(PrinterBranchData& printer)

@@ -133,6 +133,8 @@ protected:
     // With the instrument-calibration page of the pass before it; none without a driver.
     WizardPageLauncher* createMeasurementChartPage(PrinterBranchData& printer, bool secondPass,
                                                    bool validation);
+    // The instrument-calibration page of a pass over the printer strategy and the printer dial model.
+    WizardPageLauncher* createPrintCalibrationPage(PrinterBranchData& printer, bool secondPass);
     WizardPageLauncher* createPrintGenerateOptimizePage(PrinterBranchData& printer);
     // The save page with a profile worker of its own over the shared profiling service.
     WizardPageLauncher* createPrintSavePage(PrinterBranchData& printer);
