@@ -1,5 +1,5 @@
 // Compiled into every test executable: before anything runs, the process gets a new, empty home with its
-// own XDG folders, so that a test never sees what an earlier run (or the user's own session) left behind.
+// own XDG folders and temporary folder, so that a test never sees what an earlier run (or the user's own session) left behind.
 // Under CTest the homes stay below TANDREL_TEST_HOME_ROOT for a look after a failure (the suite's first
 // step clears them); a binary run by hand gets one in the temporary folder, removed at exit.
 #include <cerrno>
@@ -58,7 +58,9 @@ __attribute__((constructor(101))) void useFreshTestHome()
                    {"XDG_DATA_HOME", "/.local/share"},
                    {"XDG_STATE_HOME", "/.local/state"},
                    {"XDG_CACHE_HOME", "/.cache"},
-                   {"XDG_RUNTIME_DIR", "/runtime"}};
+                   {"XDG_RUNTIME_DIR", "/runtime"},
+                   // Temporary files too: tests running side by side must not share fixed names.
+                   {"TMPDIR", "/tmp"}};
     ::setenv("HOME", home.c_str(), 1);
     for (const auto& folder : folders) {
         const std::string path = home + folder.folder;
