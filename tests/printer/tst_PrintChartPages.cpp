@@ -313,8 +313,10 @@ void tst_PrintChartPages::slugLine()
 
 void tst_PrintChartPages::compactPreviewLayout()
 {
+    // A widget does not own the style it is given: the style outlives the widgets.
+    const auto style = std::make_unique<GaldraStyle>(QString());
     QWidget parent;
-    parent.setStyle(new GaldraStyle(QString()));
+    parent.setStyle(style.get());
     QList<QColor> colours;
     for (const PatchInfo& patch : chart(30))
         colours << patch.color;
