@@ -17,8 +17,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <array>
 
 VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent)
     // It stands for a device that stays on the desk: closing only hides it, and the program's menu
@@ -117,6 +120,32 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     roomLayout->addRow(tr("Colour temperature"), mKelvin);
     layout->addWidget(roomBox);
 
+    // The monitor's own buttons: they act on the display of the screen chosen above.
+    auto* displayBox = new QGroupBox(tr("Display controls"), this);
+    auto* displayLayout = new QFormLayout(displayBox);
+    const auto slider = [displayBox](const QString& name, const QString& accessible, int maximum) {
+        auto* control = new QSlider(Qt::Horizontal, displayBox);
+        control->setObjectName(name);
+        control->setAccessibleName(accessible);
+        control->setRange(0, maximum);
+        return control;
+    };
+    mBrightness = slider(QStringLiteral("displayBrightness"), tr("Display brightness"), 100);
+    mContrast = slider(QStringLiteral("displayContrast"), tr("Display contrast"), 1000);
+    mContrast->setPageStep(10);
+    mGains[0] = slider(QStringLiteral("displayRedGain"), tr("Display red gain"), 100);
+    mGains[1] = slider(QStringLiteral("displayGreenGain"), tr("Display green gain"), 100);
+    mGains[2] = slider(QStringLiteral("displayBlueGain"), tr("Display blue gain"), 100);
+    displayLayout->addRow(tr("Brightness"), mBrightness);
+    displayLayout->addRow(tr("Contrast"), mContrast);
+    displayLayout->addRow(tr("Red gain"), mGains[0]);
+    displayLayout->addRow(tr("Green gain"), mGains[1]);
+    displayLayout->addRow(tr("Blue gain"), mGains[2]);
+    mDisplayValues = new QLabel(displayBox);
+    mDisplayValues->setObjectName(QStringLiteral("displayControlValues"));
+    displayLayout->addRow(mDisplayValues);
+    layout->addWidget(displayBox);
+
     mStatus = new QLabel(this);
     layout->addWidget(mStatus);
 
@@ -131,6 +160,18 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     connect(mScan, &QPushButton::clicked, this, &VirtualInstrumentWindow::onScanClicked);
     connect(mLux, &QDoubleSpinBox::valueChanged, this, &VirtualInstrumentWindow::onRoomLightChanged);
     connect(mKelvin, &QDoubleSpinBox::valueChanged, this, &VirtualInstrumentWindow::onRoomLightChanged);
+    // Each control turns only its own setting: what a program turned meanwhile stays.
+    connect(mBrightness, &QSlider::valueChanged, this, [this](int value) {
+        mLab.display(qMax(0, mScreen->currentIndex())).setBrightness(value);
+        showDisplayControls();
+    });
+    connect(mContrast, &QSlider::valueChanged, this, [this](int value) {
+        mLab.display(qMax(0, mScreen->currentIndex())).setContrast(value / 10.0);
+        showDisplayControls();
+    });
+    for (QSlider* gain : mGains)
+        connect(gain, &QSlider::valueChanged, this, &VirtualInstrumentWindow::onGainChanged);
+    connect(mScreen, &QComboBox::currentIndexChanged, this, &VirtualInstrumentWindow::showDisplayControls);
     connect(&mRefresh, &QTimer::timeout, this, &VirtualInstrumentWindow::onRefresh);
     mRefresh.start(250);
     onInstrumentChosen();
@@ -208,8 +249,44 @@ void VirtualInstrumentWindow::onRoomLightChanged()
     mLab.setRoomLight(mLux->value(), mKelvin->value());
 }
 
+void VirtualInstrumentWindow::onGainChanged()
+{
+    VirtualDisplay& display = mLab.display(qMax(0, mScreen->currentIndex()));
+    std::array<double, 3> gains = display.rgbGains();
+    for (int c = 0; c < 3; ++c) {
+        if (sender() == mGains[c])
+            gains[c] = mGains[c]->value();
+    }
+    display.setRgbGains(gains[0], gains[1], gains[2]);
+    showDisplayControls();
+}
+
+void VirtualInstrumentWindow::showDisplayControls()
+{
+    const VirtualDisplay& display = mLab.display(qMax(0, mScreen->currentIndex()));
+    QSlider* controls[] = {mBrightness, mContrast, mGains[0], mGains[1], mGains[2]};
+    const std::array<double, 3> gains = display.rgbGains();
+    const int values[] = {qRound(display.brightness()), qRound(display.contrast() * 10.0), qRound(gains[0]),
+                          qRound(gains[1]), qRound(gains[2])};
+    // The lab's state, also when a program or test turned it: showing it is no choice of the user's.
+    for (int i = 0; i < 5; ++i) {
+        QSlider* control = controls[i];
+        if (control->isSliderDown() || control->value() == values[i])
+            continue;
+        const QSignalBlocker blocker(control);
+        control->setValue(values[i]);
+    }
+    mDisplayValues->setText(tr("brightness %1, contrast %2, gains %3 / %4 / %5")
+                                .arg(display.brightness(), 0, 'f', 0)
+                                .arg(display.contrast(), 0, 'f', 1)
+                                .arg(gains[0], 0, 'f', 0)
+                                .arg(gains[1], 0, 'f', 0)
+                                .arg(gains[2], 0, 'f', 0));
+}
+
 void VirtualInstrumentWindow::onRefresh()
 {
+    showDisplayControls();
     const QString name = instrument();
     {
         const QSignalBlocker blocker(mPlugged);

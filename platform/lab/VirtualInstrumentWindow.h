@@ -9,12 +9,14 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class VirtualLab;
 
 // The small tool window that stands in for the physical instrument when the program runs on the
 // virtual lab: choose the instrument, turn its dial, plug and unplug it, place it on a screen,
-// scan a strip of the printed chart and set the room light.
+// scan a strip of the printed chart, set the room light, and turn the controls of the display the
+// instrument is placed on (brightness, contrast, RGB gains) as a user turns a monitor's buttons.
 class VirtualInstrumentWindow : public QWidget
 {
     Q_OBJECT
@@ -33,10 +35,12 @@ private slots:
     void onPlaceClicked();
     void onScanClicked();
     void onRoomLightChanged();
+    void onGainChanged();
     void onRefresh();
 
 private:
     QString instrument() const;
+    void showDisplayControls();
 
     VirtualLab& mLab;
     QLabel* mRefusal = nullptr;
@@ -53,6 +57,11 @@ private:
     QLabel* mChart = nullptr;
     QDoubleSpinBox* mLux = nullptr;
     QDoubleSpinBox* mKelvin = nullptr;
+    // The display controls; contrast in tenths of a step.
+    QSlider* mBrightness = nullptr;
+    QSlider* mContrast = nullptr;
+    QSlider* mGains[3] = {nullptr, nullptr, nullptr};
+    QLabel* mDisplayValues = nullptr;
     QLabel* mStatus = nullptr;
     QTimer mRefresh;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -42,6 +43,9 @@ private slots:
     void quittingClosesIt();
     void fieldsHaveLabels();
     void refusedLabFileIsShown();
+    void displayControlsTurnTheDisplay_data();
+    void displayControlsTurnTheDisplay();
+    void displayControlsFollowTheLab();
 };
 
 void tst_VirtualInstrumentWindow::dialPlugAndRoomLight()
@@ -178,6 +182,70 @@ void tst_VirtualInstrumentWindow::refusedLabFileIsShown()
     QLabel* refusal = window.findChild<QLabel*>(QStringLiteral("labFileRefused"));
     QVERIFY(refusal);
     QVERIFY(refusal->text().contains(description.refusal));
+}
+
+void tst_VirtualInstrumentWindow::displayControlsTurnTheDisplay_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("which"); // 0 brightness, 1 contrast, 2-4 gains
+    QTest::addColumn<double>("expected");
+    QTest::newRow("brightness") << "displayBrightness" << 35 << 0 << 35.0;
+    QTest::newRow("contrast in tenths") << "displayContrast" << 537 << 1 << 53.7;
+    QTest::newRow("red gain") << "displayRedGain" << 90 << 2 << 90.0;
+    QTest::newRow("green gain") << "displayGreenGain" << 80 << 3 << 80.0;
+    QTest::newRow("blue gain") << "displayBlueGain" << 70 << 4 << 70.0;
+}
+
+void tst_VirtualInstrumentWindow::displayControlsTurnTheDisplay()
+{
+    QFETCH(QString, control);
+    QFETCH(int, position);
+    QFETCH(int, which);
+    QFETCH(double, expected);
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    window.show();
+    auto* slider = window.findChild<QSlider*>(control);
+    QVERIFY(slider);
+    QVERIFY(!slider->accessibleName().isEmpty());
+    const double before[] = {lab.display(0).brightness(), lab.display(0).contrast(),
+                             lab.display(0).rgbGains()[0], lab.display(0).rgbGains()[1],
+                             lab.display(0).rgbGains()[2]};
+    slider->setFocus();
+    // As a person does: the slider is moved, the display follows at once.
+    slider->setValue(position);
+    const double after[] = {lab.display(0).brightness(), lab.display(0).contrast(),
+                            lab.display(0).rgbGains()[0], lab.display(0).rgbGains()[1],
+                            lab.display(0).rgbGains()[2]};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(after[i], i == which ? expected : before[i]);
+    // The display's light follows the control.
+    const double white = lab.trueDisplayXyz(0, qRgb(255, 255, 255)).Y;
+    slider->setValue(slider->value() / 2);
+    if (which != 1)
+        QVERIFY(lab.trueDisplayXyz(0, qRgb(255, 255, 255)).Y < white);
+    else
+        QVERIFY(lab.trueDisplayXyz(0, qRgb(128, 128, 128)).Y < lab.trueDisplayXyz(0, qRgb(255, 255, 255)).Y);
+}
+
+void tst_VirtualInstrumentWindow::displayControlsFollowTheLab()
+{
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    window.show();
+    auto* brightness = window.findChild<QSlider*>(QStringLiteral("displayBrightness"));
+    auto* contrast = window.findChild<QSlider*>(QStringLiteral("displayContrast"));
+    QVERIFY(brightness && contrast);
+    QCOMPARE(brightness->value(), qRound(lab.display(0).brightness()));
+    QCOMPARE(contrast->value(), qRound(lab.display(0).contrast() * 10));
+    lab.display(0).setBrightness(20);
+    lab.display(0).setContrast(80);
+    QTRY_COMPARE_WITH_TIMEOUT(brightness->value(), 20, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contrast->value(), 800, 5000);
+    // Showing the lab's state turned nothing.
+    QCOMPARE(lab.display(0).brightness(), 20.0);
+    QCOMPARE(lab.display(0).contrast(), 80.0);
 }
 
 QTEST_MAIN(tst_VirtualInstrumentWindow)

@@ -14,5 +14,7 @@ PictureList displaySavingPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
 PictureList photoMenuPictures();
+// The indicator window of the full-screen pre-adjustment views (PreAdjustmentPictures.cpp).
+PictureList preAdjustmentPictures();
 
 } // namespace pictures

@@ -23,7 +23,7 @@ PictureList allPictures()
     PictureList list;
     for (PictureList set :
          {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(), displaySavingPictures(),
-          instrumentPictures(), launcherPictures(), photoMenuPictures()})
+          instrumentPictures(), launcherPictures(), photoMenuPictures(), preAdjustmentPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }

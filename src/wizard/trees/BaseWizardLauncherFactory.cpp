@@ -12,6 +12,8 @@
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
+#include "PreCalBrightnessModel.h"
+#include "PreCalConstrastModel.h"
 #include "ProfileCreateThread.h"
 #include "ProfileMonitorSDKWrapper.h"
 #include "ProfileSDKWrapper.h"
@@ -55,9 +57,13 @@ struct BaseWizardLauncherFactory::DisplayObjects
     std::unique_ptr<QuitDisplayHandler> quitHandler;
     std::unique_ptr<ScreenPatchesPainter> patchPainter;
     std::unique_ptr<q9D3PatchesMeasurementModel> patchesMeasurement;
+    std::unique_ptr<PreCalConstrastModel> preCalContrast;
+    std::unique_ptr<PreCalBrightnessModel> preCalBrightness;
 
     ~DisplayObjects()
     {
+        preCalBrightness.reset();
+        preCalContrast.reset();
         patchesMeasurement.reset();
         patchPainter.reset();
         dialModel.reset();
@@ -153,6 +159,8 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
             display, mRecordManager, mDriver, mShared->colorTransform.get(), mMeasurementLogger, mUtilities,
             mKelM2Driver, mLaptopInterface);
     }
+    objects->preCalContrast = std::make_unique<PreCalConstrastModel>();
+    objects->preCalBrightness = std::make_unique<PreCalBrightnessModel>(&display, *objects->displayUtility);
     mDisplay = objects;
 }
 
@@ -216,6 +224,16 @@ ScreenPatchesPainter* BaseWizardLauncherFactory::patchPainter() const
 IPatchesMeasurementModel* BaseWizardLauncherFactory::patchesMeasurement() const
 {
     return mDisplay ? mDisplay->patchesMeasurement.get() : nullptr;
+}
+
+IPreCalConstrastModel* BaseWizardLauncherFactory::preCalContrast() const
+{
+    return mDisplay ? mDisplay->preCalContrast.get() : nullptr;
+}
+
+IPreCalBrightness* BaseWizardLauncherFactory::preCalBrightness() const
+{
+    return mDisplay ? mDisplay->preCalBrightness.get() : nullptr;
 }
 
 QuitDisplayHandler* BaseWizardLauncherFactory::quitHandler() const

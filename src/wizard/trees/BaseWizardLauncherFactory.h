@@ -19,6 +19,8 @@ class IDisplayProfileManager;
 class IDisplayUtility;
 class IKelM2Driver;
 class IPatchesMeasurementModel;
+class IPreCalBrightness;
+class IPreCalConstrastModel;
 class ScreenPatchesPainter;
 class IMeasurementLogger;
 class IProfileCreateThread;
@@ -98,6 +100,10 @@ protected:
     // driver).
     ScreenPatchesPainter* patchPainter() const;
     IPatchesMeasurementModel* patchesMeasurement() const;
+    // The tree's pre-adjustment meters: one contrast calculator shared by the clip test and the contrast
+    // page, one brightness calculator over the branch data.
+    IPreCalConstrastModel* preCalContrast() const;
+    IPreCalBrightness* preCalBrightness() const;
 
 private:
     struct SharedObjects;

@@ -12,10 +12,18 @@
 #include "DisplayCalibrationAdvancedSettingsPageView.h"
 #include "DisplayCalibrationPageModel.h"
 #include "DisplayCalibrationSettingsPage.h"
+#include "DisplayContrastClipTestModel.h"
+#include "DisplayContrastClipTestView.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayMaxContrastPageModel.h"
+#include "DisplayMaxContrastPageView.h"
 #include "DisplayMeasurePatchesModel.h"
 #include "DisplayMeasurePatchesView.h"
+#include "DisplayMeasurePreCalBrightnessModel.h"
+#include "DisplayMeasurePreCalBrightnessView.h"
+#include "DisplayMeasurePreCalContrastModel.h"
+#include "DisplayMeasurePreCalContrastView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
 #include "DisplaySavePageModel.h"
@@ -165,6 +173,14 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::ContrastClipTest:
+        return createDisplayContrastClipTestPage(display);
+    case DisplayPosition::MaximumContrast:
+        return createDisplayMaxContrastPage(display);
+    case DisplayPosition::ContrastPreAdjustment:
+        return createDisplayMeasurePreCalContrastPage(display);
+    case DisplayPosition::BrightnessPreAdjustment:
+        return createDisplayMeasurePreCalBrightnessPage(display);
     case DisplayPosition::PatchMeasurement:
         return createDisplayMeasurePatchesPage(display);
     case DisplayPosition::Save:
@@ -244,6 +260,59 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(Displ
                                                  measurementLogger(), nullptr, utilities(),
                                                  patchesMeasurement(), laptopInterface(), displayUtility());
     auto* view = new DisplayMeasurePatchesView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayContrastClipTestPage(DisplayBranchData& display)
+{
+    // The pre-adjustment pages measure with the instrument: without a driver there are none.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model =
+        new DisplayContrastClipTestModel(display, driver(), settings(), colorTransform(), preCalContrast());
+    auto* view = new DisplayContrastClipTestView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMaxContrastPage(DisplayBranchData& display)
+{
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMaxContrastPageModel(display, settings());
+    auto* view = new DisplayMaxContrastPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePreCalContrastPage(DisplayBranchData& display)
+{
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasurePreCalContrastModel(display, driver(), settings(), colorTransform(),
+                                                        preCalContrast());
+    auto* view = new DisplayMeasurePreCalContrastView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display)
+{
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMeasurePreCalBrightnessModel(display, driver(), settings(), colorTransform(),
+                                                          measurementLogger(), preCalBrightness());
+    auto* view = new DisplayMeasurePreCalBrightnessView(base, model, patchPainter(), areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;

@@ -98,6 +98,10 @@ protected:
                                                              IDeviceCalibrationPageView* calibrationView);
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
+    WizardPageLauncher* createDisplayContrastClipTestPage(DisplayBranchData& display);
+    WizardPageLauncher* createDisplayMaxContrastPage(DisplayBranchData& display);
+    WizardPageLauncher* createDisplayMeasurePreCalContrastPage(DisplayBranchData& display);
+    WizardPageLauncher* createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplaySavePage(DisplayBranchData& display, IPellanDriver* pellanDriver);
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);

@@ -1,0 +1,158 @@
+#include "DisplayMeasurePreCalBrightnessModel.h"
+
+#include "DisplayBranchData.h"
+#include "IMeasurementLogger.h"
+#include "IPreCalBrightness.h"
+#include "LogFileNames.h"
+#include "Logger.h"
+#include "PreCalPageRules.h"
+#include "SourceLocation.h"
+
+DisplayMeasurePreCalBrightnessModel::DisplayMeasurePreCalBrightnessModel(
+    DisplayBranchData& data, IBrondoDriver* brondoDriver, IBrondoSettings* brondoSettings,
+    IColorTransform* transform, IMeasurementLogger* logger, IPreCalBrightness* brightness)
+    : PreCalMeasuringModel(data, brondoDriver, brondoSettings, transform), measurementLogger(logger),
+      brightnessModel(brightness)
+{
+    if (brightnessModel) {
+        whiteList = {brightnessModel->getWhitePatch()};
+        primariesList = brightnessModel->getPrimaryPatches();
+    }
+}
+
+bool DisplayMeasurePreCalBrightnessModel::shouldShowPage(PageAction)
+{
+    return PreCalPageRules::preAdjustmentAllowed(settings, branchData);
+}
+
+void DisplayMeasurePreCalBrightnessModel::resetIndices()
+{
+    whiteIndex = 0;
+    primariesIndex = 0;
+}
+
+void DisplayMeasurePreCalBrightnessModel::onPageShown(PageAction)
+{
+    resetIndices();
+    clearStop();
+    primariesPhase = true;
+    connectDriver(true);
+    emit sgUpdateTargetLuminance(int(branchData.targetLuminance()));
+    onDeviceState();
+}
+
+void DisplayMeasurePreCalBrightnessModel::startMeasure()
+{
+    if (isListening())
+        measureNextPrimaries();
+}
+
+void DisplayMeasurePreCalBrightnessModel::measureNextPrimaries()
+{
+    if (primariesIndex < primariesList.size())
+        measureColor(primariesList.at(primariesIndex).color);
+}
+
+void DisplayMeasurePreCalBrightnessModel::measureNextPatch()
+{
+    if (whiteIndex < whiteList.size())
+        measureColor(whiteList.at(whiteIndex).color);
+}
+
+void DisplayMeasurePreCalBrightnessModel::onPreviousPageClicked()
+{
+    disconnectDriver();
+    emit sgHidePage();
+    emit sgPageCompleted(PagePrevious);
+}
+
+void DisplayMeasurePreCalBrightnessModel::onNextPageClicked()
+{
+    disconnectDriver();
+    emit sgHidePage();
+    emit sgPageCompleted(PageNext);
+}
+
+void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementData& measured)
+{
+    PatchMeasurementData reading = measured;
+    if (reading.isSpectralDataAvailable())
+        completeReading(reading, false);
+    logMeasuredPatch(reading);
+    if (primariesPhase) {
+        if (primariesIndex < primariesList.size())
+            primariesList[primariesIndex].setMeasuredColor(reading);
+        onMeasurementPrimariesThreadFinished();
+    } else {
+        if (whiteIndex < whiteList.size())
+            whiteList[whiteIndex].setMeasuredColor(reading);
+        onMeasurementThreadFinished();
+    }
+}
+
+void DisplayMeasurePreCalBrightnessModel::onMeasurementPrimariesThreadFinished()
+{
+    if (isStopRequested() || !branchData.deviceReady) {
+        stopPath();
+        return;
+    }
+    if (primariesIndex + 1 >= primariesList.size()) {
+        primariesPhase = false;
+        measureNextPatch();
+        return;
+    }
+    ++primariesIndex;
+    measureNextPrimaries();
+}
+
+void DisplayMeasurePreCalBrightnessModel::onMeasurementThreadFinished()
+{
+    if (isStopRequested() || !branchData.deviceReady) {
+        stopPath();
+        return;
+    }
+    resetIndices();
+    clearStop();
+    emit sgEnableNextButton(true);
+    calculateIndicator();
+    measureNextPatch();
+}
+
+void DisplayMeasurePreCalBrightnessModel::stopPath()
+{
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
+    disconnectDriver();
+    const int action = stopAction;
+    clearStop();
+    if (action == STOP_BACK)
+        onPreviousPageClicked();
+    else if (action == STOP_FORWARD)
+        onNextPageClicked();
+}
+
+void DisplayMeasurePreCalBrightnessModel::calculateIndicator()
+{
+    double indicator = 0.0;
+    double luminance = 0.0;
+    if (!brightnessModel || whiteList.isEmpty() ||
+        !brightnessModel->calculateIndicator(indicator, luminance, whiteList.first(), primariesList))
+        return;
+    emit sgUpdateCurrentLuminance(int(luminance));
+    emit sgUpdateBrightnessIndicator(indicator);
+    branchData.measuredLuminance = luminance;
+}
+
+void DisplayMeasurePreCalBrightnessModel::logMeasuredPatch(const PatchMeasurementData& reading)
+{
+    if (!measurementLogger)
+        return;
+    QString text;
+    for (double value : reading.spectralData)
+        text += QString::number(value, 'g') + QLatin1Char('\t');
+    text += QLatin1Char('\n');
+    text += QStringLiteral("%0\t%1\t%2\n")
+                .arg(QString::number(reading.X, 'g'), QString::number(reading.Y, 'g'),
+                     QString::number(reading.Z, 'g'));
+    measurementLogger->write(text);
+}
