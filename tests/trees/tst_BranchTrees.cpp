@@ -35,7 +35,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayMeasureAmbientPageView"),
     QStringLiteral("DisplayMeasureWhiteView"),
     QStringLiteral("DisplayProjectorAngleFinderPageView"),
-    QStringLiteral("DisplayDDCPageView"),
     QStringLiteral("DisplayMeasureFlarePageView"),
     QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
     QStringLiteral("DisplayMonitorAmbientPageView"),

@@ -14,6 +14,8 @@
 #include "DisplayCalibrationSettingsPage.h"
 #include "DisplayContrastClipTestModel.h"
 #include "DisplayContrastClipTestView.h"
+#include "DisplayDDCPageModel.h"
+#include "DisplayDDCPageView.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
 #include "DisplayMaxContrastPageModel.h"
@@ -173,6 +175,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::AutomaticDisplayControl:
+        return createDisplayDDCPage(display);
     case DisplayPosition::ContrastClipTest:
         return createDisplayContrastClipTestPage(display);
     case DisplayPosition::MaximumContrast:
@@ -260,6 +264,20 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(Displ
                                                  measurementLogger(), nullptr, utilities(),
                                                  patchesMeasurement(), laptopInterface(), displayUtility());
     auto* view = new DisplayMeasurePatchesView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchData& display)
+{
+    // The monitor is adjusted by measuring it: without a driver there is no such page.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayDDCPageModel(display, driver(), measureThread(), colorTransform(),
+                                          windowPosition(), preCalBrightness());
+    auto* view = new DisplayDDCPageView(base, model, patchPainter(), areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;

@@ -103,6 +103,8 @@ protected:
     WizardPageLauncher* createDisplayMeasurePreCalContrastPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
+    // Automatic display control over the branch's shared measurement worker and brightness meter.
+    WizardPageLauncher* createDisplayDDCPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplaySavePage(DisplayBranchData& display, IPellanDriver* pellanDriver);
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.
