@@ -36,8 +36,6 @@ const QStringList NotYetBuilt{
     QStringLiteral("DisplayMeasureWhiteView"),
     QStringLiteral("DisplayProjectorAngleFinderPageView"),
     QStringLiteral("DisplayMeasureFlarePageView"),
-    QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
-    QStringLiteral("DisplayMonitorAmbientPageView"),
     QStringLiteral("PrintChartPageView"),
     QStringLiteral("PrintTimerPageView"),
     QStringLiteral("PrintMeasurementPageView"),

@@ -3,6 +3,7 @@
 
 #include "AccessibleNames.h"
 #include "BaseViewWidget.h"
+#include "DisplayAutomaticGallery.h"
 #include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
@@ -112,9 +113,13 @@ int main(int argc, char** argv)
     for (const GalleryTree& tree : galleryTreesOf(edition))
         gallery.walk(tree);
     // The profiling page's patch window, the save page's states and the before-and-after page.
-    if (edition == TandrelStudio)
+    if (edition == TandrelStudio) {
         renderDisplayMeasuringPages(
             [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
+        // Automatic display control, its failure notice and the ambient monitoring pages.
+        renderDisplayAutomaticPages(
+            [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
+    }
     // The main window itself, the welcome dialog and the about box.
     renderLauncherWindows(edition, [&gallery](const QImage& picture, const QString& name) {
         return gallery.save(picture, name);

@@ -14,10 +14,14 @@
 #include "DisplayCalibrationSettingsPage.h"
 #include "DisplayContrastClipTestModel.h"
 #include "DisplayContrastClipTestView.h"
+#include "DisplayDDCFailedPageModel.h"
+#include "DisplayDDCFailedPageView.h"
 #include "DisplayDDCPageModel.h"
 #include "DisplayDDCPageView.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayEnableAmbientMonitoringPageModel.h"
+#include "DisplayEnableAmbientMonitoringPageView.h"
 #include "DisplayMaxContrastPageModel.h"
 #include "DisplayMaxContrastPageView.h"
 #include "DisplayMeasurePatchesModel.h"
@@ -26,6 +30,8 @@
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasurePreCalContrastModel.h"
 #include "DisplayMeasurePreCalContrastView.h"
+#include "DisplayMonitorAmbientPageModel.h"
+#include "DisplayMonitorAmbientPageView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
 #include "DisplaySavePageModel.h"
@@ -191,6 +197,10 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplaySavePage(display, nullptr);
     case DisplayPosition::BeforeAndAfter:
         return createDisplayBeforeAndAfterPage(display);
+    case DisplayPosition::AmbientMonitoringSwitch:
+        return createDisplayEnableAmbientMonitoringPage(display);
+    case DisplayPosition::AmbientMonitoring:
+        return createDisplayMonitorAmbientPage(display);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -278,6 +288,42 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchDat
     auto* model = new DisplayDDCPageModel(display, driver(), measureThread(), colorTransform(),
                                           windowPosition(), preCalBrightness());
     auto* view = new DisplayDDCPageView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayDDCFailedPage(DisplayBranchData& display)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayDDCFailedPageModel(display);
+    auto* view = new DisplayDDCFailedPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayEnableAmbientMonitoringPage(DisplayBranchData& display)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayEnableAmbientMonitoringPageModel(base, display, *recordManager(), utilities(),
+                                                              measurementLogger());
+    auto* view = new DisplayEnableAmbientMonitoringPageView(base, model, areas(), display);
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbientPage(DisplayBranchData& display)
+{
+    // The page follows the instrument: without a driver there is no such page.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMonitorAmbientPageModel(display, *driver(), settings(), *recordManager(),
+                                                     *dialModel(), measurementLogger());
+    auto* view = new DisplayMonitorAmbientPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;
