@@ -79,6 +79,7 @@ private slots:
     void targetWhiteAndLuminanceReachTheLibrary();
     void secondVisitRegistersOnce();
     void uncontrollableMonitorIsNotStarted();
+    void twoMonitorsTakeTheLibraryInTurn();
     void labMonitorIsAdjusted();
     void refusedWriteIsReported();
     void instrumentErrorEndsTheRunOnce();
@@ -279,6 +280,27 @@ void tst_DisplayControllers::uncontrollableMonitorIsNotStarted()
     controller->startCalibration();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(0).toBool(), false);
+}
+
+void tst_DisplayControllers::twoMonitorsTakeTheLibraryInTurn()
+{
+    makeBranch();
+    auto* first = new ScriptedWrapper;
+    auto* second = new ScriptedWrapper;
+    QuentarDisplayController a(*mBranch, nullptr, nullptr, &mTransform, first);
+    {
+        QuentarDisplayController b(*mBranch, nullptr, nullptr, &mTransform, second);
+        QVERIFY(a.initializeController());
+        QVERIFY(b.initializeController());
+        // The library holds the second monitor's callbacks: the first registers again when it runs again.
+        QVERIFY(a.initializeController());
+        QVERIFY(a.initializeController());
+        QCOMPARE(first->inits, 2);
+        QCOMPARE(second->inits, 1);
+    }
+    // The second one went without taking the first one's registration away.
+    QVERIFY(a.initializeController());
+    QCOMPARE(first->inits, 2);
 }
 
 void tst_DisplayControllers::labMonitorIsAdjusted()

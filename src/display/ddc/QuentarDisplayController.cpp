@@ -11,7 +11,9 @@
 
 namespace {
 constexpr int RefusedWrite = 11;
-}
+// The controller whose callbacks the library holds: it keeps one pair for the whole process.
+QuentarDisplayController* gRegistered = nullptr;
+} // namespace
 
 QuentarDisplayController::QuentarDisplayController(DisplayBranchData& branchData, IBrondoDriver* driver,
                                                    IBrondoMeasureThread* measureThread,
@@ -29,8 +31,10 @@ QuentarDisplayController::~QuentarDisplayController()
     unregisterListeners();
     mCalibratorThread->cancel();
     mCalibratorThread->waitForThreadStop();
-    if (mLibraryReady)
+    if (gRegistered == this) {
         mWrapper->quentarDDCInit(nullptr, nullptr);
+        gRegistered = nullptr;
+    }
     delete mCalibratorThread;
     delete mPatchTarget;
     delete mWrapper;
@@ -38,9 +42,11 @@ QuentarDisplayController::~QuentarDisplayController()
 
 bool QuentarDisplayController::initializeController()
 {
-    if (!mInitialized) {
+    // Registered once; again only when another monitor's controller took the library meanwhile.
+    if (!mInitialized || (mLibraryReady && gRegistered != this)) {
         mLibraryReady = mWrapper->quentarDDCInit(mPatchTarget, mCalibratorThread);
         mInitialized = true;
+        gRegistered = mLibraryReady ? this : nullptr;
     }
     mCheckResult = 0;
     if (mLibraryReady) {
