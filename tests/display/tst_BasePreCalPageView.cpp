@@ -33,7 +33,8 @@ int orangeRows(const QImage& image, int fromY, int toY)
         // Right of the field's own coloured bar.
         for (int x = 8; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() > 110 && c.green() < 200 && c.blue() < 80) {
+            // The text's own orange, not the field's warm underline.
+            if (c.red() > 245 && c.green() > 140 && c.green() < 175 && c.blue() < 30) {
                 ++rows;
                 break;
             }

@@ -2,7 +2,9 @@
 // controller in the main window's regions, the frame's buttons pressed with the mouse, from the photo menu
 // through every display page, the measurement in the full-screen patch window, the save page and the
 // before-and-after page back to the photo menu. Then the installed profile is checked against the lab's
-// truth: the display it calibrates, the colours it predicts and the measurements it carries.
+// truth: the display it calibrates, the colours it predicts and the measurements it carries. With
+// pre-calibration chosen, the user first follows the contrast and brightness meters, turning the lab
+// display's controls until each meter shows its mark.
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -10,14 +12,17 @@
 #include "DeviceCalibrationPageView.h"
 #include "DeviceDialPosition.h"
 #include "DisplayBranchData.h"
+#include "DisplayCalibrationSettingsPageView.h"
 #include "DisplayDevicePositionPageView.h"
 #include "DisplayMeasurePatchesView.h"
 #include "DisplaySavePageView.h"
+#include "MonitorCalibrationIndicatorWindow.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
 #include "PrinterBranchData.h"
 #include "ProfileFileUtility.h"
 #include "QtUnicodeUtil.h"
+#include "QualityIndicatorV.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
 #include "WizardController.h"
@@ -28,10 +33,14 @@
 #include "ZqUniString.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <lcms2.h>
@@ -48,6 +57,12 @@ const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString SavePage = QStringLiteral("DisplaySavePageView");
 const QString ComparisonPage = QStringLiteral("DisplayBeforeAndAfterPageView");
 
+const QString ClipTestPage = QStringLiteral("DisplayContrastClipTestPage");
+const QString MaxContrastPage = QStringLiteral("DisplayMaxContrastPage");
+const QString ContrastPage = QStringLiteral("DisplayMeasurePreCalContrastPage");
+const QString BrightnessPage = QStringLiteral("DisplayMeasurePreCalBrightnessPage");
+const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
+
 const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
 
 QString className(const QObject* view)
@@ -61,6 +76,40 @@ cmsCIELab labOf(const CieXyz& xyz, const cmsCIEXYZ& white)
     cmsCIELab lab;
     cmsXYZ2Lab(&white, &lab, &colour);
     return lab;
+}
+
+// The full-screen page on screen, by its object name; empty when none is.
+QString fullScreenPage()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QString name = window->objectName();
+        if (window->isVisible() && (name == ClipTestPage || name == MaxContrastPage || name == ContrastPage ||
+                                    name == BrightnessPage || name == PatchWindow))
+            return name;
+    }
+    return QString();
+}
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+// The meter's value after the display was turned: the second update from now, so that a whole
+// measurement taken after the turn is shown.
+bool nextMeterValue(QualityIndicatorV* meter, double& value)
+{
+    QSignalSpy updates(meter, &QualityIndicatorV::upVisible);
+    while (updates.count() < 2) {
+        if (!updates.wait(20000))
+            return false;
+    }
+    value = meter->qualityLevel();
+    return true;
 }
 
 } // namespace
@@ -78,6 +127,8 @@ private slots:
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
     bool calibrateOnThePage();
+    void chooseTargetLuminanceOnTheSettingsPage();
+    void followTheMeters();
 
     std::unique_ptr<VirtualLab> mLab;
     std::unique_ptr<BrondoDriver> mDriver;
@@ -127,16 +178,88 @@ bool tst_DisplayRunEndToEnd::calibrateOnThePage()
                            10000);
 }
 
+// The advanced settings with a target luminance of 120 cd/m²: the monitor is pre-adjusted by hand.
+void tst_DisplayRunEndToEnd::chooseTargetLuminanceOnTheSettingsPage()
+{
+    auto* view = qobject_cast<DisplayCalibrationSettingsPageView*>(mWizard->pageOnScreen());
+    QVERIFY(view);
+    const Ui_DisplayCalibrationSettingsPage& form = view->form();
+    const int advanced =
+        form._cbxDisplaySetting->findData(QString::fromLatin1(DisplayBranchData::PRESET_KEYNAME_ADVANCED));
+    QVERIFY(advanced >= 0);
+    form._cbxDisplaySetting->setCurrentIndex(advanced);
+    QTRY_VERIFY(form.rbTargetLight->isVisible());
+    QTest::mouseClick(form.rbTargetLight, Qt::LeftButton, {}, QPoint(8, form.rbTargetLight->height() / 2));
+    QVERIFY(form.rbTargetLight->isChecked());
+    const int level = form.cbAmbientLevels->findText(QStringLiteral("120"));
+    QVERIFY(level >= 0);
+    form.cbAmbientLevels->setCurrentIndex(level);
+}
+
+// From the placement page to the patch window: the clip test fails on the clipping display, the contrast is
+// at its maximum already, then each meter is followed to its mark by turning the lab display's controls.
+void tst_DisplayRunEndToEnd::followTheMeters()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(fullScreenPage(), ClipTestPage, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(fullScreenPage(), MaxContrastPage, 20000);
+    QVERIFY(!mDisplay->clipTestPassed);
+    auto* indicator = topLevel(MaxContrastPage)->findChild<MonitorCalibrationIndicatorWindow*>();
+    QTest::mouseClick(indicator->next(), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(fullScreenPage(), ContrastPage, 20000);
+    VirtualDisplay& display = mLab->display(0);
+    indicator = topLevel(ContrastPage)->findChild<MonitorCalibrationIndicatorWindow*>();
+    double value = 0.0;
+    QVERIFY(nextMeterValue(indicator->quality1DMeter(), value));
+    QVERIFY2(value > 0.1, qPrintable(QString::number(value)));
+    double contrast = display.contrast();
+    for (int turn = 0; std::fabs(value) > 0.1 && turn < 60; ++turn) {
+        const double step = value >= 0.99 ? 5.0 : (std::fabs(value) > 0.3 ? 1.0 : 0.2);
+        contrast += value > 0 ? -step : step;
+        display.setContrast(contrast);
+        QVERIFY(nextMeterValue(indicator->quality1DMeter(), value));
+    }
+    QVERIFY2(std::fabs(value) <= 0.1,
+             qPrintable(QStringLiteral("%1 at contrast %2").arg(value).arg(contrast)));
+    QTest::mouseClick(indicator->next(), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(fullScreenPage(), BrightnessPage, 20000);
+    indicator = topLevel(BrightnessPage)->findChild<MonitorCalibrationIndicatorWindow*>();
+    auto* measured = topLevel(BrightnessPage)->findChild<QLabel*>(QStringLiteral("measuredLuminance"));
+    QVERIFY(nextMeterValue(indicator->quality1DMeter(), value));
+    QVERIFY2(value < -0.1, qPrintable(QString::number(value)));
+    double brightness = display.brightness();
+    const double perStep = display.description().luminance * 0.95 / 100.0;
+    for (int turn = 0; std::fabs(value) > 0.1 && turn < 20; ++turn) {
+        // The user reads the luminance against the target and turns the backlight by that much.
+        const double missing = 120.0 - measured->text().toDouble();
+        brightness = qBound(0.0, std::round(brightness + missing / perStep), 100.0);
+        display.setBrightness(brightness);
+        QVERIFY(nextMeterValue(indicator->quality1DMeter(), value));
+    }
+    QVERIFY2(std::fabs(value) <= 0.1,
+             qPrintable(QStringLiteral("%1 at brightness %2").arg(value).arg(brightness)));
+    QTest::mouseClick(indicator->next(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(fullScreenPage() == PatchWindow || page() == SavePage, 20000);
+    // The luminance reached at the target white goes with the profile.
+    QVERIFY2(std::fabs(mDisplay->measuredLuminance - 120.0) <= 3.0,
+             qPrintable(QString::number(mDisplay->measuredLuminance)));
+}
+
 void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile_data()
 {
     QTest::addColumn<QList<double>>("gammas");
-    QTest::newRow("default lab display") << QList<double>{2.20, 2.22, 2.18};
-    QTest::newRow("unequal channel gammas") << QList<double>{2.0, 2.35, 2.6};
+    QTest::addColumn<bool>("preAdjusted");
+    QTest::newRow("default lab display") << QList<double>{2.20, 2.22, 2.18} << false;
+    QTest::newRow("unequal channel gammas") << QList<double>{2.0, 2.35, 2.6} << false;
+    QTest::newRow("contrast too high, backlight dim: pre-adjusted by hand")
+        << QList<double>{2.20, 2.22, 2.18} << true;
 }
 
 void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
 {
     QFETCH(QList<double>, gammas);
+    QFETCH(bool, preAdjusted);
     LabDescription description = LabDescription::defaults();
     description.calibrationMs = 1;
     description.noise = 0.0;
@@ -151,6 +274,11 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
         mLab->trueDisplayXyz(0, qRgb(255, 0, 0), false).Y - mLab->trueDisplayXyz(0, 0, false).Y;
     QVERIFY2(std::fabs(std::log(redHalf / redFull) / std::log(128.0 / 255.0) - gammas.at(0)) < 0.1,
              qPrintable(QString::number(std::log(redHalf / redFull) / std::log(128.0 / 255.0))));
+    if (preAdjusted) {
+        // The monitor as found: the top greys clip and white is far below the 120 cd/m² target.
+        mLab->display(0).setContrast(80.0);
+        mLab->display(0).setBrightness(20.0);
+    }
     mDriver = std::make_unique<BrondoDriver>(
         new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
     mDriver->initializeDriver(DEVICE_TANDREL);
@@ -182,10 +310,17 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
     for (int step = 0; step < 10 && page() != PlacementPage; ++step) {
         if (page() == CalibrationPage)
             QVERIFY(calibrateOnThePage());
+        if (preAdjusted && page() == QLatin1String("DisplayCalibrationSettingsPageView"))
+            chooseTargetLuminanceOnTheSettingsPage();
         QVERIFY2(mWizard->next(), qPrintable(page()));
     }
     QCOMPARE(page(), PlacementPage);
     QVERIFY(mWizard->next());
+    if (preAdjusted) {
+        followTheMeters();
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     // The patch window measures both sets and the check round, then the save page shows.
     auto* patches = QApplication::activeWindow();

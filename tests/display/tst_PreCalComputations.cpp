@@ -5,6 +5,7 @@
 
 #include "BrondoSettings.h"
 #include "DisplayBranchData.h"
+#include "DisplayContrastClipTestModel.h"
 #include "DisplayUtility.h"
 #include "NoExtraction.h"
 #include "PreCalBrightnessModel.h"
@@ -85,6 +86,8 @@ private slots:
     void contrastResetForgetsReference();
     void clipTestFigure_data();
     void clipTestFigure();
+    void clipTestVerdict_data();
+    void clipTestVerdict();
     void brightnessIndicator_data();
     void brightnessIndicator();
     void brightnessReadsTheTargetAfresh();
@@ -238,6 +241,26 @@ void tst_PreCalComputations::clipTestFigure()
         QCOMPARE(value, 42.0);
     // The figure leaves the adjustment page's reference alone.
     QCOMPARE(model.reference().L, -1.0);
+}
+
+void tst_PreCalComputations::clipTestVerdict_data()
+{
+    QTest::addColumn<double>("figure");
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("0") << 0.0 << true;
+    QTest::newRow("just below 0.1") << 0.0999 << true;
+    QTest::newRow("just above -0.1") << -0.0999 << true;
+    QTest::newRow("0.1 exactly") << 0.1 << false;
+    QTest::newRow("-0.1 exactly") << -0.1 << false;
+    QTest::newRow("clipped") << 1.0 << false;
+    QTest::newRow("near-white fell") << -1.0 << false;
+}
+
+void tst_PreCalComputations::clipTestVerdict()
+{
+    QFETCH(double, figure);
+    QFETCH(bool, passed);
+    QCOMPARE(DisplayContrastClipTestModel::clipTestPasses(figure), passed);
 }
 
 void tst_PreCalComputations::brightnessIndicator_data()

@@ -9,6 +9,7 @@
 #include "GalleryTrees.h"
 #include "HomeWarningView.h"
 #include "LauncherGallery.h"
+#include "PreAdjustmentGallery.h"
 #include "Utilities.h"
 #include "WizardController.h"
 #include "WizardHostWindow.h"
@@ -116,10 +117,20 @@ int main(int argc, char** argv)
     if (edition == TandrelStudio) {
         renderDisplayMeasuringPages(
             [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
-        // Automatic display control, its failure notice and the ambient monitoring pages.
-        renderDisplayAutomaticPages(
-            [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
+        // Automatic display control, its failure notice and the ambient monitoring pages, each control named.
+        renderDisplayAutomaticPages([&gallery](const QImage& picture, const QString& name) {
+            const bool saved = gallery.save(picture, name);
+            gallery.checkAccessibleNames(name);
+            return saved;
+        });
     }
+    // The full-screen pre-adjustment pages with their indicator window, each control named.
+    if (edition == TandrelStudio)
+        renderPreAdjustmentPages([&gallery](const QImage& picture, const QString& name) {
+            const bool saved = gallery.save(picture, name);
+            gallery.checkAccessibleNames(name);
+            return saved;
+        });
     // The main window itself, the welcome dialog and the about box.
     renderLauncherWindows(edition, [&gallery](const QImage& picture, const QString& name) {
         return gallery.save(picture, name);

@@ -7,15 +7,15 @@ namespace pictures {
 PictureList preAdjustmentPictures()
 {
     PictureList list;
-    // A dark field on the black indicator window, marked with a warm bar: the task text is painted
-    // onto it in orange from 8 px down.
+    // A dark field on the black indicator window, underlined in a warm colour: the task text is painted
+    // onto it in orange from its left edge, 8 px down.
     list.push_back({QStringLiteral("Orange_Field2"), QSize(280, 44), [](QPainter& p, const QRectF& r) {
                         p.setPen(QPen(QColor(0x4A, 0x52, 0x61), 1));
                         p.setBrush(QColor(0x12, 0x15, 0x1B));
                         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
                         p.setPen(Qt::NoPen);
                         p.setBrush(kWarningLight);
-                        p.drawRoundedRect(QRectF(r.left() + 1, r.top() + 1, 4, r.height() - 2), 2, 2);
+                        p.drawRect(QRectF(r.left() + 6, r.bottom() - 3, r.width() - 12, 2));
                     }});
     // A deep cathode-ray monitor in the header pictures' size.
     list.push_back({QStringLiteral("CRT_Monitor"), QSize(120, 90), [](QPainter& p, const QRectF& r) {

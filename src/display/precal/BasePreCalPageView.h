@@ -31,9 +31,16 @@ public:
 
     QWidget* indicator() const { return indicatorWindow; }
 
+    // The page's help in the Info folder.
+    void setHelpPageName(const QString& name) { helpPageName = name; }
+    QString helpPage() const { return helpPageName; }
+
 protected:
     void hideEvent(QHideEvent* event) override;
 
     // The page's indicator window, made by the subclass (the view is its parent); null without one.
     QPointer<QWidget> indicatorWindow;
+
+private:
+    QString helpPageName;
 };

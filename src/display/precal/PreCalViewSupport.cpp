@@ -3,6 +3,7 @@
 #include "ControlResourceHelper.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPalette>
 
 namespace PreCalViewSupport {
@@ -16,6 +17,23 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
         palette.setColor(group, QPalette::WindowText, Qt::white);
     label->setPalette(palette);
     return label;
+}
+
+void fitIndicator(QWidget* window)
+{
+    if (!window)
+        return;
+    // A word-wrapped text takes its height from the window's width: the layout is worked out anew
+    // before the window takes its size.
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->wordWrap() && label->width() > 0)
+            label->setMinimumHeight(label->heightForWidth(label->width()));
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    window->adjustSize();
 }
 
 QPixmap monitorPicture(const QString& name)

@@ -32,8 +32,8 @@ public:
         description.displays = displays;
         lab = std::make_unique<VirtualLab>(description);
         lab->setCalibrationTime(0);
-        driver = std::make_unique<BrondoDriver>(
-            new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
+        wrapper = new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance());
+        driver = std::make_unique<BrondoDriver>(wrapper);
         driver->initializeDriver(DEVICE_TANDREL);
     }
 
@@ -52,4 +52,6 @@ public:
 
     std::unique_ptr<VirtualLab> lab;
     std::unique_ptr<BrondoDriver> driver;
+    // The driver's adapter (owned by the driver).
+    BrondoSDKWrapper* wrapper = nullptr;
 };

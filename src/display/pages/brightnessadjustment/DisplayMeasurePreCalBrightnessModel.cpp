@@ -147,12 +147,12 @@ void DisplayMeasurePreCalBrightnessModel::logMeasuredPatch(const PatchMeasuremen
 {
     if (!measurementLogger)
         return;
-    QString text;
+    // The logger keeps one line per call: the spectrum's line, then the XYZ line and an empty one.
+    QString spectrum;
     for (double value : reading.spectralData)
-        text += QString::number(value, 'g') + QLatin1Char('\t');
-    text += QLatin1Char('\n');
-    text += QStringLiteral("%0\t%1\t%2\n")
-                .arg(QString::number(reading.X, 'g'), QString::number(reading.Y, 'g'),
-                     QString::number(reading.Z, 'g'));
-    measurementLogger->write(text);
+        spectrum += QString::number(value, 'g') + QLatin1Char('\t');
+    measurementLogger->write(spectrum);
+    measurementLogger->write(QStringLiteral("%0\t%1\t%2\n")
+                                 .arg(QString::number(reading.X, 'g'), QString::number(reading.Y, 'g'),
+                                      QString::number(reading.Z, 'g')));
 }

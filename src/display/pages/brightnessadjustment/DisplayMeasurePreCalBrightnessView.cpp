@@ -31,6 +31,7 @@ DisplayMeasurePreCalBrightnessView::DisplayMeasurePreCalBrightnessView(
 {
     setObjectName(QStringLiteral("DisplayMeasurePreCalBrightnessPage"));
     setAccessibleName(tr("Brightness Adjustment"));
+    setHelpPageName(QStringLiteral("Brightness_Adjustment.htm"));
     auto* window = new MonitorCalibrationIndicatorWindow(nullptr, this);
     indicatorWindow = window;
     window->setTitle(tr("Profile My Display"));
@@ -133,7 +134,7 @@ void DisplayMeasurePreCalBrightnessView::onEnableNextButton(bool enable)
             .arg(product));
     luminance->show();
     MonitorCalibrationIndicatorWindow* window = indicatorPanel();
-    window->adjustSize();
+    PreCalViewSupport::fitIndicator(window);
     window->repaint();
     Utilities::getInstance()->processAllEvents();
     // While a stop waits for the reading in flight, the buttons stay as the user left them.
@@ -144,6 +145,7 @@ void DisplayMeasurePreCalBrightnessView::onEnableNextButton(bool enable)
 void DisplayMeasurePreCalBrightnessView::onUpdateBrightnessIndicator(double value)
 {
     indicatorPanel()->setQuality1D(value);
+    PreCalViewSupport::fitIndicator(indicatorPanel());
 }
 
 void DisplayMeasurePreCalBrightnessView::onDisplayColor(QColor color)

@@ -18,6 +18,7 @@ DisplayMeasurePreCalContrastView::DisplayMeasurePreCalContrastView(BaseWizardPag
 {
     setObjectName(QStringLiteral("DisplayMeasurePreCalContrastPage"));
     setAccessibleName(tr("Contrast Adjustment"));
+    setHelpPageName(QStringLiteral("Contrast_Adjustment.htm"));
     auto* window = new MonitorCalibrationIndicatorWindow(nullptr, this);
     indicatorWindow = window;
     window->setTitle(tr("Profile My Display"));
@@ -89,6 +90,7 @@ void DisplayMeasurePreCalContrastView::onUpdateContrastIndicator(double value)
         "green check mark, press \"Next\" to continue."));
     MonitorCalibrationIndicatorWindow* window = indicatorPanel();
     window->setQuality1D(value);
+    PreCalViewSupport::fitIndicator(window);
     // While a stop waits for the reading in flight, the buttons stay as the user left them.
     if (!pageModel->isStopRequested())
         window->setNextEnable(true);

@@ -19,6 +19,7 @@ DisplayContrastClipTestView::DisplayContrastClipTestView(BaseWizardPageModel* ba
 {
     setObjectName(QStringLiteral("DisplayContrastClipTestPage"));
     setAccessibleName(tr("Contrast Test"));
+    setHelpPageName(QStringLiteral("Contrast_Clip_Test.htm"));
     auto* window = new MonitorCalibrationIndicatorWindow(nullptr, this);
     indicatorWindow = window;
     window->setTitle(tr("Profile My Display"));

@@ -17,6 +17,7 @@ DisplayMaxContrastPageView::DisplayMaxContrastPageView(BaseWizardPageModel* base
 {
     setObjectName(QStringLiteral("DisplayMaxContrastPage"));
     setAccessibleName(tr("Contrast"));
+    setHelpPageName(QStringLiteral("Maximum_Contrast.htm"));
     setVisible(false);
     QPalette black = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
