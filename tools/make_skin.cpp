@@ -27,6 +27,8 @@ const QColor ACCENT_DARK(0x1A, 0x5C, 0xC6);
 const QColor DISABLED_FILL(0xF7, 0xF8, 0xFA);
 const QColor DISABLED_BORDER(0xE1, 0xE4, 0xE9);
 const QColor DISABLED_MARK(0xB4, 0xBB, 0xC6);
+const QColor WARNING(0xBF, 0x87, 0x00);
+const QColor ERROR_MARK(0xCF, 0x22, 0x2E);
 const QColor TRACK(0xEE, 0xF0, 0xF3);
 const QColor THUMB(0xB4, 0xBC, 0xC8);
 const QColor GROOVE(0xE4, 0xE7, 0xEC);
@@ -187,8 +189,9 @@ void drawFrames(Writer& writer)
             painter.setBrush(fill);
             painter.drawRect(panel.adjusted(0, 0, -1, -1));
         });
-        // The selector frames a patch column: a 2-pixel ring, the content shows through.
-        const QColor ring = row == 0 ? ACCENT : DISABLED_MARK;
+        // The selector frames a patch column: a 2-pixel ring, the content shows through. The column to scan
+        // is marked yellow (the warning amber) and a rejected one red, as the measuring page's text says.
+        const QColor ring = row == 0 ? WARNING : ERROR_MARK;
         writer.nineSlice(SkinCatalog::PatchScanSelector, row, 6, [=](QPainter& painter, const QRectF& area) {
             roundedFrame(painter, area, RADIUS, Qt::transparent, ring, 2.0);
         });

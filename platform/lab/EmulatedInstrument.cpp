@@ -99,7 +99,8 @@ EmulatedInstrument::EmulatedInstrument(VirtualLab& lab, const InstrumentDescript
                                        quint64 seed)
     : mLab(lab), mName(description.name), mKind(kindOf(description.name)), mSerial(description.serialNumber),
       mNoise(seed), mPlugged(description.plugged), mDial(description.dial), mScreen(description.screen),
-      mPosition(description.position), mAperture(description.aperture), mMatrix(description.matrix),
+      mPosition(description.position), mAperture(description.aperture), mAim(description.aim),
+      mProjectorField(description.projectorField), mMatrix(description.matrix),
       mProductType(description.productType)
 {
     switch (mKind) {
@@ -268,6 +269,29 @@ void EmulatedInstrument::placeOnScreen(int screen, QPoint position)
     std::lock_guard<std::mutex> lock(mMutex);
     mScreen = screen;
     mPosition = position;
+}
+
+void EmulatedInstrument::setAim(QPointF aim)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mAim = QPointF(qBound(-3.0, aim.x(), 3.0), qBound(-3.0, aim.y(), 3.0));
+}
+
+QPointF EmulatedInstrument::aim() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mAim;
+}
+
+bool EmulatedInstrument::inProjectorPosition() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return inProjectorPositionLocked();
+}
+
+bool EmulatedInstrument::inProjectorPositionLocked() const
+{
+    return mKind == InstrumentKind::Spectrophotometer && mDial == 3;
 }
 
 int EmulatedInstrument::screen() const
@@ -477,7 +501,15 @@ DeviceReply EmulatedInstrument::measure()
         if (mCalibration != kZqDeviceCalibrationCalibrated) {
             return DeviceReply::failure(kZqDeviceErrorNotCalibrated);
         }
-        snapshot = {modeLocked(), mScreen, mPosition, mAperture, mPatch, mMatrix};
+        snapshot.mode = modeLocked();
+        snapshot.screen = mScreen;
+        snapshot.position = mPosition;
+        snapshot.aperture = mAperture;
+        snapshot.patch = mPatch;
+        snapshot.matrix = mMatrix;
+        snapshot.projector = inProjectorPositionLocked();
+        snapshot.aim = mAim;
+        snapshot.field = mProjectorField;
     }
     ZqMeasurementObject::Values reading;
     if (snapshot.mode == ModeEmission) {
@@ -550,7 +582,8 @@ DeviceReply EmulatedInstrument::scanStrip(const ZqCommandObject& command)
 ZqMeasurementObject::Values EmulatedInstrument::emissionReading(const Snapshot& snapshot, bool* ok)
 {
     const std::optional<ScreenSampler::Pixels> pixels =
-        mLab.readScreen(snapshot.screen, snapshot.position, snapshot.aperture);
+        snapshot.projector ? mLab.readProjection(snapshot.screen, snapshot.aim, snapshot.field)
+                           : mLab.readScreen(snapshot.screen, snapshot.position, snapshot.aperture);
     *ok = pixels.has_value();
     if (!pixels) {
         return {};

@@ -51,6 +51,11 @@ public:
     void setPlugged(bool plugged);
     bool plugged() const;
     void placeOnScreen(int screen, QPoint position);
+    // Where the instrument points in its projector position (see InstrumentDescription::aim).
+    void setAim(QPointF aim);
+    QPointF aim() const;
+    // In the projector position it reads a wide field around its aim rather than the spot under it.
+    bool inProjectorPosition() const;
     int screen() const;
     QPoint position() const;
     void placeOnPatch(int patchIndex);
@@ -75,10 +80,14 @@ private:
         QPoint position;
         int aperture = 6;
         int patch = -1;
+        bool projector = false;
+        QPointF aim;
+        double field = 0.4;
         QString matrix;
     };
 
     DeviceState stateLocked() const;
+    bool inProjectorPositionLocked() const;
     QStringList modesLocked() const;
     QString modeLocked() const;
     void publishLocked();
@@ -116,6 +125,8 @@ private:
     int mScreen;
     QPoint mPosition;
     int mAperture;
+    QPointF mAim;
+    double mProjectorField;
     int mPatch = -1;
     QString mMatrix;
     QString mScreenMeasureMode = QStringLiteral("LCD");

@@ -167,6 +167,7 @@ void readPrinter(const QJsonObject& o, PrinterDescription* p)
     p->trapping = number(o, "trapping", p->trapping, 0.5, 1.0);
     p->surfaceReflection = number(o, "surfaceReflection", p->surfaceReflection, 0.0, 0.05);
     p->rgbInkLimit = number(o, "rgbInkLimit", p->rgbInkLimit, 1.0, 4.0);
+    p->rgbDriver = flag(o, "rgbDriver", p->rgbDriver);
     if (auto paper = bands(o.value(QLatin1String("paperReflectance")), 0.0, 1.0)) {
         p->paperReflectance = paper;
     }
@@ -186,7 +187,8 @@ QJsonObject writePrinter(const PrinterDescription& p)
                   {"yuleNielsen", p.yuleNielsen},
                   {"trapping", p.trapping},
                   {"surfaceReflection", p.surfaceReflection},
-                  {"rgbInkLimit", p.rgbInkLimit}};
+                  {"rgbInkLimit", p.rgbInkLimit},
+                  {"rgbDriver", p.rgbDriver}};
     if (p.paperReflectance) {
         o.insert(QStringLiteral("paperReflectance"), toArray(*p.paperReflectance));
     }
@@ -211,6 +213,8 @@ void readInstrument(const QJsonObject& o, InstrumentDescription* i)
     const QPointF position = pair(o, "position", QPointF(i->position), -1.0, 100000.0, -1.0, 100000.0);
     i->position = position.toPoint();
     i->aperture = integer(o, "aperture", i->aperture, 1, 64);
+    i->projectorField = number(o, "projectorField", i->projectorField, 0.05, 1.0);
+    i->aim = pair(o, "aim", i->aim, -3.0, 3.0, -3.0, 3.0);
     i->productType = integer(o, "productType", i->productType, 0, 1000);
     i->matrix = text(o, "matrix", i->matrix);
 }
@@ -224,6 +228,8 @@ QJsonObject writeInstrument(const InstrumentDescription& i)
                        {"screen", i.screen},
                        {"position", QJsonArray{i.position.x(), i.position.y()}},
                        {"aperture", i.aperture},
+                       {"projectorField", i.projectorField},
+                       {"aim", QJsonArray{i.aim.x(), i.aim.y()}},
                        {"productType", i.productType},
                        {"matrix", i.matrix}};
 }

@@ -21,7 +21,8 @@ std::vector<PrinterQueue> LabPrinterSource::printerQueues()
     PrinterQueue queue;
     queue.name = mLab->description().printer.name.toStdString() + NAME_SUFFIX;
     queue.driver = DRIVER_NAME;
-    queue.cmyk = true;
-    queue.postScript = true;
+    const bool rgb = mLab->description().printer.rgbDriver;
+    queue.cmyk = !rgb;
+    queue.postScript = !rgb;
     return {queue};
 }

@@ -21,4 +21,6 @@ struct PrinterDescription
     double trapping = 0.85;           // share of an ink's density that takes on top of another ink
     double surfaceReflection = 0.004; // light that never enters the ink layers
     double rgbInkLimit = 2.8;         // total ink of the printer's own RGB separation
+    // The print queue takes RGB pictures through a raster driver instead of CMYK PostScript.
+    bool rgbDriver = false;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <map>
 
@@ -26,9 +27,21 @@ struct ScreenSampler::Request
 std::optional<ScreenSampler::Pixels> ScreenSampler::sample(int screen, QPoint centre, int aperture,
                                                            int timeoutMs)
 {
+    return sampleWith([screen, centre, aperture] { return read(screen, centre, aperture); }, timeoutMs);
+}
+
+std::optional<ScreenSampler::Pixels> ScreenSampler::sampleField(int screen, QPointF aim, double field,
+                                                                int timeoutMs)
+{
+    return sampleWith([screen, aim, field] { return readField(screen, aim, field); }, timeoutMs);
+}
+
+std::optional<ScreenSampler::Pixels> ScreenSampler::sampleWith(const std::function<Pixels()>& readPixels,
+                                                               int timeoutMs)
+{
     ZqDeviceCenterObject& center = ZqDeviceCenterObject::instance();
     if (center.isMainThread()) {
-        return read(screen, centre, aperture);
+        return readPixels();
     }
     auto request = std::make_shared<Request>();
     {
@@ -41,14 +54,14 @@ std::optional<ScreenSampler::Pixels> ScreenSampler::sample(int screen, QPoint ce
                         mRequests.end());
         mRequests.push_back(request);
     }
-    center.runOnMainThread([request, screen, centre, aperture] {
+    center.runOnMainThread([request, readPixels] {
         {
             std::lock_guard<std::mutex> lock(request->mutex);
             if (request->cancelled) {
                 return;
             }
         }
-        Pixels pixels = read(screen, centre, aperture);
+        Pixels pixels = readPixels();
         std::lock_guard<std::mutex> lock(request->mutex);
         request->pixels = std::move(pixels);
         request->done = true;
@@ -117,9 +130,7 @@ ScreenSampler::Pixels ScreenSampler::read(int screen, QPoint centre, int apertur
     if (auto patch = patchWindowPixels(target, centre, size)) {
         return *patch;
     }
-    const QImage image = target->grabWindow(0, centre.x() - size / 2, centre.y() - size / 2, size, size)
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage image = screenImage(target, QRect(centre.x() - size / 2, centre.y() - size / 2, size, size));
     if (image.isNull()) {
         return black;
     }
@@ -140,6 +151,95 @@ ScreenSampler::Pixels ScreenSampler::read(int screen, QPoint centre, int apertur
     }
     if (counts.empty()) {
         return black;
+    }
+    return Pixels(counts.begin(), counts.end());
+}
+
+QImage ScreenSampler::screenImage(QScreen* screen, const QRect& area)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QRect global = area.translated(screen->geometry().topLeft());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->property(MEASURED_WINDOW_PROPERTY).toBool() || !window->isVisible() ||
+                window->screen() != screen || !window->frameGeometry().contains(global)) {
+                continue;
+            }
+            return window->grab(QRect(window->mapFromGlobal(global.topLeft()), area.size()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+ScreenSampler::Pixels ScreenSampler::readField(int screen, QPointF aim, double field)
+{
+    // The field is sampled on a grid of about this many points across.
+    constexpr int GRID = 96;
+    const QList<QScreen*> screens = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                        ? QGuiApplication::screens()
+                                        : QList<QScreen*>();
+    if (screen < 0 || screen >= screens.size()) {
+        return Pixels{{qRgb(0, 0, 0), 1}};
+    }
+    QScreen* target = screens.at(screen);
+    const QRect bounds(QPoint(0, 0), target->geometry().size());
+    const double radius = std::max(1.0, field * bounds.height() / 2.0);
+    const QPointF centre(bounds.width() / 2.0 * (1.0 + aim.x()), bounds.height() / 2.0 * (1.0 - aim.y()));
+    const QRect circle =
+        QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius).toAlignedRect();
+    const QRect seen = circle & bounds;
+
+    QImage image;
+    QRgb uniform = 0;
+    bool isUniform = false;
+    if (!seen.isEmpty()) {
+        const QPoint middle = seen.center();
+        const std::optional<Pixels> patch = patchWindowPixels(target, middle, 1);
+        const QRect global = seen.translated(target->geometry().topLeft());
+        bool patchCovers = false;
+        if (patch && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->property(PATCH_PROPERTY).isValid() && window->isVisible() &&
+                    window->frameGeometry().contains(global)) {
+                    patchCovers = true;
+                    break;
+                }
+            }
+        }
+        if (patchCovers) {
+            isUniform = true;
+            uniform = patch->front().first;
+        } else {
+            image = screenImage(target, seen);
+        }
+    }
+    const double step = 2.0 * radius / GRID;
+    std::map<QRgb, int> counts;
+    for (int row = 0; row < GRID; ++row) {
+        for (int column = 0; column < GRID; ++column) {
+            const QPointF point(centre.x() - radius + (column + 0.5) * step,
+                                centre.y() - radius + (row + 0.5) * step);
+            const QPointF offset = point - centre;
+            if (offset.x() * offset.x() + offset.y() * offset.y() > radius * radius) {
+                continue;
+            }
+            QRgb pixel = qRgb(0, 0, 0);
+            const QPoint at(int(std::floor(point.x())), int(std::floor(point.y())));
+            if (seen.contains(at)) {
+                if (isUniform) {
+                    pixel = uniform;
+                } else if (!image.isNull()) {
+                    const QPoint local = at - seen.topLeft();
+                    if (image.rect().contains(local)) {
+                        pixel = image.pixel(local) | 0xff000000u;
+                    }
+                }
+            }
+            ++counts[pixel];
+        }
     }
     return Pixels(counts.begin(), counts.end());
 }

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <array>
 
 VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent)
@@ -93,6 +95,23 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     placeLayout->addWidget(mPlace);
     layout->addWidget(placeBox);
 
+    // Where the instrument points when it stands away from a projected image (projector position).
+    auto* aimBox = new QGroupBox(tr("Aim at the projection"), this);
+    auto* aimLayout = new QFormLayout(aimBox);
+    mAimRight = new QSpinBox(aimBox);
+    mAimUp = new QSpinBox(aimBox);
+    for (QSpinBox* spin : {mAimRight, mAimUp}) {
+        spin->setRange(-300, 300);
+        spin->setSuffix(tr(" %"));
+    }
+    mAimRight->setObjectName(QStringLiteral("aimRight"));
+    mAimUp->setObjectName(QStringLiteral("aimUp"));
+    mAimRight->setAccessibleName(tr("Aim right of the centre"));
+    mAimUp->setAccessibleName(tr("Aim above the centre"));
+    aimLayout->addRow(tr("Right of centre"), mAimRight);
+    aimLayout->addRow(tr("Above centre"), mAimUp);
+    layout->addWidget(aimBox);
+
     auto* stripBox = new QGroupBox(tr("Printed chart"), this);
     auto* stripLayout = new QHBoxLayout(stripBox);
     mChart = new QLabel(stripBox);
@@ -159,6 +178,8 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     connect(mPlace, &QPushButton::clicked, this, &VirtualInstrumentWindow::onPlaceClicked);
     connect(mScan, &QPushButton::clicked, this, &VirtualInstrumentWindow::onScanClicked);
     connect(mLux, &QDoubleSpinBox::valueChanged, this, &VirtualInstrumentWindow::onRoomLightChanged);
+    connect(mAimRight, &QSpinBox::valueChanged, this, &VirtualInstrumentWindow::onAimChanged);
+    connect(mAimUp, &QSpinBox::valueChanged, this, &VirtualInstrumentWindow::onAimChanged);
     connect(mKelvin, &QDoubleSpinBox::valueChanged, this, &VirtualInstrumentWindow::onRoomLightChanged);
     // Each control turns only its own setting: what a program turned meanwhile stays.
     connect(mBrightness, &QSlider::valueChanged, this, [this](int value) {
@@ -284,10 +305,22 @@ void VirtualInstrumentWindow::showDisplayControls()
                                 .arg(gains[2], 0, 'f', 0));
 }
 
+void VirtualInstrumentWindow::onAimChanged()
+{
+    mLab.setAim(QPointF(mAimRight->value() / 100.0, mAimUp->value() / 100.0), instrument());
+}
+
 void VirtualInstrumentWindow::onRefresh()
 {
     showDisplayControls();
     const QString name = instrument();
+    const QPointF aim = mLab.aim(name);
+    for (auto [spin, value] : {std::pair{mAimRight, aim.x()}, std::pair{mAimUp, aim.y()}}) {
+        if (!spin->hasFocus()) {
+            const QSignalBlocker blocker(spin);
+            spin->setValue(qRound(value * 100.0));
+        }
+    }
     {
         const QSignalBlocker blocker(mPlugged);
         mPlugged->setChecked(mLab.isPlugged(name));

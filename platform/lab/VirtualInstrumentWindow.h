@@ -35,6 +35,7 @@ private slots:
     void onPlaceClicked();
     void onScanClicked();
     void onRoomLightChanged();
+    void onAimChanged();
     void onGainChanged();
     void onRefresh();
 
@@ -55,6 +56,8 @@ private:
     QSpinBox* mColumn = nullptr;
     QPushButton* mScan = nullptr;
     QLabel* mChart = nullptr;
+    QSpinBox* mAimRight = nullptr;
+    QSpinBox* mAimUp = nullptr;
     QDoubleSpinBox* mLux = nullptr;
     QDoubleSpinBox* mKelvin = nullptr;
     // The display controls; contrast in tenths of a step.

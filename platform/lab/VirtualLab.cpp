@@ -179,6 +179,19 @@ int VirtualLab::instrumentScreen(const QString& instrument) const
     return found ? found->screen() : -1;
 }
 
+void VirtualLab::setAim(QPointF aim, const QString& instrument)
+{
+    if (EmulatedInstrument* found = find(instrument)) {
+        found->setAim(aim);
+    }
+}
+
+QPointF VirtualLab::aim(const QString& instrument) const
+{
+    EmulatedInstrument* found = find(instrument);
+    return found ? found->aim() : QPointF();
+}
+
 QPoint VirtualLab::instrumentPosition(const QString& instrument) const
 {
     EmulatedInstrument* found = find(instrument);
@@ -382,4 +395,12 @@ std::optional<ScreenSampler::Pixels> VirtualLab::readScreen(int screen, QPoint c
         return std::nullopt;
     }
     return mSampler.sample(screen, centre, aperture, 10000);
+}
+
+std::optional<ScreenSampler::Pixels> VirtualLab::readProjection(int screen, QPointF aim, double field)
+{
+    if (mShuttingDown) {
+        return std::nullopt;
+    }
+    return mSampler.sampleField(screen, aim, field, 10000);
 }

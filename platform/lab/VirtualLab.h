@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,11 @@ public:
     void placeOnScreen(int screen, QPoint position = QPoint(-1, -1),
                        const QString& instrument = Spectrophotometer);
     int instrumentScreen(const QString& instrument = Spectrophotometer) const;
+    // Where the spectrophotometer points in its projector position (dial 3), standing away from the
+    // projected image: right and up as shares of half the screen's width and height, (0, 0) the centre.
+    // It sees a round field around that point; what lies beyond the screen's edges is dark.
+    void setAim(QPointF aim, const QString& instrument = Spectrophotometer);
+    QPointF aim(const QString& instrument = Spectrophotometer) const;
     QPoint instrumentPosition(const QString& instrument = Spectrophotometer) const;
     // Puts the instrument on a patch of the current chart for "SingleReflectance" (-1: bare paper).
     void placeOnPatch(int patchIndex, const QString& instrument = Spectrophotometer);
@@ -116,6 +122,8 @@ public:
 
     // For the instruments: what the screen shows under an aperture, read on the main thread.
     std::optional<ScreenSampler::Pixels> readScreen(int screen, QPoint centre, int aperture);
+    // The projector position's wide field: diameter as a share of the screen's height, around the aim.
+    std::optional<ScreenSampler::Pixels> readProjection(int screen, QPointF aim, double field);
     bool shuttingDown() const { return mShuttingDown.load(); }
 
 private:

@@ -15,9 +15,14 @@
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasurePreCalContrastModel.h"
 #include "DisplayMeasurePreCalContrastView.h"
+#include "DisplayMeasureWhiteModel.h"
+#include "DisplayMeasureWhiteView.h"
+#include "DisplayProjectorAngleFinderPageModel.h"
+#include "DisplayProjectorAngleFinderPageView.h"
 #include "DisplayUtility.h"
 #include "FileUtility.h"
 #include "MeasurementLogger.h"
+#include "ModelConfiguration.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "NoExtraction.h"
 #include "PreCalBrightnessModel.h"
@@ -26,6 +31,7 @@
 #include "TestPages.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
+#include "q9D3PatchesMeasurementModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +123,10 @@ private:
     DisplayMeasurePreCalContrastView* mContrastView = nullptr;
     DisplayMeasurePreCalBrightnessModel* mBrightnessModel = nullptr;
     DisplayMeasurePreCalBrightnessView* mBrightnessView = nullptr;
+    // The pages before them in the tree: native white and projector aiming (over a patch loop of its own).
+    std::unique_ptr<q9D3PatchesMeasurementModel> mLoop;
+    DisplayMeasureWhiteView* mWhiteView = nullptr;
+    DisplayProjectorAngleFinderPageView* mAimingView = nullptr;
 };
 
 void tst_PreAdjustmentPages::init()
@@ -147,6 +157,9 @@ void tst_PreAdjustmentPages::cleanup()
 {
     mUnused.clear();
     mWizard.reset();
+    mLoop.reset();
+    mWhiteView = nullptr;
+    mAimingView = nullptr;
     mClipModel = nullptr;
     mClipView = nullptr;
     mMaxModel = nullptr;
@@ -183,6 +196,28 @@ void tst_PreAdjustmentPages::build(bool calibrated, const QStringList& only)
     BaseWizardPageComponentAreas& areas = mWizard->areas();
     WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
     root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Place"), PlacementPage).node);
+
+    // Native white and projector aiming stand between the placement and the pre-adjustment pages.
+    auto* whiteBase = new BaseWizardPageModel(*mBranch);
+    auto* whiteModel = new DisplayMeasureWhiteModel(mBranch.get(), driver, &mTransform);
+    mWhiteView = new DisplayMeasureWhiteView(whiteBase, whiteModel, mPainter.get(), areas);
+    auto* whiteNode = new WizardPageLauncher(whiteModel, mWhiteView, *mBranch);
+    whiteNode->keepWithPage(whiteBase);
+    mLoop = std::make_unique<q9D3PatchesMeasurementModel>(*mBranch, nullptr, driver, &mTransform, nullptr,
+                                                          Utilities::getInstance(), nullptr, nullptr);
+    auto* aimingBase = new BaseWizardPageModel(*mBranch);
+    auto* aimingModel = new DisplayProjectorAngleFinderPageModel(*mBranch, driver, settings, &mTransform,
+                                                                 nullptr, nullptr, Utilities::getInstance(),
+                                                                 new ModelConfiguration, mLoop.get());
+    mAimingView = new DisplayProjectorAngleFinderPageView(aimingBase, aimingModel, areas);
+    auto* aimingNode = new WizardPageLauncher(aimingModel, mAimingView, *mBranch);
+    aimingNode->keepWithPage(aimingBase);
+    for (WizardPageLauncher* node : {whiteNode, aimingNode}) {
+        if (only.isEmpty())
+            root->addChildAfter(node);
+        else
+            mUnused.emplace_back(node);
+    }
 
     auto* clipBase = new BaseWizardPageModel(*mBranch);
     mClipModel =
@@ -241,8 +276,8 @@ void tst_PreAdjustmentPages::enter()
 
 QWidget* tst_PreAdjustmentPages::fullScreenPage() const
 {
-    for (QWidget* view :
-         std::initializer_list<QWidget*>{mClipView, mMaxView, mContrastView, mBrightnessView}) {
+    for (QWidget* view : std::initializer_list<QWidget*>{mWhiteView, mAimingView, mClipView, mMaxView,
+                                                         mContrastView, mBrightnessView}) {
         if (view && view->isVisible())
             return view;
     }
@@ -730,12 +765,15 @@ void tst_PreAdjustmentPages::skipRules_data()
     QTest::newRow("no instrument (ignored)") << "no instrument" << MeasurePage;
     QTest::newRow("OEM display (type 2)") << "monitor type 2" << MeasurePage;
     QTest::newRow("OEM laptop (type 5)") << "monitor type 5" << MeasurePage;
+    // A projector: the instrument in its projector position, aimed at the middle, passes the aiming page.
     QTest::newRow("projector (type 6)") << "monitor type 6" << MeasurePage;
     QTest::newRow("laptop (type 3) is adjusted") << "monitor type 3" << ClipTestPage;
     QTest::newRow("stopped measurement") << "stopped" << MeasurePage;
     QTest::newRow("automatic control done, record enables it") << "ddc enabled" << MeasurePage;
     QTest::newRow("automatic control done, record disables it") << "ddc disabled" << ClipTestPage;
+    // Native luminance: the native white page reads white first, then the pre-adjustment pages stand aside.
     QTest::newRow("native luminance") << "native luminance" << MeasurePage;
+    QTest::newRow("native white point: white read, then adjusted") << "native white point" << ClipTestPage;
     QTest::newRow("no pre-calibration") << "no pre-calibration" << MeasurePage;
     QTest::newRow("failed activation") << "failed activation" << MeasurePage;
     QTest::newRow("no display chosen") << "no display" << MeasurePage;
@@ -750,15 +788,21 @@ void tst_PreAdjustmentPages::skipRules()
     mInstrument->lab->display(0).setContrast(50.0);
     if (condition == QLatin1String("no instrument"))
         BrondoSettings::getInstance()->setValue(QStringLiteral("IgnoreNoDevice"), true);
-    else if (condition.startsWith(QLatin1String("monitor type ")))
+    else if (condition.startsWith(QLatin1String("monitor type "))) {
         mBranch->monitorType = MonitorType(condition.mid(13).toInt());
-    else if (condition == QLatin1String("stopped"))
+        if (mBranch->monitorType == MONITOR_TYPE_PROJECTOR) {
+            mInstrument->lab->setDial(3);
+            QTRY_VERIFY(mInstrument->driver->isDeviceInEmissiveOnlyMode(DEVICE_TANDREL));
+        }
+    } else if (condition == QLatin1String("stopped"))
         mBranch->measurementStopped = true;
     else if (condition.startsWith(QLatin1String("ddc"))) {
         mBranch->ddcCalibrated = true;
         mMonitor->monitorDDCEnabled = condition == QLatin1String("ddc enabled");
     } else if (condition == QLatin1String("native luminance"))
         mBranch->setNativeLuminance(true);
+    else if (condition == QLatin1String("native white point"))
+        mBranch->setWhitePoint(WHITE_POINT_NATIVE);
     else if (condition == QLatin1String("no pre-calibration"))
         mBranch->setPreCal(false);
     else if (condition == QLatin1String("failed activation"))

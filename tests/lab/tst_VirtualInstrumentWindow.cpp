@@ -46,6 +46,7 @@ private slots:
     void displayControlsTurnTheDisplay_data();
     void displayControlsTurnTheDisplay();
     void displayControlsFollowTheLab();
+    void aimControlsPointTheInstrument();
 };
 
 void tst_VirtualInstrumentWindow::dialPlugAndRoomLight()
@@ -246,6 +247,25 @@ void tst_VirtualInstrumentWindow::displayControlsFollowTheLab()
     // Showing the lab's state turned nothing.
     QCOMPARE(lab.display(0).brightness(), 20.0);
     QCOMPARE(lab.display(0).contrast(), 80.0);
+}
+
+void tst_VirtualInstrumentWindow::aimControlsPointTheInstrument()
+{
+    VirtualLab lab(LabDescription::defaults());
+    VirtualInstrumentWindow window(lab);
+    window.show();
+    auto* right = window.findChild<QSpinBox*>(QStringLiteral("aimRight"));
+    auto* up = window.findChild<QSpinBox*>(QStringLiteral("aimUp"));
+    QVERIFY(right && up);
+    QVERIFY(!right->accessibleName().isEmpty() && !up->accessibleName().isEmpty());
+    right->setValue(50);
+    up->setValue(-25);
+    QCOMPARE(lab.aim(), QPointF(0.5, -0.25));
+    // A program (or a test) pointing the instrument shows in the window.
+    lab.setAim(QPointF(-0.8, 0.3));
+    QTRY_COMPARE_WITH_TIMEOUT(right->value(), -80, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(up->value(), 30, 5000);
+    QCOMPARE(lab.aim(), QPointF(-0.8, 0.3));
 }
 
 QTEST_MAIN(tst_VirtualInstrumentWindow)

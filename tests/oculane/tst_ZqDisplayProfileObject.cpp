@@ -110,6 +110,10 @@ private slots:
     void refusesWhatItCannotUse();
     void savedProfileCharacterisesTheCalibratedDisplay_data();
     void savedProfileCharacterisesTheCalibratedDisplay();
+    void shoulderedDisplayNearWhite_data();
+    void shoulderedDisplayNearWhite();
+    void bleedingChannelsAreFollowed_data();
+    void bleedingChannelsAreFollowed();
     void videoLutsAndLuminanceFromTheFirstSet();
     void checkRoundCorrectsTheShadows();
     void checkRoundRefusesWhatItDidNotHandOut();
@@ -339,6 +343,148 @@ void tst_ZqDisplayProfileObject::savedProfileCharacterisesTheCalibratedDisplay()
     cmsDeleteTransform(transform);
     QVERIFY2(total / count < 0.3, qPrintable(QString::number(total / count)));
     QVERIFY2(worst < 1.0, qPrintable(QString::number(worst)));
+}
+
+void tst_ZqDisplayProfileObject::shoulderedDisplayNearWhite_data()
+{
+    QTest::addColumn<double>("shoulder");
+    QTest::addColumn<int>("illuminant");
+    QTest::newRow("none, D50") << 0.0 << 0;
+    QTest::newRow("0.25, D50") << 0.25 << 0;
+    QTest::newRow("0.25, D75") << 0.25 << 3;
+}
+
+// The calibrated white and the greys near it are reached by turning channels down a little from full
+// drive: the channels' light there must follow a response that flattens near the top.
+void tst_ZqDisplayProfileObject::shoulderedDisplayNearWhite()
+{
+    QFETCH(double, shoulder);
+    QFETCH(int, illuminant);
+
+    SyntheticDisplay display;
+    display.gamma = {2.2, 2.0, 2.4};
+    display.shoulder = shoulder;
+    ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
+    PRStatus status = kPRStatus_Success;
+    ZqProfileDisplayParamsSetGamma(params.get(), 2.2, &status);
+    ZqProfileDisplayParamsSetWhitePointCIEIlluminant(params.get(), illuminant, &status);
+    QCOMPARE(status, kPRStatus_Success);
+    ObjectPtr object = measuredObject(params.get(), display);
+    QCOMPARE(ZqDiplayProfileObjectBuildProfile(object.get()), kPRStatus_Success);
+    const QString path = m_dir.filePath(QStringLiteral("Shoulder %1 %2.icc").arg(shoulder).arg(illuminant));
+    UniStringPtr pathString = makeUniString(path.toUtf8().constData());
+    QCOMPARE(ZqDisplayProfileObjectSaveProfile(object.get(), nullptr, pathString.get()), kPRStatus_Success);
+    const std::vector<uint16_t> lut = profileLut(path);
+    QCOMPARE(lut.size(), std::size_t(768));
+    for (int c = 0; c < 3; ++c) {
+        display.lut[c].assign(lut.begin() + 256 * c, lut.begin() + 256 * (c + 1));
+    }
+    const double illuminants[4][2] = {{0.3457, 0.3585}, {0.3324, 0.3474}, {0.3127, 0.3290}, {0.2990, 0.3149}};
+    const auto white = display.xyz(255, 255, 255);
+    const double sum = white[0] + white[1] + white[2];
+    const double off =
+        std::hypot(white[0] / sum - illuminants[illuminant][0], white[1] / sum - illuminants[illuminant][1]);
+    QVERIFY2(off < 0.0002, qPrintable(QString::number(off)));
+    // The grey scale's gamma near white, where it rests on the slope of the channels' light at the top.
+    const double black = display.xyz(0, 0, 0)[1];
+    double worst = 0.0;
+    for (int v = 230; v < 255; ++v) {
+        const double relative = (display.xyz(v, v, v)[1] - black) / (white[1] - black);
+        worst = std::max(worst, std::fabs(std::log(relative) / std::log(v / 255.0) - 2.2));
+    }
+    QVERIFY2(worst < 0.005, qPrintable(QString::number(worst)));
+}
+
+void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed_data()
+{
+    QTest::addColumn<double>("bleed");
+    QTest::addColumn<double>("gamma");
+    QTest::addColumn<bool>("lookupTables");
+    QTest::newRow("none") << 0.0 << 2.2 << false;
+    QTest::newRow("4 %") << 0.04 << 2.2 << true;
+    QTest::newRow("8 %") << 0.08 << 2.2 << true;
+    QTest::newRow("4 %, gamma 1.8") << 0.04 << 1.8 << true;
+    QTest::newRow("6 %, gamma 2.6") << 0.06 << 2.6 << true;
+}
+
+// Channels whose drive takes a share of the others' add light inside the cube, most in the dark colours:
+// the profile follows it there and the calibrated greys keep their gamma.
+void tst_ZqDisplayProfileObject::bleedingChannelsAreFollowed()
+{
+    QFETCH(double, bleed);
+    QFETCH(double, gamma);
+    QFETCH(bool, lookupTables);
+
+    SyntheticDisplay display;
+    display.gamma = {gamma + 0.1, gamma - 0.2, gamma};
+    display.bleed = bleed;
+    ParamsPtr params(ZqProfileDisplayParamsCreate(nullptr));
+    PRStatus status = kPRStatus_Success;
+    ZqProfileDisplayParamsSetGamma(params.get(), 2.2, &status);
+    ZqProfileDisplayParamsSetWhitePointCIEIlluminant(params.get(), 2, &status);
+    QCOMPARE(status, kPRStatus_Success);
+    ObjectPtr object = measuredObject(params.get(), display);
+    QCOMPARE(ZqDiplayProfileObjectBuildProfile(object.get()), kPRStatus_Success);
+    const QString path = m_dir.filePath(QStringLiteral("Bleed %1.icc").arg(bleed));
+    UniStringPtr pathString = makeUniString(path.toUtf8().constData());
+    UniStringPtr document = makeUniString("<cc:CxF/>");
+    QCOMPARE(ZqDisplayProfileObjectSaveProfile(object.get(), document.get(), pathString.get()),
+             kPRStatus_Success);
+    const QByteArray data = readAll(path);
+    std::unique_ptr<void, ProfileCloser> profile(cmsOpenProfileFromMem(data.constData(), data.size()));
+    QVERIFY(profile);
+    QCOMPARE(bool(cmsIsTag(profile.get(), cmsSigAToB0Tag)), lookupTables);
+    const std::vector<uint16_t> lut = profileLut(path);
+    QCOMPARE(lut.size(), std::size_t(768));
+    for (int c = 0; c < 3; ++c) {
+        display.lut[c].assign(lut.begin() + 256 * c, lut.begin() + 256 * (c + 1));
+    }
+
+    // The calibrated grey scale's gamma above 2 % signal.
+    const auto white = display.xyz(255, 255, 255);
+    const double black = display.xyz(0, 0, 0)[1];
+    for (int v = 8; v < 255; v += 6) {
+        const double relative = (display.xyz(v, v, v)[1] - black) / (white[1] - black);
+        QVERIFY2(std::fabs(std::log(relative) / std::log(v / 255.0) - 2.2) < 0.05,
+                 qPrintable(QString::number(v)));
+    }
+
+    // The profile against the calibrated display, dark and saturated colours included.
+    const auto* chad = static_cast<const double*>(cmsReadTag(profile.get(), cmsSigChromaticAdaptationTag));
+    QVERIFY(chad);
+    std::unique_ptr<void, ProfileCloser> xyzProfile(cmsCreateXYZProfile());
+    cmsHTRANSFORM transform = cmsCreateTransform(profile.get(), TYPE_RGB_8, xyzProfile.get(), TYPE_XYZ_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, 0);
+    QVERIFY(transform);
+    const int levels[] = {0, 6, 16, 32, 48, 80, 128, 192, 255};
+    double worst = 0.0;
+    double total = 0.0;
+    int count = 0;
+    for (int r : levels) {
+        for (int g : levels) {
+            for (int b : levels) {
+                const unsigned char rgb[3] = {uchar(r), uchar(g), uchar(b)};
+                double predicted[3];
+                cmsDoTransform(transform, rgb, predicted, 1);
+                const auto truth = display.xyz(r, g, b);
+                double pcs[3];
+                for (int k = 0; k < 3; ++k) {
+                    pcs[k] =
+                        (chad[k * 3] * truth[0] + chad[k * 3 + 1] * truth[1] + chad[k * 3 + 2] * truth[2]) /
+                        white[1];
+                }
+                const cmsCIELab a = labOf(predicted);
+                const cmsCIELab b2 = labOf(pcs);
+                const double error = cmsCIE2000DeltaE(&a, &b2, 1, 1, 1);
+                worst = std::max(worst, error);
+                total += error;
+                ++count;
+            }
+        }
+    }
+    cmsDeleteTransform(transform);
+    QVERIFY2(total / count < 0.1, qPrintable(QString::number(total / count)));
+    QVERIFY2(worst < 0.5, qPrintable(QString::number(worst)));
 }
 
 void tst_ZqDisplayProfileObject::videoLutsAndLuminanceFromTheFirstSet()

@@ -1,4 +1,5 @@
 #include "BaseWizardPageModel.h"
+#include "Cxf2Palette.h"
 #include "IColorTransform.h"
 #include "IPrinterListModel.h"
 #include "IProfileDataExtraction.h"
@@ -140,29 +141,6 @@ public:
 signals:
     void sgPrinterListReady();
 };
-
-PatchMeasurementData lab(double l, double a = 0, double b = 0)
-{
-    PatchMeasurementData data;
-    data.L = l;
-    data.a = a;
-    data.b = b;
-    return data;
-}
-
-// A CxF2 palette of the given Lab colours.
-QByteArray cxf2(const QList<PatchMeasurementData>& colours)
-{
-    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<CXF xmlns=\"http://colorexchangeformat.com/CxF2\" Version=\"2.0\">\n"
-                          "<Palette Name=\"Spots\"><ColorSet Name=\"Set\">\n";
-    for (const PatchMeasurementData& colour : colours) {
-        document += "<Color><ColorValues><ColorCIELab><L>" + QByteArray::number(colour.L) + "</L><A>" +
-                    QByteArray::number(colour.a) + "</A><B>" + QByteArray::number(colour.b) +
-                    "</B></ColorCIELab></ColorValues></Color>\n";
-    }
-    return document + "</ColorSet></Palette></CXF>\n";
-}
 
 QList<double> lightness(const QList<PatchInfo>& patches)
 {
@@ -326,9 +304,10 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QTest::keyClicks(ui.txtPaperName, QStringLiteral("Matte"));
     QVERIFY(mData->profileFileName.endsWith(QStringLiteral("_Matte.icc")));
 
-    // Next completes the page: the branch has no further page yet and ends.
+    // Next completes the page: the walk moves on to the branch's next page.
     QVERIFY(mWizard->next());
-    QTRY_COMPARE(mWizard->branchCompletions(), 1);
+    QTRY_VERIFY(mWizard->pageOnScreen() != view);
+    QCOMPARE(mWizard->branchCompletions(), 0);
 }
 
 // Printer, paper and profile names become file names only cleaned, inside the profile folder.

@@ -43,6 +43,7 @@ PrinterBranchData afterSpotRun()
     data.spotMode = true;
     data.secondChartPatches = {patch(7, 8, 9)};
     data.spotColors = {patch(200, 0, 0), patch(0, 200, 0), patch(0, 0, 200)};
+    data.profileNotes = QStringLiteral("Canson Baryta");
     return data;
 }
 
@@ -125,6 +126,7 @@ private slots:
         QVERIFY(data.deviceName.isEmpty());
         QVERIFY(data.profileFileName.isEmpty());
         QVERIFY(data.profilePath.isEmpty());
+        QVERIFY(data.profileNotes.isEmpty());
         QVERIFY(data.selected);
         QVERIFY(data.firstBranch);
         QVERIFY(data.lastBranch);

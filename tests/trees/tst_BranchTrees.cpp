@@ -32,16 +32,6 @@ namespace {
 // positions is checked all the same. Nothing is hung on a stand-in (no instrument-calibration page). A change
 // that adds a page to the tree builder removes its view from this list.
 const QStringList NotYetBuilt{
-    QStringLiteral("DisplayMeasureAmbientPageView"),
-    QStringLiteral("DisplayMeasureWhiteView"),
-    QStringLiteral("DisplayProjectorAngleFinderPageView"),
-    QStringLiteral("DisplayMeasureFlarePageView"),
-    QStringLiteral("PrintChartPageView"),
-    QStringLiteral("PrintTimerPageView"),
-    QStringLiteral("PrintMeasurementPageView"),
-    QStringLiteral("PrintGenerateOptimizePageView"),
-    QStringLiteral("PrintSavePageView"),
-    QStringLiteral("PrintDTPPageView"),
 };
 
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");

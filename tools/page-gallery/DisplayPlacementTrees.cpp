@@ -2,6 +2,7 @@
 // display settings page. The placement page watches a scripted instrument and a display that only
 // pretends, so that rendering never touches the machine's display.
 #include "GalleryTrees.h"
+#include "ScriptedDriver.h"
 
 #include "BaseWizardPageModel.h"
 #include "BranchSelectorPageModel.h"
@@ -22,73 +23,6 @@
 #include <QObject>
 
 namespace {
-
-// An instrument whose answers are set by the tree: connected (for the first connectedChecks
-// questions, then unplugged; -1 for always) and whether its dial is in the measuring position.
-class ScriptedDriver : public QObject, public IBrondoDriver
-{
-    Q_OBJECT
-
-public:
-    int connectedChecks = -1;
-    bool inPosition = true;
-
-    void initializeDriver(MeasurementDevice) override {}
-    bool isDriverInitialized() override { return true; }
-    void doReceiveInBackground(bool background) override { mBackground = background; }
-    bool getReceiveInBackground() override { return mBackground; }
-    bool isDeviceConnected(MeasurementDevice) override
-    {
-        if (connectedChecks < 0)
-            return true;
-        return connectedChecks-- > 0;
-    }
-    bool deviceAvailable(MeasurementDevice) override { return true; }
-    bool deviceEnabled(MeasurementDevice) override { return true; }
-    bool enableDevice(MeasurementDevice) override { return true; }
-    bool deviceSupportsAmbient() const override { return true; }
-    bool isDeviceReadyToCalibrate(MeasurementDevice) override { return false; }
-    int getCalibrationStatus(MeasurementDevice) override { return 1; }
-    bool isDeviceInReflAndEmissiveMode(MeasurementDevice) override { return inPosition; }
-    bool isDeviceReadyToMeasurePatch(MeasurementDevice) override { return inPosition; }
-    bool isDeviceReadyToMeasureStrip(MeasurementDevice) override { return false; }
-    bool isDeviceReadyToMeasureEmissivePatch(MeasurementDevice) override { return true; }
-    bool isDeviceInEmissiveOnlyMode(MeasurementDevice) override { return inPosition; }
-    bool isDeviceInAmbientMode(MeasurementDevice) override { return false; }
-    bool isDeviceInOneOfAllowedModes(MeasurementDevice, DeviceDialPosition) override { return inPosition; }
-    bool isDeviceInOneOfAllowedModes(MeasurementDevice, QList<DeviceDialPosition>) override
-    {
-        return inPosition;
-    }
-    bool getCalibrationMatrices() override { return true; }
-    bool getSerialNumber(MeasurementDevice, QString& serial) override
-    {
-        serial = QStringLiteral("TD-100231");
-        return true;
-    }
-    bool startDeviceCalibration(MeasurementDevice) override { return false; }
-    bool setDeviceToMeasurePatch() override { return true; }
-    bool setDeviceToMeasureStrip() override { return true; }
-    bool setDeviceToMeasureEmissivePatch(MeasurementDevice) override { return true; }
-    bool setDeviceToMeasureAmbient(MeasurementDevice) override { return true; }
-    bool startMeasurement(MeasurementDevice) override { return false; }
-    bool setCalibrationMatrix(MeasurementDevice) override { return true; }
-    void beginMeasurementPhase() override {}
-    void endMeasurementPhase() override {}
-    void beginAmbientPhase() override {}
-    void endAmbientPhase() override {}
-    void beginAmbientIdlePhase() override {}
-    void endAmbientIdlePhase() override {}
-    void beginWrongPosition() override {}
-    void endWrongPosition() override {}
-    void terminatePhase() override {}
-
-signals:
-    void sgDeviceState();
-
-private:
-    bool mBackground = false;
-};
 
 // A display that only pretends to change.
 class PretendDisplay : public IDisplayUtility, public IDisplayProfileManager
@@ -120,34 +54,6 @@ public:
     QColorSpace getCGColorSpaceFromCurrentProfile(int) override { return QColorSpace(QColorSpace::SRgb); }
 };
 
-DisplayBranchData* makeBranch(GalleryContext& context)
-{
-    auto* branch = new DisplayBranchData(nullptr, Utilities::getInstance());
-    branch->branchName = QStringLiteral("Profile My Display");
-    branch->deviceName = QStringLiteral("Lab LCD");
-    branch->deviceSupported = DEVICE_TANDREL;
-    branch->selected = true;
-    branch->setMonitorIndex(0);
-    context.display.selected = true;
-    context.display.branchName = branch->branchName;
-    // The display branch alone, as in a run that profiles only the display.
-    context.display.firstBranch = true;
-    context.display.lastBranch = true;
-    return branch;
-}
-
-WizardPageLauncher* makeRoot(GalleryContext& context, DisplayBranchData* branch)
-{
-    // The root stands on the branch data the wizard runs with; the pages share the display's.
-    auto* model = new BranchSelectorPageModel(context.display, true);
-    auto* view = new BranchSelectorPageView(context.areas, model);
-    view->setObjectName(QStringLiteral("BranchSelectorPage"));
-    auto* root = new WizardPageLauncher(model, view, context.display);
-    // Released after the root's own page, which refers to it.
-    root->keepWithPage(branch);
-    return root;
-}
-
 struct PlacementScript
 {
     int connectedChecks = -1;
@@ -160,9 +66,9 @@ WizardPageLauncher* buildPlacementTree(GalleryContext& context, const PlacementS
     // The gallery walks on past the page: the one-time hint would stop it.
     BrondoSettings::getInstance()->setValue(
         QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
-    DisplayBranchData* branch = makeBranch(context);
+    DisplayBranchData* branch = makeGalleryDisplayBranch(context);
     branch->monitorType = script.monitorType;
-    WizardPageLauncher* root = makeRoot(context, branch);
+    WizardPageLauncher* root = makeGalleryDisplayRoot(context, branch);
     auto* driver = new ScriptedDriver;
     driver->connectedChecks = script.connectedChecks;
     driver->inPosition = script.inPosition;
@@ -182,10 +88,10 @@ WizardPageLauncher* buildPlacementTree(GalleryContext& context, const PlacementS
 
 WizardPageLauncher* buildAdvancedTree(GalleryContext& context)
 {
-    DisplayBranchData* branch = makeBranch(context);
+    DisplayBranchData* branch = makeGalleryDisplayBranch(context);
     branch->getDisplayPresetList();
     branch->setDisplayPreset(QString::fromLatin1(DisplayBranchData::PRESET_KEYNAME_ADVANCED));
-    WizardPageLauncher* root = makeRoot(context, branch);
+    WizardPageLauncher* root = makeGalleryDisplayRoot(context, branch);
     auto* common = new BaseWizardPageModel(*branch);
     auto* model = new DisplayCalibrationAdvancedSettingsPageModel(
         common, *branch, BrondoSettings::getInstance(), Utilities::getInstance(),
@@ -228,5 +134,3 @@ void addDisplayPlacementTrees(QList<GalleryTree>& trees)
     advanced.build = buildAdvancedTree;
     trees.append(advanced);
 }
-
-#include "DisplayPlacementTrees.moc"

@@ -55,8 +55,11 @@ QList<GalleryTree> galleryTrees()
     framework.withHomeConfirmation = true;
     trees.append(framework);
     addDisplayPlacementTrees(trees);
+    addAmbientAndFlareTrees(trees);
     addDisplaySettingsTrees(trees);
     addPrinterSetupTrees(trees);
+    addPrinterChartTrees(trees);
+    addPrinterFinishTrees(trees);
     addInstrumentTrees(trees);
     addDisplaySelectionTrees(trees);
     addPhotoMenuTrees(trees);

@@ -49,10 +49,17 @@ void walkGalleryTree(const GalleryTree& tree,
                      const std::function<void(HomeWarningView* confirmation)>& onConfirmation = {});
 
 void addDisplayPlacementTrees(QList<GalleryTree>& trees);
+// The room-light and flare pages in each of their states (AmbientFlareTrees.cpp).
+void addAmbientAndFlareTrees(QList<GalleryTree>& trees);
 void addDisplaySettingsTrees(QList<GalleryTree>& trees);
 // The printer setup page searching, without printers, with a printer chosen and in optimisation; beside
 // it the first chart as printed (PrinterFirstChartCmyk.png, PrinterFirstChartRgb.png).
 void addPrinterSetupTrees(QList<GalleryTree>& trees);
+// The chart, drying timer, chart measurement and second-chart generation pages in their main states.
+void addPrinterChartTrees(QList<GalleryTree>& trees);
+// The save page in each of its states, the desktop-publishing page and the printer pages no tree of the
+// program places (PrinterFinishTrees.cpp).
+void addPrinterFinishTrees(QList<GalleryTree>& trees);
 // The instrument-calibration page in each of its states (InstrumentTrees.cpp).
 void addInstrumentTrees(QList<GalleryTree>& trees);
 void addDisplaySelectionTrees(QList<GalleryTree>& trees);

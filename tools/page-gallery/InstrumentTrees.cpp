@@ -3,6 +3,8 @@
 // position, in the right position; and the colorimeter's layout with its diffuser in the way.
 #include "GalleryTrees.h"
 
+#include "GalleryLab.h"
+
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -26,70 +28,6 @@
 #include <memory>
 
 namespace {
-
-// The lab, the driver and the branch state one tree's page runs on; released with the tree.
-struct InstrumentRig
-{
-    std::unique_ptr<VirtualLab> lab;
-    std::unique_ptr<BrondoDriver> driver;
-    PrinterBranchData printerData;
-    PrinterDialModel dialModel;
-
-    ~InstrumentRig()
-    {
-        driver.reset();
-        lab.reset();
-    }
-};
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 3000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-std::unique_ptr<VirtualLab> makeLab()
-{
-    LabDescription description = LabDescription::defaults();
-    description.calibrationMs = 1;
-    description.noise = 0.0;
-    return std::make_unique<VirtualLab>(description);
-}
-
-InstrumentRig* makeSpectrophotometerRig()
-{
-    auto* rig = new InstrumentRig;
-    rig->lab = makeLab();
-    rig->driver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    rig->driver->initializeDriver(DEVICE_TANDREL);
-    waitUntil([rig] { return rig->driver->isDeviceConnected(DEVICE_TANDREL); });
-    return rig;
-}
-
-void calibrate(InstrumentRig& rig)
-{
-    rig.lab->setDial(DIAL_POSITION_CALIBRATION);
-    rig.driver->startDeviceCalibration(DEVICE_TANDREL);
-    waitUntil([&rig] { return rig.driver->getCalibrationStatus(DEVICE_TANDREL) == 1; });
-}
-
-void turnDial(InstrumentRig& rig, int position)
-{
-    rig.lab->setDial(position);
-    waitUntil([&rig, position] {
-        return position == DIAL_POSITION_CALIBRATION
-                   ? rig.driver->isDeviceReadyToCalibrate(DEVICE_TANDREL) ||
-                         !rig.driver->isDeviceInOneOfAllowedModes(DEVICE_TANDREL, DIAL_POSITION_MEASURE)
-                   : rig.driver->isDeviceInOneOfAllowedModes(DEVICE_TANDREL, DeviceDialPosition(position));
-    });
-}
 
 // The printer's strategy, except that the instrument counts as turned only once the page is on screen:
 // the wizard passes over the page of a ready instrument, and the gallery shows the page the moment the

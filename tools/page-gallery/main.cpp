@@ -4,6 +4,7 @@
 #include "AccessibleNames.h"
 #include "BaseViewWidget.h"
 #include "DisplayAutomaticGallery.h"
+#include "DisplayAimingGallery.h"
 #include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
@@ -124,6 +125,12 @@ int main(int argc, char** argv)
             return saved;
         });
     }
+    // The full-screen projector aiming view in its states and the native white view.
+    renderAimingAndWhitePages([&gallery](const QImage& picture, const QString& name) {
+        const bool saved = gallery.save(picture, name);
+        gallery.checkAccessibleNames(name);
+        return saved;
+    });
     // The full-screen pre-adjustment pages with their indicator window, each control named.
     if (edition == TandrelStudio)
         renderPreAdjustmentPages([&gallery](const QImage& picture, const QString& name) {

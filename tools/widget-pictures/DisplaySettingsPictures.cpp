@@ -1,5 +1,6 @@
 // The pictures of the display settings page: the display kinds the user chooses from (LCD monitor,
-// laptop, projector, the OEM monitor of another edition) and the device pictures of the page header.
+// laptop, projector, the OEM monitor of another edition) and the device pictures of the page header
+// (the printer branch's too).
 #include "PictureSets.h"
 
 #include <QLinearGradient>
@@ -60,6 +61,8 @@ PictureList displaySettingsPictures()
     list.push_back(kindPicture(QStringLiteral("LCD_Monitor"), header, monitor, 1.25));
     list.push_back(kindPicture(QStringLiteral("Laptop"), header, laptop, 1.45));
     list.push_back(kindPicture(QStringLiteral("Projector"), header, projector, 1.3));
+    const auto printer = [](QPainter& p, const QRectF& b) { drawPrinter(p, b, kText, kScreen); };
+    list.push_back(kindPicture(QStringLiteral("PrinterIconSmall"), header, printer, 1.3));
     return list;
 }
 

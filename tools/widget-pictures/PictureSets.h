@@ -14,6 +14,8 @@ PictureList displaySavingPictures();
 PictureList instrumentPictures();
 PictureList launcherPictures();
 PictureList photoMenuPictures();
+// The room-light and flare pages (AmbientFlarePictures.cpp).
+PictureList ambientFlarePictures();
 // The indicator window of the full-screen pre-adjustment views (PreAdjustmentPictures.cpp).
 PictureList preAdjustmentPictures();
 

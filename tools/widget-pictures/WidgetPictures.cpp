@@ -160,6 +160,21 @@ PictureList widgetPictures()
 
     list.push_back({QStringLiteral("AboutBox"), QSize(536, 279),
                     [](QPainter& p, const QRectF& r) { drawAboutBox(p, r); }});
+    // The chart page's arrow from the chart to the printer.
+    list.push_back(
+        {QStringLiteral("ArrowSendTo"), QSize(56, 32), [](QPainter& p, const QRectF& r) {
+             const qreal mid = r.center().y();
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setPen(QPen(kAccent, r.height() * 0.16, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(r.left() + r.width() * 0.08, mid), QPointF(r.right() - r.width() * 0.3, mid));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kAccent);
+             p.drawPolygon(
+                 QPolygonF({QPointF(r.right() - r.width() * 0.36, r.top() + r.height() * 0.15),
+                            QPointF(r.right() - r.width() * 0.05, mid),
+                            QPointF(r.right() - r.width() * 0.36, r.bottom() - r.height() * 0.15)}));
+         }});
+
     return list;
 }
 

@@ -21,9 +21,9 @@ namespace {
 PictureList allPictures()
 {
     PictureList list;
-    for (PictureList set :
-         {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(), displaySavingPictures(),
-          instrumentPictures(), launcherPictures(), photoMenuPictures(), preAdjustmentPictures()})
+    for (PictureList set : {widgetPictures(), displayPlacementPictures(), displaySettingsPictures(),
+                            displaySavingPictures(), instrumentPictures(), launcherPictures(),
+                            photoMenuPictures(), ambientFlarePictures(), preAdjustmentPictures()})
         list.insert(list.end(), set.begin(), set.end());
     return list;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 using oculane_detail::setStatus;
@@ -17,6 +18,8 @@ constexpr int kRefinements = 3;
 // channels interact and still be chosen.
 constexpr double kAdditiveDeparture = 0.08;
 constexpr int kComparisonSteps = 9;
+// How far (CIEDE2000, mean over the cube) crosstalk must move the model's colours to be kept.
+constexpr double kCrosstalkDeparture = 0.07;
 
 struct Reading
 {
@@ -77,9 +80,39 @@ std::array<double, 8> cornerWeights(const Vec3& light)
     return w;
 }
 
+using Crosstalk = std::array<Vec3, 3>;
+
+// Share of the other channels' drives a channel takes at its own drive: all at zero, none at full drive.
+double crosstalkRoom(double drive)
+{
+    const double t = 1.0 - std::clamp(drive, 0.0, 1.0);
+    return t * t;
+}
+
+double crosstalkGain(const Crosstalk& k, const Vec3& drive, std::size_t c)
+{
+    double gain = 0.0;
+    for (std::size_t o = 0; o < 3; ++o) {
+        if (o != c) {
+            gain += k[c][o] * std::clamp(drive[o], 0.0, 1.0);
+        }
+    }
+    return gain;
+}
+
+Vec3 applyCrosstalk(const Crosstalk& k, const Vec3& drive)
+{
+    Vec3 effective = drive;
+    for (std::size_t c = 0; c < 3; ++c) {
+        effective[c] += crosstalkGain(k, drive, c) * crosstalkRoom(drive[c]);
+    }
+    return effective;
+}
+
 // Tone samples of each channel from the readings of that channel alone, in the model's corners.
 // Below the lowest such sample the near-black greys give the shape of the toe.
-std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const std::array<Vec3, 8>& corners)
+std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const std::array<Vec3, 8>& corners,
+                                    const Crosstalk& crosstalk)
 {
     const Vec3 black = corners[0];
     const Vec3 white = corners[7];
@@ -103,9 +136,13 @@ std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const 
         }
         // The toe: greys below the lowest channel sample, scaled to meet the channel at the lowest drive
         // where both were read, and bent by how much steeper or flatter the channel rises than the grey
-        // there (channels of unequal gammas).
+        // there (channels of unequal gammas). A grey drives each channel harder by the crosstalk it
+        // takes from the others: its samples sit at the channel's effective drive.
         std::sort(samples.begin(), samples.end());
         const double span1 = white[1] - black[1];
+        auto greyDrive = [&](double d) {
+            return applyCrosstalk(crosstalk, {d, d, d})[static_cast<std::size_t>(c)];
+        };
         std::vector<std::pair<std::pair<double, double>, double>>
             anchors; // (drive, channel light), grey light
         for (const auto& sample : samples) {
@@ -119,23 +156,27 @@ std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const 
         }
         if (!anchors.empty()) {
             const double anchorDrive = anchors[0].first.first;
-            const double anchorLight = anchors[0].first.second;
+            const double anchorGreyDrive = greyDrive(anchorDrive);
+            double anchorLight = anchors[0].first.second;
             const double anchorGrey = anchors[0].second;
             double bend = 0.0;
             if (anchors.size() == 2 && anchors[1].first.second > anchorLight &&
                 anchors[1].second > anchorGrey) {
-                const double octaves = std::log(anchors[1].first.first / anchorDrive);
-                bend = std::clamp((std::log(anchors[1].first.second / anchorLight) -
-                                   std::log(anchors[1].second / anchorGrey)) /
-                                      octaves,
-                                  -1.0, 1.0);
+                const double channelRise = std::log(anchors[1].first.second / anchorLight) /
+                                           std::log(anchors[1].first.first / anchorDrive);
+                const double greyRise = std::log(anchors[1].second / anchorGrey) /
+                                        std::log(greyDrive(anchors[1].first.first) / anchorGreyDrive);
+                bend = std::clamp(channelRise - greyRise, -1.0, 1.0);
+                // The channel's light at the grey's effective drive.
+                anchorLight *= std::pow(anchorGreyDrive / anchorDrive, std::clamp(channelRise, 1.0, 4.0));
             }
             for (const Reading& reading : readings) {
                 const double d = reading.drive[0];
-                if (d > 0.0 && d < lowest && reading.drive[1] == d && reading.drive[2] == d) {
+                const double x = greyDrive(d);
+                if (d > 0.0 && x < lowest && reading.drive[1] == d && reading.drive[2] == d) {
                     const double grey = (reading.xyz[1] - black[1]) / span1;
-                    samples.emplace_back(d,
-                                         anchorLight * grey / anchorGrey * std::pow(d / anchorDrive, bend));
+                    samples.emplace_back(x, anchorLight * grey / anchorGrey *
+                                                std::pow(x / anchorGreyDrive, bend));
                 }
             }
         }
@@ -148,7 +189,8 @@ std::array<ToneCurve, 3> toneCurves(const std::vector<Reading>& readings, const 
 // weighted as CIELab weighs it (errors in dark components count more). Black and white stay as measured:
 // they are read several times, and every other colour of the calibrated display is relative to them.
 bool fitCorners(const std::vector<Reading>& readings, const std::array<ToneCurve, 3>& curves,
-                const Vec3& black, const Vec3& white, DisplayModel::Kind kind, std::array<Vec3, 8>& corners)
+                const Crosstalk& crosstalk, const Vec3& black, const Vec3& white, DisplayModel::Kind kind,
+                std::array<Vec3, 8>& corners)
 {
     // Unknowns: the six inner corners, or the red and green primaries (blue is what white leaves).
     const int n = kind == DisplayModel::Kind::Lut ? 6 : 2;
@@ -157,8 +199,8 @@ bool fitCorners(const std::vector<Reading>& readings, const std::array<ToneCurve
         std::vector<double> a(static_cast<std::size_t>(n * n), 0.0);
         std::vector<double> b(static_cast<std::size_t>(n), 0.0);
         for (const Reading& reading : readings) {
-            const Vec3 light = {curves[0](reading.drive[0]), curves[1](reading.drive[1]),
-                                curves[2](reading.drive[2])};
+            const Vec3 drive = applyCrosstalk(crosstalk, reading.drive);
+            const Vec3 light = {curves[0](drive[0]), curves[1](drive[1]), curves[2](drive[2])};
             std::vector<double> row(static_cast<std::size_t>(n));
             double known = 0.0;
             if (kind == DisplayModel::Kind::Lut) {
@@ -236,18 +278,147 @@ double departure(const DisplayModel& first, const DisplayModel& second)
     return sum / (kComparisonSteps * kComparisonSteps * kComparisonSteps);
 }
 
+// Residuals of the model against the readings, each XYZ component relative to the white's and weighted
+// as fitCorners weighs it, so that dark colours count as CIELab counts them.
+void crosstalkResiduals(const std::vector<Reading>& readings, const DisplayModel& model,
+                        std::vector<double>& out)
+{
+    const Vec3 white = model.white();
+    out.clear();
+    for (const Reading& reading : readings) {
+        const Vec3 predicted = model.forward(reading.drive);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double relative = std::max(reading.xyz[k] / white[k], 0.004);
+            const double weight = std::sqrt(reading.count) * std::pow(relative, -2.0 / 3.0);
+            out.push_back(weight * (predicted[k] - reading.xyz[k]) / white[k]);
+        }
+    }
+}
+
+// The crosstalk shares by Levenberg-Marquardt on the readings; settle fits the rest of the model (tone
+// curves, corners) to each trial's shares, so that they do not take up part of the crosstalk.
+template <typename Settle>
+void fitCrosstalk(const std::vector<Reading>& readings, DisplayModel& model, Settle settle)
+{
+    constexpr int kIterations = 8;
+    constexpr double kStep = 1e-5;
+    constexpr double kLimit = 0.1;
+    std::array<std::pair<std::size_t, std::size_t>, 6> shares = {
+        {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}}};
+    DisplayModel settledStart = model;
+    if (!settle(settledStart)) {
+        return;
+    }
+    model = settledStart;
+    std::vector<double> residual;
+    crosstalkResiduals(readings, model, residual);
+    auto cost = [](const std::vector<double>& r) {
+        double sum = 0.0;
+        for (double v : r) {
+            sum += v * v;
+        }
+        return sum;
+    };
+    double current = cost(residual);
+    double damping = 1e-3;
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        std::array<std::vector<double>, 6> jacobian;
+        for (std::size_t j = 0; j < shares.size(); ++j) {
+            DisplayModel moved = model;
+            moved.crosstalk[shares[j].first][shares[j].second] += kStep;
+            if (!settle(moved)) {
+                return;
+            }
+            crosstalkResiduals(readings, moved, jacobian[j]);
+            for (std::size_t i = 0; i < residual.size(); ++i) {
+                jacobian[j][i] = (jacobian[j][i] - residual[i]) / kStep;
+            }
+        }
+        std::vector<double> normal(36, 0.0);
+        std::vector<double> gradient(6, 0.0);
+        for (std::size_t a = 0; a < 6; ++a) {
+            for (std::size_t b = 0; b < 6; ++b) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < residual.size(); ++i) {
+                    sum += jacobian[a][i] * jacobian[b][i];
+                }
+                normal[a * 6 + b] = sum;
+            }
+            double sum = 0.0;
+            for (std::size_t i = 0; i < residual.size(); ++i) {
+                sum -= jacobian[a][i] * residual[i];
+            }
+            gradient[a] = sum;
+        }
+        // Levenberg-Marquardt: a failed step is tried again shorter, towards the gradient.
+        bool improved = false;
+        bool done = false;
+        for (int attempt = 0; attempt < 8 && !improved; ++attempt) {
+            std::vector<double> a = normal;
+            std::vector<double> delta = gradient;
+            for (std::size_t k = 0; k < 6; ++k) {
+                a[k * 6 + k] *= 1.0 + damping;
+            }
+            if (!solveLinear(a, delta, 6)) {
+                return;
+            }
+            DisplayModel trial = model;
+            for (std::size_t j = 0; j < shares.size(); ++j) {
+                double& k = trial.crosstalk[shares[j].first][shares[j].second];
+                k = std::clamp(k + delta[j], -kLimit, kLimit);
+            }
+            std::vector<double> trialResidual;
+            const bool settled = settle(trial);
+            crosstalkResiduals(readings, trial, trialResidual);
+            const double value = settled ? cost(trialResidual) : std::numeric_limits<double>::infinity();
+            if (value < current) {
+                done = current - value < 1e-9 * current;
+                model = trial;
+                residual.swap(trialResidual);
+                current = value;
+                damping *= 0.3;
+                improved = true;
+            } else {
+                damping *= 10.0;
+            }
+        }
+        if (!improved || done) {
+            return;
+        }
+    }
+}
+
 bool fitKind(const std::vector<Reading>& readings, const std::array<Vec3, 8>& measuredCorners,
-             DisplayModel::Kind kind, DisplayModel& model)
+             DisplayModel::Kind kind, bool withCrosstalk, DisplayModel& model)
 {
     model.kind = kind;
     model.corners = measuredCorners;
+    model.crosstalk = {};
     for (int round = 0; round < kRefinements; ++round) {
-        model.curves = toneCurves(readings, model.corners);
+        model.curves = toneCurves(readings, model.corners, model.crosstalk);
         std::array<Vec3, 8> corners{};
-        if (!fitCorners(readings, model.curves, measuredCorners[0], measuredCorners[7], kind, corners)) {
+        if (!fitCorners(readings, model.curves, model.crosstalk, measuredCorners[0], measuredCorners[7], kind,
+                        corners)) {
             return false;
         }
         model.corners = corners;
+    }
+    if (withCrosstalk) {
+        // Each trial's tone curves and corners refitted: fitted apart, the corners take up part of the
+        // crosstalk and the crosstalk part of the corners' errors.
+        fitCrosstalk(readings, model, [&](DisplayModel& trial) {
+            trial.corners = measuredCorners;
+            for (int round = 0; round < kRefinements; ++round) {
+                trial.curves = toneCurves(readings, trial.corners, trial.crosstalk);
+                std::array<Vec3, 8> corners{};
+                if (!fitCorners(readings, trial.curves, trial.crosstalk, measuredCorners[0],
+                                measuredCorners[7], kind, corners)) {
+                    return false;
+                }
+                trial.corners = corners;
+            }
+            return true;
+        });
     }
     const Vec3 white = model.white();
     const Vec3 black = model.black();
@@ -260,7 +431,69 @@ bool fitKind(const std::vector<Reading>& readings, const std::array<Vec3, 8>& me
 
 } // namespace
 
-Vec3 DisplayModel::forwardLinear(const Vec3& light) const
+bool DisplayModel::hasCrosstalk() const
+{
+    for (const Vec3& row : crosstalk) {
+        for (double k : row) {
+            if (k != 0.0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Vec3 DisplayModel::effectiveDrive(const Vec3& drive) const
+{
+    return applyCrosstalk(crosstalk, drive);
+}
+
+Vec3 DisplayModel::driveOfEffective(const Vec3& effective) const
+{
+    // A contraction for shares well below one: each step takes off what the last guess's crosstalk adds.
+    Vec3 drive = effective;
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        Vec3 next{};
+        double change = 0.0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            next[c] = effective[c] - crosstalkGain(crosstalk, drive, c) * crosstalkRoom(drive[c]);
+            change = std::max(change, std::fabs(next[c] - drive[c]));
+        }
+        drive = next;
+        if (change < 1e-13) {
+            break;
+        }
+    }
+    return drive;
+}
+
+double DisplayModel::lightOf(int channel, double drive) const
+{
+    const ToneCurve& curve = curves[static_cast<std::size_t>(channel)];
+    constexpr double h = 1.0 / 1024.0;
+    if (drive < 0.0) {
+        return drive * std::max(curve(h) / h, 1e-9);
+    }
+    if (drive > 1.0) {
+        return 1.0 + (drive - 1.0) * std::max((1.0 - curve(1.0 - h)) / h, 1e-9);
+    }
+    return curve(drive);
+}
+
+double DisplayModel::driveOf(int channel, double light) const
+{
+    const ToneCurve& curve = curves[static_cast<std::size_t>(channel)];
+    constexpr double h = 1.0 / 1024.0;
+    if (light < 0.0) {
+        return light / std::max(curve(h) / h, 1e-9);
+    }
+    if (light > 1.0) {
+        return 1.0 + (light - 1.0) / std::max((1.0 - curve(1.0 - h)) / h, 1e-9);
+    }
+    return curve.inverse(light);
+}
+
+Vec3 DisplayModel::mixLight(const Vec3& light) const
 {
     const auto w = cornerWeights(light);
     Vec3 xyz{};
@@ -270,9 +503,22 @@ Vec3 DisplayModel::forwardLinear(const Vec3& light) const
     return xyz;
 }
 
+Vec3 DisplayModel::forwardLinear(const Vec3& light) const
+{
+    if (!hasCrosstalk()) {
+        return mixLight(light);
+    }
+    const Vec3 effective = effectiveDrive({driveOf(0, light[0]), driveOf(1, light[1]), driveOf(2, light[2])});
+    return mixLight({lightOf(0, effective[0]), lightOf(1, effective[1]), lightOf(2, effective[2])});
+}
+
 Vec3 DisplayModel::forward(const Vec3& drive) const
 {
-    return forwardLinear({curves[0](drive[0]), curves[1](drive[1]), curves[2](drive[2])});
+    if (!hasCrosstalk()) {
+        return mixLight({curves[0](drive[0]), curves[1](drive[1]), curves[2](drive[2])});
+    }
+    const Vec3 effective = effectiveDrive(drive);
+    return mixLight({lightOf(0, effective[0]), lightOf(1, effective[1]), lightOf(2, effective[2])});
 }
 
 void DisplayModel::jacobian(const Vec3& light, Mat3& out) const
@@ -297,6 +543,27 @@ void DisplayModel::jacobian(const Vec3& light, Mat3& out) const
 
 bool DisplayModel::inverseLinear(const Vec3& xyz, Vec3& light, const Vec3* start) const
 {
+    if (!hasCrosstalk()) {
+        return inverseMix(xyz, light, start);
+    }
+    // The light the channels give together, then the drives that give it through the crosstalk.
+    Vec3 mixedStart{};
+    if (start) {
+        const Vec3 effective =
+            effectiveDrive({driveOf(0, (*start)[0]), driveOf(1, (*start)[1]), driveOf(2, (*start)[2])});
+        mixedStart = {lightOf(0, effective[0]), lightOf(1, effective[1]), lightOf(2, effective[2])};
+    }
+    Vec3 mixed{};
+    if (!inverseMix(xyz, mixed, start ? &mixedStart : nullptr)) {
+        return false;
+    }
+    const Vec3 drive = driveOfEffective({driveOf(0, mixed[0]), driveOf(1, mixed[1]), driveOf(2, mixed[2])});
+    light = {lightOf(0, drive[0]), lightOf(1, drive[1]), lightOf(2, drive[2])};
+    return std::isfinite(light[0]) && std::isfinite(light[1]) && std::isfinite(light[2]);
+}
+
+bool DisplayModel::inverseMix(const Vec3& xyz, Vec3& light, const Vec3* start) const
+{
     Vec3 l{};
     if (start) {
         l = *start;
@@ -312,7 +579,7 @@ bool DisplayModel::inverseLinear(const Vec3& xyz, Vec3& light, const Vec3* start
     // Far below what a 16-bit table or a reading resolves.
     const double tolerance = 1e-10 * std::max(1.0, corners[7][1]);
     for (int iteration = 0; iteration < 30; ++iteration) {
-        const Vec3 residual = subtract(forwardLinear(l), xyz);
+        const Vec3 residual = subtract(mixLight(l), xyz);
         if (std::fabs(residual[0]) + std::fabs(residual[1]) + std::fabs(residual[2]) < tolerance) {
             break;
         }
@@ -364,9 +631,17 @@ bool DisplayModel::fit(const std::vector<Patch>& patches, DisplayModel& model, P
 
     DisplayModel matrix;
     DisplayModel lut;
-    const bool matrixFits = fitKind(readings, measured, Kind::Matrix, matrix);
+    const bool matrixFits = fitKind(readings, measured, Kind::Matrix, false, matrix);
     const bool lutFits =
-        allowLut && have[3] && have[5] && have[6] && fitKind(readings, measured, Kind::Lut, lut);
+        allowLut && have[3] && have[5] && have[6] && fitKind(readings, measured, Kind::Lut, false, lut);
+    // Crosstalk only where it changes the colours beyond what the readings' noise would make of it.
+    DisplayModel bleeding;
+    if (lutFits && fitKind(readings, measured, Kind::Lut, true, bleeding)) {
+        const double bleed = departure(lut, bleeding);
+        if (bleed > kCrosstalkDeparture) {
+            lut = bleeding;
+        }
+    }
     if (!matrixFits && !lutFits) {
         setStatus(status, kZqProfileStatus_BuildFailed);
         return false;

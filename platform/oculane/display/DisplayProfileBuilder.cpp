@@ -13,6 +13,10 @@ namespace oculane_display {
 
 namespace {
 
+// The forward grid's scale for channels that bleed into each other: about even steps in the calibrated
+// frame-buffer value.
+constexpr double kBleedingGridPower = 2.4;
+
 uint16_t unitToWord(double value)
 {
     return static_cast<uint16_t>(std::lround(std::clamp(value, 0.0, 1.0) * 65535.0));
@@ -312,23 +316,39 @@ void buildLookupTables(BuiltProfile& profile)
         top[static_cast<std::size_t>(c)] = std::max(calibratedLight(profile, c, 1.0), 1e-9);
     }
 
-    // Forward: value -> relative channel light -> XYZ.
+    // Forward: value -> relative channel light (to the power 1 / gridPower) -> XYZ. Channels that add
+    // up mix linearly in light, which the grid then holds exactly; channels that bleed into each other
+    // bend the dark colours, which the grid follows better on a scale that opens up the shadows.
+    const bool bleeding = profile.model.hasCrosstalk();
+    const double gridPower = bleeding ? kBleedingGridPower : 1.0;
+    std::array<std::vector<uint16_t>, 3> lightCurves;
     for (int c = 0; c < 3; ++c) {
         auto& curve = profile.forwardCurves[static_cast<std::size_t>(c)];
+        auto& lightCurve = lightCurves[static_cast<std::size_t>(c)];
         curve.resize(BuiltProfile::kCurveSize);
+        lightCurve.resize(BuiltProfile::kCurveSize);
         for (int i = 0; i < BuiltProfile::kCurveSize; ++i) {
             const double value = static_cast<double>(i) / (BuiltProfile::kCurveSize - 1);
-            curve[static_cast<std::size_t>(i)] =
-                unitToWord(calibratedLight(profile, c, value) / top[static_cast<std::size_t>(c)]);
+            const double light =
+                std::clamp(calibratedLight(profile, c, value) / top[static_cast<std::size_t>(c)], 0.0, 1.0);
+            lightCurve[static_cast<std::size_t>(i)] = unitToWord(light);
+            curve[static_cast<std::size_t>(i)] = unitToWord(std::pow(light, 1.0 / gridPower));
         }
     }
-    constexpr int n = BuiltProfile::kForwardGrid;
+    profile.forwardGrid = bleeding ? BuiltProfile::kFineForwardGrid : BuiltProfile::kForwardGrid;
+    const int n = profile.forwardGrid;
+    std::vector<double> nodeLight(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        nodeLight[static_cast<std::size_t>(i)] = std::pow(i / (n - 1.0), gridPower);
+    }
     profile.forwardTable.resize(static_cast<std::size_t>(n * n * n * 3));
     std::size_t forwardIndex = 0;
     for (int r = 0; r < n; ++r) {
         for (int g = 0; g < n; ++g) {
             for (int b = 0; b < n; ++b) {
-                const Vec3 light = {top[0] * r / (n - 1.0), top[1] * g / (n - 1.0), top[2] * b / (n - 1.0)};
+                const Vec3 light = {top[0] * nodeLight[static_cast<std::size_t>(r)],
+                                    top[1] * nodeLight[static_cast<std::size_t>(g)],
+                                    top[2] * nodeLight[static_cast<std::size_t>(b)]};
                 const Vec3 pcs = profile.toConnectionSpace(profile.model.forwardLinear(light));
                 for (double v : pcs) {
                     profile.forwardTable[forwardIndex++] = xyzToWord(v);
@@ -349,7 +369,7 @@ void buildLookupTables(BuiltProfile& profile)
         }
         auto& output = profile.inverseOutputCurves[static_cast<std::size_t>(c)];
         output.resize(BuiltProfile::kCurveSize);
-        const auto& forward = profile.forwardCurves[static_cast<std::size_t>(c)];
+        const auto& forward = lightCurves[static_cast<std::size_t>(c)];
         std::size_t k = 0;
         for (int i = 0; i < BuiltProfile::kCurveSize; ++i) {
             const uint16_t wanted = unitToWord(static_cast<double>(i) / (BuiltProfile::kCurveSize - 1));

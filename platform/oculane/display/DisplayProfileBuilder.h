@@ -21,6 +21,8 @@ struct BuiltProfile
 {
     static constexpr int kCurveSize = 4096;
     static constexpr int kForwardGrid = 17;
+    // Channels that bleed into each other bend the colours inside the cube's cells: a finer grid.
+    static constexpr int kFineForwardGrid = 33;
     static constexpr int kInverseGrid = 33;
 
     ProfileSettings settings;
@@ -37,7 +39,8 @@ struct BuiltProfile
 
     // Lookup tables (Kind::Lut only), in the 16-bit ICC encodings (XYZ 1.0 = 32768).
     std::array<std::vector<uint16_t>, 3> forwardCurves; // value to relative channel light
-    std::vector<uint16_t> forwardTable;                 // kForwardGrid^3 nodes of XYZ
+    int forwardGrid = kForwardGrid;
+    std::vector<uint16_t> forwardTable; // forwardGrid^3 nodes of XYZ
     std::array<std::vector<uint16_t>, 3> inverseInputCurves;
     std::vector<uint16_t> inverseTable; // kInverseGrid^3 nodes of relative channel light
     std::array<std::vector<uint16_t>, 3> inverseOutputCurves;

@@ -210,7 +210,7 @@ bool writeDisplayProfile(const BuiltProfile& built, const std::string& descripti
     ok = ok && cmsWriteTag(profile, cmsSigBlueTRCTag, trc.curves[2]);
 
     if (built.model.kind == DisplayModel::Kind::Lut) {
-        ok = ok && writeLookup(profile, cmsSigAToB0Tag, built.forwardCurves, BuiltProfile::kForwardGrid,
+        ok = ok && writeLookup(profile, cmsSigAToB0Tag, built.forwardCurves, built.forwardGrid,
                                built.forwardTable, nullptr);
         ok = ok && writeLookup(profile, cmsSigBToA0Tag, built.inverseInputCurves, BuiltProfile::kInverseGrid,
                                built.inverseTable, &built.inverseOutputCurves);

@@ -9,6 +9,9 @@ namespace oculane_display {
 
 namespace {
 
+// How far (relative) the fitted slope at full drive must leave the last secant to replace it.
+constexpr double kTopBend = 0.01;
+
 // Slopes of a monotone piecewise cubic through the points (Fritsch-Carlson).
 std::vector<double> monotoneSlopes(const std::vector<double>& x, const std::vector<double>& y)
 {
@@ -80,6 +83,39 @@ std::vector<double> smoothUpper(const std::vector<std::pair<double, double>>& sa
         }
     }
     return out;
+}
+
+// The slope of u at full drive from a quadratic through full drive fitted to the samples near it; 0 when
+// there are too few.
+double topSlope(const std::vector<double>& x, const std::vector<double>& u)
+{
+    constexpr double kReach = 0.25;
+    // u - 1 = b t + c t^2, t = x - 1.
+    double a11 = 0.0;
+    double a12 = 0.0;
+    double a22 = 0.0;
+    double r1 = 0.0;
+    double r2 = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+        const double t = x[i] - 1.0;
+        const double d = std::fabs(t) / kReach;
+        if (d >= 1.0) {
+            continue;
+        }
+        const double w = std::pow(1.0 - d * d * d, 3.0);
+        a11 += w * t * t;
+        a12 += w * t * t * t;
+        a22 += w * t * t * t * t;
+        r1 += w * t * (u[i] - 1.0);
+        r2 += w * t * t * (u[i] - 1.0);
+        ++count;
+    }
+    const double det = a11 * a22 - a12 * a12;
+    if (count < 3 || !(std::fabs(det) > 0.0)) {
+        return 0.0;
+    }
+    return (r1 * a22 - r2 * a12) / det;
 }
 
 } // namespace
@@ -154,6 +190,17 @@ ToneCurve ToneCurve::fromSamples(std::vector<std::pair<double, double>> samples)
                                         1.0, 4.0);
     }
     curve.mSlope = monotoneSlopes(x, u);
+    if (x.size() >= 3) {
+        // A curve that bends near full drive (a shoulder) ends with the slope of a quadratic fitted to the
+        // samples there: the last secant alone is the slope half way along the last interval, and the
+        // calibrated white and the greys near it rest on the slope at the end. On a straight top the
+        // secant is the steadier of the two.
+        const double last = (u[u.size() - 1] - u[u.size() - 2]) / (x[x.size() - 1] - x[x.size() - 2]);
+        const double fitted = topSlope(x, u);
+        if (fitted > 0.0 && last > 0.0 && std::fabs(fitted - last) > kTopBend * last) {
+            curve.mSlope.back() = std::min(fitted, 3.0 * last);
+        }
+    }
     curve.mX = std::move(x);
     curve.mU = std::move(u);
     return curve;

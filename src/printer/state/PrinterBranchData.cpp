@@ -26,4 +26,5 @@ void PrinterBranchData::reset()
     newProfile = true;
     spotMode = false;
     secondChartPatches.clear();
+    profileNotes.clear();
 }

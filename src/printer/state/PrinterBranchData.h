@@ -41,4 +41,6 @@ public:
     bool spotMode = false;
     QList<PatchInfo> secondChartPatches;
     QList<PatchInfo> spotColors;
+    // The profile notes of the save-options page.
+    QString profileNotes;
 };

@@ -57,7 +57,14 @@ public:
         SecondDryingTimer,
         SecondChartMeasurement,
         Save,
-        DesktopPublishing
+        DesktopPublishing,
+        // Pages of the branch that no tree of the program places: the trees of other uses (tests, the
+        // page gallery) put them in the order of printerPositionsWithOptionalPages().
+        PaletteUpload,
+        ValidationResult,
+        ValidationFailure,
+        OptimizationQuestion,
+        SaveOptions
     };
 
     WizardLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver);
@@ -72,6 +79,9 @@ public:
     // Editions 2 and 3 have no advanced settings, native white, flare and ambient monitoring pages.
     static QList<DisplayPosition> displayPositions(SolutionEnum edition);
     static QList<PrinterPosition> printerPositions();
+    // Every printer page in walk order: the palette upload after the setup, the validation results and
+    // the optimisation question after the first measurement, the save options before the save.
+    static QList<PrinterPosition> printerPositionsWithOptionalPages();
 
 protected:
     // The photo menu as the first page of a photo-menu tree, holding the display branch (first form) or
@@ -96,6 +106,17 @@ protected:
     // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
     WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
                                                              IDeviceCalibrationPageView* calibrationView);
+    // The room-light and flare measurements, each with the instrument-calibration page over its adapter
+    // just before it when a calibration view is given.
+    WizardPageLauncher* createDisplayMeasureAmbientPage(DisplayBranchData& display,
+                                                        IDeviceCalibrationPageView* calibrationView);
+    WizardPageLauncher* createDisplayMeasureFlarePage(DisplayBranchData& display,
+                                                      IDeviceCalibrationPageView* calibrationView);
+    // The display's own white, measured full screen once before the adjustment pages.
+    WizardPageLauncher* createDisplayMeasureWhitePage(DisplayBranchData& display);
+    // The projector aiming check over the shared patch loop; the flag is the page configuration's first flag
+    // (false in the display tree).
+    WizardPageLauncher* createProjectorAngleFinder(DisplayBranchData& display, bool firstFlag);
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
     WizardPageLauncher* createDisplayContrastClipTestPage(DisplayBranchData& display);
@@ -114,6 +135,21 @@ protected:
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.
     WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintChartPage(PrinterBranchData& printer, bool secondPass);
+    WizardPageLauncher* createPrintTimerPage(PrinterBranchData& printer, bool secondPass);
+    // With the instrument-calibration page of the pass before it; none without a driver.
+    WizardPageLauncher* createMeasurementChartPage(PrinterBranchData& printer, bool secondPass,
+                                                   bool validation);
+    WizardPageLauncher* createPrintGenerateOptimizePage(PrinterBranchData& printer);
+    // The save page with a profile worker of its own over the shared profiling service.
+    WizardPageLauncher* createPrintSavePage(PrinterBranchData& printer);
+    // The last printer page: the new profile as the print profile of the applications.
+    WizardPageLauncher* createPrintDTPPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintOptimizePage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintSaveOptionsPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintUploadCXFPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintValidateResultPage(PrinterBranchData& printer);
+    WizardPageLauncher* createPrintValidateResultFailurePage(PrinterBranchData& printer);
     // The instrument connection and calibration page of a branch over its strategy (owned by the page).
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,

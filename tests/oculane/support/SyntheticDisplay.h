@@ -1,7 +1,8 @@
 #pragma once
 
-// A display for tests: primaries, a white, per-channel gammas, a black glow and channels that lose
-// light to each other, behind a video LUT. XYZ in cd/m^2.
+// A display for tests: primaries, a white, per-channel gammas with a shoulder, a black glow, channels that
+// lose light to each other and channels whose drive bleeds into each other (most where a channel's own drive
+// is low, none at full drive), behind a video LUT. XYZ in cd/m^2.
 
 #include <array>
 #include <cmath>
@@ -13,6 +14,10 @@ class SyntheticDisplay
 public:
     std::array<double, 3> gamma = {2.2, 2.2, 2.2};
     double interaction = 0.0;
+    // Share of each other channel's drive a channel takes at zero drive of its own.
+    double bleed = 0.0;
+    // Light that rises more slowly near full drive: y -> (1 + shoulder) y / (1 + shoulder y).
+    double shoulder = 0.0;
     double luminance = 200.0;
     double blackShare = 0.001;
     // Columns: XYZ of each channel at full drive for a white of luminance 1 (sRGB primaries, D65).
@@ -22,10 +27,18 @@ public:
 
     std::array<double, 3> xyzOfDrive(double r, double g, double b) const
     {
-        const double drive[3] = {r, g, b};
+        double drive[3] = {std::fmin(std::fmax(r, 0.0), 1.0), std::fmin(std::fmax(g, 0.0), 1.0),
+                           std::fmin(std::fmax(b, 0.0), 1.0)};
         double light[3];
+        // Unequal shares: red takes most from green, blue least from red.
+        const double shares[3][3] = {{0.0, 0.7, 0.3}, {0.5, 0.0, 0.5}, {0.2, 0.8, 0.0}};
         for (int c = 0; c < 3; ++c) {
-            light[c] = std::pow(std::fmin(std::fmax(drive[c], 0.0), 1.0), gamma[static_cast<std::size_t>(c)]);
+            double effective = drive[c];
+            for (int o = 0; o < 3; ++o) {
+                effective += bleed * shares[c][o] * drive[o] * (1.0 - drive[c]) * (1.0 - drive[c]);
+            }
+            const double y = std::pow(effective, gamma[static_cast<std::size_t>(c)]);
+            light[c] = (1.0 + shoulder) * y / (1.0 + shoulder * y);
         }
         std::array<double, 3> xyz{};
         for (int c = 0; c < 3; ++c) {

@@ -16,6 +16,7 @@
 #include "PrivateTempFolder.h"
 #include "ProfileFileUtility.h"
 #include "SolutionEnum.h"
+#include "SpotColorChart.h"
 #include "TiffConverter.h"
 #include "Utilities.h"
 
@@ -243,18 +244,8 @@ bool PrintSetupPageModel::buildCharPatches(const QList<PatchInfo>& spotColours)
     QList<PatchMeasurementData> measurements;
     for (const PatchInfo& spot : spotColours)
         measurements << spot.measuredColor;
-    int count = -1;
-    const QString labProfile = mUtilities ? mUtilities->getLABProfileNameFullPath() : QString();
-    QList<PatchInfo> patches = mTargetGeneration->generateSpotColorCorrecionPatches(
-        mData.profilePath, labProfile, measurements, mData.printerType == PRINTER_RGB, &count);
-    for (PatchInfo& patch : patches) {
-        const PatchMeasurementData expected =
-            mData.printerType == PRINTER_CMYK
-                ? mColorTransform->convertCMYK2Lab_WithProfile(patch.color, mData.profilePath)
-                : mColorTransform->convertRGB2Lab_WithProfile(patch.color, mData.profilePath);
-        patch.setMeasuredColor(expected);
-    }
-    storePatches(patches);
+    storePatches(SpotColorChart::correctionPatches(mData, measurements, *mTargetGeneration, *mColorTransform,
+                                                   mUtilities));
     return true;
 }
 
@@ -262,24 +253,7 @@ void PrintSetupPageModel::storePatches(const QList<PatchInfo>& patches)
 {
     if (!noDeviceIgnored())
         mData.secondChartPatches.clear();
-    const int perColumn = mData.patchesPerColumn > 0 ? mData.patchesPerColumn : 10;
-    int separatorValue = 255;
-    bool toggle = false;
-    int j = 0;
-    for (int p = 0; p < 2 * patches.size(); ++p) {
-        if (p % perColumn == 0 && j < patches.size()) {
-            const bool dark = patches.at(j).measuredColor.L < DELTAE_SWITCH_TO_BLACK;
-            separatorValue = dark ? 255 : 0;
-            toggle = dark;
-        }
-        if (toggle || j >= patches.size()) {
-            mData.secondChartPatches << separator(separatorValue);
-        } else {
-            mData.secondChartPatches << patches.at(j);
-            ++j;
-        }
-        toggle = !toggle;
-    }
+    mData.secondChartPatches << SpotColorChart::withContrastPatches(patches, mData.patchesPerColumn);
 }
 
 void PrintSetupPageModel::storePatchesForImageExtraction(const QList<PatchInfo>& patches)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Logger;
+
+// Writes a new printer profile into the colour settings of Corel Painter 9, Corel Painter X and
+// CorelDRAW Graphics Suite X4 below the user's Corel folder. Only files that could be read are edited,
+// each one atomically in its own format; a step that finds nothing to edit leaves its files as they were.
+class CorelDovrelater : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CorelDovrelater(Logger* logger);
+
+    // True when the settings of at least one application were changed.
+    bool updateCorelINIFiles(QString profileFileName, QString profilePath);
+    // The user's data folder + "/Corel/"; empty when there is no data folder.
+    QString getCorelFolderPath();
+
+    bool checkAndUpdatePainter9(QString corelFolder, QString profileFileName);
+    // Painter X.
+    bool checkAndUpdatePainter10(QString corelFolder, QString profileFileName);
+    bool checkAndUpdateDrawX4(QString corelFolder, QString profilePath);
+    bool updateKodakOPIniFile(QString iniPath, QString profileFileName);
+    bool updateCorelDrawIniFile(QString workspaceIniPath, QString colorIniPath, QString profilePath);
+
+private:
+    void logError(const QString& location, const QString& text);
+
+    Logger* mLogger;
+};
