@@ -10,6 +10,7 @@ packages=(
   liblcms2-dev libtiff-dev zlib1g-dev
   libcups2-dev cups-daemon ghostscript
   libbenchmark-dev
+  libddcutil-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus-daemon dbus-x11
   fonts-liberation fontconfig

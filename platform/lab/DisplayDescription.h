@@ -24,4 +24,10 @@ struct DisplayDescription
     double brightness = 100.0; // controls of the monitor, 0-100
     double contrast = 50.0;
     std::array<double, 3> gains{100.0, 100.0, 100.0};
+    // The monitor answers DDC/CI: brightness, contrast and gains can be set by the program.
+    bool ddc = false;
+    // A built-in panel whose backlight the program sets (as on a laptop).
+    bool backlight = false;
+    // The monitor refuses every control write (DDC and backlight) while it still answers reads.
+    bool refuseWrites = false;
 };

@@ -131,6 +131,9 @@ DisplayDescription readDisplay(const QJsonObject& o)
     d.brightness = number(o, "brightness", d.brightness, 0.0, 100.0);
     d.contrast = number(o, "contrast", d.contrast, 0.0, 100.0);
     d.gains = triple(o, "gains", d.gains, 0.0, 100.0);
+    d.ddc = o.value(QLatin1String("ddc")).toBool(d.ddc);
+    d.backlight = o.value(QLatin1String("backlight")).toBool(d.backlight);
+    d.refuseWrites = o.value(QLatin1String("refuseWrites")).toBool(d.refuseWrites);
     return d;
 }
 
@@ -149,7 +152,8 @@ QJsonObject writeDisplay(const DisplayDescription& d)
                        {"black", d.blackLuminance},    {"gamma", three(d.gamma)},
                        {"interaction", d.interaction}, {"peaks", peaks},
                        {"brightness", d.brightness},   {"contrast", d.contrast},
-                       {"gains", three(d.gains)}};
+                       {"gains", three(d.gains)},      {"ddc", d.ddc},
+                       {"backlight", d.backlight},     {"refuseWrites", d.refuseWrites}};
 }
 
 const char* const InkKeys[4] = {"cyan", "magenta", "yellow", "black"};

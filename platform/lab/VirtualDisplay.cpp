@@ -95,6 +95,12 @@ double VirtualDisplay::brightness() const
     return mDescription.brightness;
 }
 
+void VirtualDisplay::setRefuseWrites(bool refuse)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mDescription.refuseWrites = refuse;
+}
+
 void VirtualDisplay::setContrast(double value)
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -30,6 +30,8 @@ public:
     double contrast() const;
     void setRgbGains(double red, double green, double blue);
     std::array<double, 3> rgbGains() const;
+    // Fault: the monitor refuses every control write (DDC and backlight) from now on, or takes them again.
+    void setRefuseWrites(bool refuse);
 
     // The video LUT the program loaded for this screen: one 16-bit ramp per channel of any common size
     // (at least 2 entries). Ramps of unequal or too small size are refused.

@@ -87,6 +87,12 @@ void tst_LabDescription::values_data()
         << QByteArray(R"({"displays": [{"red": [0.8, 0.5]}]})") << "redX" << 0.64;
     QTest::newRow("gamma triple") << QByteArray(R"({"displays": [{"gamma": [1.8, 2.0, 9]}]})") << "blueGamma"
                                   << 4.0;
+    QTest::newRow("display answers DDC/CI") << QByteArray(R"({"displays": [{"ddc": true}]})") << "ddc" << 1.0;
+    QTest::newRow("DDC/CI off by default") << QByteArray(R"({"displays": [{}]})") << "ddc" << 0.0;
+    QTest::newRow("panel with a backlight")
+        << QByteArray(R"({"displays": [{"backlight": true}]})") << "backlight" << 1.0;
+    QTest::newRow("writes refused") << QByteArray(R"({"displays": [{"refuseWrites": true}]})")
+                                    << "refuseWrites" << 1.0;
     QTest::newRow("dot gain") << QByteArray(R"({"printer": {"dotGain": 0.2}})") << "dotGain" << 0.2;
     QTest::newRow("paper curve of wrong length ignored")
         << QByteArray(R"({"printer": {"paperReflectance": [0.5, 0.5]}})") << "hasPaper" << 0.0;
@@ -116,6 +122,9 @@ void tst_LabDescription::values()
         {"black", display.blackLuminance},
         {"redX", display.red.x()},
         {"blueGamma", display.gamma[2]},
+        {"ddc", display.ddc ? 1.0 : 0.0},
+        {"backlight", display.backlight ? 1.0 : 0.0},
+        {"refuseWrites", display.refuseWrites ? 1.0 : 0.0},
         {"dotGain", lab.printer.dotGain},
         {"hasPaper", lab.printer.paperReflectance ? 1.0 : 0.0},
         {"dial", double(lab.instrument("Tandrel")->dial)},
@@ -140,7 +149,8 @@ void tst_LabDescription::roundTrip()
 {
     LabDescription lab;
     QVERIFY(LabDescription::fromJson(
-        R"({"seed": 5, "displays": [{"screen": 1, "luminance": 90, "gamma": [2.4, 2.4, 2.4]}],
+        R"({"seed": 5, "displays": [{"screen": 1, "luminance": 90, "gamma": [2.4, 2.4, 2.4], "ddc": true,
+        "backlight": true}],
         "printer": {"inks": {"black": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}},
         "instruments": [{"name": "q9 Pro", "plugged": true, "position": [10, 20]}]})",
         &lab));
@@ -149,6 +159,9 @@ void tst_LabDescription::roundTrip()
     QCOMPARE(again.seed, quint64(5));
     QCOMPARE(again.displayFor(1).luminance, 90.0);
     QCOMPARE(again.displayFor(1).gamma[1], 2.4);
+    QVERIFY(again.displayFor(1).ddc);
+    QVERIFY(again.displayFor(1).backlight);
+    QVERIFY(!again.displayFor(1).refuseWrites);
     QCOMPARE(again.displayFor(0).luminance, 250.0);
     QVERIFY(again.printer.inkDensity[3].has_value());
     QCOMPARE(again.instrument("q9 Pro")->position, QPoint(10, 20));

@@ -32,9 +32,6 @@ namespace {
 // positions is checked all the same. Nothing is hung on a stand-in (no instrument-calibration page). A change
 // that adds a page to the tree builder removes its view from this list.
 const QStringList NotYetBuilt{
-    QStringLiteral("DisplayDDCPageView"),
-    QStringLiteral("DisplayEnableAmbientMonitoringPageView"),
-    QStringLiteral("DisplayMonitorAmbientPageView"),
 };
 
 const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");

@@ -3,6 +3,7 @@
 
 #include "AccessibleNames.h"
 #include "BaseViewWidget.h"
+#include "DisplayAutomaticGallery.h"
 #include "DisplayAimingGallery.h"
 #include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
@@ -114,9 +115,16 @@ int main(int argc, char** argv)
     for (const GalleryTree& tree : galleryTreesOf(edition))
         gallery.walk(tree);
     // The profiling page's patch window, the save page's states and the before-and-after page.
-    if (edition == TandrelStudio)
+    if (edition == TandrelStudio) {
         renderDisplayMeasuringPages(
             [&gallery](const QImage& picture, const QString& name) { return gallery.save(picture, name); });
+        // Automatic display control, its failure notice and the ambient monitoring pages, each control named.
+        renderDisplayAutomaticPages([&gallery](const QImage& picture, const QString& name) {
+            const bool saved = gallery.save(picture, name);
+            gallery.checkAccessibleNames(name);
+            return saved;
+        });
+    }
     // The full-screen projector aiming view in its states and the native white view.
     renderAimingAndWhitePages([&gallery](const QImage& picture, const QString& name) {
         const bool saved = gallery.save(picture, name);

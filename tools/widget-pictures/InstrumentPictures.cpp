@@ -352,6 +352,16 @@ PictureList instrumentPictures()
                     [](QPainter& p, const QRectF&) { drawConnection(p, true); }});
     list.push_back({QStringLiteral("No_Device"), kDialSize,
                     [](QPainter& p, const QRectF&) { drawConnection(p, false); }});
+    // Ambient monitoring hand-over: ready on the desk, and the diffuser still to be turned over the lens.
+    list.push_back({QStringLiteral("AmbientMonitoringDone"), kDialSize,
+                    [](QPainter& p, const QRectF&) { drawInstrument(p, lightLook(), Position::Ambient); }});
+    const qreal diffuserFrom = angleOf(Position::Calibrate) + 4;
+    const qreal diffuserTo = angleOf(Position::Ambient) + gap;
+    list.push_back({QStringLiteral("AmbientMonitoringDiffuser"), kDialSize,
+                    [diffuserFrom, diffuserTo](QPainter& p, const QRectF&) {
+                        drawInstrument(p, lightLook(), Position::Emissive);
+                        drawTurnArrow(p, diffuserFrom, diffuserTo);
+                    }});
     return list;
 }
 

@@ -17,8 +17,14 @@
 #include "DisplayCalibrationSettingsPage.h"
 #include "DisplayContrastClipTestModel.h"
 #include "DisplayContrastClipTestView.h"
+#include "DisplayDDCFailedPageModel.h"
+#include "DisplayDDCFailedPageView.h"
+#include "DisplayDDCPageModel.h"
+#include "DisplayDDCPageView.h"
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
+#include "DisplayEnableAmbientMonitoringPageModel.h"
+#include "DisplayEnableAmbientMonitoringPageView.h"
 #include "DisplayMaxContrastPageModel.h"
 #include "DisplayMaxContrastPageView.h"
 #include "DisplayMeasureAmbientPageModel.h"
@@ -33,6 +39,8 @@
 #include "DisplayMeasurePreCalContrastView.h"
 #include "DisplayMeasureWhiteModel.h"
 #include "DisplayMeasureWhiteView.h"
+#include "DisplayMonitorAmbientPageModel.h"
+#include "DisplayMonitorAmbientPageView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageModel.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
 #include "DisplayProjectorAngleFinderPageModel.h"
@@ -263,6 +271,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplayMeasureAmbientPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+    case DisplayPosition::AutomaticDisplayControl:
+        return createDisplayDDCPage(display);
     case DisplayPosition::NativeWhiteMeasurement:
         return createDisplayMeasureWhitePage(display);
     case DisplayPosition::ProjectorAiming:
@@ -283,6 +293,10 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
         return createDisplaySavePage(display, nullptr);
     case DisplayPosition::BeforeAndAfter:
         return createDisplayBeforeAndAfterPage(display);
+    case DisplayPosition::AmbientMonitoringSwitch:
+        return createDisplayEnableAmbientMonitoringPage(display);
+    case DisplayPosition::AmbientMonitoring:
+        return createDisplayMonitorAmbientPage(display);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -356,6 +370,56 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(Displ
                                                  measurementLogger(), nullptr, utilities(),
                                                  patchesMeasurement(), laptopInterface(), displayUtility());
     auto* view = new DisplayMeasurePatchesView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchData& display)
+{
+    // The monitor is adjusted by measuring it: without a driver there is no such page.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayDDCPageModel(display, driver(), measureThread(), colorTransform(),
+                                          windowPosition(), preCalBrightness());
+    auto* view = new DisplayDDCPageView(base, model, patchPainter(), areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayDDCFailedPage(DisplayBranchData& display)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayDDCFailedPageModel(display);
+    auto* view = new DisplayDDCFailedPageView(base, model, areas());
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher*
+WizardLauncherFactory::createDisplayEnableAmbientMonitoringPage(DisplayBranchData& display)
+{
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayEnableAmbientMonitoringPageModel(base, display, *recordManager(), utilities(),
+                                                              measurementLogger());
+    auto* view = new DisplayEnableAmbientMonitoringPageView(base, model, areas(), display);
+    auto* node = new WizardPageLauncher(model, view, display);
+    node->keepWithPage(base);
+    return node;
+}
+
+WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbientPage(DisplayBranchData& display)
+{
+    // The page follows the instrument: without a driver there is no such page.
+    if (!driver())
+        return nullptr;
+    auto* base = new BaseWizardPageModel(display);
+    auto* model = new DisplayMonitorAmbientPageModel(display, *driver(), settings(), *recordManager(),
+                                                     *dialModel(), measurementLogger());
+    auto* view = new DisplayMonitorAmbientPageView(base, model, areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
     return node;

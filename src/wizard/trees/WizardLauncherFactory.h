@@ -124,6 +124,13 @@ protected:
     WizardPageLauncher* createDisplayMeasurePreCalContrastPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
+    // Automatic display control over the branch's shared measurement worker and brightness meter.
+    WizardPageLauncher* createDisplayDDCPage(DisplayBranchData& display);
+    // The notice that the monitor was not adjusted automatically; no tree holds it (the gallery shows it).
+    WizardPageLauncher* createDisplayDDCFailedPage(DisplayBranchData& display);
+    // Ambient monitoring: the switch and the hand-over to the tray companion (editions other than 2 and 3).
+    WizardPageLauncher* createDisplayEnableAmbientMonitoringPage(DisplayBranchData& display);
+    WizardPageLauncher* createDisplayMonitorAmbientPage(DisplayBranchData& display);
     WizardPageLauncher* createDisplaySavePage(DisplayBranchData& display, IPellanDriver* pellanDriver);
     WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.

@@ -23,11 +23,13 @@
 class LabInstrument
 {
 public:
-    explicit LabInstrument(int settleMs = 0)
+    // `displays` replaces the lab's built-in display (a DDC/CI monitor, a panel with a backlight).
+    explicit LabInstrument(int settleMs = 0, const QList<DisplayDescription>& displays = {})
     {
         QSettings().setValue(QStringLiteral("settleTime"), settleMs);
         LabDescription description = LabDescription::defaults();
         description.noise = 0.0;
+        description.displays = displays;
         lab = std::make_unique<VirtualLab>(description);
         lab->setCalibrationTime(0);
         wrapper = new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance());

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "BaseDisplayController.h"
+#include "IBacklight.h"
+#include "MeasurementDevice.h"
+#include "PatchInfo.h"
+#include "PatchMeasurementData.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class IBrondoMeasureThread;
+class IColorTransform;
+class IPreCalBrightness;
+
+// The controller of a built-in panel whose backlight the program sets: the lab's panel while a lab
+// lives, else the kernel's backlight (/sys/class/backlight, through logind where the user may not
+// write). It searches the level at which white has the target luminance, measures the primaries and
+// the white, and searches again for the luminance the white needs before its later white-point
+// correction. Runs on the GUI thread; each backlight change and each patch settles before measuring.
+class AppleDisplayController : public BaseDisplayController
+{
+    Q_OBJECT
+
+public:
+    static constexpr double MIN_BRIGHTNESS = 0.2;
+    static constexpr double MAX_BRIGHTNESS = 1.0;
+    static constexpr double TOLERANCE = 2.0;
+
+    // Finds the backlight of a monitor index; the default looks in the lab, then in the backlight folder.
+    using BacklightFinder = std::function<std::unique_ptr<IBacklight>(int monitorIndex)>;
+
+    AppleDisplayController(DisplayBranchData& branchData, IBrondoDriver* driver,
+                           IBrondoMeasureThread* measureThread, IPreCalBrightness* brightnessCalculator,
+                           IColorTransform* colorTransform, BacklightFinder finder = {});
+
+    bool initializeController() override;
+    void startCalibration() override;
+    void cancelCalibration() override;
+
+    void registerListeners();
+    void unregisterListeners();
+
+    // Settle times after a backlight change and after painting a patch (milliseconds).
+    void setSettleTimes(int backlightMs, int patchMs);
+    double brightness() const { return mBrightness; }
+    int searchState() const { return mSearchState; }
+    int phase() const { return mPhase; }
+
+    // The default backlight look-up, with the kernel's folder replaceable (tests).
+    static std::unique_ptr<IBacklight>
+    findBacklight(int monitorIndex, const QString& folder = QStringLiteral("/sys/class/backlight"));
+
+public slots:
+    void onMeasurementRecieved(QList<PatchMeasurementData> measurements, MeasurementDevice device);
+    void onMeasurementError(int code);
+
+private:
+    bool adjustBrightnessAndMeasure();
+    void computeNextBrightness(double measured);
+    void processMeasurement(PatchMeasurementData& m);
+    void measureNextPatch();
+    void startSecondPhase();
+    void computeTargetLuminance();
+    void endRun(bool success);
+    double target() const;
+    void logMessage(const QString& text);
+    void logError(const QString& text);
+
+    IBrondoMeasureThread* mMeasureThread;
+    IPreCalBrightness* mBrightnessCalculator;
+    IColorTransform* mColorTransform;
+    BacklightFinder mFinder;
+    std::unique_ptr<IBacklight> mBacklight;
+    int mSearchState = 0;
+    int mPhase = 3;
+    double mUpper = MAX_BRIGHTNESS;
+    double mLower = MIN_BRIGHTNESS;
+    double mBrightness = -1.0;
+    QList<PatchInfo> mPatches;
+    int mPatchIndex = 0;
+    double mComputedTarget = 0.0;
+    bool mConnected = false;
+    int mBacklightSettleMs = 1000;
+    int mPatchSettleMs = 200;
+};

@@ -1,0 +1,145 @@
+#include "QuentarDisplayController.h"
+
+#include "CalTargetDisplayBrondo.h"
+#include "DisplayBranchData.h"
+#include "IColorTransform.h"
+#include "LogFileNames.h"
+#include "Logger.h"
+#include "QuentarDDCCalibratorThread.h"
+#include "QuentarDDCWrapper.h"
+#include "ScreenPoint.h"
+
+namespace {
+constexpr int RefusedWrite = 11;
+// The controller whose callbacks the library holds: it keeps one pair for the whole process.
+QuentarDisplayController* gRegistered = nullptr;
+} // namespace
+
+QuentarDisplayController::QuentarDisplayController(DisplayBranchData& branchData, IBrondoDriver* driver,
+                                                   IBrondoMeasureThread* measureThread,
+                                                   IColorTransform* colorTransform,
+                                                   IQuentarDDCWrapper* wrapper)
+    : BaseDisplayController(branchData, driver), mWrapper(wrapper ? wrapper : new QuentarDDCWrapper),
+      mMeasureThread(measureThread), mColorTransform(colorTransform),
+      mPatchTarget(new CalTargetDisplayBrondo),
+      mCalibratorThread(new QuentarDDCCalibratorThread(measureThread, colorTransform, branchData))
+{
+}
+
+QuentarDisplayController::~QuentarDisplayController()
+{
+    unregisterListeners();
+    mCalibratorThread->cancel();
+    mCalibratorThread->waitForThreadStop();
+    if (gRegistered == this) {
+        mWrapper->quentarDDCInit(nullptr, nullptr);
+        gRegistered = nullptr;
+    }
+    delete mCalibratorThread;
+    delete mPatchTarget;
+    delete mWrapper;
+}
+
+bool QuentarDisplayController::initializeController()
+{
+    // Registered once; again only when another monitor's controller took the library meanwhile.
+    if (!mInitialized || (mLibraryReady && gRegistered != this)) {
+        mLibraryReady = mWrapper->quentarDDCInit(mPatchTarget, mCalibratorThread);
+        mInitialized = true;
+        gRegistered = mLibraryReady ? this : nullptr;
+    }
+    mCheckResult = 0;
+    if (mLibraryReady) {
+        const QPoint p = screenPointOf(mBranchData.monitorIndex());
+        mCheckResult = mWrapper->quentarDDCCheckMonitor(p.x(), p.y());
+    }
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->message(QStringLiteral("DDC monitor check for display %1 returned %2.")
+                      .arg(mBranchData.monitorIndex())
+                      .arg(mCheckResult));
+    return mLibraryReady && mCheckResult == 1;
+}
+
+void QuentarDisplayController::registerListeners()
+{
+    if (mConnected)
+        return;
+    connect(mPatchTarget, &CalTargetDisplayBrondo::sgDisplayPatchForDDC, this,
+            &BaseDisplayController::sgDisplayPatchForDDC);
+    connect(mCalibratorThread, &BrondoDDCCalibratorThread::sgMeasurementError, this,
+            &QuentarDisplayController::onMeasurementError);
+    connect(mCalibratorThread, &BrondoDDCCalibratorThread::sgFinished, this,
+            &QuentarDisplayController::onFinished);
+    mConnected = true;
+}
+
+void QuentarDisplayController::unregisterListeners()
+{
+    if (!mConnected)
+        return;
+    disconnect(mPatchTarget, &CalTargetDisplayBrondo::sgDisplayPatchForDDC, this,
+               &BaseDisplayController::sgDisplayPatchForDDC);
+    disconnect(mCalibratorThread, &BrondoDDCCalibratorThread::sgMeasurementError, this,
+               &QuentarDisplayController::onMeasurementError);
+    disconnect(mCalibratorThread, &BrondoDDCCalibratorThread::sgFinished, this,
+               &QuentarDisplayController::onFinished);
+    mConnected = false;
+}
+
+void QuentarDisplayController::startCalibration()
+{
+    mFailureText.clear();
+    mBranchData.ddcCalibrated = false;
+    if (!mLibraryReady || mCheckResult != 1 || mCalibratorThread->isRunning()) {
+        emit sgFinished(false);
+        return;
+    }
+    registerListeners();
+    double x = -1.0;
+    double y = -1.0;
+    bool found = false;
+    PatchMeasurementData white;
+    const WhitePoint point = mBranchData.whitePoint();
+    if (mBranchData.whitePointValue(white) && point == WHITE_POINT_YXY && white.isYxyValueAvailable()) {
+        x = white.Yxy_x;
+        y = white.Yxy_y;
+        found = true;
+    } else if (point == WHITE_POINT_XYZ && mBranchData.whitePointValue(white) && white.isXYZDataAvailable() &&
+               white.X + white.Y + white.Z > 0.0) {
+        const double sum = white.X + white.Y + white.Z;
+        x = white.X / sum;
+        y = white.Y / sum;
+        found = true;
+    } else if (mColorTransform) {
+        found = mColorTransform->calcColorXYFromWhitePoint(point, &x, &y);
+    }
+    if (!found) {
+        unregisterListeners();
+        emit sgFinished(false);
+        return;
+    }
+    // A native luminance reaches the library as -1, whatever number the target still holds.
+    const double luminance = mBranchData.isNativeLuminance() ? -1.0 : mBranchData.targetLuminance();
+    mCalibratorThread->startThread(mWrapper, mBranchData.monitorIndex(), luminance, x, y);
+}
+
+void QuentarDisplayController::cancelCalibration()
+{
+    mCalibratorThread->cancel();
+}
+
+void QuentarDisplayController::onFinished(bool success)
+{
+    if (!success && mCalibratorThread->preCalibrationResult() == RefusedWrite)
+        mFailureText = tr("The display refused a setting sent to it over DDC/CI.");
+    unregisterListeners();
+    emit sgFinished(success);
+}
+
+void QuentarDisplayController::onMeasurementError(int errorCode)
+{
+    unregisterListeners();
+    // The error cancelled the calibrator, so no callback waits for this thread any more.
+    mCalibratorThread->waitForThreadStop();
+    emit sgMeasurementError(errorCode);
+}

@@ -1,0 +1,231 @@
+#include "QuentarDDC.h"
+#include "VirtualLab.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <lcms2.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+// Shows nothing: the instrument below reads the patch's true colour off the lab's monitor.
+class TruthTarget : public CCalTargetDisplayBase
+{
+public:
+    bool DisplayPatchColor(bool) override
+    {
+        ++patches;
+        return true;
+    }
+    bool DisplayBlackBackground(bool) override { return true; }
+    bool BuildTargetValues(double) override { return true; }
+    int patches = 0;
+};
+
+class TruthCalibrator : public CGenericCalibrator
+{
+public:
+    TruthCalibrator(VirtualLab& lab, TruthTarget& target) : mLab(lab), mTarget(target) {}
+    bool MeasureYxy(dYxy* out, short) override
+    {
+        if (failAfter >= 0 && measured >= failAfter)
+            return false;
+        ++measured;
+        const CieXyz xyz =
+            mLab.trueDisplayXyz(0, qRgb(mTarget.patchRed(), mTarget.patchGreen(), mTarget.patchBlue()));
+        const double sum = xyz.X + xyz.Y + xyz.Z;
+        out->Y = offScreen ? 0.2 : xyz.Y;
+        out->x = sum > 0 ? xyz.X / sum : 0.3127;
+        out->y = sum > 0 ? xyz.Y / sum : 0.3290;
+        return true;
+    }
+    int measured = 0;
+    int failAfter = -1;
+    bool offScreen = false;
+
+private:
+    VirtualLab& mLab;
+    TruthTarget& mTarget;
+};
+
+double whiteDeltaE2000(const CieXyz& measured, double x, double y)
+{
+    // The measured white against the target white of the same luminance.
+    const cmsCIEXYZ reference{x / y * measured.Y, measured.Y, (1.0 - x - y) / y * measured.Y};
+    const cmsCIEXYZ sample{measured.X, measured.Y, measured.Z};
+    cmsCIELab a, b;
+    cmsXYZ2Lab(&reference, &a, &reference);
+    cmsXYZ2Lab(&reference, &b, &sample);
+    return cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0);
+}
+
+QPoint screenPoint()
+{
+    const QRect r = QGuiApplication::primaryScreen()->geometry();
+    return {r.x() + 10, r.y() + 10};
+}
+} // namespace
+
+class tst_QuentarDDC : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void checkFollowsTheLabMonitor_data();
+    void checkFollowsTheLabMonitor();
+    void precalibrationReachesTheTarget_data();
+    void precalibrationReachesTheTarget();
+    void nativeTargetsLeaveTheGainsAlone();
+    void refusedWritesAreReported();
+    void cancelledMeasurementEndsTheRun();
+    void instrumentOffTheScreen();
+    void unregisteredCallbacks();
+    void withoutLabAndDdcBusNoMonitor();
+
+private:
+    std::unique_ptr<VirtualLab> makeLab(bool ddc, bool refuse = false);
+    std::unique_ptr<VirtualLab> mLab;
+    TruthTarget mTarget;
+    std::unique_ptr<TruthCalibrator> mCalibrator;
+};
+
+std::unique_ptr<VirtualLab> tst_QuentarDDC::makeLab(bool ddc, bool refuse)
+{
+    LabDescription description = LabDescription::defaults();
+    DisplayDescription display;
+    mTarget.patches = 0;
+    display.ddc = ddc;
+    display.refuseWrites = refuse;
+    // A badly set monitor: bluish, highlights clipped, too bright.
+    display.white = QPointF(0.2900, 0.3050);
+    display.luminance = 320.0;
+    display.contrast = 80.0;
+    display.gains = {100.0, 92.0, 97.0};
+    description.displays = {display};
+    description.noise = 0.0;
+    auto lab = std::make_unique<VirtualLab>(description);
+    mCalibrator = std::make_unique<TruthCalibrator>(*lab, mTarget);
+    QuentarDDCInit(&mTarget, mCalibrator.get());
+    return lab;
+}
+
+void tst_QuentarDDC::cleanup()
+{
+    QuentarDDCInit(nullptr, nullptr);
+    mCalibrator.reset();
+    mLab.reset();
+}
+
+void tst_QuentarDDC::checkFollowsTheLabMonitor_data()
+{
+    QTest::addColumn<bool>("ddc");
+    QTest::addColumn<int>("status");
+    QTest::newRow("controllable") << true << int(QUENTAR_DDC_OK);
+    QTest::newRow("no DDC/CI") << false << int(QUENTAR_DDC_NOT_SUPPORTED);
+}
+
+void tst_QuentarDDC::checkFollowsTheLabMonitor()
+{
+    QFETCH(bool, ddc);
+    QFETCH(int, status);
+    mLab = makeLab(ddc);
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDDCCheckMonitor(p.x(), p.y())), status);
+    // A point on no screen has no monitor.
+    QCOMPARE(int(QuentarDDCCheckMonitor(-100000, -100000)), int(QUENTAR_DDC_NO_MONITOR));
+    char name[64] = {};
+    QCOMPARE(QuentarDDCGetMonitorName(p.x(), p.y(), name) > 0, ddc);
+}
+
+void tst_QuentarDDC::precalibrationReachesTheTarget_data()
+{
+    QTest::addColumn<double>("luminance");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::newRow("D65 120") << 120.0 << 0.3127 << 0.3290;
+    QTest::newRow("D50 100") << 100.0 << 0.3457 << 0.3585;
+    QTest::newRow("D55 160") << 160.0 << 0.3324 << 0.3474;
+}
+
+void tst_QuentarDDC::precalibrationReachesTheTarget()
+{
+    QFETCH(double, luminance);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    mLab = makeLab(true);
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDiscoverMonitor(p.x(), p.y(), float(x), float(y))), int(QUENTAR_DDC_OK));
+    QCOMPARE(int(QuentarDoPrecalibration(p.x(), p.y(), float(luminance), float(x), float(y))),
+             int(QUENTAR_DDC_OK));
+    const CieXyz white = mLab->trueDisplayXyz(0, qRgb(255, 255, 255));
+    QVERIFY2(std::fabs(white.Y - luminance) <= 0.05 * luminance, qPrintable(QString::number(white.Y)));
+    const double dE = whiteDeltaE2000(white, x, y);
+    QVERIFY2(dE < 2.0, qPrintable(QString::number(dE)));
+    // The clipped highlights were given back.
+    QVERIFY(mLab->display(0).contrast() < 80.0);
+    QVERIFY(mTarget.patches == mCalibrator->measured);
+}
+
+void tst_QuentarDDC::nativeTargetsLeaveTheGainsAlone()
+{
+    mLab = makeLab(true);
+    const QPoint p = screenPoint();
+    const auto gains = mLab->display(0).rgbGains();
+    const double brightness = mLab->display(0).brightness();
+    QCOMPARE(int(QuentarDoPrecalibration(p.x(), p.y(), -1.0f, -1.0f, -1.0f)), int(QUENTAR_DDC_OK));
+    QCOMPARE(mLab->display(0).rgbGains(), gains);
+    QCOMPARE(mLab->display(0).brightness(), brightness);
+}
+
+void tst_QuentarDDC::refusedWritesAreReported()
+{
+    mLab = makeLab(true, true);
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDDCCheckMonitor(p.x(), p.y())), int(QUENTAR_DDC_OK));
+    QCOMPARE(int(QuentarDoPrecalibration(p.x(), p.y(), 120.0f, 0.3127f, 0.3290f)),
+             int(QUENTAR_DDC_WRITE_REFUSED));
+}
+
+void tst_QuentarDDC::cancelledMeasurementEndsTheRun()
+{
+    mLab = makeLab(true);
+    mCalibrator->failAfter = 3;
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDoPrecalibration(p.x(), p.y(), 120.0f, 0.3127f, 0.3290f)),
+             int(QUENTAR_DDC_MEASURE_FAILED));
+    // Nothing is measured after the cancelled measurement.
+    QCOMPARE(mCalibrator->measured, 3);
+}
+
+void tst_QuentarDDC::instrumentOffTheScreen()
+{
+    mLab = makeLab(true);
+    mCalibrator->offScreen = true;
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDiscoverMonitor(p.x(), p.y(), 0.3127f, 0.3290f)), int(QUENTAR_DDC_INSTRUMENT_OFF));
+}
+
+void tst_QuentarDDC::unregisteredCallbacks()
+{
+    mLab = makeLab(true);
+    QVERIFY(!QuentarDDCInit(&mTarget, nullptr));
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDiscoverMonitor(p.x(), p.y(), 0.3127f, 0.3290f)), int(QUENTAR_DDC_NOT_REGISTERED));
+}
+
+void tst_QuentarDDC::withoutLabAndDdcBusNoMonitor()
+{
+    // The offscreen screens have no EDID, so no DDC/CI monitor of the machine can match them.
+    QVERIFY(!VirtualLab::current());
+    const QPoint p = screenPoint();
+    const int status = QuentarDDCCheckMonitor(p.x(), p.y());
+    QVERIFY2(status == QUENTAR_DDC_NO_MONITOR || status == QUENTAR_DDC_NOT_SUPPORTED,
+             qPrintable(QString::number(status)));
+}
+
+QTEST_MAIN(tst_QuentarDDC)
+#include "tst_QuentarDDC.moc"
