@@ -119,8 +119,7 @@ void AmbrelUpdater::abortTooLarge()
     reply->abort();
     reply->deleteLater();
     fail(QStringLiteral("Update check failed: the appcast at %1 is larger than %2 bytes.")
-             .arg(mAppcastUrl.toString())
-             .arg(MAX_APPCAST_BYTES));
+             .arg(mAppcastUrl.toString(), QString::number(MAX_APPCAST_BYTES)));
 }
 
 void AmbrelUpdater::onFinished()
