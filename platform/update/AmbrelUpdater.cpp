@@ -1,6 +1,7 @@
 #include "AmbrelUpdater.h"
 
 #include "AmbrelAppcast.h"
+#include "AmbrelText.h"
 #include "AmbrelVersion.h"
 
 #include <QApplication>
@@ -14,11 +15,6 @@
 Q_LOGGING_CATEGORY(lcAmbrel, "ambrel")
 
 namespace {
-
-QString ambrelText(const char* text)
-{
-    return QCoreApplication::translate("Ambrel", text);
-}
 
 AmbrelUpdater::UrlOpener& urlOpener()
 {
