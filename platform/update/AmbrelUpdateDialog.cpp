@@ -1,5 +1,7 @@
 #include "AmbrelUpdateDialog.h"
 
+#include "AmbrelText.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -7,11 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString ambrelText(const char* text)
-{
-    return QCoreApplication::translate("Ambrel", text);
-}
 
 bool isWebAddress(const QUrl& url)
 {

@@ -1,6 +1,7 @@
 #include "AmbrelUpdater.h"
 
 #include "AmbrelAppcast.h"
+#include "AmbrelText.h"
 #include "AmbrelVersion.h"
 
 #include <QApplication>
@@ -14,11 +15,6 @@
 Q_LOGGING_CATEGORY(lcAmbrel, "ambrel")
 
 namespace {
-
-QString ambrelText(const char* text)
-{
-    return QCoreApplication::translate("Ambrel", text);
-}
 
 AmbrelUpdater::UrlOpener& urlOpener()
 {
@@ -119,8 +115,7 @@ void AmbrelUpdater::abortTooLarge()
     reply->abort();
     reply->deleteLater();
     fail(QStringLiteral("Update check failed: the appcast at %1 is larger than %2 bytes.")
-             .arg(mAppcastUrl.toString())
-             .arg(MAX_APPCAST_BYTES));
+             .arg(mAppcastUrl.toString(), QString::number(MAX_APPCAST_BYTES)));
 }
 
 void AmbrelUpdater::onFinished()

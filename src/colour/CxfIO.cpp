@@ -269,7 +269,8 @@ bool CxfIO::write(QString const& path)
 {
     if (!m_document) {
         logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("CxF3 file must be opened first.\nfile: %1\nerror: %2").arg(path).arg(0));
+                 QStringLiteral("CxF3 file must be opened first.\nfile: %1\nerror: %2")
+                     .arg(path, QStringLiteral("0")));
         return false;
     }
     const QString stream = getCxfStream();
@@ -316,8 +317,9 @@ bool CxfIO::readFile(QString const& path)
     PRStatus status = kPRStatus_Success;
     ZqCxf3ReadStream(m_document, text.constData(), &status);
     if (status != kPRStatus_Success) {
-        logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("CxF3 parse failed.\nfile: %1\nerror: %2").arg(path).arg(status));
+        logError(
+            TANDREL_SOURCE_LOCATION,
+            QStringLiteral("CxF3 parse failed.\nfile: %1\nerror: %2").arg(path, QString::number(status)));
         return false;
     }
     return true;

@@ -494,17 +494,27 @@ QStringList DeviceProfileRecordManager::getDisplayNames()
     return childNames();
 }
 
+QString DeviceProfileRecordManager::connectedDisplayName(const MonitorInfo& monitor)
+{
+    for (const QChar c : monitor.monitorName) {
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            return monitor.monitorName;
+    }
+    return monitor.monitorDisplayName;
+}
+
 void DeviceProfileRecordManager::updateDisplaysConnected(DisplayBranchData data)
 {
     QStringList connected;
     for (const MonitorInfo* monitor : std::as_const(data.monitors)) {
         if (!monitor)
             continue;
-        connected.append(monitor->monitorName);
+        const QString name = connectedDisplayName(*monitor);
+        connected.append(name);
         GroupScope scope(mWriter);
         scope.enter(DEVICES_SECTION_KEY);
         scope.enter(DISPLAYS_SECTION_KEY);
-        scope.enterName(monitor->monitorName);
+        scope.enterName(name);
         mWriter->setValue(DISPLAY_CONNECTED, true);
         if (monitor->monitorType == MONITOR_TYPE_LCD_PELLAN)
             mWriter->setValue(DISPLAY_TYPE, QString::fromLatin1(DISPLAY_TYPE_LCD_PELLAN));

@@ -9,6 +9,7 @@
 #include <QObject>
 
 class BaseWizardBranchData;
+struct MonitorInfo;
 
 // The device profile records in the settings store, through a record writer of its own. Records live in
 // "Devices"/"Displays"/display and "Devices"/"Printers"/printer/paper. Device and paper names become group
@@ -94,6 +95,11 @@ public:
     void setAmbientMonitoringMode(QString displayName, AmbientMonitoringMode mode) override;
     AmbientLightReminderPeriod getAmbientMonitoringPeriod(QString displayName) override;
     void setAmbientMonitoringPeriod(QString displayName, AmbientLightReminderPeriod period) override;
+
+    // The name a listed display's "DisplayConnected" switch is kept under: its own name, or, for a display
+    // whose name is nothing but blanks and control characters, the name it is listed under ("Display 1",
+    // ...), so that each unnamed display has a group of its own.
+    static QString connectedDisplayName(const MonitorInfo& monitor);
 
     // The settings group of a device or paper name, and the name of such a group.
     static QString groupName(const QString& name);

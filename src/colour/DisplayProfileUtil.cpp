@@ -65,9 +65,7 @@ bool DisplayProfileUtil::installAndActivateProfile(QString path, int displayInde
     if (status == kPRStatus_Success)
         return true;
     errorText = tr("Failed to install profile: %1 on display index: %2. Error Code: %3")
-                    .arg(path)
-                    .arg(displayIndex)
-                    .arg(status);
+                    .arg(path, QString::number(displayIndex), QString::number(status));
     return false;
 }
 

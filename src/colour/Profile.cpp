@@ -48,7 +48,7 @@ bool Profile::open(QString const& path)
         ZqProfileRelease(m_profile);
         m_profile = nullptr;
         logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("Failed to open profile %1. Error = %2.").arg(path).arg(status));
+                 QStringLiteral("Failed to open profile %1. Error = %2.").arg(path, QString::number(status)));
         return false;
     }
     return true;

@@ -4,10 +4,29 @@
 
 #include <QMutexLocker>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> liveWorkers{0};
+
+} // namespace
+
+PrinterListModelThread::PrinterListModelThread()
+{
+    ++liveWorkers;
+}
+
 PrinterListModelThread::~PrinterListModelThread()
 {
     wait();
     qDeleteAll(mPrinterList);
+    --liveWorkers;
+}
+
+int PrinterListModelThread::liveCount()
+{
+    return liveWorkers.load();
 }
 
 QList<PrinterInfo*> PrinterListModelThread::takePrinterList()

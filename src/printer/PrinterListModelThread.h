@@ -14,8 +14,11 @@ class PrinterListModelThread : public QThread
     Q_OBJECT
 
 public:
-    PrinterListModelThread() = default;
+    PrinterListModelThread();
     ~PrinterListModelThread() override;
+
+    // Workers not yet deleted, abandoned ones included.
+    static int liveCount();
 
     // The list of the last run, handed over: the caller owns the entries.
     QList<PrinterInfo*> takePrinterList();

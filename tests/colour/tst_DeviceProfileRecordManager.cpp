@@ -34,6 +34,8 @@ private slots:
     void ambientMonitoringDefaults();
     void pellanExpiry();
     void connectedDisplays();
+    void unnamedDisplaysAreConnectedEachInTheirOwnGroup_data();
+    void unnamedDisplaysAreConnectedEachInTheirOwnGroup();
     void namesStayInTheirGroup_data();
     void namesStayInTheirGroup();
     void groupNamesReadBack_data();
@@ -367,6 +369,43 @@ void tst_DeviceProfileRecordManager::connectedDisplays()
     QCOMPARE(settings.value(QStringLiteral("Side/DisplayConnected")).toString(), QStringLiteral("1"));
     QCOMPARE(settings.value(QStringLiteral("Side/DisplayType")).toString(), QStringLiteral("LCD"));
     QCOMPARE(settings.value(QStringLiteral("Gone/DisplayConnected")).toString(), QStringLiteral("0"));
+}
+
+void tst_DeviceProfileRecordManager::unnamedDisplaysAreConnectedEachInTheirOwnGroup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral(" \t ");
+    QTest::newRow("control characters") << QStringLiteral("\x1b\n\x07");
+}
+
+void tst_DeviceProfileRecordManager::unnamedDisplaysAreConnectedEachInTheirOwnGroup()
+{
+    QFETCH(QString, name);
+    // Two displays whose names come to nothing, listed as "Display 1" and "Display 2".
+    MonitorInfo first;
+    first.monitorName = name;
+    first.monitorDisplayName = QStringLiteral("Display 1");
+    MonitorInfo second;
+    second.monitorName = name;
+    second.monitorDisplayName = QStringLiteral("Display 2");
+    DisplayRecordData data;
+    data.monitorList = {&first, &second};
+    mManager->updateDisplaysConnected(data);
+
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Devices/Displays"));
+    QCOMPARE(settings.childKeys(), QStringList());
+    QCOMPARE(settings.childGroups(), (QStringList{QStringLiteral("Display 1"), QStringLiteral("Display 2")}));
+    QCOMPARE(settings.value(QStringLiteral("Display 1/DisplayConnected")).toString(), QStringLiteral("1"));
+    QCOMPARE(settings.value(QStringLiteral("Display 2/DisplayConnected")).toString(), QStringLiteral("1"));
+
+    // The second one is unplugged: only its own group says so.
+    data.monitorList = {&first};
+    mManager->updateDisplaysConnected(data);
+    QCOMPARE(settings.childKeys(), QStringList());
+    QCOMPARE(settings.value(QStringLiteral("Display 1/DisplayConnected")).toString(), QStringLiteral("1"));
+    QCOMPARE(settings.value(QStringLiteral("Display 2/DisplayConnected")).toString(), QStringLiteral("0"));
 }
 
 void tst_DeviceProfileRecordManager::namesStayInTheirGroup_data()

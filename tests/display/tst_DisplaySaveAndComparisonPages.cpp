@@ -18,6 +18,7 @@
 #include "DisplaySavePageModel.h"
 #include "DisplaySavePagePresenter.h"
 #include "DisplaySavePageView.h"
+#include "DisplayTestSupport.h"
 #include "DisplayUtility.h"
 #include "IProfileCreateThread.h"
 #include "MeasurementLogger.h"
@@ -106,6 +107,7 @@ private slots:
     void failureReinstallsTheOriginal();
     void buildOverTheOriginalRescuesItPrivately();
     void skippedGenerationInstallsNothing();
+    void percentSignsInNamesLeaveLogLinesIntact();
 
 private:
     void build(IProfileCreateThread& worker);
@@ -478,6 +480,26 @@ void tst_DisplaySaveAndComparisonPages::skippedGenerationInstallsNothing()
     WizardTestDriver::settle();
     QCOMPARE(mWizard->pageName(), ComparisonPage);
     QCOMPARE(mUtility->getCurrentProfilePath(0), original);
+}
+
+void tst_DisplaySaveAndComparisonPages::percentSignsInNamesLeaveLogLinesIntact()
+{
+    // A lab display whose name carries argument markers; the profile is named after it.
+    DisplayDescription display;
+    display.name = QStringLiteral("%1 Studio %2");
+    mDescription.displays = {display};
+    mLab = std::make_unique<VirtualLab>(mDescription);
+    mMonitor->monitorDisplayName = display.name;
+    mBranch->deviceName = display.name;
+    measureRun();
+    build(*mWorker);
+    showSave();
+    MainLog log;
+    save(display.name);
+    QTRY_VERIFY_WITH_TIMEOUT(form().lblProfileSuccessful->isVisible(), 120000);
+    const QString path = ProfileFileUtility::getProfileBasePath() + display.name + QStringLiteral(".icc");
+    QCOMPARE(mBranch->profilePath, path);
+    QCOMPARE(log.count(QStringLiteral("Try to activate %1 profile on Display index 0.").arg(path)), 1);
 }
 
 int main(int argc, char** argv)

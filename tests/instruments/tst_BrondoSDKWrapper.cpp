@@ -34,6 +34,23 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QS
     previousHandler(type, context, message);
 }
 
+// A command of another program on the lab's spectrophotometer, sent straight to the framework.
+void sendAsAnotherProgram(const char* name, const char* key = nullptr, const char* value = nullptr)
+{
+    __ZqDeviceCommand* command = ZqDeviceCommandCreate(ZqConstStringCreateWithCString(name));
+    if (key != nullptr) {
+        __ZqString* keyString = ZqStringCreateWithCString(key);
+        __ZqString* valueString = ZqStringCreateWithCString(value);
+        ZqDeviceCommandSetArgument(command, keyString, valueString);
+        ZqRelease(keyString);
+        ZqRelease(valueString);
+    }
+    ZqDeviceSendCommand(ZqDeviceCenterGetDeviceByName(ZqDeviceCenterGetDistributedCenter(),
+                                                      ZqConstStringCreateWithCString("Tandrel")),
+                        command);
+    ZqRelease(command);
+}
+
 QStringList takeWarnings()
 {
     QMutexLocker locker(&warningsMutex);
@@ -215,11 +232,7 @@ void tst_BrondoSDKWrapper::foreignReceiptIsIgnored()
     mAdapter->measure(DEVICE_TANDREL);
 
     // Another program's "Measure" on the same instrument: answered with its own receipt.
-    __ZqDeviceCommand* command = ZqDeviceCommandCreate(ZqConstStringCreateWithCString("Measure"));
-    ZqDeviceSendCommand(ZqDeviceCenterGetDeviceByName(ZqDeviceCenterGetDistributedCenter(),
-                                                      ZqConstStringCreateWithCString("Tandrel")),
-                        command);
-    ZqRelease(command);
+    sendAsAnotherProgram("Measure");
     QVERIFY(recorder.waitFor(QStringLiteral("Measure")));
     QVERIFY(!QTest::qWaitFor([&] { return !collector.sets.empty(); }, 100));
 
@@ -375,13 +388,19 @@ void tst_BrondoSDKWrapper::commandsFromAnotherThread()
     calibrate(DEVICE_TANDREL);
     mLab->setDial(1);
     QTRY_COMPARE(mLab->mode(), QStringLiteral("SingleReflectance"));
+    ResponseRecorder recorder;
     std::unique_ptr<QThread> worker(QThread::create(
         [this] { mAdapter->setCurrentMode(QStringLiteral("ScanningReflectance"), DEVICE_TANDREL); }));
     worker->start();
     QVERIFY(worker->wait(5000));
-    // The command waits for the adapter's own thread; nothing is sent while that thread is busy.
-    QThread::msleep(200);
-    QCOMPARE(mLab->mode(), QStringLiteral("SingleReflectance"));
+    // The command waits for the adapter's own thread; nothing is sent while that thread is busy. Another
+    // program's command, sent now from here, reaches the instrument first: the instrument answers in order.
+    sendAsAnotherProgram("SetMode", "Mode", "SingleReflectance");
+    QVERIFY(recorder.waitFor(QStringLiteral("SetMode"), 2));
+    QStringList modes;
+    for (const ResponseRecorder::Response& response : recorder.responses())
+        modes << response.arguments.value(QStringLiteral("Mode"));
+    QCOMPARE(modes.mid(modes.size() - 2), (QStringList{"SingleReflectance", "ScanningReflectance"}));
     QTRY_COMPARE(mLab->mode(), QStringLiteral("ScanningReflectance"));
 
     mLab->setDial(4);
@@ -470,10 +489,18 @@ void tst_BrondoSDKWrapper::frameworkObjectsAreReleased()
         adapter->enable(DEVICE_TANDREL);
         adapter->setCurrentMode(QStringLiteral("SingleAmbientLight"), DEVICE_TANDREL);
         adapter->measure(DEVICE_TANDREL);
-        QTest::qWait(100);
+        // The instrument runs its commands in order: when another program's command is answered, the
+        // lost "Enable" has been run and the adapter's other two wait behind it.
+        ResponseRecorder recorder;
+        sendAsAnotherProgram("Identify");
+        QVERIFY(recorder.waitFor(QStringLiteral("Identify")));
+    };
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
     };
     cycle(); // makes the framework's constant strings
-    QTest::qWait(100);
+    settle();
     const int64_t baseline = ZqObject::liveCount();
     cycle();
     QTRY_COMPARE(ZqObject::liveCount(), baseline);

@@ -108,8 +108,12 @@ void tst_q9D3Colorimeter::makeDriver(bool withBranchData)
 
 void tst_q9D3Colorimeter::calibrate()
 {
+    // The instrument's status changes before its answer is delivered: the answer is waited for too, so that
+    // a recorder made afterwards sees none of the calibration's responses.
+    ResponseRecorder answered;
     QVERIFY(mDriver->startDeviceCalibration(DEVICE_Q9D3));
     QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_Q9D3), 1);
+    QVERIFY(answered.waitFor(QStringLiteral("Calibrate")));
 }
 
 QList<Led> tst_q9D3Colorimeter::leds(const ResponseRecorder& recorder) const
@@ -257,7 +261,6 @@ void tst_q9D3Colorimeter::withoutBranchDataMeasuresAsTheBase()
 {
     makeDriver(false);
     calibrate();
-    QTest::qWait(100);
     InstrumentTest::ScreenPatch patch;
     QVERIFY(patch.paint(Qt::gray));
     ResponseRecorder recorder;
@@ -339,13 +342,18 @@ void tst_q9D3Colorimeter::measurementFlashesInTheMeasurementPhase()
 
 void tst_q9D3Colorimeter::doneFallsBackToIdle()
 {
-    mDriver->beginMeasurementPhase();
-    mDriver->endMeasurementPhase();
+    {
+        // Both phases' patterns have reached the instrument before the case records.
+        ResponseRecorder phases;
+        mDriver->beginMeasurementPhase();
+        mDriver->endMeasurementPhase();
+        QVERIFY(phases.waitFor(QStringLiteral("SetLed"), 2));
+        QCOMPARE(leds(phases), (QList<Led>{LedOff, LedDone}));
+    }
     auto* timer = mDriver->findChild<QTimer*>();
     QVERIFY(timer != nullptr);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), BrondoDriver::MEASUREMENT_DONE_MS);
-    QTest::qWait(100);
     ResponseRecorder recorder;
     // The 4 s are up.
     timer->stop();

@@ -160,15 +160,14 @@ void tst_EmulatedInstruments::calibrationSequence()
     QList<int> seen{ZqDeviceGetCalibrationStatus(device)};
     mClient->clear();
     __ZqDeviceReceipt* receipt = LabClient::send("Tandrel", "Calibrate");
-    QElapsedTimer timer;
-    timer.start();
-    while (mClient->responses().isEmpty() && timer.elapsed() < 5000) {
-        LabClient::settle(1);
+    // Sampled at every turn of the loops until the answer comes (the calibration takes 80 ms).
+    QVERIFY(LabClient::waitFor([&] {
         const int status = ZqDeviceGetCalibrationStatus(device);
-        if (seen.isEmpty() || seen.last() != status) {
+        if (seen.last() != status) {
             seen << status;
         }
-    }
+        return !mClient->responses().isEmpty();
+    }));
     ZqRelease(receipt);
     QCOMPARE(seen, (QList<int>{0, -1, 1}));
     QCOMPARE(mClient->responses().first().code, 0);
@@ -241,14 +240,17 @@ void tst_EmulatedInstruments::plugAndUnplug()
     mLab->unplug("q9d3");
     QVERIFY(!ZqDeviceGetConnected(device));
     QCOMPARE(ZqDeviceGetCalibrationStatus(device), 0);
-    LabClient::settle(20);
     QList<int> events;
-    for (const auto& event : mClient->events()) {
-        if (event.first == "q9d3" &&
-            (event.second == kZqDeviceEventConnected || event.second == kZqDeviceEventDisconnected)) {
-            events << event.second;
+    QVERIFY(LabClient::waitFor([&] {
+        events.clear();
+        for (const auto& event : mClient->events()) {
+            if (event.first == "q9d3" &&
+                (event.second == kZqDeviceEventConnected || event.second == kZqDeviceEventDisconnected)) {
+                events << event.second;
+            }
         }
-    }
+        return events.contains(kZqDeviceEventDisconnected);
+    }));
     QCOMPARE(events, (QList<int>{kZqDeviceEventConnected, kZqDeviceEventDisconnected}));
 }
 
@@ -412,14 +414,14 @@ void tst_EmulatedInstruments::lostResponse()
     mLab->injectLostResponse("Measure");
     mClient->clear();
     __ZqDeviceReceipt* lost = LabClient::send("Tandrel", "Measure");
-    LabClient::settle(150);
+    QVERIFY(mClient->flush("Tandrel"));
     QVERIFY(mClient->responses().isEmpty());
     // Sending the command again (the adapter's resend) is answered.
     const auto answered = mClient->request("Tandrel", "Measure");
     QVERIFY(answered);
     QCOMPARE(answered->code, 0);
     QVERIFY(!ZqEqual(answered->receipt, lost));
-    LabClient::settle(30);
+    QVERIFY(mClient->flush("Tandrel"));
     QCOMPARE(mClient->responses().size(), 1);
     ZqRelease(lost);
 }

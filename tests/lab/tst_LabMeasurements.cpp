@@ -283,7 +283,7 @@ void tst_LabMeasurements::stripScanOrderAndCount()
     // Out of the strip mode the operator's scan does nothing.
     QCOMPARE(mClient->request("Tandrel", "SetMode", {"Mode=SingleReflectance"})->code, 0);
     QVERIFY(!mLab->scanColumn(0));
-    LabClient::settle(20);
+    QVERIFY(mClient->flush("Tandrel"));
     QCOMPARE(mClient->responses().size(), 4);
 }
 

@@ -4,6 +4,7 @@
 #include "LabPrinterSource.h"
 #include "PpdCapabilities.h"
 #include "PrinterListModel.h"
+#include "PrinterListModelThread.h"
 #include "Printers.h"
 #include "PrintersFacade.h"
 #include "VirtualLab.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,6 +82,16 @@ public:
         mSocket = -1;
     }
     int port() const { return mPort; }
+    // Runs the event loop until a client's connection waits to be taken.
+    bool waitForClient(int timeoutMs) const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                pollfd waiting{mSocket, POLLIN, 0};
+                return ::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN);
+            },
+            timeoutMs);
+    }
 
 private:
     int mSocket = -1;
@@ -259,7 +271,8 @@ private slots:
         auto model = std::make_unique<PrinterListModel>(printers);
         QSignalSpy ready(model.get(), SIGNAL(sgPrinterListReady()));
         model->getPrinterListAsync();
-        QVERIFY(!ready.wait(300));
+        QVERIFY(silent.waitForClient(10000));
+        QCOMPARE(ready.size(), 0);
 
         QElapsedTimer timer;
         timer.start();
@@ -268,7 +281,7 @@ private slots:
                  qPrintable(QString::number(timer.elapsed())));
         // The server goes; the abandoned worker finishes and deletes itself without touching the model.
         silent.close();
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(PrinterListModelThread::liveCount(), 0, 30000);
     }
 
     void printerNames_data()

@@ -5,6 +5,7 @@
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
 #include "DisplayBranchData.h"
+#include "EditionLauncherFactory.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
 #include "PrinterBranchData.h"
@@ -215,35 +216,14 @@ private:
     const BaseWizardBranchData& mPrinter;
 };
 
-// The utilities service answering another edition.
-class EditionUtilities : public Utilities
-{
-public:
-    explicit EditionUtilities(SolutionEnum edition) : mEdition(edition) {}
-    SolutionEnum getAppFlavor() override { return mEdition; }
-
-private:
-    SolutionEnum mEdition;
-};
-
 // The tree builder for an edition, with stand-ins where the builder leaves a position empty, and the build
 // objects in reach.
-class EditionLauncherFactory : public WizardLauncherFactory
+class StandInLauncherFactory : public EditionLauncherFactory
 {
 public:
-    EditionLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver, SolutionEnum edition)
-        : WizardLauncherFactory(areas, driver), mUtilities(edition)
-    {
-    }
-
-    using BaseWizardLauncherFactory::dialModel;
-    using BaseWizardLauncherFactory::displayUtility;
-    using BaseWizardLauncherFactory::quitHandler;
-    using BaseWizardLauncherFactory::windowPosition;
+    using EditionLauncherFactory::EditionLauncherFactory;
 
 protected:
-    IUtilities* lookUpUtilities() override { return &mUtilities; }
-
     WizardPageLauncher* createPhotoMenuPageRoot(DisplayBranchData& display) override
     {
         if (WizardPageLauncher* root = WizardLauncherFactory::createPhotoMenuPageRoot(display))
@@ -274,9 +254,6 @@ protected:
         const QString view = viewAt(PrinterPages, int(position));
         return makeTestPage(areas(), printer, view, StandInMark + view).node;
     }
-
-private:
-    EditionUtilities mUtilities;
 };
 
 // The application, with a count of the receivers of its quit signal.
@@ -317,9 +294,9 @@ private slots:
     void controllerRunsTheBuiltTrees();
 
 private:
-    std::unique_ptr<EditionLauncherFactory> factory(SolutionEnum edition)
+    std::unique_ptr<StandInLauncherFactory> factory(SolutionEnum edition)
     {
-        return std::make_unique<EditionLauncherFactory>(mWindow->areas(), mDriver.get(), edition);
+        return std::make_unique<StandInLauncherFactory>(mWindow->areas(), mDriver.get(), edition);
     }
 
     std::unique_ptr<VirtualLab> mLab;
@@ -483,7 +460,7 @@ void tst_BranchTrees::theWalkEntersTheChosenBranches()
     QFETCH(QString, firstPage);
 
     WizardTestDriver driver;
-    EditionLauncherFactory builder(driver.areas(), mDriver.get(), TandrelStudio);
+    StandInLauncherFactory builder(driver.areas(), mDriver.get(), TandrelStudio);
     auto* tree = dynamic_cast<WizardPageLauncher*>(
         builder.buildPrinterAndDisplayBranchLaunchers(*mPrinter, *mDisplay));
     QVERIFY(tree);

@@ -11,7 +11,7 @@
 #include "DisplayMeasurePatchesView.h"
 #include "DisplayProfileManager.h"
 #include "DisplayUtility.h"
-#include "EditionUtilities.h"
+#include "EditionLauncherFactory.h"
 #include "NoProfiling.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
@@ -72,22 +72,6 @@ QString className(const QObject* view)
 {
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
 }
-
-// The program's tree builder answering as another edition.
-class EditionLauncherFactory : public WizardLauncherFactory
-{
-public:
-    EditionLauncherFactory(BaseWizardPageComponentAreas& areas, IBrondoDriver* driver, SolutionEnum edition)
-        : WizardLauncherFactory(areas, driver), mUtilities(edition)
-    {
-    }
-
-protected:
-    IUtilities* lookUpUtilities() override { return &mUtilities; }
-
-private:
-    EditionUtilities mUtilities;
-};
 
 } // namespace
 

@@ -18,14 +18,15 @@
 #include "IDisplayProfileManager.h"
 #include "IProfileCreateThread.h"
 #include "IProfileDataExtraction.h"
+#include "NoExtraction.h"
 #include "ScreenPatchesPainter.h"
 #include "Utilities.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
 
 #include <QCoreApplication>
-#include <QLayout>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -33,15 +34,6 @@
 #include <memory>
 
 namespace {
-
-class NoExtraction : public IProfileDataExtraction
-{
-public:
-    QList<PatchInfo> getInkPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchMeasurementData> getMeasuredPatchesFromFile(QString const&, bool) override { return {}; }
-    QList<PatchInfo> extractMeasuredData(QString const&, bool) override { return {}; }
-    bool extractVideoLuts(QString const&, QVector<unsigned short>&) override { return false; }
-};
 
 // Renders pictures through profiles for real; every change to the display only pretends.
 class PicturesOnlyDisplay : public IDisplayUtility, public IDisplayProfileManager

@@ -7,6 +7,7 @@
 #include <QHideEvent>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 DeviceCalibrationPageView::DeviceCalibrationPageView(BaseWizardPageComponentAreas& areas)
@@ -68,9 +69,6 @@ DeviceCalibrationPageView::DeviceCalibrationPageView(BaseWizardPageComponentArea
     connect(this, &BaseViewWidget::sgBVNextPageClicked, this, &DeviceCalibrationPageView::sgNextPageClicked);
     connect(ui.btnCalibrate, &QPushButton::clicked, this,
             &DeviceCalibrationPageView::sgCalibrateButtonClicked);
-
-    if (!mDialEmissive.isNull())
-        ui.deviceConnectedIconContainer->setFixedSize(mDialEmissive.size());
 }
 
 DeviceCalibrationPageView::~DeviceCalibrationPageView() = default;
@@ -90,24 +88,29 @@ bool DeviceCalibrationPageView::isPhotoEdition() const
 
 void DeviceCalibrationPageView::loadPictures()
 {
-    // The photo editions show the black instrument.
-    const QString variant = isPhotoEdition() ? QStringLiteral("Black") : QString();
-    mDialCalibrate = load(QStringLiteral("BrondoCalibrate") + variant);
-    mDialEmissive = load(QStringLiteral("BrondoEmissive") + variant);
-    mDialProjector = load(QStringLiteral("BrondoProjector") + variant);
-    mDialAmbient = load(QStringLiteral("BrondoAmbient") + variant);
-    mTargetCalibrate = load(QStringLiteral("TargetCalibrate"));
-    mTargetEmissive = load(QStringLiteral("TargetEmissive"));
-    mTargetProjector = load(QStringLiteral("TargetProjector"));
-    mTargetAmbient = load(QStringLiteral("TargetAmbient"));
-    mArrowCalibrateFromAbove = load(QStringLiteral("ArrowCalibrateFromAbove"));
-    mArrowCalibrateFromBelow = load(QStringLiteral("ArrowCalibrateFromBelow"));
-    mArrowProjectorFromAbove = load(QStringLiteral("ArrowProjectorFromAbove"));
-    mArrowProjectorFromBelow = load(QStringLiteral("ArrowProjectorFromBelow"));
-    mArrowEmissiveFromAbove = load(QStringLiteral("ArrowEmissiveFromAbove"));
-    mArrowAmbientFromBelow = load(QStringLiteral("ArrowAmbientFromBelow"));
     mGreenCheck = load(QStringLiteral("GreenCheck"));
     mPending = load(QStringLiteral("PendingMark"));
+    // The dial, target and arrow pictures are read when the page first draws them; the picture's place
+    // takes the dial's size now, from the file's header alone.
+    const QSize dialSize =
+        QImageReader(ControlResourceHelper::imagePath(dialPictureName(QStringLiteral("BrondoEmissive"))))
+            .size();
+    if (dialSize.isValid())
+        ui.deviceConnectedIconContainer->setFixedSize(dialSize);
+}
+
+QString DeviceCalibrationPageView::dialPictureName(const QString& name) const
+{
+    // The photo editions show the black instrument.
+    return isPhotoEdition() ? name + QStringLiteral("Black") : name;
+}
+
+const QPixmap& DeviceCalibrationPageView::picture(const QString& name) const
+{
+    auto found = mPictures.find(name);
+    if (found == mPictures.end())
+        found = mPictures.emplace(name, load(name)).first;
+    return found->second;
 }
 
 void DeviceCalibrationPageView::setUpVideoButton()
@@ -313,13 +316,13 @@ const QPixmap& DeviceCalibrationPageView::dialPixmap(DialPicture dial) const
     case DialPicture::NotConnected:
         return mNotConnectedPicture;
     case DialPicture::Calibrate:
-        return mDialCalibrate;
+        return picture(dialPictureName(QStringLiteral("BrondoCalibrate")));
     case DialPicture::Emissive:
-        return mDialEmissive;
+        return picture(dialPictureName(QStringLiteral("BrondoEmissive")));
     case DialPicture::Projector:
-        return mDialProjector;
+        return picture(dialPictureName(QStringLiteral("BrondoProjector")));
     case DialPicture::Ambient:
-        return mDialAmbient;
+        return picture(dialPictureName(QStringLiteral("BrondoAmbient")));
     case DialPicture::None:
         break;
     }
@@ -331,13 +334,13 @@ const QPixmap& DeviceCalibrationPageView::targetPixmap(TargetPicture target) con
     static const QPixmap none;
     switch (target) {
     case TargetPicture::Calibrate:
-        return mTargetCalibrate;
+        return picture(QStringLiteral("TargetCalibrate"));
     case TargetPicture::Emissive:
-        return mTargetEmissive;
+        return picture(QStringLiteral("TargetEmissive"));
     case TargetPicture::Projector:
-        return mTargetProjector;
+        return picture(QStringLiteral("TargetProjector"));
     case TargetPicture::Ambient:
-        return mTargetAmbient;
+        return picture(QStringLiteral("TargetAmbient"));
     case TargetPicture::None:
         break;
     }
@@ -419,39 +422,32 @@ void DeviceCalibrationPageView::redraw()
     // follows from where the dial stands against the target.
     bool calibrated = true;
     bool positioned = false;
-    const QPixmap* arrow = nullptr;
     switch (mTarget) {
     case TargetPicture::Ambient:
         positioned = mDial == DialPicture::Ambient;
         if (!positioned) {
-            arrow = &mArrowAmbientFromBelow;
             mArrowName = QStringLiteral("ArrowAmbientFromBelow");
         }
         break;
     case TargetPicture::Calibrate:
         calibrated = false;
         if (mDial == DialPicture::Ambient || mDial == DialPicture::Projector) {
-            arrow = &mArrowCalibrateFromAbove;
             mArrowName = QStringLiteral("ArrowCalibrateFromAbove");
         } else if (mDial == DialPicture::Emissive) {
-            arrow = &mArrowCalibrateFromBelow;
             mArrowName = QStringLiteral("ArrowCalibrateFromBelow");
         }
         break;
     case TargetPicture::Emissive:
         positioned = mDial == DialPicture::Emissive;
         if (!positioned) {
-            arrow = &mArrowEmissiveFromAbove;
             mArrowName = QStringLiteral("ArrowEmissiveFromAbove");
         }
         break;
     case TargetPicture::Projector:
         positioned = mDial == DialPicture::Projector;
         if (mDial == DialPicture::Ambient) {
-            arrow = &mArrowProjectorFromAbove;
             mArrowName = QStringLiteral("ArrowProjectorFromAbove");
         } else if (!positioned) {
-            arrow = &mArrowProjectorFromBelow;
             mArrowName = QStringLiteral("ArrowProjectorFromBelow");
         }
         break;
@@ -475,8 +471,8 @@ void DeviceCalibrationPageView::redraw()
     const QPixmap& target = targetPixmap(mTarget);
     if (!target.isNull())
         painter.drawPixmap(0, 0, target);
-    if (arrow && !arrow->isNull())
-        painter.drawPixmap(0, 0, *arrow);
+    if (!mArrowName.isEmpty() && !picture(mArrowName).isNull())
+        painter.drawPixmap(0, 0, picture(mArrowName));
     painter.end();
     ui.deviceConnectedIconContainer->setPixmap(QPixmap::fromImage(composed));
     repaint();

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <map>
+
 class QHideEvent;
 class QLabel;
 
@@ -94,6 +96,8 @@ private:
     static QPixmap load(const QString& name);
     bool isPhotoEdition() const;
     void loadPictures();
+    QString dialPictureName(const QString& name) const;
+    const QPixmap& picture(const QString& name) const;
     void setUpVideoButton();
     void describeDial();
     static QString dialPositionName(DialPicture dial);
@@ -109,20 +113,8 @@ private:
 
     QPixmap mConnectedPicture;
     QPixmap mNotConnectedPicture;
-    QPixmap mDialCalibrate;
-    QPixmap mDialEmissive;
-    QPixmap mDialProjector;
-    QPixmap mDialAmbient;
-    QPixmap mTargetCalibrate;
-    QPixmap mTargetEmissive;
-    QPixmap mTargetProjector;
-    QPixmap mTargetAmbient;
-    QPixmap mArrowCalibrateFromAbove;
-    QPixmap mArrowCalibrateFromBelow;
-    QPixmap mArrowProjectorFromAbove;
-    QPixmap mArrowProjectorFromBelow;
-    QPixmap mArrowEmissiveFromAbove;
-    QPixmap mArrowAmbientFromBelow;
+    // Read on first use, by file name.
+    mutable std::map<QString, QPixmap> mPictures;
     QPixmap mGreenCheck;
     // A step not yet done; red is kept for what failed.
     QPixmap mPending;

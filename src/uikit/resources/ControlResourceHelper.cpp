@@ -148,12 +148,17 @@ bool ControlResourceHelper::reportMissingImagesFolderOnce(QWidget* asking)
     return true;
 }
 
-void ControlResourceHelper::loadImagePixmapFromFile(QPixmap& pixmap, const QString& name)
+QString ControlResourceHelper::imagePath(const QString& name)
 {
     if (basePath.isEmpty())
         basePath = QCoreApplication::applicationDirPath();
+    return basePath + imageFolder + name + QStringLiteral(".png");
+}
+
+void ControlResourceHelper::loadImagePixmapFromFile(QPixmap& pixmap, const QString& name)
+{
     QPixmap loaded;
-    if (loaded.load(basePath + imageFolder + name + QStringLiteral(".png")))
+    if (loaded.load(imagePath(name)))
         pixmap = loaded;
 }
 

@@ -46,6 +46,8 @@ public:
     static QColor getTextColor(bool enabled);
     // Loads the application folder + "/Images/" + name + ".png"; a missing file leaves the pixmap as it was.
     static void loadImagePixmapFromFile(QPixmap& pixmap, const QString& name);
+    // The file of a picture of the Images folder, by its name without ".png".
+    static QString imagePath(const QString& name);
     // Opens http, https and local-file addresses in the desktop's handler; anything else is refused and
     // logged. When nothing opens the address a message tells the user which address it was.
     static void launchBrowser(const QString& url);

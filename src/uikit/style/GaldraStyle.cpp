@@ -237,17 +237,19 @@ void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         return;
     }
     case PE_IndicatorCheckBox: {
-        const QPixmap* picture = &m_checkbox;
+        const QPixmap* picture = &singlePicture(SkinCatalog::Checkbox);
         if (down)
-            picture = &m_checkboxPressed;
+            picture = &singlePicture(SkinCatalog::CheckboxPressed);
         else if (enabled && (option->state & State_MouseOver))
-            picture = &m_checkboxHover;
+            picture = &singlePicture(SkinCatalog::CheckboxHover);
         drawAt(painter, rect.x(), rect.y(), *picture);
         return;
     }
     case PE_IndicatorRadioButton: {
         const QPixmap& picture =
-            enabled ? (down ? m_radioOn : m_radioOff) : (down ? m_radioOnDisabled : m_radioOffDisabled);
+            enabled ? (down ? singlePicture(SkinCatalog::RadioOn) : singlePicture(SkinCatalog::RadioOff))
+                    : (down ? singlePicture(SkinCatalog::RadioOnDisabled)
+                            : singlePicture(SkinCatalog::RadioOffDisabled));
         drawAt(painter, rect.x(), rect.y(), picture);
         return;
     }
@@ -260,8 +262,8 @@ void GaldraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         drawStretched(painter,
                       QRect(widthOf(imageAt(FrameThin, 0, SkinCatalog::L)) + 1,
                             heightOf(imageAt(FrameThin, 0, SkinCatalog::T)) + 1, rect.right() - 1,
-                            heightOf(m_progressIndicator)),
-                      m_progressIndicator);
+                            heightOf(singlePicture(SkinCatalog::ProgressIndicator))),
+                      singlePicture(SkinCatalog::ProgressIndicator));
         return;
     }
     case PE_IndicatorToolBarSeparator: {
@@ -537,13 +539,13 @@ int GaldraStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     case PM_ProgressBarChunkWidth:
         return 1;
     case PM_IndicatorWidth:
-        return widthOf(m_checkboxPressed);
+        return widthOf(singlePicture(SkinCatalog::CheckboxPressed));
     case PM_IndicatorHeight:
-        return heightOf(m_checkboxPressed);
+        return heightOf(singlePicture(SkinCatalog::CheckboxPressed));
     case PM_ExclusiveIndicatorWidth:
-        return widthOf(m_radioOn);
+        return widthOf(singlePicture(SkinCatalog::RadioOn));
     case PM_ExclusiveIndicatorHeight:
-        return heightOf(m_radioOn);
+        return heightOf(singlePicture(SkinCatalog::RadioOn));
     case PM_DialogButtonsButtonHeight:
         return 500;
     case PM_PatchScanSelectorTop:

@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 
 #include <array>
+#include <map>
 #include <vector>
 
 class QPushButton;
@@ -99,10 +100,11 @@ public slots:
     void onDefaultButtonDestroyed(QObject* object);
 
 private:
-    void construct();
-    void loadEverything();
-    void loadImageSet(int component);
+    // A component's pictures, read when the component is first drawn or measured.
+    void loadImageSet(int component) const;
     QPixmap loadPicture(const QString& fileName) const;
+    // A picture of its own (SkinCatalog's single files), read on first use.
+    const QPixmap& singlePicture(const char* fileName) const;
 
     // The table entry itself, whatever the state; the empty picture when absent.
     const QPixmap& imageAt(int component, int row, int part) const;
@@ -129,17 +131,11 @@ private:
                         const QRect& baseRect) const;
 
     QString m_imagesFolder;
-    std::array<std::vector<std::vector<QPixmap>>, SkinCatalog::ComponentCount> m_images;
+    mutable std::array<std::vector<std::vector<QPixmap>>, SkinCatalog::ComponentCount> m_images;
+    mutable std::array<bool, SkinCatalog::ComponentCount> m_imageSetLoaded{};
+    // Keyed by the catalogue's name constants; a map keeps references to its entries valid.
+    mutable std::map<const char*, QPixmap> m_singlePictures;
     QPixmap m_emptyPicture;
-    QPixmap m_radioOn;
-    QPixmap m_radioOff;
-    QPixmap m_radioOnDisabled;
-    QPixmap m_radioOffDisabled;
-    QPixmap m_checkboxPressed;
-    QPixmap m_checkboxHover;
-    QPixmap m_checkbox;
-    QPixmap m_progressGroove;
-    QPixmap m_progressIndicator;
     SkinConfig m_config;
 
     double m_glowLevel = 0.0;

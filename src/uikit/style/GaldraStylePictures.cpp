@@ -18,17 +18,8 @@ GaldraStyle::GaldraStyle(const QString& imagesFolder)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_imagesFolder(imagesFolder),
       m_glowTimer(new QTimer(this)), m_commonStyle(new QCommonStyle)
 {
-    loadEverything();
-
-    m_radioOn = loadPicture(QString::fromLatin1(SkinCatalog::RadioOn));
-    m_radioOff = loadPicture(QString::fromLatin1(SkinCatalog::RadioOff));
-    m_radioOnDisabled = loadPicture(QString::fromLatin1(SkinCatalog::RadioOnDisabled));
-    m_radioOffDisabled = loadPicture(QString::fromLatin1(SkinCatalog::RadioOffDisabled));
-    m_checkboxPressed = loadPicture(QString::fromLatin1(SkinCatalog::CheckboxPressed));
-    m_checkboxHover = loadPicture(QString::fromLatin1(SkinCatalog::CheckboxHover));
-    m_checkbox = loadPicture(QString::fromLatin1(SkinCatalog::Checkbox));
-    m_progressGroove = loadPicture(QString::fromLatin1(SkinCatalog::ProgressGroove));
-    m_progressIndicator = loadPicture(QString::fromLatin1(SkinCatalog::ProgressIndicator));
+    // Pictures are read on first use: the first screen needs few of them.
+    m_config.readFile(m_imagesFolder + QString::fromLatin1(SkinCatalog::ConfigFileName));
 
     m_glowLevel = 0.0;
     m_glowPhase = 0.0;
@@ -43,15 +34,7 @@ GaldraStyle::~GaldraStyle()
     delete m_commonStyle;
 }
 
-void GaldraStyle::loadEverything()
-{
-    m_emptyPicture = QPixmap();
-    for (int component = 0; component < SkinCatalog::ComponentCount; ++component)
-        loadImageSet(component);
-    m_config.readFile(m_imagesFolder + QString::fromLatin1(SkinCatalog::ConfigFileName));
-}
-
-void GaldraStyle::loadImageSet(int component)
+void GaldraStyle::loadImageSet(int component) const
 {
     const int rows = SkinCatalog::rowCount(component);
     const int parts = SkinCatalog::partCount(component);
@@ -61,6 +44,15 @@ void GaldraStyle::loadImageSet(int component)
         for (int part = 0; part < parts; ++part)
             table[size_t(row)][size_t(part)] = loadPicture(SkinCatalog::fileName(component, row, part));
     }
+    m_imageSetLoaded[size_t(component)] = true;
+}
+
+const QPixmap& GaldraStyle::singlePicture(const char* fileName) const
+{
+    auto found = m_singlePictures.find(fileName);
+    if (found == m_singlePictures.end())
+        found = m_singlePictures.emplace(fileName, loadPicture(QString::fromLatin1(fileName))).first;
+    return found->second;
 }
 
 QPixmap GaldraStyle::loadPicture(const QString& fileName) const
@@ -83,6 +75,8 @@ const QPixmap& GaldraStyle::imageAt(int component, int row, int part) const
 {
     if (component < 0 || component >= SkinCatalog::ComponentCount)
         return m_emptyPicture;
+    if (!m_imageSetLoaded[size_t(component)])
+        loadImageSet(component);
     const auto& table = m_images[size_t(component)];
     if (row < 0 || size_t(row) >= table.size() || part < 0 || size_t(part) >= table[size_t(row)].size())
         return m_emptyPicture;

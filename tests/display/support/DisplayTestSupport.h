@@ -1,22 +1,11 @@
 #pragma once
 
+#include "EditionUtilities.h"
 #include "FileUtility.h"
-#include "Utilities.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-// The utilities service answering another edition.
-class EditionUtilities : public Utilities
-{
-public:
-    explicit EditionUtilities(SolutionEnum edition) : mEdition(edition) {}
-    SolutionEnum getAppFlavor() override { return mEdition; }
-
-private:
-    SolutionEnum mEdition;
-};
 
 // The main log ("DisplayLogger.txt"): counts a text's lines written since the mark was taken.
 class MainLog

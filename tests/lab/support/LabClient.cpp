@@ -1,10 +1,8 @@
 #include "LabClient.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 namespace {
 
@@ -74,36 +72,63 @@ std::optional<LabResponse> LabClient::request(const QString& device, const QStri
                                               const QStringList& arguments, int timeoutMs)
 {
     __ZqDeviceReceipt* receipt = send(device, command, arguments);
-    QElapsedTimer timer;
-    timer.start();
     std::optional<LabResponse> answer;
-    while (!answer && timer.elapsed() < timeoutMs) {
-        ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
-        QCoreApplication::processEvents();
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (const LabResponse& response : mResponses) {
-            if (ZqEqual(response.receipt, receipt)) {
-                answer = response;
+    waitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(mMutex);
+            for (const LabResponse& response : mResponses) {
+                if (ZqEqual(response.receipt, receipt)) {
+                    answer = response;
+                }
             }
-        }
-        if (!answer) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
+            return answer.has_value();
+        },
+        timeoutMs);
     ZqRelease(receipt);
     return answer;
 }
 
 bool LabClient::waitForResponses(int count, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (responses().size() < count && timer.elapsed() < timeoutMs) {
-        ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return waitFor([&] { return responses().size() >= count; }, timeoutMs);
+}
+
+bool LabClient::flush(const QString& device, int timeoutMs)
+{
+    // A command no instrument knows, answered with an error like any other.
+    __ZqDeviceReceipt* receipt = send(device, QStringLiteral("LabClientFlush"));
+    const auto isFlush = [receipt](const LabResponse& response) {
+        return ZqEqual(response.receipt, receipt);
+    };
+    const bool answered = waitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(mMutex);
+            return std::any_of(mResponses.cbegin(), mResponses.cend(), isFlush);
+        },
+        timeoutMs);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (auto it = mResponses.begin(); it != mResponses.end();) {
+            if (isFlush(*it)) {
+                ZqRelease(it->receipt);
+                it = mResponses.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    return responses().size() >= count;
+    ZqRelease(receipt);
+    return answered;
+}
+
+bool LabClient::waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
+            return condition();
+        },
+        timeoutMs);
 }
 
 QList<LabResponse> LabClient::responses() const
@@ -126,17 +151,6 @@ void LabClient::clear()
     }
     mResponses.clear();
     mEvents.clear();
-}
-
-void LabClient::settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        ZqDeviceCenterRunLoopOnce(ZqDeviceCenterGetDistributedCenter());
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 void LabClient::onResponse(void* context, __ZqDeviceCommandResponse* response)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -46,8 +47,12 @@ public:
     QList<QPair<QString, int>> events() const; // device name and event
     void clear();
 
-    // Runs the framework's and Qt's loops for a while.
-    static void settle(int milliseconds);
+    // Sends the device a command of no effect and waits for its answer, which is not kept: a device runs its
+    // commands in order and their answers come in order, so every command sent before has been answered
+    // (or lost) by then. The check that nothing more arrives.
+    bool flush(const QString& device, int timeoutMs = 5000);
+    // Runs the framework's and Qt's loops until the condition holds or the time is up.
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
     static QString text(const __ZqString* string);
 
 private:

@@ -219,8 +219,7 @@ void DisplaySavePageModel::onProfileCreationComplete(bool ok)
         branchData.profileCreationDate = QDateTime::currentDateTime();
         recordManager.updateDisplayProfileRecord(branchData);
         displayLog()->message(QStringLiteral("Try to activate %1 profile on Display index %2.")
-                                  .arg(branchData.profilePath)
-                                  .arg(branchData.monitorIndex()));
+                                  .arg(branchData.profilePath, QString::number(branchData.monitorIndex())));
         if (installAndActivateNewProfile()) {
             emit sgShowPostSaveOptions();
             return;

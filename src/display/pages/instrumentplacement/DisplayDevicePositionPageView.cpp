@@ -121,12 +121,6 @@ void DisplayDevicePositionPageView::initPage()
     QFont placeFont = ui.lblPlaceTandrel->font();
     placeFont.setPixelSize(PLACE_TEXT_PX);
     ui.lblPlaceTandrel->setFont(placeFont);
-    positionDevice = loadPicture("PositionDevice");
-    positionDeviceLaptop = loadPicture("PositionDeviceLaptop");
-    projectorAlignment = loadPicture("ProjectorAlignment");
-    measuringDiffuser = loadPicture("MeasuringDiffuser");
-    noDevice = loadPicture("No_Device");
-    rotateDiffuserProjector = loadPicture("rotateDiffuserProjector");
     ui.videoLink->videoName = QStringLiteral("1B");
     ui.videoLinkProjector->videoName = QStringLiteral("projector");
     ui.lblStatus->hide();
@@ -316,10 +310,11 @@ void DisplayDevicePositionPageView::onReady()
         false);
     if (!photoEdition)
         ui.lblProjectorHint->hide();
-    const QPixmap& placement = pageModel->isProjector() ? projectorAlignment
-                               : pageModel->isLaptop()  ? positionDeviceLaptop
-                                                        : positionDevice;
-    setCurrentBackground(placement, STATE_TEXT_MARGIN);
+    // The backgrounds are read when their state first comes, not with the page.
+    const char* placement = pageModel->isProjector() ? "ProjectorAlignment"
+                            : pageModel->isLaptop()  ? "PositionDeviceLaptop"
+                                                     : "PositionDevice";
+    setCurrentBackground(loadPicture(placement), STATE_TEXT_MARGIN);
     setNextButtonEnabled(true);
     repaint();
 }
@@ -338,7 +333,7 @@ void DisplayDevicePositionPageView::onErrorNoDevice()
     const QPixmap warning = loadPicture("warning");
     ui.label_2Icon->setPixmap(warning);
     ui.lblWarning->setPixmap(warning);
-    setCurrentBackground(noDevice, STATE_TEXT_MARGIN);
+    setCurrentBackground(loadPicture("No_Device"), STATE_TEXT_MARGIN);
     setNextButtonEnabled(false);
     repaint();
 }
@@ -356,8 +351,9 @@ void DisplayDevicePositionPageView::onErrorWrongMode()
                 false);
     ui.lblStatus_2->setText(tr("Ambient diffuser is covering the lens. Please rotate to the rear position."));
     ui.lblStatus->clear();
-    setCurrentBackground(pageModel->isProjector() ? rotateDiffuserProjector : measuringDiffuser,
-                         STATE_TEXT_MARGIN);
+    setCurrentBackground(
+        loadPicture(pageModel->isProjector() ? "rotateDiffuserProjector" : "MeasuringDiffuser"),
+        STATE_TEXT_MARGIN);
     setNextButtonEnabled(false);
     repaint();
 }

@@ -65,12 +65,6 @@ private:
     QPixmap displayMeasureSmall;
     QPixmap displayMeasureTargetWithText;
     QPixmap displayMeasureTarget;
-    QPixmap projectorAlignment;
-    QPixmap positionDevice;
-    QPixmap positionDeviceLaptop;
-    QPixmap noDevice;
-    QPixmap measuringDiffuser;
-    QPixmap rotateDiffuserProjector;
     QPixmap projectorHowTo;
     QPixmap currentBackground;
 };
