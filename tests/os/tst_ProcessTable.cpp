@@ -33,7 +33,9 @@ private:
     QProcess* run(const QString& program);
 
     QString mSleep;
-    QTemporaryDir mScratch;
+    // In the system's temporary folder, not the test's own (inside its 0700 home): another account runs
+    // a program from here.
+    QTemporaryDir mScratch{QStringLiteral("/tmp/tandrel-processtable-XXXXXX")};
     std::vector<std::unique_ptr<QProcess>> mProcesses;
 };
 
