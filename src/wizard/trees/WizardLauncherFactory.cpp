@@ -268,7 +268,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
     case DisplayPosition::AdvancedSettings:
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
     case DisplayPosition::AmbientMeasurement:
-        return createDisplayMeasureAmbientPage(display, new DeviceCalibrationPageView(areas()));
+        return createDisplayMeasureAmbient(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::InstrumentPlacement:
         return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::AutomaticDisplayControl:
@@ -280,23 +280,23 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
     case DisplayPosition::ContrastClipTest:
         return createDisplayContrastClipTestPage(display);
     case DisplayPosition::MaximumContrast:
-        return createDisplayMaxContrastPage(display);
+        return createSetDisplayMaximumContrast(display);
     case DisplayPosition::ContrastPreAdjustment:
-        return createDisplayMeasurePreCalContrastPage(display);
+        return createPreCalSetContrast(display);
     case DisplayPosition::BrightnessPreAdjustment:
-        return createDisplayMeasurePreCalBrightnessPage(display);
+        return createPreCalSetBrightness(display);
     case DisplayPosition::PatchMeasurement:
-        return createDisplayMeasurePatchesPage(display);
+        return createMeasureDisplayPatches(display);
     case DisplayPosition::FlareMeasurement:
-        return createDisplayMeasureFlarePage(display, new DeviceCalibrationPageView(areas()));
+        return createDisplayMeasureFlare(display, new DeviceCalibrationPageView(areas()));
     case DisplayPosition::Save:
-        return createDisplaySavePage(display, nullptr);
+        return createSaveDisplayProfile(display, nullptr);
     case DisplayPosition::BeforeAndAfter:
-        return createDisplayBeforeAndAfterPage(display);
+        return createDisplayBeforeAndAfter(display);
     case DisplayPosition::AmbientMonitoringSwitch:
-        return createDisplayEnableAmbientMonitoringPage(display);
+        return createDisplayEnableMonitorAmbient(display);
     case DisplayPosition::AmbientMonitoring:
-        return createDisplayMonitorAmbientPage(display);
+        return createDisplayMonitorAmbient(display);
     default:
         // No page of the program stands here.
         return nullptr;
@@ -360,7 +360,7 @@ WizardLauncherFactory::createDisplayMeasurementPositionPage(DisplayBranchData& d
     return node;
 }
 
-WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePatchesPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createMeasureDisplayPatches(DisplayBranchData& display)
 {
     // Patches are measured with the instrument: without a driver there is no such page.
     if (!driver() || !patchesMeasurement())
@@ -399,8 +399,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayDDCFailedPage(DisplayBra
     return node;
 }
 
-WizardPageLauncher*
-WizardLauncherFactory::createDisplayEnableAmbientMonitoringPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createDisplayEnableMonitorAmbient(DisplayBranchData& display)
 {
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayEnableAmbientMonitoringPageModel(base, display, *recordManager(), utilities(),
@@ -411,7 +410,7 @@ WizardLauncherFactory::createDisplayEnableAmbientMonitoringPage(DisplayBranchDat
     return node;
 }
 
-WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbientPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbient(DisplayBranchData& display)
 {
     // The page follows the instrument: without a driver there is no such page.
     if (!driver())
@@ -426,8 +425,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbientPage(Displ
 }
 
 WizardPageLauncher*
-WizardLauncherFactory::createDisplayMeasureAmbientPage(DisplayBranchData& display,
-                                                       IDeviceCalibrationPageView* calibrationView)
+WizardLauncherFactory::createDisplayMeasureAmbient(DisplayBranchData& display,
+                                                   IDeviceCalibrationPageView* calibrationView)
 {
     // The room is measured with the instrument: without a driver there is no such page.
     if (!driver()) {
@@ -461,7 +460,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayContrastClipTestPage(Dis
     return node;
 }
 
-WizardPageLauncher* WizardLauncherFactory::createDisplayMaxContrastPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createSetDisplayMaximumContrast(DisplayBranchData& display)
 {
     if (!driver())
         return nullptr;
@@ -473,7 +472,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMaxContrastPage(DisplayB
     return node;
 }
 
-WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePreCalContrastPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createPreCalSetContrast(DisplayBranchData& display)
 {
     if (!driver())
         return nullptr;
@@ -487,8 +486,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurePreCalContrastPag
 }
 
 WizardPageLauncher*
-WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
-                                                     IDeviceCalibrationPageView* calibrationView)
+WizardLauncherFactory::createDisplayMeasureFlare(DisplayBranchData& display,
+                                                 IDeviceCalibrationPageView* calibrationView)
 {
     // Flare is measured with the instrument: without a driver there is no such page.
     if (!driver()) {
@@ -508,8 +507,7 @@ WizardLauncherFactory::createDisplayMeasureFlarePage(DisplayBranchData& display,
     return node;
 }
 
-WizardPageLauncher*
-WizardLauncherFactory::createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createPreCalSetBrightness(DisplayBranchData& display)
 {
     if (!driver())
         return nullptr;
@@ -553,8 +551,8 @@ WizardPageLauncher* WizardLauncherFactory::createProjectorAngleFinder(DisplayBra
     return node;
 }
 
-WizardPageLauncher* WizardLauncherFactory::createDisplaySavePage(DisplayBranchData& display,
-                                                                 IPellanDriver* pellanDriver)
+WizardPageLauncher* WizardLauncherFactory::createSaveDisplayProfile(DisplayBranchData& display,
+                                                                    IPellanDriver* pellanDriver)
 {
     auto* base = new BaseWizardPageModel(display);
     auto* view = new DisplaySavePageView(areas(), display);
@@ -569,7 +567,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplaySavePage(DisplayBranchDa
     return node;
 }
 
-WizardPageLauncher* WizardLauncherFactory::createDisplayBeforeAndAfterPage(DisplayBranchData& display)
+WizardPageLauncher* WizardLauncherFactory::createDisplayBeforeAndAfter(DisplayBranchData& display)
 {
     auto* base = new BaseWizardPageModel(display);
     auto* model =

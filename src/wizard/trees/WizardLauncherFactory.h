@@ -108,10 +108,10 @@ protected:
                                                              IDeviceCalibrationPageView* calibrationView);
     // The room-light and flare measurements, each with the instrument-calibration page over its adapter
     // just before it when a calibration view is given.
-    WizardPageLauncher* createDisplayMeasureAmbientPage(DisplayBranchData& display,
-                                                        IDeviceCalibrationPageView* calibrationView);
-    WizardPageLauncher* createDisplayMeasureFlarePage(DisplayBranchData& display,
-                                                      IDeviceCalibrationPageView* calibrationView);
+    WizardPageLauncher* createDisplayMeasureAmbient(DisplayBranchData& display,
+                                                    IDeviceCalibrationPageView* calibrationView);
+    WizardPageLauncher* createDisplayMeasureFlare(DisplayBranchData& display,
+                                                  IDeviceCalibrationPageView* calibrationView);
     // The display's own white, measured full screen once before the adjustment pages.
     WizardPageLauncher* createDisplayMeasureWhitePage(DisplayBranchData& display);
     // The projector aiming check over the shared patch loop; the flag is the page configuration's first flag
@@ -120,19 +120,19 @@ protected:
     // The profiling page's full-screen patch window (none without a driver), the save page and the
     // before-and-after comparison.
     WizardPageLauncher* createDisplayContrastClipTestPage(DisplayBranchData& display);
-    WizardPageLauncher* createDisplayMaxContrastPage(DisplayBranchData& display);
-    WizardPageLauncher* createDisplayMeasurePreCalContrastPage(DisplayBranchData& display);
-    WizardPageLauncher* createDisplayMeasurePreCalBrightnessPage(DisplayBranchData& display);
-    WizardPageLauncher* createDisplayMeasurePatchesPage(DisplayBranchData& display);
+    WizardPageLauncher* createSetDisplayMaximumContrast(DisplayBranchData& display);
+    WizardPageLauncher* createPreCalSetContrast(DisplayBranchData& display);
+    WizardPageLauncher* createPreCalSetBrightness(DisplayBranchData& display);
+    WizardPageLauncher* createMeasureDisplayPatches(DisplayBranchData& display);
     // Automatic display control over the branch's shared measurement worker and brightness meter.
     WizardPageLauncher* createDisplayDDCPage(DisplayBranchData& display);
     // The notice that the monitor was not adjusted automatically; no tree holds it (the gallery shows it).
     WizardPageLauncher* createDisplayDDCFailedPage(DisplayBranchData& display);
     // Ambient monitoring: the switch and the hand-over to the tray companion (editions other than 2 and 3).
-    WizardPageLauncher* createDisplayEnableAmbientMonitoringPage(DisplayBranchData& display);
-    WizardPageLauncher* createDisplayMonitorAmbientPage(DisplayBranchData& display);
-    WizardPageLauncher* createDisplaySavePage(DisplayBranchData& display, IPellanDriver* pellanDriver);
-    WizardPageLauncher* createDisplayBeforeAndAfterPage(DisplayBranchData& display);
+    WizardPageLauncher* createDisplayEnableMonitorAmbient(DisplayBranchData& display);
+    WizardPageLauncher* createDisplayMonitorAmbient(DisplayBranchData& display);
+    WizardPageLauncher* createSaveDisplayProfile(DisplayBranchData& display, IPellanDriver* pellanDriver);
+    WizardPageLauncher* createDisplayBeforeAndAfter(DisplayBranchData& display);
     // The printer pages, each as a node with its model and view.
     WizardPageLauncher* createPrintSetupPage(PrinterBranchData& printer);
     WizardPageLauncher* createPrintChartPage(PrinterBranchData& printer, bool secondPass);
