@@ -29,8 +29,8 @@ enum CAL_DISPLAY_TECHNOLOGY
     CAL_DISPLAY_TECHNOLOGY_LCD = 2
 };
 
-// Status values of the library's functions.
-enum QuentarDDC_Status_e
+// Status values of the library's functions. Fixed to int: a caller may hold any value the library returns.
+enum QuentarDDC_Status_e : int
 {
     QUENTAR_DDC_OK = 1,
     QUENTAR_DDC_NO_MONITOR = 2,           // no monitor at the point, or no DDC bus at all
