@@ -2,6 +2,8 @@
 // controller, the lab's monitor answering DDC/CI and badly set. The automatic display control page adjusts
 // it and the manual pre-adjustment pages skip themselves; a run whose adjustment fails (the monitor refuses
 // its controls) tells the user and takes the manual road, even after an earlier success in the session.
+#include "DisplayRunFixture.h"
+
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -72,7 +74,7 @@ double whiteError(const CieXyz& white, double x, double y)
 }
 } // namespace
 
-class tst_AutomaticDisplayControlRun : public QObject
+class tst_AutomaticDisplayControlRun : public DisplayRunFixture
 {
     Q_OBJECT
 
@@ -89,14 +91,6 @@ private:
     // From the photo menu to the placement page, with the display's record enabling automatic control.
     void walkToPlacement(bool enableDdc);
     QStringList pagesShownAfterPlacement(const QString& until);
-
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
-    std::unique_ptr<WizardTestDriver> mWizard;
-    std::unique_ptr<DisplayBranchData> mDisplay;
-    std::unique_ptr<PrinterBranchData> mPrinter;
-    std::unique_ptr<WizardControllerFactory> mControllers;
-    WizardController* mController = nullptr;
 };
 
 void tst_AutomaticDisplayControlRun::initTestCase()
@@ -108,14 +102,7 @@ void tst_AutomaticDisplayControlRun::initTestCase()
 
 void tst_AutomaticDisplayControlRun::cleanup()
 {
-    mControllers.reset();
-    mController = nullptr;
-    WizardTestDriver::settle();
-    mWizard.reset();
-    mPrinter.reset();
-    mDisplay.reset();
-    mDriver.reset();
-    mLab.reset();
+    tearDownRun();
     QFile::remove(DDCBlockedDisplays::filePath());
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
 }
@@ -151,16 +138,7 @@ void tst_AutomaticDisplayControlRun::walkToPlacement(bool enableDdc)
     display.gains = {100.0, 94.0, 98.0};
     description.displays = {display};
     mLab = std::make_unique<VirtualLab>(description);
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    mWizard = std::make_unique<WizardTestDriver>();
-    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
-    mPrinter = std::make_unique<PrinterBranchData>();
-    mControllers = std::make_unique<WizardControllerFactory>();
-    mController =
-        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
-    QVERIFY(mController);
+    QVERIFY(buildController());
     mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
     mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
     mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);

@@ -5,6 +5,8 @@
 // truth: the display it calibrates, the colours it predicts and the measurements it carries. With
 // pre-calibration chosen, the user first follows the contrast and brightness meters, turning the lab
 // display's controls until each meter shows its mark.
+#include "DisplayRunFixture.h"
+
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -114,7 +116,7 @@ bool nextMeterValue(QualityIndicatorV* meter, double& value)
 
 } // namespace
 
-class tst_DisplayRunEndToEnd : public QObject
+class tst_DisplayRunEndToEnd : public DisplayRunFixture
 {
     Q_OBJECT
 
@@ -129,14 +131,6 @@ private:
     bool calibrateOnThePage();
     void chooseTargetLuminanceOnTheSettingsPage();
     void followTheMeters();
-
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
-    std::unique_ptr<WizardTestDriver> mWizard;
-    std::unique_ptr<DisplayBranchData> mDisplay;
-    std::unique_ptr<PrinterBranchData> mPrinter;
-    std::unique_ptr<WizardControllerFactory> mControllers;
-    WizardController* mController = nullptr;
 };
 
 void tst_DisplayRunEndToEnd::initTestCase()
@@ -149,14 +143,7 @@ void tst_DisplayRunEndToEnd::initTestCase()
 
 void tst_DisplayRunEndToEnd::cleanup()
 {
-    mControllers.reset();
-    mController = nullptr;
-    WizardTestDriver::settle();
-    mWizard.reset();
-    mPrinter.reset();
-    mDisplay.reset();
-    mDriver.reset();
-    mLab.reset();
+    tearDownRun();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
 }
 
@@ -279,16 +266,7 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
         mLab->display(0).setContrast(80.0);
         mLab->display(0).setBrightness(20.0);
     }
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    mWizard = std::make_unique<WizardTestDriver>();
-    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
-    mPrinter = std::make_unique<PrinterBranchData>();
-    mControllers = std::make_unique<WizardControllerFactory>();
-    mController =
-        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
-    QVERIFY(mController);
+    QVERIFY(buildController());
     int completed = 0;
     // As the launcher does: a new photo-menu tree after the branch.
     connect(mController, &WizardController::sgBranchCompleted, this, [this, &completed] {
