@@ -45,8 +45,6 @@ const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
 const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString ClipTestPage = QStringLiteral("DisplayContrastClipTestView");
 const QString SavePage = QStringLiteral("DisplaySavePageView");
-const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
-
 QString className(const QObject* view)
 {
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
@@ -87,7 +85,6 @@ private slots:
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
-    bool calibrateOnThePage();
     // From the photo menu to the placement page, with the display's record enabling automatic control.
     void walkToPlacement(bool enableDdc);
     QStringList pagesShownAfterPlacement(const QString& until);
@@ -105,24 +102,6 @@ void tst_AutomaticDisplayControlRun::cleanup()
     tearDownRun();
     QFile::remove(DDCBlockedDisplays::filePath());
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
-}
-
-bool tst_AutomaticDisplayControlRun::calibrateOnThePage()
-{
-    auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
-    if (!view)
-        return false;
-    const Ui_DeviceCalibrationPage& form = view->form();
-    mLab->setDial(DIAL_POSITION_CALIBRATION);
-    if (!QTest::qWaitFor([&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
-                         10000))
-        return false;
-    QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
-    if (!QTest::qWaitFor([this] { return mLab->calibrationStatus() == 1; }, 10000))
-        return false;
-    mLab->setDial(DIAL_POSITION_MEASURE);
-    return QTest::qWaitFor([&form] { return form.lblInstructions->text() == QLatin1String(CalibratedReady); },
-                           10000);
 }
 
 void tst_AutomaticDisplayControlRun::walkToPlacement(bool enableDdc)

@@ -65,8 +65,6 @@ const QString ContrastPage = QStringLiteral("DisplayMeasurePreCalContrastPage");
 const QString BrightnessPage = QStringLiteral("DisplayMeasurePreCalBrightnessPage");
 const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
 
-const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
-
 QString className(const QObject* view)
 {
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
@@ -128,7 +126,6 @@ private slots:
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
-    bool calibrateOnThePage();
     void chooseTargetLuminanceOnTheSettingsPage();
     void followTheMeters();
 };
@@ -145,24 +142,6 @@ void tst_DisplayRunEndToEnd::cleanup()
 {
     tearDownRun();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
-}
-
-bool tst_DisplayRunEndToEnd::calibrateOnThePage()
-{
-    auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
-    if (!view)
-        return false;
-    const Ui_DeviceCalibrationPage& form = view->form();
-    mLab->setDial(DIAL_POSITION_CALIBRATION);
-    if (!QTest::qWaitFor([&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
-                         10000))
-        return false;
-    QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
-    if (!QTest::qWaitFor([this] { return mLab->calibrationStatus() == 1; }, 10000))
-        return false;
-    mLab->setDial(DIAL_POSITION_MEASURE);
-    return QTest::qWaitFor([&form] { return form.lblInstructions->text() == QLatin1String(CalibratedReady); },
-                           10000);
 }
 
 // The advanced settings with a target luminance of 120 cd/m²: the monitor is pre-adjusted by hand.

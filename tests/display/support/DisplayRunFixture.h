@@ -3,6 +3,8 @@
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
+#include "DeviceCalibrationPageView.h"
+#include "DeviceDialPosition.h"
 #include "DisplayBranchData.h"
 #include "PrinterBranchData.h"
 #include "Utilities.h"
@@ -11,7 +13,9 @@
 #include "WizardControllerFactory.h"
 #include "WizardTestDriver.h"
 
+#include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +39,30 @@ protected:
         mController = dynamic_cast<WizardController*>(
             mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
         return mController != nullptr;
+    }
+
+    // Calibrates the instrument on the calibration page on screen, the way the user does: dial to the
+    // calibration position, Calibrate, dial back; false when that page is not on screen or never gets ready.
+    bool calibrateOnThePage()
+    {
+        auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
+        if (!view)
+            return false;
+        const Ui_DeviceCalibrationPage& form = view->form();
+        mLab->setDial(DIAL_POSITION_CALIBRATION);
+        if (!QTest::qWaitFor(
+                [&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); }, 10000))
+            return false;
+        QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return mLab->calibrationStatus() == 1; }, 10000))
+            return false;
+        mLab->setDial(DIAL_POSITION_MEASURE);
+        return QTest::qWaitFor(
+            [&form] {
+                return form.lblInstructions->text() ==
+                       QLatin1String("Device is calibrated and ready to measure. Click Next to proceed.");
+            },
+            10000);
     }
 
     // Controller first, then the pages' event loop work, then the rest in reverse order of building.
