@@ -147,6 +147,32 @@ void PreCalMeasuringModel::onMeasurementError(int error)
     failStep();
 }
 
+void PreCalMeasuringModel::onPreviousPageClicked()
+{
+    disconnectDriver();
+    emit sgHidePage();
+    emit sgPageCompleted(PagePrevious);
+}
+
+void PreCalMeasuringModel::onNextPageClicked()
+{
+    disconnectDriver();
+    emit sgHidePage();
+    emit sgPageCompleted(PageNext);
+}
+
+void PreCalMeasuringModel::completeStop()
+{
+    displayLog()->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
+    disconnectDriver();
+    const int action = stopAction;
+    clearStop();
+    if (action == STOP_BACK)
+        onPreviousPageClicked();
+    else if (action == STOP_FORWARD)
+        onNextPageClicked();
+}
+
 void PreCalMeasuringModel::failStep()
 {
     settleTimer->stop();

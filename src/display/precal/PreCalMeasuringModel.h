@@ -59,6 +59,9 @@ public slots:
     void onMeasurementError(int error);
     void takeMeasurement();
     virtual void onMeasurementThreadFinished() = 0;
+    // Leave the page: the driver is no longer listened to and the full-screen view goes.
+    void onPreviousPageClicked() override;
+    void onNextPageClicked() override;
 
 protected:
     // Listens to the driver's device state, readings and errors; with lightPhase, the instrument's light
@@ -73,6 +76,8 @@ protected:
     void clearStop();
     // The instrument was not ready or a reading failed: back one page, unless the user already chose.
     void failStep();
+    // The reading in flight is back after Back or Next: the page leaves the way the user asked.
+    void completeStop();
 
     // The page keeps the reading and goes on with onMeasurementThreadFinished().
     virtual void storeReading(const PatchMeasurementData& reading) = 0;

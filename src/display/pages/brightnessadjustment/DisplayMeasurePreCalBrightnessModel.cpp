@@ -3,10 +3,7 @@
 #include "DisplayBranchData.h"
 #include "IMeasurementLogger.h"
 #include "IPreCalBrightness.h"
-#include "LogFileNames.h"
-#include "Logger.h"
 #include "PreCalPageRules.h"
-#include "SourceLocation.h"
 
 DisplayMeasurePreCalBrightnessModel::DisplayMeasurePreCalBrightnessModel(
     DisplayBranchData& data, IBrondoDriver* brondoDriver, IBrondoSettings* brondoSettings,
@@ -59,20 +56,6 @@ void DisplayMeasurePreCalBrightnessModel::measureNextPatch()
         measureColor(whiteList.at(whiteIndex).color);
 }
 
-void DisplayMeasurePreCalBrightnessModel::onPreviousPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PagePrevious);
-}
-
-void DisplayMeasurePreCalBrightnessModel::onNextPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PageNext);
-}
-
 void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementData& measured)
 {
     PatchMeasurementData reading = measured;
@@ -93,7 +76,7 @@ void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementDat
 void DisplayMeasurePreCalBrightnessModel::onMeasurementPrimariesThreadFinished()
 {
     if (isStopRequested() || !branchData.deviceReady) {
-        stopPath();
+        completeStop();
         return;
     }
     if (primariesIndex + 1 >= primariesList.size()) {
@@ -108,7 +91,7 @@ void DisplayMeasurePreCalBrightnessModel::onMeasurementPrimariesThreadFinished()
 void DisplayMeasurePreCalBrightnessModel::onMeasurementThreadFinished()
 {
     if (isStopRequested() || !branchData.deviceReady) {
-        stopPath();
+        completeStop();
         return;
     }
     resetIndices();
@@ -116,19 +99,6 @@ void DisplayMeasurePreCalBrightnessModel::onMeasurementThreadFinished()
     emit sgEnableNextButton(true);
     calculateIndicator();
     measureNextPatch();
-}
-
-void DisplayMeasurePreCalBrightnessModel::stopPath()
-{
-    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
-        ->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
-    disconnectDriver();
-    const int action = stopAction;
-    clearStop();
-    if (action == STOP_BACK)
-        onPreviousPageClicked();
-    else if (action == STOP_FORWARD)
-        onNextPageClicked();
 }
 
 void DisplayMeasurePreCalBrightnessModel::calculateIndicator()

@@ -2,10 +2,7 @@
 
 #include "DisplayBranchData.h"
 #include "IPreCalConstrastModel.h"
-#include "LogFileNames.h"
-#include "Logger.h"
 #include "PreCalPageRules.h"
-#include "SourceLocation.h"
 
 DisplayMeasurePreCalContrastModel::DisplayMeasurePreCalContrastModel(DisplayBranchData& data,
                                                                      IBrondoDriver* brondoDriver,
@@ -48,20 +45,6 @@ void DisplayMeasurePreCalContrastModel::measureNextPatch()
         measureColor(patchList.at(index).color);
 }
 
-void DisplayMeasurePreCalContrastModel::onPreviousPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PagePrevious);
-}
-
-void DisplayMeasurePreCalContrastModel::onNextPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PageNext);
-}
-
 void DisplayMeasurePreCalContrastModel::storeReading(const PatchMeasurementData& measured)
 {
     PatchMeasurementData reading = measured;
@@ -74,15 +57,7 @@ void DisplayMeasurePreCalContrastModel::storeReading(const PatchMeasurementData&
 void DisplayMeasurePreCalContrastModel::onMeasurementThreadFinished()
 {
     if (isStopRequested()) {
-        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
-            ->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
-        disconnectDriver();
-        const int action = stopAction;
-        clearStop();
-        if (action == STOP_BACK)
-            onPreviousPageClicked();
-        else if (action == STOP_FORWARD)
-            onNextPageClicked();
+        completeStop();
         return;
     }
     if (index + 1 >= patchList.size()) {

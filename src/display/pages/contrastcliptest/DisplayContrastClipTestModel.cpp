@@ -57,20 +57,6 @@ void DisplayContrastClipTestModel::measureNextPatch()
         measureColor(patchList.at(index).color);
 }
 
-void DisplayContrastClipTestModel::onPreviousPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PagePrevious);
-}
-
-void DisplayContrastClipTestModel::onNextPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PageNext);
-}
-
 void DisplayContrastClipTestModel::storeReading(const PatchMeasurementData& measured)
 {
     PatchMeasurementData reading = measured;
