@@ -118,10 +118,7 @@ void tst_AutomaticDisplayControlRun::walkToPlacement(bool enableDdc)
     description.displays = {display};
     mLab = std::make_unique<VirtualLab>(description);
     QVERIFY(buildController());
-    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    WizardTestDriver::settle();
+    startBranches();
     QCOMPARE(page(), PhotoMenuPage);
     QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen())->displayChoice(),
                       Qt::LeftButton);

@@ -253,10 +253,7 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
         mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
         mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
     });
-    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    WizardTestDriver::settle();
+    startBranches();
 
     // Photo menu, "Profile My Display".
     QCOMPARE(page(), PhotoMenuPage);

@@ -65,10 +65,7 @@ void tst_LongDisplayName::photoMenuLeavesTheScreenToTheBranch()
     QCOMPARE(QGuiApplication::screens().size(), 2);
     QVERIFY(std::any_of(QGuiApplication::screens().cbegin(), QGuiApplication::screens().cend(),
                         [](const QScreen* screen) { return screen->name() == longName(); }));
-    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    WizardTestDriver::settle();
+    startBranches();
     auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
     QVERIFY(menu);
     QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);

@@ -41,6 +41,15 @@ protected:
         return mController != nullptr;
     }
 
+    // Starts both branches as the launcher does, with the instrument found; the photo menu comes on screen.
+    void startBranches()
+    {
+        mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+        mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+        mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+        WizardTestDriver::settle();
+    }
+
     // Calibrates the instrument on the calibration page on screen, the way the user does: dial to the
     // calibration position, Calibrate, dial back; false when that page is not on screen or never gets ready.
     bool calibrateOnThePage()
