@@ -102,6 +102,27 @@ void PreCalMeasuringModel::measureColor(const QColor& color)
     settleTimer->start();
 }
 
+void PreCalMeasuringModel::measurePatch(const QList<PatchInfo>& patches, int at)
+{
+    if (at < patches.size())
+        measureColor(patches.at(at).color);
+}
+
+void PreCalMeasuringModel::keepReading(QList<PatchInfo>& patches, int at, const PatchMeasurementData& reading)
+{
+    if (at < patches.size())
+        patches[at].setMeasuredColor(reading);
+}
+
+void PreCalMeasuringModel::beginVisit(PageAction action, bool withLightPhase)
+{
+    clearStop();
+    if (action == PageNext)
+        whiteStored = false;
+    connectDriver(withLightPhase);
+    onDeviceState();
+}
+
 void PreCalMeasuringModel::takeMeasurement()
 {
     if (!listening || !branchData.deviceReady || !driver)

@@ -2,6 +2,7 @@
 
 #include "IWizardPageModel.h"
 #include "MeasurementDevice.h"
+#include "PatchInfo.h"
 #include "PatchMeasurementData.h"
 
 #include <QColor>
@@ -70,6 +71,13 @@ protected:
     void disconnectDriver();
     // Shows the colour and measures it after the settle wait.
     void measureColor(const QColor& color);
+    // Measures the patch at the index of the list; nothing past its end.
+    void measurePatch(const QList<PatchInfo>& patches, int at);
+    // Keeps the reading as the measured colour of the patch at the index; nothing past the list's end.
+    static void keepReading(QList<PatchInfo>& patches, int at, const PatchMeasurementData& reading);
+    // A visit begins: no stop pending, a new white reference when coming forward, the driver listened
+    // to (lightPhase as connectDriver()) and the instrument's readiness tested.
+    void beginVisit(PageAction action, bool lightPhase);
     // XYZ and Lab of a reading: from its spectrum for the target white point; for an XYZ-only reading, Lab
     // against the preset's white value, the first XYZ reading of the visit becoming that white.
     void completeReading(PatchMeasurementData& reading, bool logMissingWhite);

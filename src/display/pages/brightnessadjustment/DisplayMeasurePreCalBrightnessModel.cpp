@@ -46,14 +46,12 @@ void DisplayMeasurePreCalBrightnessModel::startMeasure()
 
 void DisplayMeasurePreCalBrightnessModel::measureNextPrimaries()
 {
-    if (primariesIndex < primariesList.size())
-        measureColor(primariesList.at(primariesIndex).color);
+    measurePatch(primariesList, primariesIndex);
 }
 
 void DisplayMeasurePreCalBrightnessModel::measureNextPatch()
 {
-    if (whiteIndex < whiteList.size())
-        measureColor(whiteList.at(whiteIndex).color);
+    measurePatch(whiteList, whiteIndex);
 }
 
 void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementData& measured)
@@ -63,12 +61,10 @@ void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementDat
         completeReading(reading, false);
     logMeasuredPatch(reading);
     if (primariesPhase) {
-        if (primariesIndex < primariesList.size())
-            primariesList[primariesIndex].setMeasuredColor(reading);
+        keepReading(primariesList, primariesIndex, reading);
         onMeasurementPrimariesThreadFinished();
     } else {
-        if (whiteIndex < whiteList.size())
-            whiteList[whiteIndex].setMeasuredColor(reading);
+        keepReading(whiteList, whiteIndex, reading);
         onMeasurementThreadFinished();
     }
 }

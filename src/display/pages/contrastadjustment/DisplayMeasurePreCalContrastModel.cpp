@@ -25,11 +25,7 @@ bool DisplayMeasurePreCalContrastModel::shouldShowPage(PageAction)
 void DisplayMeasurePreCalContrastModel::onPageShown(PageAction action)
 {
     index = 0;
-    clearStop();
-    if (action == PageNext)
-        whiteStored = false;
-    connectDriver(true);
-    onDeviceState();
+    beginVisit(action, true);
 }
 
 void DisplayMeasurePreCalContrastModel::startMeasure()
@@ -41,16 +37,14 @@ void DisplayMeasurePreCalContrastModel::startMeasure()
 
 void DisplayMeasurePreCalContrastModel::measureNextPatch()
 {
-    if (index < patchList.size())
-        measureColor(patchList.at(index).color);
+    measurePatch(patchList, index);
 }
 
 void DisplayMeasurePreCalContrastModel::storeReading(const PatchMeasurementData& measured)
 {
     PatchMeasurementData reading = measured;
     completeReading(reading, true);
-    if (index < patchList.size())
-        patchList[index].setMeasuredColor(reading);
+    keepReading(patchList, index, reading);
     onMeasurementThreadFinished();
 }
 
