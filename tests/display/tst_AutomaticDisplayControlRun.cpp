@@ -2,6 +2,8 @@
 // controller, the lab's monitor answering DDC/CI and badly set. The automatic display control page adjusts
 // it and the manual pre-adjustment pages skip themselves; a run whose adjustment fails (the monitor refuses
 // its controls) tells the user and takes the manual road, even after an earlier success in the session.
+#include "DisplayRunFixture.h"
+
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -43,8 +45,6 @@ const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
 const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString ClipTestPage = QStringLiteral("DisplayContrastClipTestView");
 const QString SavePage = QStringLiteral("DisplaySavePageView");
-const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
-
 QString className(const QObject* view)
 {
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
@@ -72,7 +72,7 @@ double whiteError(const CieXyz& white, double x, double y)
 }
 } // namespace
 
-class tst_AutomaticDisplayControlRun : public QObject
+class tst_AutomaticDisplayControlRun : public DisplayRunFixture
 {
     Q_OBJECT
 
@@ -85,18 +85,9 @@ private slots:
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
-    bool calibrateOnThePage();
     // From the photo menu to the placement page, with the display's record enabling automatic control.
     void walkToPlacement(bool enableDdc);
     QStringList pagesShownAfterPlacement(const QString& until);
-
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
-    std::unique_ptr<WizardTestDriver> mWizard;
-    std::unique_ptr<DisplayBranchData> mDisplay;
-    std::unique_ptr<PrinterBranchData> mPrinter;
-    std::unique_ptr<WizardControllerFactory> mControllers;
-    WizardController* mController = nullptr;
 };
 
 void tst_AutomaticDisplayControlRun::initTestCase()
@@ -108,34 +99,9 @@ void tst_AutomaticDisplayControlRun::initTestCase()
 
 void tst_AutomaticDisplayControlRun::cleanup()
 {
-    mControllers.reset();
-    mController = nullptr;
-    WizardTestDriver::settle();
-    mWizard.reset();
-    mPrinter.reset();
-    mDisplay.reset();
-    mDriver.reset();
-    mLab.reset();
+    tearDownRun();
     QFile::remove(DDCBlockedDisplays::filePath());
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
-}
-
-bool tst_AutomaticDisplayControlRun::calibrateOnThePage()
-{
-    auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
-    if (!view)
-        return false;
-    const Ui_DeviceCalibrationPage& form = view->form();
-    mLab->setDial(DIAL_POSITION_CALIBRATION);
-    if (!QTest::qWaitFor([&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
-                         10000))
-        return false;
-    QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
-    if (!QTest::qWaitFor([this] { return mLab->calibrationStatus() == 1; }, 10000))
-        return false;
-    mLab->setDial(DIAL_POSITION_MEASURE);
-    return QTest::qWaitFor([&form] { return form.lblInstructions->text() == QLatin1String(CalibratedReady); },
-                           10000);
 }
 
 void tst_AutomaticDisplayControlRun::walkToPlacement(bool enableDdc)
@@ -151,20 +117,8 @@ void tst_AutomaticDisplayControlRun::walkToPlacement(bool enableDdc)
     display.gains = {100.0, 94.0, 98.0};
     description.displays = {display};
     mLab = std::make_unique<VirtualLab>(description);
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    mWizard = std::make_unique<WizardTestDriver>();
-    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
-    mPrinter = std::make_unique<PrinterBranchData>();
-    mControllers = std::make_unique<WizardControllerFactory>();
-    mController =
-        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
-    QVERIFY(mController);
-    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    WizardTestDriver::settle();
+    QVERIFY(buildController());
+    startBranches();
     QCOMPARE(page(), PhotoMenuPage);
     QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen())->displayChoice(),
                       Qt::LeftButton);

@@ -4,6 +4,7 @@
 // profile, makes the display linear and keeps it awake, also when the user comes back.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "../os/support/PrivateSessionBus.h"
+#include "PageTreeFixture.h"
 
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
@@ -106,7 +107,7 @@ private:
     bool nextAnsweringHint(bool dontShowAgain = false, bool closeWindow = false);
     QString installedProfile(const QString& name);
     QString activeProfile() { return mUtility->getCurrentProfilePath(0); }
-    bool nextEnabled() const;
+    bool nextEnabled() const { return ::nextEnabled(*mWizard); }
 
     QString mBusAddress;
     QThread mServiceThread;
@@ -175,21 +176,15 @@ void tst_DisplayDevicePositionPage::init()
     mBranch->selected = true;
 
     mWizard = std::make_unique<WizardTestDriver>();
-    BaseWizardPageComponentAreas& areas = mWizard->areas();
-    WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
-    root->addChildAfter(
-        makeTestPage(areas, *mBranch, QStringLiteral("Calibrate Tandrel"), CalibrationPage).node);
-
-    auto* common = new BaseWizardPageModel(*mBranch);
-    mModel = new DisplayDevicePositionPageModel(*mBranch, *mUtility, *mDriver, *mManager,
-                                                Utilities::getInstance(), nullptr);
-    mView = new DisplayDevicePositionPageView(common, mModel, areas);
-    mView->setObjectName(PlacementPage);
-    auto* placement = new WizardPageLauncher(mModel, mView, *mBranch);
-    placement->keepWithPage(common);
-    root->addChildAfter(placement);
-    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Measure"), MeasurePage).node);
-    mWizard->start(root, *mBranch);
+    startPageTree(*mWizard, *mBranch, {QStringLiteral("Calibrate Tandrel"), CalibrationPage},
+                  [&](BaseWizardPageModel* common, BaseWizardPageComponentAreas& areas) -> PageUnderTest {
+                      mModel = new DisplayDevicePositionPageModel(*mBranch, *mUtility, *mDriver, *mManager,
+                                                                  Utilities::getInstance(), nullptr);
+                      mView = new DisplayDevicePositionPageView(common, mModel, areas);
+                      mView->setObjectName(PlacementPage);
+                      return {mModel, mView};
+                  },
+                  {QStringLiteral("Measure"), MeasurePage});
     QCOMPARE(mWizard->pageName(), CalibrationPage);
 }
 
@@ -218,12 +213,6 @@ QString tst_DisplayDevicePositionPage::installedProfile(const QString& name)
     if (!mUtility->installProfileAndSetDisplayLuts(path, 0, true, error))
         return {};
     return activeProfile();
-}
-
-bool tst_DisplayDevicePositionPage::nextEnabled() const
-{
-    WizardStepPaneFooter* footer = mWizard->footer();
-    return footer && footer->nextButton() && footer->nextButton()->isEnabled();
 }
 
 void tst_DisplayDevicePositionPage::showPlacement()

@@ -3,6 +3,7 @@
 // the lab's room light. Lux turned into the target luminance, the instrument's states, errors, a result
 // kept across visits, and no listening once the page is left.
 #include "LabInstrument.h"
+#include "PageTreeFixture.h"
 
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
@@ -74,7 +75,7 @@ private slots:
 private:
     void showAmbient();
     bool measure();
-    bool nextEnabled() const;
+    bool nextEnabled() const { return ::nextEnabled(*mWizard); }
     QString status() const { return mView->form().lblMeasureButtonLabel->text(); }
 
     std::unique_ptr<LabInstrument> mInstrument;
@@ -107,21 +108,16 @@ void tst_DisplayMeasureAmbientPage::init()
     mDial = std::make_unique<DisplayDialModel>(*mBranch);
 
     mWizard = std::make_unique<WizardTestDriver>();
-    BaseWizardPageComponentAreas& areas = mWizard->areas();
-    WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
-    root->addChildAfter(
-        makeTestPage(areas, *mBranch, QStringLiteral("Calibrate Tandrel"), CalibrationPage).node);
-    auto* common = new BaseWizardPageModel(*mBranch);
-    mModel = new DisplayMeasureAmbientPageModel(
-        *mBranch, *mDriver, BrondoSettings::getInstance(), *mDial,
-        MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt")));
-    mView = new DisplayMeasureAmbientPageView(common, mModel, areas);
-    mView->setObjectName(AmbientPage);
-    auto* node = new WizardPageLauncher(mModel, mView, *mBranch);
-    node->keepWithPage(common);
-    root->addChildAfter(node);
-    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Place"), PlacementPage).node);
-    mWizard->start(root, *mBranch);
+    startPageTree(*mWizard, *mBranch, {QStringLiteral("Calibrate Tandrel"), CalibrationPage},
+                  [&](BaseWizardPageModel* common, BaseWizardPageComponentAreas& areas) -> PageUnderTest {
+                      mModel = new DisplayMeasureAmbientPageModel(
+                          *mBranch, *mDriver, BrondoSettings::getInstance(), *mDial,
+                          MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt")));
+                      mView = new DisplayMeasureAmbientPageView(common, mModel, areas);
+                      mView->setObjectName(AmbientPage);
+                      return {mModel, mView};
+                  },
+                  {QStringLiteral("Place"), PlacementPage});
     QCOMPARE(mWizard->pageName(), CalibrationPage);
 }
 
@@ -151,12 +147,6 @@ bool tst_DisplayMeasureAmbientPage::measure()
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return QTest::qWaitFor([this] { return !mModel->isMeasuring(); }, 10000);
-}
-
-bool tst_DisplayMeasureAmbientPage::nextEnabled() const
-{
-    WizardStepPaneFooter* footer = mWizard->footer();
-    return footer && footer->nextButton() && footer->nextButton()->isEnabled();
 }
 
 void tst_DisplayMeasureAmbientPage::luxGivesTheTargetLuminance_data()

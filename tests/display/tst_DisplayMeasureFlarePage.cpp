@@ -3,6 +3,7 @@
 // Five readings handed to the run's profile object, the instrument's states, an error in the middle of the
 // readings, and no listening once the page is left.
 #include "LabInstrument.h"
+#include "PageTreeFixture.h"
 
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
@@ -80,7 +81,7 @@ private slots:
 private:
     void buildTree(IUtilities* utilities);
     void showFlare();
-    bool nextEnabled() const;
+    bool nextEnabled() const { return ::nextEnabled(*mWizard); }
     QString status() const { return mView->form().lblMeasureButtonLabel->text(); }
 
     ColorTransform mTransform;
@@ -120,21 +121,17 @@ void tst_DisplayMeasureFlarePage::buildTree(IUtilities* utilities)
     mDial = std::make_unique<DisplayDialModel>(*mBranch);
 
     mWizard = std::make_unique<WizardTestDriver>();
-    BaseWizardPageComponentAreas& areas = mWizard->areas();
-    WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
-    root->addChildAfter(
-        makeTestPage(areas, *mBranch, QStringLiteral("Calibrate Tandrel"), CalibrationPage).node);
-    auto* common = new BaseWizardPageModel(*mBranch);
-    mModel = new DisplayMeasureFlarePageModel(
-        *mBranch, *mDriver, BrondoSettings::getInstance(), *mDial,
-        MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt")), &mTransform);
-    mView = new DisplayMeasureFlarePageView(common, mModel, areas);
-    mView->setObjectName(FlarePage);
-    auto* node = new WizardPageLauncher(mModel, mView, *mBranch);
-    node->keepWithPage(common);
-    root->addChildAfter(node);
-    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Save"), SavePage).node);
-    mWizard->start(root, *mBranch);
+    startPageTree(*mWizard, *mBranch, {QStringLiteral("Calibrate Tandrel"), CalibrationPage},
+                  [&](BaseWizardPageModel* common, BaseWizardPageComponentAreas& areas) -> PageUnderTest {
+                      mModel = new DisplayMeasureFlarePageModel(
+                          *mBranch, *mDriver, BrondoSettings::getInstance(), *mDial,
+                          MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt")),
+                          &mTransform);
+                      mView = new DisplayMeasureFlarePageView(common, mModel, areas);
+                      mView->setObjectName(FlarePage);
+                      return {mModel, mView};
+                  },
+                  {QStringLiteral("Save"), SavePage});
     QCOMPARE(mWizard->pageName(), CalibrationPage);
 }
 
@@ -155,12 +152,6 @@ void tst_DisplayMeasureFlarePage::showFlare()
     QVERIFY(mWizard->next());
     WizardTestDriver::settle();
     QCOMPARE(mWizard->pageName(), FlarePage);
-}
-
-bool tst_DisplayMeasureFlarePage::nextEnabled() const
-{
-    WizardStepPaneFooter* footer = mWizard->footer();
-    return footer && footer->nextButton() && footer->nextButton()->isEnabled();
 }
 
 void tst_DisplayMeasureFlarePage::fiveReadingsReachTheProfileObject_data()

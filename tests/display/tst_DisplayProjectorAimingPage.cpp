@@ -4,6 +4,7 @@
 // on or tells which way to correct; it goes back without a usable instrument or on a failed reading, and
 // listens no more once left.
 #include "LabInstrument.h"
+#include "PageTreeFixture.h"
 
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
@@ -102,18 +103,15 @@ void tst_DisplayProjectorAimingPage::init()
                                                           Utilities::getInstance(), nullptr, nullptr);
 
     mWizard = std::make_unique<WizardTestDriver>();
-    BaseWizardPageComponentAreas& areas = mWizard->areas();
-    WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
-    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Place"), PlacementPage).node);
-    auto* common = new BaseWizardPageModel(*mBranch);
-    mModel = new Finder(*mBranch, mDriver, BrondoSettings::getInstance(), &mTransform, logger, nullptr,
-                        Utilities::getInstance(), new ModelConfiguration, mLoop.get());
-    mView = new DisplayProjectorAngleFinderPageView(common, mModel, areas);
-    auto* node = new WizardPageLauncher(mModel, mView, *mBranch);
-    node->keepWithPage(common);
-    root->addChildAfter(node);
-    root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Adjust"), NextPage).node);
-    mWizard->start(root, *mBranch);
+    startPageTree(*mWizard, *mBranch, {QStringLiteral("Place"), PlacementPage},
+                  [&](BaseWizardPageModel* common, BaseWizardPageComponentAreas& areas) -> PageUnderTest {
+                      mModel =
+                          new Finder(*mBranch, mDriver, BrondoSettings::getInstance(), &mTransform, logger,
+                                     nullptr, Utilities::getInstance(), new ModelConfiguration, mLoop.get());
+                      mView = new DisplayProjectorAngleFinderPageView(common, mModel, areas);
+                      return {mModel, mView};
+                  },
+                  {QStringLiteral("Adjust"), NextPage});
     QCOMPARE(mWizard->pageName(), PlacementPage);
 }
 

@@ -5,6 +5,8 @@
 // truth: the display it calibrates, the colours it predicts and the measurements it carries. With
 // pre-calibration chosen, the user first follows the contrast and brightness meters, turning the lab
 // display's controls until each meter shows its mark.
+#include "DisplayRunFixture.h"
+
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -63,8 +65,6 @@ const QString ContrastPage = QStringLiteral("DisplayMeasurePreCalContrastPage");
 const QString BrightnessPage = QStringLiteral("DisplayMeasurePreCalBrightnessPage");
 const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
 
-const char CalibratedReady[] = "Device is calibrated and ready to measure. Click Next to proceed.";
-
 QString className(const QObject* view)
 {
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
@@ -114,7 +114,7 @@ bool nextMeterValue(QualityIndicatorV* meter, double& value)
 
 } // namespace
 
-class tst_DisplayRunEndToEnd : public QObject
+class tst_DisplayRunEndToEnd : public DisplayRunFixture
 {
     Q_OBJECT
 
@@ -126,17 +126,8 @@ private slots:
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
-    bool calibrateOnThePage();
     void chooseTargetLuminanceOnTheSettingsPage();
     void followTheMeters();
-
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
-    std::unique_ptr<WizardTestDriver> mWizard;
-    std::unique_ptr<DisplayBranchData> mDisplay;
-    std::unique_ptr<PrinterBranchData> mPrinter;
-    std::unique_ptr<WizardControllerFactory> mControllers;
-    WizardController* mController = nullptr;
 };
 
 void tst_DisplayRunEndToEnd::initTestCase()
@@ -149,33 +140,8 @@ void tst_DisplayRunEndToEnd::initTestCase()
 
 void tst_DisplayRunEndToEnd::cleanup()
 {
-    mControllers.reset();
-    mController = nullptr;
-    WizardTestDriver::settle();
-    mWizard.reset();
-    mPrinter.reset();
-    mDisplay.reset();
-    mDriver.reset();
-    mLab.reset();
+    tearDownRun();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
-}
-
-bool tst_DisplayRunEndToEnd::calibrateOnThePage()
-{
-    auto* view = qobject_cast<DeviceCalibrationPageView*>(mWizard->pageOnScreen());
-    if (!view)
-        return false;
-    const Ui_DeviceCalibrationPage& form = view->form();
-    mLab->setDial(DIAL_POSITION_CALIBRATION);
-    if (!QTest::qWaitFor([&form] { return form.btnCalibrate->isVisible() && form.btnCalibrate->isEnabled(); },
-                         10000))
-        return false;
-    QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
-    if (!QTest::qWaitFor([this] { return mLab->calibrationStatus() == 1; }, 10000))
-        return false;
-    mLab->setDial(DIAL_POSITION_MEASURE);
-    return QTest::qWaitFor([&form] { return form.lblInstructions->text() == QLatin1String(CalibratedReady); },
-                           10000);
 }
 
 // The advanced settings with a target luminance of 120 cd/m²: the monitor is pre-adjusted by hand.
@@ -279,16 +245,7 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
         mLab->display(0).setContrast(80.0);
         mLab->display(0).setBrightness(20.0);
     }
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    mWizard = std::make_unique<WizardTestDriver>();
-    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
-    mPrinter = std::make_unique<PrinterBranchData>();
-    mControllers = std::make_unique<WizardControllerFactory>();
-    mController =
-        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
-    QVERIFY(mController);
+    QVERIFY(buildController());
     int completed = 0;
     // As the launcher does: a new photo-menu tree after the branch.
     connect(mController, &WizardController::sgBranchCompleted, this, [this, &completed] {
@@ -296,10 +253,7 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
         mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
         mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
     });
-    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    WizardTestDriver::settle();
+    startBranches();
 
     // Photo menu, "Profile My Display".
     QCOMPARE(page(), PhotoMenuPage);

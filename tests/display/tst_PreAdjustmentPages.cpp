@@ -196,13 +196,22 @@ void tst_PreAdjustmentPages::build(bool calibrated, const QStringList& only)
     BaseWizardPageComponentAreas& areas = mWizard->areas();
     WizardPageLauncher* root = makeBranchRoot(areas, *mBranch);
     root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Place"), PlacementPage).node);
+    // A page's node with its shared page model; into the tree, else kept aside until cleanup.
+    const auto place = [&](IWizardPageModel* model, IWizardPageViewBase* view, BaseWizardPageModel* base,
+                           bool inTree) {
+        auto* node = new WizardPageLauncher(model, view, *mBranch);
+        node->keepWithPage(base);
+        if (inTree)
+            root->addChildAfter(node);
+        else
+            mUnused.emplace_back(node);
+    };
 
     // Native white and projector aiming stand between the placement and the pre-adjustment pages.
     auto* whiteBase = new BaseWizardPageModel(*mBranch);
     auto* whiteModel = new DisplayMeasureWhiteModel(mBranch.get(), driver, &mTransform);
     mWhiteView = new DisplayMeasureWhiteView(whiteBase, whiteModel, mPainter.get(), areas);
-    auto* whiteNode = new WizardPageLauncher(whiteModel, mWhiteView, *mBranch);
-    whiteNode->keepWithPage(whiteBase);
+    place(whiteModel, mWhiteView, whiteBase, only.isEmpty());
     mLoop = std::make_unique<q9D3PatchesMeasurementModel>(*mBranch, nullptr, driver, &mTransform, nullptr,
                                                           Utilities::getInstance(), nullptr, nullptr);
     auto* aimingBase = new BaseWizardPageModel(*mBranch);
@@ -210,46 +219,24 @@ void tst_PreAdjustmentPages::build(bool calibrated, const QStringList& only)
                                                                  nullptr, nullptr, Utilities::getInstance(),
                                                                  new ModelConfiguration, mLoop.get());
     mAimingView = new DisplayProjectorAngleFinderPageView(aimingBase, aimingModel, areas);
-    auto* aimingNode = new WizardPageLauncher(aimingModel, mAimingView, *mBranch);
-    aimingNode->keepWithPage(aimingBase);
-    for (WizardPageLauncher* node : {whiteNode, aimingNode}) {
-        if (only.isEmpty())
-            root->addChildAfter(node);
-        else
-            mUnused.emplace_back(node);
-    }
+    place(aimingModel, mAimingView, aimingBase, only.isEmpty());
 
     auto* clipBase = new BaseWizardPageModel(*mBranch);
     mClipModel =
         new DisplayContrastClipTestModel(*mBranch, driver, settings, &mTransform, mContrastMeter.get());
     mClipView = new DisplayContrastClipTestView(clipBase, mClipModel, mPainter.get(), areas);
-    auto* clipNode = new WizardPageLauncher(mClipModel, mClipView, *mBranch);
-    clipNode->keepWithPage(clipBase);
-    if (wanted(ClipTestPage))
-        root->addChildAfter(clipNode);
-    else
-        mUnused.emplace_back(clipNode);
+    place(mClipModel, mClipView, clipBase, wanted(ClipTestPage));
 
     mMaxModel = new DisplayMaxContrastPageModel(*mBranch, settings);
     auto* maxBase = new BaseWizardPageModel(*mBranch);
     mMaxView = new DisplayMaxContrastPageView(maxBase, mMaxModel, areas);
-    auto* maxNode = new WizardPageLauncher(mMaxModel, mMaxView, *mBranch);
-    maxNode->keepWithPage(maxBase);
-    if (wanted(MaxContrastPage))
-        root->addChildAfter(maxNode);
-    else
-        mUnused.emplace_back(maxNode);
+    place(mMaxModel, mMaxView, maxBase, wanted(MaxContrastPage));
 
     auto* contrastBase = new BaseWizardPageModel(*mBranch);
     mContrastModel =
         new DisplayMeasurePreCalContrastModel(*mBranch, driver, settings, &mTransform, mContrastMeter.get());
     mContrastView = new DisplayMeasurePreCalContrastView(contrastBase, mContrastModel, mPainter.get(), areas);
-    auto* contrastNode = new WizardPageLauncher(mContrastModel, mContrastView, *mBranch);
-    contrastNode->keepWithPage(contrastBase);
-    if (wanted(ContrastPage))
-        root->addChildAfter(contrastNode);
-    else
-        mUnused.emplace_back(contrastNode);
+    place(mContrastModel, mContrastView, contrastBase, wanted(ContrastPage));
 
     auto* brightnessBase = new BaseWizardPageModel(*mBranch);
     mBrightnessModel = new DisplayMeasurePreCalBrightnessModel(
@@ -257,12 +244,7 @@ void tst_PreAdjustmentPages::build(bool calibrated, const QStringList& only)
         MeasurementLogger::getInstance(QStringLiteral("MeasuredPatchesLogger.txt")), mBrightnessMeter.get());
     mBrightnessView =
         new DisplayMeasurePreCalBrightnessView(brightnessBase, mBrightnessModel, mPainter.get(), areas);
-    auto* brightnessNode = new WizardPageLauncher(mBrightnessModel, mBrightnessView, *mBranch);
-    brightnessNode->keepWithPage(brightnessBase);
-    if (wanted(BrightnessPage))
-        root->addChildAfter(brightnessNode);
-    else
-        mUnused.emplace_back(brightnessNode);
+    place(mBrightnessModel, mBrightnessView, brightnessBase, wanted(BrightnessPage));
 
     root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Measure"), MeasurePage).node);
     mWizard->start(root, *mBranch);

@@ -1,5 +1,7 @@
 // A display whose name is 10 kB long (an EDID name is outside text) beside an ordinary one: the photo menu
 // hands over to the display branch, and only the branch's page stays on screen, within the screen.
+#include "../display/support/DisplayRunFixture.h"
+
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -35,7 +37,7 @@ QString longName()
 
 } // namespace
 
-class tst_LongDisplayName : public QObject
+class tst_LongDisplayName : public DisplayRunFixture
 {
     Q_OBJECT
 
@@ -43,15 +45,6 @@ private slots:
     void init();
     void cleanup();
     void photoMenuLeavesTheScreenToTheBranch();
-
-private:
-    std::unique_ptr<VirtualLab> mLab;
-    std::unique_ptr<BrondoDriver> mDriver;
-    std::unique_ptr<WizardTestDriver> mWizard;
-    std::unique_ptr<DisplayBranchData> mDisplay;
-    std::unique_ptr<PrinterBranchData> mPrinter;
-    std::unique_ptr<WizardControllerFactory> mControllers;
-    WizardController* mController = nullptr;
 };
 
 void tst_LongDisplayName::init()
@@ -59,28 +52,12 @@ void tst_LongDisplayName::init()
     BrondoSettings::getInstance()->setValue(
         QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
     mLab = std::make_unique<VirtualLab>();
-    mDriver = std::make_unique<BrondoDriver>(
-        new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance()));
-    mDriver->initializeDriver(DEVICE_TANDREL);
-    mWizard = std::make_unique<WizardTestDriver>();
-    mDisplay = std::make_unique<DisplayBranchData>(BrondoSettings::getInstance(), Utilities::getInstance());
-    mPrinter = std::make_unique<PrinterBranchData>();
-    mControllers = std::make_unique<WizardControllerFactory>();
-    mController =
-        dynamic_cast<WizardController*>(mControllers->buildWizardController(mWizard->areas(), mDriver.get()));
-    QVERIFY(mController);
+    QVERIFY(buildController());
 }
 
 void tst_LongDisplayName::cleanup()
 {
-    mControllers.reset();
-    mController = nullptr;
-    WizardTestDriver::settle();
-    mWizard.reset();
-    mPrinter.reset();
-    mDisplay.reset();
-    mDriver.reset();
-    mLab.reset();
+    tearDownRun();
 }
 
 void tst_LongDisplayName::photoMenuLeavesTheScreenToTheBranch()
@@ -88,10 +65,7 @@ void tst_LongDisplayName::photoMenuLeavesTheScreenToTheBranch()
     QCOMPARE(QGuiApplication::screens().size(), 2);
     QVERIFY(std::any_of(QGuiApplication::screens().cbegin(), QGuiApplication::screens().cend(),
                         [](const QScreen* screen) { return screen->name() == longName(); }));
-    mPrinter->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
-    mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    WizardTestDriver::settle();
+    startBranches();
     auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
     QVERIFY(menu);
     QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);

@@ -19,6 +19,7 @@
 #include "IProfileCreateThread.h"
 #include "IProfileDataExtraction.h"
 #include "NoExtraction.h"
+#include "PretendDisplayUtility.h"
 #include "ScreenPatchesPainter.h"
 #include "Utilities.h"
 #include "WizardPageLauncher.h"
@@ -36,24 +37,13 @@
 namespace {
 
 // Renders pictures through profiles for real; every change to the display only pretends.
-class PicturesOnlyDisplay : public IDisplayUtility, public IDisplayProfileManager
+class PicturesOnlyDisplay : public PretendDisplayUtility, public IDisplayProfileManager
 {
 public:
-    qmx::rgbColor calcRGBfromXYZ(qmx::XYZColor, QList<PatchInfo>) override { return {}; }
-    qmx::XYZColor calcXYZfromRGB(qmx::rgbColor, QList<PatchInfo>) override { return {}; }
-    void convertWhitePointToChar(WhitePoint const&, std::string&) override {}
-    bool resetLUT(int) override { return true; }
-    QVector<unsigned short> getLutForScreenID(int) override { return {}; }
-    QVector<unsigned short> getCurrentLUTs(int) override { return {}; }
-    void setLutForScreenID(QVector<unsigned short> const&, int) override {}
-    bool installProfileAndSetDisplayLuts(QString, int, bool, QString&) override { return true; }
-    QString getCurrentProfilePath(int) override { return {}; }
-    QVector<unsigned short> extractAndSetLUT(QString const&, int) override { return {}; }
     QPixmap transformImage(QString source, QString destination, QString profile) override
     {
         return mRenderer.transformImage(source, destination, profile);
     }
-    int getCMDisplayIDType(unsigned int*, int) override { return 0; }
 
     QString GetActiveMonitorProfile(int) override { return {}; }
     bool InstallActivateMonitorProfile(const QString&, int) override { return true; }

@@ -2,6 +2,7 @@
 // display settings page. The placement page watches a scripted instrument and a display that only
 // pretends, so that rendering never touches the machine's display.
 #include "GalleryTrees.h"
+#include "PretendDisplayUtility.h"
 #include "ScriptedDriver.h"
 
 #include "BaseWizardPageModel.h"
@@ -16,7 +17,6 @@
 #include "DisplayDevicePositionPageView.h"
 #include "IBrondoDriver.h"
 #include "IDisplayProfileManager.h"
-#include "IDisplayUtility.h"
 #include "Utilities.h"
 #include "WizardPageLauncher.h"
 
@@ -25,22 +25,9 @@
 namespace {
 
 // A display that only pretends to change.
-class PretendDisplay : public IDisplayUtility, public IDisplayProfileManager
+class PretendDisplay : public PretendDisplayUtility, public IDisplayProfileManager
 {
 public:
-    qmx::rgbColor calcRGBfromXYZ(qmx::XYZColor, QList<PatchInfo>) override { return {}; }
-    qmx::XYZColor calcXYZfromRGB(qmx::rgbColor, QList<PatchInfo>) override { return {}; }
-    void convertWhitePointToChar(WhitePoint const&, std::string&) override {}
-    bool resetLUT(int) override { return true; }
-    QVector<unsigned short> getLutForScreenID(int) override { return {}; }
-    QVector<unsigned short> getCurrentLUTs(int) override { return {}; }
-    void setLutForScreenID(QVector<unsigned short> const&, int) override {}
-    bool installProfileAndSetDisplayLuts(QString, int, bool, QString&) override { return true; }
-    QString getCurrentProfilePath(int) override { return {}; }
-    QVector<unsigned short> extractAndSetLUT(QString const&, int) override { return {}; }
-    QPixmap transformImage(QString, QString, QString) override { return {}; }
-    int getCMDisplayIDType(unsigned int*, int) override { return 0; }
-
     QString GetActiveMonitorProfile(int) override { return {}; }
     bool InstallActivateMonitorProfile(const QString&, int) override { return true; }
     bool saveOriginalProfileInfo(int) override { return true; }

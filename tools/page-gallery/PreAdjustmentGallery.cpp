@@ -14,6 +14,7 @@
 #include "PathHandler.h"
 #include "PreCalBrightnessModel.h"
 #include "PreCalConstrastModel.h"
+#include "PretendDisplayUtility.h"
 #include "ScreenPatchesPainter.h"
 #include "Utilities.h"
 #include "WizardTestDriver.h"
@@ -25,23 +26,6 @@
 #include <memory>
 
 namespace {
-
-class NoDisplay : public IDisplayUtility
-{
-public:
-    qmx::rgbColor calcRGBfromXYZ(qmx::XYZColor, QList<PatchInfo>) override { return {}; }
-    qmx::XYZColor calcXYZfromRGB(qmx::rgbColor, QList<PatchInfo>) override { return {}; }
-    void convertWhitePointToChar(WhitePoint const&, std::string&) override {}
-    bool resetLUT(int) override { return true; }
-    QVector<unsigned short> getLutForScreenID(int) override { return {}; }
-    QVector<unsigned short> getCurrentLUTs(int) override { return {}; }
-    void setLutForScreenID(QVector<unsigned short> const&, int) override {}
-    bool installProfileAndSetDisplayLuts(QString, int, bool, QString&) override { return true; }
-    QString getCurrentProfilePath(int) override { return {}; }
-    QVector<unsigned short> extractAndSetLUT(QString const&, int) override { return {}; }
-    QPixmap transformImage(QString, QString, QString) override { return {}; }
-    int getCMDisplayIDType(unsigned int*, int) override { return 0; }
-};
 
 std::unique_ptr<DisplayBranchData> makeBranch()
 {
@@ -119,7 +103,7 @@ void renderBrightness(WizardTestDriver& wizard, ScreenPatchesPainter& painter,
                       const std::function<bool(const QImage&, const QString&)>& save)
 {
     auto branch = makeBranch();
-    NoDisplay display;
+    PretendDisplayUtility display;
     PreCalBrightnessModel meter(branch.get(), display);
     BaseWizardPageModel base(*branch);
     DisplayMeasurePreCalBrightnessModel model(*branch, nullptr, nullptr, nullptr, nullptr, &meter);

@@ -102,6 +102,27 @@ void PreCalMeasuringModel::measureColor(const QColor& color)
     settleTimer->start();
 }
 
+void PreCalMeasuringModel::measurePatch(const QList<PatchInfo>& patches, int at)
+{
+    if (at < patches.size())
+        measureColor(patches.at(at).color);
+}
+
+void PreCalMeasuringModel::keepReading(QList<PatchInfo>& patches, int at, const PatchMeasurementData& reading)
+{
+    if (at < patches.size())
+        patches[at].setMeasuredColor(reading);
+}
+
+void PreCalMeasuringModel::beginVisit(PageAction action, bool withLightPhase)
+{
+    clearStop();
+    if (action == PageNext)
+        whiteStored = false;
+    connectDriver(withLightPhase);
+    onDeviceState();
+}
+
 void PreCalMeasuringModel::takeMeasurement()
 {
     if (!listening || !branchData.deviceReady || !driver)
@@ -145,6 +166,32 @@ void PreCalMeasuringModel::onMeasurementError(int error)
     displayLog()->error(TANDREL_SOURCE_LOCATION,
                         QStringLiteral("The reading failed with error %1.").arg(error));
     failStep();
+}
+
+void PreCalMeasuringModel::onPreviousPageClicked()
+{
+    disconnectDriver();
+    emit sgHidePage();
+    emit sgPageCompleted(PagePrevious);
+}
+
+void PreCalMeasuringModel::onNextPageClicked()
+{
+    disconnectDriver();
+    emit sgHidePage();
+    emit sgPageCompleted(PageNext);
+}
+
+void PreCalMeasuringModel::completeStop()
+{
+    displayLog()->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
+    disconnectDriver();
+    const int action = stopAction;
+    clearStop();
+    if (action == STOP_BACK)
+        onPreviousPageClicked();
+    else if (action == STOP_FORWARD)
+        onNextPageClicked();
 }
 
 void PreCalMeasuringModel::failStep()

@@ -2,6 +2,7 @@
 
 #include "IWizardPageModel.h"
 #include "MeasurementDevice.h"
+#include "PatchInfo.h"
 #include "PatchMeasurementData.h"
 
 #include <QColor>
@@ -59,6 +60,9 @@ public slots:
     void onMeasurementError(int error);
     void takeMeasurement();
     virtual void onMeasurementThreadFinished() = 0;
+    // Leave the page: the driver is no longer listened to and the full-screen view goes.
+    void onPreviousPageClicked() override;
+    void onNextPageClicked() override;
 
 protected:
     // Listens to the driver's device state, readings and errors; with lightPhase, the instrument's light
@@ -67,12 +71,21 @@ protected:
     void disconnectDriver();
     // Shows the colour and measures it after the settle wait.
     void measureColor(const QColor& color);
+    // Measures the patch at the index of the list; nothing past its end.
+    void measurePatch(const QList<PatchInfo>& patches, int at);
+    // Keeps the reading as the measured colour of the patch at the index; nothing past the list's end.
+    static void keepReading(QList<PatchInfo>& patches, int at, const PatchMeasurementData& reading);
+    // A visit begins: no stop pending, a new white reference when coming forward, the driver listened
+    // to (lightPhase as connectDriver()) and the instrument's readiness tested.
+    void beginVisit(PageAction action, bool lightPhase);
     // XYZ and Lab of a reading: from its spectrum for the target white point; for an XYZ-only reading, Lab
     // against the preset's white value, the first XYZ reading of the visit becoming that white.
     void completeReading(PatchMeasurementData& reading, bool logMissingWhite);
     void clearStop();
     // The instrument was not ready or a reading failed: back one page, unless the user already chose.
     void failStep();
+    // The reading in flight is back after Back or Next: the page leaves the way the user asked.
+    void completeStop();
 
     // The page keeps the reading and goes on with onMeasurementThreadFinished().
     virtual void storeReading(const PatchMeasurementData& reading) = 0;

@@ -3,10 +3,7 @@
 #include "DisplayBranchData.h"
 #include "IMeasurementLogger.h"
 #include "IPreCalBrightness.h"
-#include "LogFileNames.h"
-#include "Logger.h"
 #include "PreCalPageRules.h"
-#include "SourceLocation.h"
 
 DisplayMeasurePreCalBrightnessModel::DisplayMeasurePreCalBrightnessModel(
     DisplayBranchData& data, IBrondoDriver* brondoDriver, IBrondoSettings* brondoSettings,
@@ -49,28 +46,12 @@ void DisplayMeasurePreCalBrightnessModel::startMeasure()
 
 void DisplayMeasurePreCalBrightnessModel::measureNextPrimaries()
 {
-    if (primariesIndex < primariesList.size())
-        measureColor(primariesList.at(primariesIndex).color);
+    measurePatch(primariesList, primariesIndex);
 }
 
 void DisplayMeasurePreCalBrightnessModel::measureNextPatch()
 {
-    if (whiteIndex < whiteList.size())
-        measureColor(whiteList.at(whiteIndex).color);
-}
-
-void DisplayMeasurePreCalBrightnessModel::onPreviousPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PagePrevious);
-}
-
-void DisplayMeasurePreCalBrightnessModel::onNextPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PageNext);
+    measurePatch(whiteList, whiteIndex);
 }
 
 void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementData& measured)
@@ -80,12 +61,10 @@ void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementDat
         completeReading(reading, false);
     logMeasuredPatch(reading);
     if (primariesPhase) {
-        if (primariesIndex < primariesList.size())
-            primariesList[primariesIndex].setMeasuredColor(reading);
+        keepReading(primariesList, primariesIndex, reading);
         onMeasurementPrimariesThreadFinished();
     } else {
-        if (whiteIndex < whiteList.size())
-            whiteList[whiteIndex].setMeasuredColor(reading);
+        keepReading(whiteList, whiteIndex, reading);
         onMeasurementThreadFinished();
     }
 }
@@ -93,7 +72,7 @@ void DisplayMeasurePreCalBrightnessModel::storeReading(const PatchMeasurementDat
 void DisplayMeasurePreCalBrightnessModel::onMeasurementPrimariesThreadFinished()
 {
     if (isStopRequested() || !branchData.deviceReady) {
-        stopPath();
+        completeStop();
         return;
     }
     if (primariesIndex + 1 >= primariesList.size()) {
@@ -108,7 +87,7 @@ void DisplayMeasurePreCalBrightnessModel::onMeasurementPrimariesThreadFinished()
 void DisplayMeasurePreCalBrightnessModel::onMeasurementThreadFinished()
 {
     if (isStopRequested() || !branchData.deviceReady) {
-        stopPath();
+        completeStop();
         return;
     }
     resetIndices();
@@ -116,19 +95,6 @@ void DisplayMeasurePreCalBrightnessModel::onMeasurementThreadFinished()
     emit sgEnableNextButton(true);
     calculateIndicator();
     measureNextPatch();
-}
-
-void DisplayMeasurePreCalBrightnessModel::stopPath()
-{
-    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
-        ->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
-    disconnectDriver();
-    const int action = stopAction;
-    clearStop();
-    if (action == STOP_BACK)
-        onPreviousPageClicked();
-    else if (action == STOP_FORWARD)
-        onNextPageClicked();
 }
 
 void DisplayMeasurePreCalBrightnessModel::calculateIndicator()

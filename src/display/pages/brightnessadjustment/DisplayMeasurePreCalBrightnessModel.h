@@ -35,8 +35,6 @@ signals:
 
 public slots:
     void onPageShown(PageAction action = PageNext) override;
-    void onPreviousPageClicked() override;
-    void onNextPageClicked() override;
     void onMeasurementThreadFinished() override;
     void onMeasurementPrimariesThreadFinished();
 
@@ -48,7 +46,6 @@ private:
     void measureNextPrimaries();
     void measureNextPatch();
     void calculateIndicator();
-    void stopPath();
     void logMeasuredPatch(const PatchMeasurementData& reading);
 
     IMeasurementLogger* measurementLogger;

@@ -27,7 +27,7 @@ QFrame* line(QWidget* parent)
 DisplayMeasurePreCalBrightnessView::DisplayMeasurePreCalBrightnessView(
     BaseWizardPageModel* base, DisplayMeasurePreCalBrightnessModel* model, ScreenPatchesPainter* patchPainter,
     BaseWizardPageComponentAreas& areas)
-    : BasePreCalPageView(areas), baseModel(base), pageModel(model), painter(patchPainter)
+    : PreCalPatchPageView(patchPainter, areas), baseModel(base), pageModel(model)
 {
     setObjectName(QStringLiteral("DisplayMeasurePreCalBrightnessPage"));
     setAccessibleName(tr("Brightness Adjustment"));
@@ -92,11 +92,6 @@ DisplayMeasurePreCalBrightnessView::DisplayMeasurePreCalBrightnessView(
             &DisplayMeasurePreCalBrightnessView::onEnableNextButton);
 }
 
-MonitorCalibrationIndicatorWindow* DisplayMeasurePreCalBrightnessView::indicatorPanel() const
-{
-    return static_cast<MonitorCalibrationIndicatorWindow*>(indicatorWindow.data());
-}
-
 void DisplayMeasurePreCalBrightnessView::showPage(PageAction action)
 {
     setWindowState(Qt::WindowFullScreen);
@@ -111,10 +106,7 @@ void DisplayMeasurePreCalBrightnessView::showPage(PageAction action)
     instruction->setText(tr("Measurement in progress. Please wait...."));
     window->setNextEnable(false);
     window->setBackEnable(true);
-    show();
-    window->show();
-    activateWindow();
-    window->activateWindow();
+    showWithIndicator();
     pageModel->onPageShown(action);
     pageModel->startMeasure();
 }
@@ -150,15 +142,7 @@ void DisplayMeasurePreCalBrightnessView::onUpdateBrightnessIndicator(double valu
 
 void DisplayMeasurePreCalBrightnessView::onDisplayColor(QColor color)
 {
-    patchColor = color;
-    painter->startPainting(true);
-    repaint();
-    Utilities::getInstance()->processAllEvents();
-}
-
-void DisplayMeasurePreCalBrightnessView::paintEvent(QPaintEvent*)
-{
-    painter->paintOnScreen(this, patchColor, monitorIndex);
+    paintPatch(color);
 }
 
 void DisplayMeasurePreCalBrightnessView::onNextPageClicked()

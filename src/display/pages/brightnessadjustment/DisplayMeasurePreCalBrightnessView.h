@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BasePreCalPageView.h"
 #include "IWizardPageViewBase.h"
+#include "PreCalPatchPageView.h"
 
 #include <QColor>
 
@@ -13,7 +13,7 @@ class ScreenPatchesPainter;
 
 // The brightness adjustment full screen on the measured monitor: the primaries, then white, with the
 // brightness meter, the target luminance and the luminance reached in the indicator window.
-class DisplayMeasurePreCalBrightnessView : public BasePreCalPageView, public IWizardPageViewBase
+class DisplayMeasurePreCalBrightnessView : public PreCalPatchPageView, public IWizardPageViewBase
 {
     Q_OBJECT
 
@@ -24,12 +24,10 @@ public:
 
     void showPage(PageAction action) override;
 
-    MonitorCalibrationIndicatorWindow* indicatorPanel() const;
     QLabel* instructionLabel() const { return instruction; }
     QWidget* luminancePanel() const { return luminance; }
     QLabel* targetLuminanceLabel() const { return targetValue; }
     QLabel* measuredLuminanceLabel() const { return measuredValue; }
-    QColor currentPatchColor() const { return patchColor; }
 
 private slots:
     void onHidePage();
@@ -39,17 +37,11 @@ private slots:
     void onNextPageClicked();
     void onEnableNextButton(bool enable);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     BaseWizardPageModel* baseModel;
     DisplayMeasurePreCalBrightnessModel* pageModel;
-    ScreenPatchesPainter* painter;
-    QColor patchColor;
     QLabel* instruction;
     QWidget* luminance;
     QLabel* targetValue;
     QLabel* measuredValue;
-    int monitorIndex = -1;
 };

@@ -2,10 +2,7 @@
 
 #include "DisplayBranchData.h"
 #include "IPreCalConstrastModel.h"
-#include "LogFileNames.h"
-#include "Logger.h"
 #include "PreCalPageRules.h"
-#include "SourceLocation.h"
 
 DisplayMeasurePreCalContrastModel::DisplayMeasurePreCalContrastModel(DisplayBranchData& data,
                                                                      IBrondoDriver* brondoDriver,
@@ -28,11 +25,7 @@ bool DisplayMeasurePreCalContrastModel::shouldShowPage(PageAction)
 void DisplayMeasurePreCalContrastModel::onPageShown(PageAction action)
 {
     index = 0;
-    clearStop();
-    if (action == PageNext)
-        whiteStored = false;
-    connectDriver(true);
-    onDeviceState();
+    beginVisit(action, true);
 }
 
 void DisplayMeasurePreCalContrastModel::startMeasure()
@@ -44,45 +37,21 @@ void DisplayMeasurePreCalContrastModel::startMeasure()
 
 void DisplayMeasurePreCalContrastModel::measureNextPatch()
 {
-    if (index < patchList.size())
-        measureColor(patchList.at(index).color);
-}
-
-void DisplayMeasurePreCalContrastModel::onPreviousPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PagePrevious);
-}
-
-void DisplayMeasurePreCalContrastModel::onNextPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PageNext);
+    measurePatch(patchList, index);
 }
 
 void DisplayMeasurePreCalContrastModel::storeReading(const PatchMeasurementData& measured)
 {
     PatchMeasurementData reading = measured;
     completeReading(reading, true);
-    if (index < patchList.size())
-        patchList[index].setMeasuredColor(reading);
+    keepReading(patchList, index, reading);
     onMeasurementThreadFinished();
 }
 
 void DisplayMeasurePreCalContrastModel::onMeasurementThreadFinished()
 {
     if (isStopRequested()) {
-        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
-            ->debug(TANDREL_SOURCE_LOCATION, QStringLiteral("Thread is done is before Cancel...."));
-        disconnectDriver();
-        const int action = stopAction;
-        clearStop();
-        if (action == STOP_BACK)
-            onPreviousPageClicked();
-        else if (action == STOP_FORWARD)
-            onNextPageClicked();
+        completeStop();
         return;
     }
     if (index + 1 >= patchList.size()) {

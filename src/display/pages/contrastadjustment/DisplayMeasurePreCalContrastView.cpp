@@ -14,7 +14,7 @@ DisplayMeasurePreCalContrastView::DisplayMeasurePreCalContrastView(BaseWizardPag
                                                                    DisplayMeasurePreCalContrastModel* model,
                                                                    ScreenPatchesPainter* patchPainter,
                                                                    BaseWizardPageComponentAreas& areas)
-    : BasePreCalPageView(areas), baseModel(base), pageModel(model), painter(patchPainter)
+    : PreCalPatchPageView(patchPainter, areas), baseModel(base), pageModel(model)
 {
     setObjectName(QStringLiteral("DisplayMeasurePreCalContrastPage"));
     setAccessibleName(tr("Contrast Adjustment"));
@@ -42,11 +42,6 @@ DisplayMeasurePreCalContrastView::DisplayMeasurePreCalContrastView(BaseWizardPag
             &DisplayMeasurePreCalContrastView::onUpdateContrastIndicator);
 }
 
-MonitorCalibrationIndicatorWindow* DisplayMeasurePreCalContrastView::indicatorPanel() const
-{
-    return static_cast<MonitorCalibrationIndicatorWindow*>(indicatorWindow.data());
-}
-
 void DisplayMeasurePreCalContrastView::showPage(PageAction action)
 {
     setWindowState(Qt::WindowFullScreen);
@@ -61,25 +56,14 @@ void DisplayMeasurePreCalContrastView::showPage(PageAction action)
     progress->setText(tr("Measurement in progress. Please wait...."));
     window->setNextEnable(false);
     window->setBackEnable(true);
-    show();
-    window->show();
-    activateWindow();
-    window->activateWindow();
+    showWithIndicator();
     pageModel->onPageShown(action);
     pageModel->startMeasure();
 }
 
 void DisplayMeasurePreCalContrastView::onDisplayColor(QColor color)
 {
-    patchColor = color;
-    painter->startPainting(true);
-    repaint();
-    Utilities::getInstance()->processAllEvents();
-}
-
-void DisplayMeasurePreCalContrastView::paintEvent(QPaintEvent*)
-{
-    painter->paintOnScreen(this, patchColor, monitorIndex);
+    paintPatch(color);
 }
 
 void DisplayMeasurePreCalContrastView::onUpdateContrastIndicator(double value)

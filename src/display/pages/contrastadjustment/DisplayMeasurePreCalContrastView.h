@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BasePreCalPageView.h"
 #include "IWizardPageViewBase.h"
+#include "PreCalPatchPageView.h"
 
 #include <QColor>
 
@@ -13,7 +13,7 @@ class ScreenPatchesPainter;
 
 // The contrast adjustment full screen on the measured monitor: white and near-white in turn, the
 // contrast meter in the indicator window, Next once the meter has a value.
-class DisplayMeasurePreCalContrastView : public BasePreCalPageView, public IWizardPageViewBase
+class DisplayMeasurePreCalContrastView : public PreCalPatchPageView, public IWizardPageViewBase
 {
     Q_OBJECT
 
@@ -24,9 +24,7 @@ public:
 
     void showPage(PageAction action) override;
 
-    MonitorCalibrationIndicatorWindow* indicatorPanel() const;
     QLabel* progressLabel() const { return progress; }
-    QColor currentPatchColor() const { return patchColor; }
 
 private slots:
     void onHidePage();
@@ -35,14 +33,8 @@ private slots:
     void onPreviousPageClicked();
     void onNextPageClicked();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     BaseWizardPageModel* baseModel;
     DisplayMeasurePreCalContrastModel* pageModel;
-    ScreenPatchesPainter* painter;
-    QColor patchColor;
     QLabel* progress;
-    int monitorIndex = -1;
 };

@@ -34,11 +34,7 @@ bool DisplayContrastClipTestModel::shouldShowPage(PageAction action)
 void DisplayContrastClipTestModel::onPageShown(PageAction action)
 {
     index = 0;
-    clearStop();
-    if (action == PageNext)
-        whiteStored = false;
-    connectDriver(false);
-    onDeviceState();
+    beginVisit(action, false);
 }
 
 void DisplayContrastClipTestModel::startMeasure()
@@ -53,30 +49,14 @@ void DisplayContrastClipTestModel::startMeasure()
 
 void DisplayContrastClipTestModel::measureNextPatch()
 {
-    if (index < patchList.size())
-        measureColor(patchList.at(index).color);
-}
-
-void DisplayContrastClipTestModel::onPreviousPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PagePrevious);
-}
-
-void DisplayContrastClipTestModel::onNextPageClicked()
-{
-    disconnectDriver();
-    emit sgHidePage();
-    emit sgPageCompleted(PageNext);
+    measurePatch(patchList, index);
 }
 
 void DisplayContrastClipTestModel::storeReading(const PatchMeasurementData& measured)
 {
     PatchMeasurementData reading = measured;
     completeReading(reading, false);
-    if (index < patchList.size())
-        patchList[index].setMeasuredColor(reading);
+    keepReading(patchList, index, reading);
     onMeasurementThreadFinished();
 }
 

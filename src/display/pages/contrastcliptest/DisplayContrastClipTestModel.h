@@ -31,8 +31,6 @@ signals:
 
 public slots:
     void onPageShown(PageAction action = PageNext) override;
-    void onPreviousPageClicked() override;
-    void onNextPageClicked() override;
     void onMeasurementThreadFinished() override;
 
 protected:

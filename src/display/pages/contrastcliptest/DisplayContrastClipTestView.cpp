@@ -15,7 +15,7 @@ DisplayContrastClipTestView::DisplayContrastClipTestView(BaseWizardPageModel* ba
                                                          DisplayContrastClipTestModel* model,
                                                          ScreenPatchesPainter* patchPainter,
                                                          BaseWizardPageComponentAreas& areas)
-    : BasePreCalPageView(areas), baseModel(base), pageModel(model), painter(patchPainter)
+    : PreCalPatchPageView(patchPainter, areas), baseModel(base), pageModel(model)
 {
     setObjectName(QStringLiteral("DisplayContrastClipTestPage"));
     setAccessibleName(tr("Contrast Test"));
@@ -38,11 +38,6 @@ DisplayContrastClipTestView::DisplayContrastClipTestView(BaseWizardPageModel* ba
             &DisplayContrastClipTestView::onClipTestComplete);
 }
 
-MonitorCalibrationIndicatorWindow* DisplayContrastClipTestView::indicatorPanel() const
-{
-    return static_cast<MonitorCalibrationIndicatorWindow*>(indicatorWindow.data());
-}
-
 void DisplayContrastClipTestView::showPage(PageAction action)
 {
     setWindowState(Qt::WindowFullScreen);
@@ -57,25 +52,14 @@ void DisplayContrastClipTestView::showPage(PageAction action)
     window->setNextEnable(false);
     window->setBackEnable(true);
     progress->setText(tr("Measurement in progress. Please wait..."));
-    show();
-    window->show();
-    activateWindow();
-    window->activateWindow();
+    showWithIndicator();
     pageModel->onPageShown(action);
     pageModel->startMeasure();
 }
 
 void DisplayContrastClipTestView::onDisplayColor(QColor color)
 {
-    patchColor = color;
-    painter->startPainting(true);
-    repaint();
-    Utilities::getInstance()->processAllEvents();
-}
-
-void DisplayContrastClipTestView::paintEvent(QPaintEvent*)
-{
-    painter->paintOnScreen(this, patchColor, monitorIndex);
+    paintPatch(color);
 }
 
 void DisplayContrastClipTestView::onPreviousPageClicked()

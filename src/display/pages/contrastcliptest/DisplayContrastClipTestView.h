@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BasePreCalPageView.h"
 #include "IWizardPageViewBase.h"
+#include "PreCalPatchPageView.h"
 
 #include <QColor>
 
@@ -13,7 +13,7 @@ class ScreenPatchesPainter;
 
 // The clip test full screen on the measured monitor: the patch being measured over the whole screen,
 // the indicator window with the progress text and Back. Completes the page forward when the test ends.
-class DisplayContrastClipTestView : public BasePreCalPageView, public IWizardPageViewBase
+class DisplayContrastClipTestView : public PreCalPatchPageView, public IWizardPageViewBase
 {
     Q_OBJECT
 
@@ -23,9 +23,7 @@ public:
 
     void showPage(PageAction action) override;
 
-    MonitorCalibrationIndicatorWindow* indicatorPanel() const;
     QLabel* progressLabel() const { return progress; }
-    QColor currentPatchColor() const { return patchColor; }
 
 private slots:
     void onHidePage();
@@ -34,14 +32,8 @@ private slots:
     void onNextPageClicked();
     void onClipTestComplete();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     BaseWizardPageModel* baseModel;
     DisplayContrastClipTestModel* pageModel;
-    ScreenPatchesPainter* painter;
     QLabel* progress;
-    QColor patchColor;
-    int monitorIndex = -1;
 };

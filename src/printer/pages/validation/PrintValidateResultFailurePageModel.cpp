@@ -4,17 +4,15 @@
 
 PrintValidateResultFailurePageModel::PrintValidateResultFailurePageModel(IWizardPageModel* baseModel,
                                                                          PrinterBranchData& data)
-    : mBaseModel(baseModel), mData(data)
+    : PrintValidateResultModelBase(baseModel, data, false)
 {
-    if (auto* base = dynamic_cast<QObject*>(mBaseModel))
-        connect(base, SIGNAL(sgPageCompleted(PageAction)), this, SIGNAL(sgPageCompleted(PageAction)));
 }
 
 PrintValidateResultFailurePageModel::~PrintValidateResultFailurePageModel() = default;
 
 bool PrintValidateResultFailurePageModel::shouldShowPage(PageAction)
 {
-    return !mData.validationPassed;
+    return showsForOutcome();
 }
 
 void PrintValidateResultFailurePageModel::onPageShown(PageAction) {}

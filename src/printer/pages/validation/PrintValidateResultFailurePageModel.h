@@ -1,13 +1,11 @@
 #pragma once
 
 #include "IPrintValidateResultFailurePageModel.h"
-
-#include <QObject>
-
-class PrinterBranchData;
+#include "PrintValidateResultModelBase.h"
 
 // Shown when the printer validation found a colour shift: go on and update the calibration, or finish.
-class PrintValidateResultFailurePageModel : public QObject, public IPrintValidateResultFailurePageModel
+class PrintValidateResultFailurePageModel : public PrintValidateResultModelBase,
+                                            public IPrintValidateResultFailurePageModel
 {
     Q_OBJECT
 
@@ -17,20 +15,10 @@ public:
 
     bool shouldShowPage(PageAction action) override;
 
-signals:
-    void sgHidePage();
-    void sgInitializeDeviceAndStep(QString deviceName, QString stepNumberText);
-    void sgRecalculatePageNumbers();
-    void sgPageCompleted(PageAction pageAction);
-
 public slots:
     void onPageShown(PageAction action = PageNext) override;
     void onPreviousPageClicked() override;
     void onNextPageClicked() override;
     void onUpdateCalibrationToggle(bool passed) override;
     void onFinishBranch() override;
-
-private:
-    IWizardPageModel* mBaseModel;
-    PrinterBranchData& mData;
 };

@@ -4,17 +4,15 @@
 
 PrintValidateResultPageModel::PrintValidateResultPageModel(IWizardPageModel* baseModel,
                                                            PrinterBranchData& data)
-    : mBaseModel(baseModel), mData(data)
+    : PrintValidateResultModelBase(baseModel, data, true)
 {
-    if (auto* base = dynamic_cast<QObject*>(mBaseModel))
-        connect(base, SIGNAL(sgPageCompleted(PageAction)), this, SIGNAL(sgPageCompleted(PageAction)));
 }
 
 PrintValidateResultPageModel::~PrintValidateResultPageModel() = default;
 
 bool PrintValidateResultPageModel::shouldShowPage(PageAction)
 {
-    return mData.validationPassed;
+    return showsForOutcome();
 }
 
 void PrintValidateResultPageModel::onPageShown(PageAction) {}

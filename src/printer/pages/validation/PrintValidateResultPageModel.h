@@ -1,13 +1,10 @@
 #pragma once
 
 #include "IPrintValidateResultPageModel.h"
-
-#include <QObject>
-
-class PrinterBranchData;
+#include "PrintValidateResultModelBase.h"
 
 // Shown when the printer validation passed.
-class PrintValidateResultPageModel : public QObject, public IPrintValidateResultPageModel
+class PrintValidateResultPageModel : public PrintValidateResultModelBase, public IPrintValidateResultPageModel
 {
     Q_OBJECT
 
@@ -17,18 +14,8 @@ public:
 
     bool shouldShowPage(PageAction action) override;
 
-signals:
-    void sgHidePage();
-    void sgInitializeDeviceAndStep(QString deviceName, QString stepNumberText);
-    void sgRecalculatePageNumbers();
-    void sgPageCompleted(PageAction pageAction);
-
 public slots:
     void onPageShown(PageAction action = PageNext) override;
     void onPreviousPageClicked() override;
     void onNextPageClicked() override;
-
-private:
-    IWizardPageModel* mBaseModel;
-    PrinterBranchData& mData;
 };
