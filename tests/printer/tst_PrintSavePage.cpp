@@ -443,12 +443,15 @@ void tst_PrintSavePage::hidingWaitsForTheWorker()
     showSave();
     save(QStringLiteral("Gated.icc"));
     QVERIFY(creation.entered.tryAcquire(1, 10000));
-    // The build ends a little later, on another thread; hiding the page returns only after it.
-    std::unique_ptr<QThread> opener(QThread::create([&creation] {
-        QThread::msleep(100);
+    // The build ends on another thread once the page is being hidden; hiding returns only after it.
+    QAtomicInt hiding(0);
+    std::unique_ptr<QThread> opener(QThread::create([&creation, &hiding] {
+        while (!hiding.loadAcquire())
+            QThread::yieldCurrentThread();
         creation.gate.release();
     }));
     opener->start();
+    hiding.storeRelease(1);
     saveView()->hide();
     QCOMPARE(creation.builds.loadRelaxed(), 1);
     QVERIFY(!worker.isRunning());
