@@ -13,9 +13,35 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tiffio.h>
+
 #include <memory>
 
 namespace {
+
+// A CMYK TIFF in 16 x 16 tiles, at the given bits per sample.
+bool writeTiledCmyk(const QString& path, uint16_t bits)
+{
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(40));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(24));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(16));
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(16));
+    QByteArray tile(int(TIFFTileSize(tiff)), '\x40');
+    bool ok = true;
+    for (uint32_t y = 0; y < 24 && ok; y += 16) {
+        for (uint32_t x = 0; x < 40 && ok; x += 16)
+            ok = TIFFWriteTile(tiff, tile.data(), x, y, 0, 0) >= 0;
+    }
+    TIFFClose(tiff);
+    return ok;
+}
 
 QList<PatchInfo> cmykPatches(int count)
 {
@@ -40,6 +66,8 @@ private slots:
     void cmykChartOnPostScriptQueue();
     void chartsOnOtherQueuesArriveAsPdf_data();
     void chartsOnOtherQueuesArriveAsPdf();
+    void tiledChartOnPostScriptQueue();
+    void chartWithoutPageIsNotPrinted();
     void queueTakingNeitherIsAFailure();
     void refusedArguments();
     void labPrinterReceivesTheRaster_data();
@@ -129,6 +157,34 @@ void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf()
     const QByteArray document = nextJobDocument();
     QVERIFY2(document.startsWith("%PDF-"), document.left(20).constData());
     QVERIFY(document.contains("/Image"));
+}
+
+// A tiled CMYK TIFF is printed like a chart in strips, tile by tile.
+void tst_TestChartPrint::tiledChartOnPostScriptQueue()
+{
+    const QString chart = mFolder.filePath(QStringLiteral("tiled.tif"));
+    QVERIFY(writeTiledCmyk(chart, 8));
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::Printed));
+    const QByteArray document = nextJobDocument();
+    QVERIFY2(document.startsWith("%!PS-Adobe-3.0\n"), document.left(40).constData());
+    QVERIFY(document.contains("0 0 1 1 rectclip\n/im_x 0 def\n/im_y 0 def\n{ % exec\n6 { % repeat\n"));
+    QVERIFY(document.contains("%%Pages: 1\n%%EOF\n"));
+}
+
+// A TIFF the converter cannot make a page of is a failure of the print, and no job reaches the printer.
+void tst_TestChartPrint::chartWithoutPageIsNotPrinted()
+{
+    const QString chart = mFolder.filePath(QStringLiteral("sixteen-bit.tif"));
+    QVERIFY(writeTiledCmyk(chart, 16));
+    const QDir spool(mServer->spoolFolder());
+    const QStringList before = spool.entryList({QStringLiteral("d*")}, QDir::Files);
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::ConversionFailed));
+    // Nothing was submitted: the print returned without a job.
+    QCOMPARE(spool.entryList({QStringLiteral("d*")}, QDir::Files), before);
 }
 
 // A queue that takes neither PostScript nor PDF: nothing is printed, and that is reported, not success.
