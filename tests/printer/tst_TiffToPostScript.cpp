@@ -105,41 +105,37 @@ QByteArray gradient(uint32_t width, uint32_t height, int samples, int levels = 2
     return pixels;
 }
 
-Sample tiledCmykSample()
+// A gradient image in tiles of 16 x 16 pixels.
+Sample tiledSample(const QString& name, uint32_t width, uint32_t height, uint16_t samples,
+                   uint16_t photometric)
 {
-    Sample sample{QStringLiteral("tiled-cmyk"), 32,    32, 4,
-                  PHOTOMETRIC_SEPARATED,        72.0F, 0,  gradient(32, 32, 4)};
+    Sample sample(name, width, height, samples, photometric, 72.0F, 0, gradient(width, height, samples));
     sample.tileWidth = 16;
     sample.tileHeight = 16;
     return sample;
 }
 
-// Three by two tiles of 16 x 16 over 40 x 24 pixels: the last column and row of tiles reach past the image.
+Sample tiledCmykSample()
+{
+    return tiledSample(QStringLiteral("tiled-cmyk"), 32, 32, 4, PHOTOMETRIC_SEPARATED);
+}
+
+// Three by two tiles over 40 x 24 pixels: the last column and row of tiles reach past the image.
 Sample tiledRgbSample()
 {
-    Sample sample{QStringLiteral("tiled-rgb"), 40, 24, 3, PHOTOMETRIC_RGB, 72.0F, 0, gradient(40, 24, 3)};
-    sample.tileWidth = 16;
-    sample.tileHeight = 16;
-    return sample;
+    return tiledSample(QStringLiteral("tiled-rgb"), 40, 24, 3, PHOTOMETRIC_RGB);
 }
 
 // One row of tiles, taller than the image.
 Sample tileRowSample()
 {
-    Sample sample{QStringLiteral("tile-row"), 40,    10, 1,
-                  PHOTOMETRIC_MINISBLACK,     72.0F, 0,  gradient(40, 10, 1)};
-    sample.tileWidth = 16;
-    sample.tileHeight = 16;
-    return sample;
+    return tiledSample(QStringLiteral("tile-row"), 40, 10, 1, PHOTOMETRIC_MINISBLACK);
 }
 
 // One column of tiles as wide as the image, PackBits-compressed.
 Sample tileColumnSample()
 {
-    Sample sample{QStringLiteral("tile-column"), 16,    40, 4,
-                  PHOTOMETRIC_SEPARATED,         72.0F, 0,  gradient(16, 40, 4)};
-    sample.tileWidth = 16;
-    sample.tileHeight = 16;
+    Sample sample = tiledSample(QStringLiteral("tile-column"), 16, 40, 4, PHOTOMETRIC_SEPARATED);
     sample.compression = COMPRESSION_PACKBITS;
     return sample;
 }
