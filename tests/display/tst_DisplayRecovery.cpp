@@ -156,6 +156,9 @@ void tst_DisplayRecovery::initTestCase()
 {
     QVERIFY(mScratch.isValid());
     QVERIFY(!displayKey().isEmpty());
+    // Under a real X server the root window's atom is checked too.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QVERIFY(RandrSession::open());
     // No network in tests: the program's update check is off before it first runs.
     QSettings().setValue(QStringLiteral("checkUpdatesAtStartup"), false);
     QSettings().setValue(QString::fromLatin1(BrondoSettings::SETTINGS_SETTLE_TIME), 0);
