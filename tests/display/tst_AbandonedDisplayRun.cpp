@@ -122,10 +122,7 @@ void tst_AbandonedDisplayRun::initTestCase()
 
 void tst_AbandonedDisplayRun::init()
 {
-    LabDescription description = LabDescription::defaults();
-    description.calibrationMs = 1;
-    description.noise = 0.0;
-    mLab = std::make_unique<VirtualLab>(description);
+    makeQuickLab();
     for (int display = 0; display < 2; ++display)
         QCOMPARE(DisplayServices::removeProfile(display), DisplayServices::Success);
     QVERIFY(DisplayRecoveryRecord::write({}));

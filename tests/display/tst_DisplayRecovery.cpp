@@ -93,10 +93,7 @@ public:
     {
         BrondoSettings::getInstance()->setValue(
             QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
-        LabDescription description = LabDescription::defaults();
-        description.calibrationMs = 1;
-        description.noise = 0.0;
-        mLab = std::make_unique<VirtualLab>(description);
+        makeQuickLab();
         if (!buildController())
             return 2;
         startBranches();
