@@ -39,7 +39,10 @@ QString ActiveDisplayProfiles::profile(const QString& displayKey)
 bool ActiveDisplayProfiles::remember(const QString& displayKey, const QString& profilePath)
 {
     QJsonObject store = readStore();
-    store.insert(displayKey, profilePath);
+    if (profilePath.isEmpty())
+        store.remove(displayKey);
+    else
+        store.insert(displayKey, profilePath);
     const QString file = storeFile();
     // A FIFO, a device or a link to one in the store's place is no store: it goes, and a file takes
     // its place (writing through it would reach whatever it points at).

@@ -11,7 +11,8 @@ public:
 
     // The remembered profile path; "" when none is remembered or the file is gone.
     static QString profile(const QString& displayKey);
-    // Remembers the path for the monitor; false when the file cannot be written.
+    // Remembers the path for the monitor (an empty path: nothing remembered for it any more); false when
+    // the file cannot be written.
     static bool remember(const QString& displayKey, const QString& profilePath);
     static QString storeFile();
 };

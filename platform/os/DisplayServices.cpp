@@ -126,6 +126,21 @@ DisplayServices::Status DisplayServices::installAndActivate(const QString& path,
     return Success;
 }
 
+DisplayServices::Status DisplayServices::removeProfile(int index)
+{
+    DisplayEntry entry;
+    Status status = Success;
+    if (!entryAt(index, entry, &status))
+        return status;
+    if (!ActiveDisplayProfiles::remember(entry.key(), QString()))
+        return InstallFailed;
+    if (std::unique_ptr<RandrSession> session = RandrSession::open())
+        session->removeRootProperty(iccProfileAtom(index));
+    // Where nothing takes a LUT there is none to put right.
+    resetVideoLut(index);
+    return Success;
+}
+
 DisplayServices::Status DisplayServices::videoLut(int index, QVector<quint16>& values)
 {
     DisplayEntry entry;

@@ -44,6 +44,10 @@ public:
     static Status activeProfileDataForId(quint32 id, QByteArray& data);
     // `installed` is the profile's path in the ICC folder.
     static Status installAndActivate(const QString& path, int index, QString* installed);
+    // The screen has no profile any more: nothing remembered for the monitor, its _ICC_PROFILE atom
+    // deleted where X11 runs, an identity video LUT where one can be loaded. InstallFailed when the
+    // remembered profiles cannot be written.
+    static Status removeProfile(int index);
 
     static Status videoLut(int index, QVector<quint16>& values);
     static Status setVideoLut(int index, const QVector<quint16>& values);

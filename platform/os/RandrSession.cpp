@@ -223,6 +223,17 @@ QByteArray RandrSession::rootProperty(const QByteArray& name)
     return trap.failed() ? QByteArray() : result;
 }
 
+bool RandrSession::removeRootProperty(const QByteArray& name)
+{
+    ErrorTrap trap(mDisplay);
+    const Atom atom = XInternAtom(mDisplay, name.constData(), True);
+    // An atom the server never made names no property.
+    if (atom == 0)
+        return true;
+    XDeleteProperty(mDisplay, DefaultRootWindow(mDisplay), atom);
+    return !trap.failed();
+}
+
 #else // no RandR at build time: never a session
 
 std::unique_ptr<RandrSession> RandrSession::open()
@@ -258,6 +269,11 @@ bool RandrSession::setRootProperty(const QByteArray&, const QByteArray&)
 QByteArray RandrSession::rootProperty(const QByteArray&)
 {
     return QByteArray();
+}
+
+bool RandrSession::removeRootProperty(const QByteArray&)
+{
+    return false;
 }
 
 #endif

@@ -37,6 +37,8 @@ public:
     bool setRootProperty(const QByteArray& name, const QByteArray& data);
     // The data of such a property; empty when it is not set.
     QByteArray rootProperty(const QByteArray& name);
+    // Deletes the property; true also when it was not set.
+    bool removeRootProperty(const QByteArray& name);
 
 private:
     explicit RandrSession(_XDisplay* display);

@@ -10,6 +10,7 @@
 #include "DeviceProfileRecordManager.h"
 #include "DeviceProfileRecordWriter.h"
 #include "DisplayBranchData.h"
+#include "DisplayRecovery.h"
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
@@ -75,6 +76,8 @@ ApplicationGraph::ApplicationGraph()
     mLab = std::make_unique<VirtualLab>();
     if (!mLab->description().refusal.isEmpty())
         mainLog()->message(QStringLiteral("Virtual lab file not used: %1").arg(mLab->description().refusal));
+    // A run that died while a display was linear left it so: it gets its own profile back first.
+    DisplayRecovery::restoreLeftBehind();
 
     // Step 7: the instrument driver; it becomes its adapter's parent.
     mDriver = std::make_unique<BrondoDriver>(new BrondoSDKWrapper(mSettings, *mUtilities));

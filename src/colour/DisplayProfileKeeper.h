@@ -1,17 +1,41 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
-// What the user's display ran before calibration changed its profile, and the profile a run made, kept for
-// the whole program run rather than for one page tree: every tree's profile manager shares one keeper, so
-// a replaced tree, Home, a restarted photo menu and quit all know the user's original.
-// GUI thread only.
+// What the user's displays ran before calibration changed their profiles, and the profile a run made, kept
+// for the whole program run rather than for one page tree: every tree's profile manager shares one keeper,
+// so a replaced tree, Home, a restarted photo menu and quit all know each display's original. One original
+// is held per display. While a display waits for its original, the recovery record on disk names it, so
+// that a run that dies still finds it at the next start. GUI thread only.
 class DisplayProfileKeeper
 {
 public:
-    QString originalProfile() const { return mOriginal; }
-    void setOriginalProfile(const QString& path) { mOriginal = path; }
-    bool hasOriginalProfile() const { return !mOriginal.isEmpty(); }
+    // The profile that makes a display linear for measuring: never a user's original.
+    static const char* const LINEAR_PROFILE_NAME;
+    static bool isLinearProfile(const QString& path);
+
+    // The display that the calls without an index speak of: the one whose original was kept last.
+    int currentDisplay() const { return mCurrent; }
+
+    // Holds what the display runs before the run changes it ("" when it has no profile; the linear profile
+    // counts as none) and makes it the current display. A display still waiting for its original keeps the
+    // first one: what it runs now is the run's own.
+    void keepOriginal(int display, const QString& path);
+    // The display waits for its original (put back at the end of the run).
+    bool holdsOriginal(int display) const;
+    QList<int> heldDisplays() const;
+    // The display's original, also after it was put back; "" when it had none or none was kept.
+    QString originalProfile(int display) const;
+    // The display has its original back, or keeps the run's new profile: nothing waits for it any more.
+    void release(int display);
+
+    // The current display's original.
+    QString originalProfile() const { return originalProfile(mCurrent); }
+    // Replaces the current display's original (the rescued copy of a file the run overwrites).
+    void setOriginalProfile(const QString& path);
+    bool hasOriginalProfile() const { return !originalProfile().isEmpty(); }
 
     QString newProfile() const { return mNew; }
     // Only names the run's profile (the before/after page switches to it); the user's original still
@@ -20,15 +44,26 @@ public:
     bool hasNewProfile() const { return !mNew.isEmpty(); }
 
     // The save page tells the run that its new profile is installed and active on the display: from now
-    // on the display keeps it, and the user's original is no longer put back.
-    void markNewProfileActivated(const QString& path);
+    // on the display keeps it, and the user's original is no longer put back there.
+    void markNewProfileActivated(const QString& path, int display);
     bool isNewProfileActivated() const { return mNewActivated; }
 
-    // The run is over and the display has what it should keep: the next run starts from what is active.
+    // The run is over and the displays have what they should keep: the next run starts from what is
+    // active.
     void forgetRun();
 
 private:
-    QString mOriginal;
+    struct Original
+    {
+        QString displayKey;
+        QString path;
+        bool waiting = true;
+    };
+
+    void writeRecord() const;
+
+    QMap<int, Original> mOriginals;
+    int mCurrent = 0;
     QString mNew;
     bool mNewActivated = false;
 };

@@ -34,6 +34,14 @@ bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, 
     return status == kPRStatus_Success;
 }
 
+bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path)
+{
+    if (!path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path) && QFile::exists(path) &&
+        InstallActivateMonitorProfileS(path, displayIndex))
+        return true;
+    return DisplayServices::removeProfile(displayIndex) == DisplayServices::Success;
+}
+
 QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
 {
     return mProfiling->getDisplayProfileGetPathWithMonitorIndex(displayIndex);
@@ -44,25 +52,40 @@ bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, i
     const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
     // The save page installs the profile it has just stored: from now on the display keeps it.
     if (activated && !path.isEmpty() && path == mKeeper->newProfile())
-        mKeeper->markNewProfileActivated(path);
+        mKeeper->markNewProfileActivated(path, displayIndex);
     return activated;
 }
 
 bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
 {
-    mKeeper->setOriginalProfile(GetActiveMonitorProfile(displayIndex));
+    // A display the run already changed runs the run's own profile: the keeper keeps its first original.
+    mKeeper->keepOriginal(displayIndex, GetActiveMonitorProfile(displayIndex));
     return mKeeper->hasOriginalProfile();
 }
 
 bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVector<unsigned short>&)
 {
-    if (!mKeeper->hasOriginalProfile())
+    if (!mKeeper->holdsOriginal(displayIndex))
         return true;
-    return InstallActivateMonitorProfileS(mKeeper->originalProfile(), displayIndex);
+    if (!putBackOriginal(displayIndex, mKeeper->originalProfile(displayIndex)))
+        return false;
+    mKeeper->release(displayIndex);
+    return true;
+}
+
+bool DisplayProfileManager::restoreOriginalProfiles()
+{
+    bool restored = true;
+    const QList<int> displays = mKeeper->heldDisplays();
+    for (int display : displays)
+        restored = restoreOriginalProfile(display, {}) && restored;
+    return restored;
 }
 
 bool DisplayProfileManager::storeOriginalProfileByName(const QString& path)
 {
+    if (path.isEmpty())
+        return false;
     mKeeper->setOriginalProfile(path);
     return mKeeper->hasOriginalProfile();
 }

@@ -26,6 +26,9 @@ public:
     // Installs the profile file and makes it the display's active profile. An empty path does nothing
     // and succeeds; a missing file fails without calling the colour library.
     static bool InstallActivateMonitorProfileS(const QString& path, int displayIndex);
+    // Gives the display back what it ran before a run changed it: the profile file, or no profile at all
+    // when it had none (or the file is gone or unusable), never the linear profile.
+    static bool putBackOriginal(int displayIndex, const QString& path);
 
     QString GetActiveMonitorProfile(int displayIndex) override;
     bool InstallActivateMonitorProfile(const QString& path, int displayIndex) override;
@@ -38,6 +41,7 @@ public:
     bool restoreNewProfile(int displayIndex, const QVector<unsigned short>& lut) override;
     bool isNewProfileStored() const override;
     bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
+    bool restoreOriginalProfiles() override;
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;
 
     // The data of the display's current profile, through its display id.

@@ -7,7 +7,9 @@
 
 // Remembers, by path, a display's profile from before the calibration run and the one the run made,
 // activates either on request, installs and activates any profile file, and gives the colour space of
-// a display's current profile for drawing. Displays are named by their index in the colour library's list.
+// a display's current profile for drawing. Displays are named by their index in the colour library's list;
+// the calls without an index speak of the display whose original was saved last. One original is kept per
+// display, so a run that measures two displays gives both back.
 class IDisplayProfileManager
 {
 public:
@@ -27,6 +29,9 @@ public:
     // The new profile is installed and active on the display, so the run keeps it; a stored name alone
     // (the before/after comparison) is not enough.
     virtual bool isNewProfileActivated() const { return false; }
+    // Puts back the original of every display the run changed and that keeps no new profile; true when
+    // each has it. A stand-in that changes no display has nothing to put back.
+    virtual bool restoreOriginalProfiles() { return true; }
     // The colour space of the display's current profile; sRGB when it cannot be had.
     virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
 };

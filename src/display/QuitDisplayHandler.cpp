@@ -11,6 +11,8 @@ QuitDisplayHandler::QuitDisplayHandler(DisplayBranchData* branchData, IDisplayPr
                                        IDisplayUtility* displayUtility)
     : mBranchData(branchData), mProfileManager(profileManager), mDisplayUtility(displayUtility)
 {
+    // The profile manager puts back each display's own; the utility is kept with the handler's parts.
+    Q_UNUSED(mDisplayUtility)
 }
 
 void QuitDisplayHandler::aboutToQuit()
@@ -30,13 +32,11 @@ bool QuitDisplayHandler::restoreDisplayProfile()
 {
     if (!mBranchData || !mProfileManager)
         return true;
+    bool restored = true;
     // Only a profile that was really activated replaces the user's own; a stored name alone does not.
     if (mProfileManager->isNewProfileActivated())
-        return mProfileManager->restoreNewProfile(mBranchData->monitorIndex(), mBranchData->newLut);
-    if (mProfileManager->isOriginalProfileStored() && mDisplayUtility) {
-        QString errorText;
-        return mDisplayUtility->installProfileAndSetDisplayLuts(mBranchData->originalProfilePath,
-                                                                mBranchData->monitorIndex(), true, errorText);
-    }
-    return true;
+        restored = mProfileManager->restoreNewProfile(mBranchData->monitorIndex(), mBranchData->newLut);
+    // Every other display the run changed gets what the keeper holds for it: the original, the rescued copy
+    // of a file the run overwrote, or no profile when it had none.
+    return mProfileManager->restoreOriginalProfiles() && restored;
 }

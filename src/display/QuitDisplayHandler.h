@@ -6,9 +6,10 @@ class DisplayBranchData;
 class IDisplayProfileManager;
 class IDisplayUtility;
 
-// Leaves the display in a defined state when the application quits: keep-awake and the display-sleep
-// assertion released, and the display given the profile made and activated in this run, else the one it
-// had before the run changed it. None of the three is owned.
+// Leaves the displays in a defined state when the application quits: keep-awake and the display-sleep
+// assertion released, the display given the profile made and activated in this run, and every display the
+// run changed otherwise given back what it had before (no profile when it had none). None of the three is
+// owned.
 class QuitDisplayHandler : public QObject
 {
     Q_OBJECT

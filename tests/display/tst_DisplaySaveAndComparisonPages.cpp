@@ -15,6 +15,7 @@
 #include "DisplayBranchData.h"
 #include "DisplayProfileManager.h"
 #include "DisplayProfileWrapper.h"
+#include "DisplayRecoveryRecord.h"
 #include "DisplaySavePageModel.h"
 #include "DisplaySavePagePresenter.h"
 #include "DisplaySavePageView.h"
@@ -27,6 +28,7 @@
 #include "ProfileCreateThread.h"
 #include "ProfileFileUtility.h"
 #include "ProfileSDKWrapper.h"
+#include "QuitDisplayHandler.h"
 #include "TestPages.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
@@ -106,6 +108,7 @@ private slots:
     void failureReinstallsTheOriginal_data();
     void failureReinstallsTheOriginal();
     void buildOverTheOriginalRescuesItPrivately();
+    void failedBuildsOverTheOriginalKeepTheRescuedCopy();
     void skippedGenerationInstallsNothing();
     void percentSignsInNamesLeaveLogLinesIntact();
 
@@ -460,6 +463,48 @@ void tst_DisplaySaveAndComparisonPages::buildOverTheOriginalRescuesItPrivately()
     mScripted.finish(false);
     WizardTestDriver::settle();
     QCOMPARE(contents(mUtility->getCurrentProfilePath(0)), originalBytes);
+}
+
+// Saved over the display's own profile file again after Try Again, each build writing the file and then
+// failing: the rescued copy comes back after each failure and when the run ends, and it is what a run killed
+// meanwhile gets back at the next start.
+void tst_DisplaySaveAndComparisonPages::failedBuildsOverTheOriginalKeepTheRescuedCopy()
+{
+    QVERIFY(QDir().mkpath(ProfileFileUtility::getProfileBasePath()));
+    const QString original =
+        installOriginal(ProfileFileUtility::getProfileBasePath() + QStringLiteral("Desk.icc"));
+    QVERIFY(!original.isEmpty());
+    const QByteArray originalBytes = contents(original);
+    const QVector<unsigned short> originalLut = mUtility->getCurrentLUTs(0);
+    DisplayTestProfile built;
+    built.vcgtGamma = {0.7, 0.7, 0.7};
+    build(mScripted);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        showSave();
+        QVERIFY(mUtility->resetLUT(0));
+        save(QStringLiteral("Desk"), {true});
+        QCOMPARE(mScripted.starts.size(), attempt);
+        QVERIFY(writeDisplayTestProfile(original, built));
+        mScripted.finish(false);
+        WizardTestDriver::settle();
+        QCOMPARE(form().saveProfileStackedWidget->currentIndex(), 1);
+        QCOMPARE(contents(mUtility->getCurrentProfilePath(0)), originalBytes);
+        QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
+        const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+        QCOMPARE(record.size(), 1);
+        QCOMPARE(contents(record.first().originalProfile), originalBytes);
+        QTest::mouseClick(form().errorRetry, Qt::LeftButton);
+        WizardTestDriver::settle();
+        QCOMPARE(mWizard->pageName(), MeasurePage);
+    }
+
+    // The run ends (Home, quit) while the display is linear for measuring again.
+    QVERIFY(mUtility->resetLUT(0));
+    QuitDisplayHandler handler(mBranch.get(), mManager.get(), mUtility.get());
+    QVERIFY(handler.restoreDisplayProfile());
+    QCOMPARE(contents(mUtility->getCurrentProfilePath(0)), originalBytes);
+    QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
 void tst_DisplaySaveAndComparisonPages::skippedGenerationInstallsNothing()

@@ -2,8 +2,10 @@
 // run had changed it, else nothing touched; keep-awake and the display-sleep assertion released every time.
 #include "../colour/support/DisplayTestProfiles.h"
 
+#include "ActiveDisplayProfiles.h"
 #include "DisplayBranchData.h"
 #include "DisplayProfileManager.h"
+#include "DisplayServices.h"
 #include "DisplayUtility.h"
 #include "IProfileDataExtraction.h"
 #include "IWizardPageLauncher.h"
@@ -49,6 +51,7 @@ private slots:
     void midRunRestoresTheOriginalProfile();
     void afterARunKeepsTheNewProfile();
     void aStoredProfileNeverActivatedGivesBackTheOriginal();
+    void theLinearProfileIsNeverTheUsersOriginal();
     // Last: it runs the application's event loop to its end.
     void theApplicationsQuitReachesTheNewestTreesHandler();
 
@@ -184,6 +187,20 @@ void tst_QuitDisplayHandler::aStoredProfileNeverActivatedGivesBackTheOriginal()
     quit();
     QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Original.icc"));
     QCOMPARE(mUtility->getCurrentLUTs(0), gammaRamps(OriginalCurves));
+}
+
+// A run that died left the display on the linear profile with nothing on record: the next run does not
+// take it for the user's own, and what comes back is no profile, not the linear one.
+void tst_QuitDisplayHandler::theLinearProfileIsNeverTheUsersOriginal()
+{
+    QVERIFY(mUtility->resetLUT(0));
+    QCOMPARE(QFileInfo(activeProfile()).fileName(), QStringLiteral("Varnholt_LinearProfile.icc"));
+    QVERIFY(!mManager->saveOriginalProfileInfo(0));
+    QVERIFY(mManager->getOriginalProfileName().isEmpty());
+
+    quit();
+    QVERIFY(activeProfile().isEmpty());
+    QVERIFY(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).at(0).key()).isEmpty());
 }
 
 // The handler the tree builder makes with its newest display tree is reached by the application's own

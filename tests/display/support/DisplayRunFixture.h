@@ -25,6 +25,15 @@
 class DisplayRunFixture : public QObject
 {
 protected:
+    // The lab with the default displays, an instrument that calibrates at once and measures without noise.
+    void makeQuickLab()
+    {
+        LabDescription description = LabDescription::defaults();
+        description.calibrationMs = 1;
+        description.noise = 0.0;
+        mLab = std::make_unique<VirtualLab>(description);
+    }
+
     // Builds everything after the lab (set `mLab` first); false when the controller was not built.
     bool buildController()
     {

@@ -240,10 +240,11 @@ void DisplaySavePageModel::reinstallOriginalProfile()
 {
     if (!displayUtility)
         return;
-    // When the build wrote over the display's own profile file, the copy taken before is the original.
+    // When the build wrote over the display's own profile file, the copy taken before is the original; the
+    // profile manager holds it from then on, also for a later try that saves over the same name again.
     QString original = branchData.originalProfilePath;
-    if (!rescuePath.isEmpty() && QFile::exists(rescuePath))
-        original = rescuePath;
+    if (profileManager && profileManager->isOriginalProfileStored())
+        original = profileManager->getOriginalProfileName();
     QString error;
     if (!displayUtility->installProfileAndSetDisplayLuts(original, branchData.monitorIndex(), true, error)) {
         QMessageBox box(QMessageBox::NoIcon, QString(), tr("Unable to restore original profile: ") + error);

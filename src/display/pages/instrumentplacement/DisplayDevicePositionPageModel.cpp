@@ -11,7 +11,6 @@
 #include "SourceLocation.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -238,22 +237,13 @@ void DisplayDevicePositionPageModel::onNextPageClicked()
     lutResetPending = true;
 
     const int index = branchData.monitorIndex();
-    // Coming back after the display was made linear: the display now runs our linear profile, which
-    // must never replace the user's own profile as the one to restore.
-    const QString current = displayUtility.getCurrentProfilePath(index);
-    const bool linearActive =
-        !current.isEmpty() && QFileInfo(current).fileName() == QLatin1String(LINEAR_PROFILE_NAME);
-    if (linearActive && profileManager.isOriginalProfileStored()) {
-        displayLog()->message(QStringLiteral("Original profile already remembered: %1")
-                                  .arg(profileManager.getOriginalProfileName()));
-        if (branchData.originalProfilePath.isEmpty())
-            branchData.originalProfilePath = profileManager.getOriginalProfileName();
-    } else {
-        if (!profileManager.saveOriginalProfileInfo(index))
-            displayLog()->error(TANDREL_SOURCE_LOCATION, QStringLiteral("Failed saveOriginalProfileInfo()"));
-        displayLog()->message(QStringLiteral("After call to saveOriginalProfileInfo"));
-        branchData.originalProfilePath = current;
-    }
+    // The manager holds each display's first original until it is put back: coming back after the display
+    // was made linear, what it runs now (our linear profile) never replaces the user's own. The original
+    // is on record before the display is touched.
+    if (!profileManager.saveOriginalProfileInfo(index))
+        displayLog()->error(TANDREL_SOURCE_LOCATION, QStringLiteral("Failed saveOriginalProfileInfo()"));
+    displayLog()->message(QStringLiteral("After call to saveOriginalProfileInfo"));
+    branchData.originalProfilePath = profileManager.getOriginalProfileName();
 
     displayLog()->message(QStringLiteral("Before call to resetLUT"));
     displayUtility.resetLUT(index);

@@ -1,0 +1,311 @@
+// Display runs the user leaves after a display went linear for measuring, in the program's own trees in the
+// main window over the lab with two displays: Cancel while measuring and Home, a second display chosen after
+// the first was measured, and quit. Every display the run changed ends with what the user had before: the
+// own profile and its video LUT, or no profile at all and an identity LUT.
+#include "../colour/support/DisplayTestProfiles.h"
+#include "DisplayRunFixture.h"
+
+#include "ActiveDisplayProfiles.h"
+#include "DisplayDevicePositionPageView.h"
+#include "DisplayMultipleMonitorAndOrDevicesPageView.h"
+#include "DisplayProfileKeeper.h"
+#include "DisplayProfileManager.h"
+#include "DisplayRecoveryRecord.h"
+#include "DisplayServices.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString SelectionPage = QStringLiteral("DisplayMultipleMonitorAndOrDevicesPageView");
+const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
+const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
+const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
+
+const QVector<double> OwnCurves[2] = {{1.0, 1.25, 0.8}, {0.9, 1.0, 1.1}};
+
+QString className(const QObject* view)
+{
+    return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+}
+
+QWidget* patchWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == PatchWindow)
+            return window;
+    }
+    return nullptr;
+}
+
+QString keyOf(int display)
+{
+    return DisplayServices::displays(nullptr).at(display).key();
+}
+
+QVector<quint16> lutOf(int display)
+{
+    QVector<quint16> values;
+    DisplayServices::videoLut(display, values);
+    return values;
+}
+
+// Each channel an identity ramp, within a step of the 8-bit scale.
+bool isIdentity(const QVector<quint16>& lut)
+{
+    if (lut.size() < 6 || lut.size() % 3 != 0)
+        return false;
+    const qsizetype size = lut.size() / 3;
+    for (qsizetype channel = 0; channel < 3; ++channel) {
+        for (qsizetype i = 0; i < size; ++i) {
+            if (qAbs(lut.at(channel * size + i) - 65535.0 * double(i) / double(size - 1)) > 257.0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_AbandonedDisplayRun : public DisplayRunFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cancelledAndHomeGivesTheDisplayBack_data();
+    void cancelledAndHomeGivesTheDisplayBack();
+    void twoDisplaysBothComeBackAtHome_data();
+    void twoDisplaysBothComeBackAtHome();
+    // Last: it runs the application's event loop to its end.
+    void twoDisplaysBothComeBackAtQuit();
+
+private:
+    QString page() const { return className(mWizard->pageOnScreen()); }
+    // The user's own profile with its curves on the display, or none at all.
+    void setUsersProfile(int display, bool own);
+    void verifyAsFound(int display, bool own);
+    // From the photo menu or the display choice to the patch window measuring the display.
+    void walkToMeasuring(int display);
+    // Cancel in the patch window: the placement page again, the display still linear.
+    void cancelMeasuring(int display);
+    void backToTheDisplayChoice();
+    void home();
+    // Display 0, then display 1, each cancelled while measuring.
+    void measureBothDisplays(bool ownFirst, bool ownSecond);
+
+    QTemporaryDir mScratch;
+    QString mInstalled[2];
+    bool mCalibrated = false;
+};
+
+void tst_AbandonedDisplayRun::initTestCase()
+{
+    QVERIFY(mScratch.isValid());
+    QCOMPARE(DisplayServices::displays(nullptr).size(), 2);
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    QSettings().setValue(QString::fromLatin1(BrondoSettings::SETTINGS_SETTLE_TIME), 0);
+}
+
+void tst_AbandonedDisplayRun::init()
+{
+    makeQuickLab();
+    for (int display = 0; display < 2; ++display)
+        QCOMPARE(DisplayServices::removeProfile(display), DisplayServices::Success);
+    QVERIFY(DisplayRecoveryRecord::write({}));
+    mCalibrated = false;
+    QVERIFY(buildController());
+    // As the launcher does: Home starts the photo menu's tree again.
+    connect(mController, &WizardController::sgBranchHome, this, [this] {
+        mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+        mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    });
+}
+
+void tst_AbandonedDisplayRun::cleanup()
+{
+    tearDownRun();
+}
+
+void tst_AbandonedDisplayRun::setUsersProfile(int display, bool own)
+{
+    mInstalled[display].clear();
+    if (!own)
+        return;
+    DisplayTestProfile contents;
+    contents.vcgtGamma = OwnCurves[display];
+    const QString path = mScratch.filePath(QStringLiteral("Own %1.icc").arg(display));
+    QVERIFY(writeDisplayTestProfile(path, contents));
+    QVERIFY(DisplayProfileManager::InstallActivateMonitorProfileS(path, display));
+    mInstalled[display] = DisplayServices::activeProfilePath(display, nullptr);
+    QCOMPARE(QFileInfo(mInstalled[display]).fileName(), QFileInfo(path).fileName());
+}
+
+void tst_AbandonedDisplayRun::verifyAsFound(int display, bool own)
+{
+    QCOMPARE(ActiveDisplayProfiles::profile(keyOf(display)), mInstalled[display]);
+    QCOMPARE(DisplayServices::activeProfilePath(display, nullptr), mInstalled[display]);
+    if (own)
+        QCOMPARE(lutOf(display), QVector<quint16>(gammaRamps(OwnCurves[display])));
+    else
+        QVERIFY(isIdentity(lutOf(display)));
+}
+
+void tst_AbandonedDisplayRun::walkToMeasuring(int display)
+{
+    if (page() == PhotoMenuPage) {
+        QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen())->displayChoice(),
+                          Qt::LeftButton);
+        WizardTestDriver::settle();
+    }
+    for (int step = 0; step < 12 && page() != PlacementPage; ++step) {
+        if (page() == SelectionPage) {
+            auto* view = qobject_cast<DisplayMultipleMonitorAndOrDevicesPageView*>(mWizard->pageOnScreen());
+            const QList<QAbstractButton*> tiles = view->tiles()->buttons();
+            QCOMPARE(tiles.size(), 2);
+            auto* radio = tiles.at(display)->findChild<QRadioButton*>(QStringLiteral("rdMonitorName"));
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+            QCOMPARE(mDisplay->monitorIndex(), display);
+        }
+        if (page() == CalibrationPage && !mCalibrated) {
+            QVERIFY(calibrateOnThePage());
+            mCalibrated = true;
+        }
+        QVERIFY2(mWizard->next(), qPrintable(page()));
+        WizardTestDriver::settle();
+    }
+    QCOMPARE(page(), PlacementPage);
+    QVERIFY(mWizard->next());
+    QTRY_VERIFY_WITH_TIMEOUT(patchWindow(), 60000);
+    QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(keyOf(display))).fileName(),
+             QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
+}
+
+void tst_AbandonedDisplayRun::cancelMeasuring(int display)
+{
+    QWidget* window = patchWindow();
+    QVERIFY(window);
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(page(), PlacementPage, 60000);
+    QVERIFY(!patchWindow());
+    QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(keyOf(display))).fileName(),
+             QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
+}
+
+void tst_AbandonedDisplayRun::backToTheDisplayChoice()
+{
+    for (int step = 0; step < 12 && page() != SelectionPage; ++step) {
+        QVERIFY2(mWizard->back(), qPrintable(page()));
+        WizardTestDriver::settle();
+    }
+    QCOMPARE(page(), SelectionPage);
+}
+
+void tst_AbandonedDisplayRun::home()
+{
+    QVERIFY(mWizard->home());
+    QTRY_VERIFY(mWizard->openConfirmation());
+    QVERIFY(mWizard->confirmHome());
+    WizardTestDriver::settle();
+    QTRY_COMPARE(page(), PhotoMenuPage);
+}
+
+void tst_AbandonedDisplayRun::measureBothDisplays(bool ownFirst, bool ownSecond)
+{
+    setUsersProfile(0, ownFirst);
+    setUsersProfile(1, ownSecond);
+    startBranches();
+    QCOMPARE(page(), PhotoMenuPage);
+    walkToMeasuring(0);
+    cancelMeasuring(0);
+    backToTheDisplayChoice();
+    walkToMeasuring(1);
+    cancelMeasuring(1);
+    // Both displays wait for their own in the recovery record.
+    QCOMPARE(DisplayRecoveryRecord::read().size(), 2);
+}
+
+void tst_AbandonedDisplayRun::cancelledAndHomeGivesTheDisplayBack_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_AbandonedDisplayRun::cancelledAndHomeGivesTheDisplayBack()
+{
+    QFETCH(bool, own);
+    setUsersProfile(0, own);
+    startBranches();
+    walkToMeasuring(0);
+    cancelMeasuring(0);
+    home();
+    verifyAsFound(0, own);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+
+    // The next run takes the user's own again, never the linear profile, as the original.
+    walkToMeasuring(0);
+    const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().originalProfile, mInstalled[0]);
+    cancelMeasuring(0);
+    home();
+    verifyAsFound(0, own);
+}
+
+void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtHome_data()
+{
+    QTest::addColumn<bool>("ownFirst");
+    QTest::addColumn<bool>("ownSecond");
+    QTest::newRow("both with their own profiles") << true << true;
+    QTest::newRow("the first without a profile") << false << true;
+}
+
+void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtHome()
+{
+    QFETCH(bool, ownFirst);
+    QFETCH(bool, ownSecond);
+    measureBothDisplays(ownFirst, ownSecond);
+    home();
+    verifyAsFound(0, ownFirst);
+    verifyAsFound(1, ownSecond);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+}
+
+void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()
+{
+    measureBothDisplays(true, false);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    verifyAsFound(0, true);
+    verifyAsFound(1, false);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-two-displays.json");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+    tst_AbandonedDisplayRun test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_AbandonedDisplayRun.moc"

@@ -1,0 +1,335 @@
+// A display run that ends while the display is linear for measuring: the program's own trees in the main
+// window walk from the photo menu to the measuring page in a child process, which is then killed (or quits);
+// the program started again afterwards finds the display as the user had it. Everything is checked from
+// outside the processes that ran: the remembered-profile store, the recovery record, the main log and,
+// under a real X server, the root window's _ICC_PROFILE atom.
+#include "../colour/support/DisplayTestProfiles.h"
+#include "DisplayRunFixture.h"
+
+#include "ActiveDisplayProfiles.h"
+#include "DisplayDevicePositionPageView.h"
+#include "DisplayProfileKeeper.h"
+#include "DisplayRecovery.h"
+#include "DisplayRecoveryRecord.h"
+#include "DisplayServices.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
+#include "RandrSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const char* const ChildArgument = "--walk-to-measuring";
+const QString ChildQuits = QStringLiteral("quit");
+const QString ChildWaits = QStringLiteral("wait");
+const QByteArray LinearLine = QByteArrayLiteral("display linear");
+
+const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
+const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
+const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
+
+QString className(const QObject* view)
+{
+    return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+}
+
+bool patchWindowShown()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == PatchWindow)
+            return true;
+    }
+    return false;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString displayKey()
+{
+    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+    return displays.isEmpty() ? QString() : displays.first().key();
+}
+
+// The home the parent runs in, taken over by the child (each test executable starts in a fresh one).
+void useHome(const QByteArray& home)
+{
+    const struct
+    {
+        const char* name;
+        const char* folder;
+    } folders[] = {{"XDG_CONFIG_HOME", "/.config"},     {"XDG_DATA_HOME", "/.local/share"},
+                   {"XDG_STATE_HOME", "/.local/state"}, {"XDG_CACHE_HOME", "/.cache"},
+                   {"XDG_RUNTIME_DIR", "/runtime"},     {"TMPDIR", "/tmp"}};
+    qputenv("HOME", home);
+    for (const auto& folder : folders)
+        qputenv(folder.name, home + folder.folder);
+}
+
+// The child: the user starts a display run and the display goes linear for the patches.
+class MeasuringRun : public DisplayRunFixture
+{
+public:
+    // Says LinearLine on stdout once the patches are measured; then quits through the application when
+    // asked to, else goes on until it is killed.
+    int run(bool quit)
+    {
+        BrondoSettings::getInstance()->setValue(
+            QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+        makeQuickLab();
+        if (!buildController())
+            return 2;
+        startBranches();
+        auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+        if (!menu)
+            return 3;
+        QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);
+        WizardTestDriver::settle();
+        for (int step = 0; step < 10 && page() != PlacementPage; ++step) {
+            if (page() == CalibrationPage && !calibrateOnThePage())
+                return 4;
+            if (!mWizard->next())
+                return 5;
+        }
+        if (page() != PlacementPage || !mWizard->next() || !QTest::qWaitFor(patchWindowShown, 60000))
+            return 6;
+        std::fputs(LinearLine.constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        if (quit)
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        const int status = QApplication::exec();
+        tearDownRun();
+        return status;
+    }
+
+private:
+    QString page() const { return className(mWizard->pageOnScreen()); }
+};
+
+} // namespace
+
+class tst_DisplayRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void aDisplayNotConnectedWaitsForALaterStart();
+    void runEndedWhileMeasuringLeavesTheDisplayAsFound_data();
+    void runEndedWhileMeasuringLeavesTheDisplayAsFound();
+
+private:
+    // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
+    QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
+    QString log() const;
+    // What the user had: the profile installed for the display, or none at all.
+    void verifyDisplayAsFound(const QString& installed, const QByteArray& bytes);
+
+    QTemporaryDir mScratch;
+    std::vector<std::unique_ptr<QProcess>> mProcesses;
+};
+
+void tst_DisplayRecovery::initTestCase()
+{
+    QVERIFY(mScratch.isValid());
+    QVERIFY(!displayKey().isEmpty());
+    // Under a real X server the root window's atom is checked too.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QVERIFY(RandrSession::open());
+    // No network in tests: the program's update check is off before it first runs.
+    QSettings().setValue(QStringLiteral("checkUpdatesAtStartup"), false);
+    QSettings().setValue(QString::fromLatin1(BrondoSettings::SETTINGS_SETTLE_TIME), 0);
+    QSettings().sync();
+}
+
+void tst_DisplayRecovery::init()
+{
+    QVERIFY(DisplayServices::removeProfile(0) == DisplayServices::Success);
+    QVERIFY(DisplayRecoveryRecord::write({}));
+    QFile::remove(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
+}
+
+void tst_DisplayRecovery::cleanup()
+{
+    for (auto& process : mProcesses) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+    mProcesses.clear();
+}
+
+QProcess* tst_DisplayRecovery::start(const QString& program, const QStringList& arguments, bool readOutput)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process->setWorkingDirectory(QDir::homePath());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!readOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(program, arguments);
+    mProcesses.push_back(std::move(process));
+    return mProcesses.back().get();
+}
+
+QString tst_DisplayRecovery::log() const
+{
+    return QString::fromUtf8(
+        contents(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt")));
+}
+
+void tst_DisplayRecovery::verifyDisplayAsFound(const QString& installed, const QByteArray& bytes)
+{
+    QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), installed);
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), installed);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    if (std::unique_ptr<RandrSession> session = RandrSession::open())
+        QCOMPARE(session->rootProperty(DisplayServices::iccProfileAtom(0)), bytes);
+}
+
+// A record left behind names the display here and one unplugged since: the one here gets its own back,
+// the other stays on record.
+void tst_DisplayRecovery::aDisplayNotConnectedWaitsForALaterStart()
+{
+    DisplayTestProfile own;
+    const QString path = mScratch.filePath(QStringLiteral("Desk.icc"));
+    QVERIFY(writeDisplayTestProfile(path, own));
+    QString linear;
+    QCOMPARE(DisplayServices::installAndActivate(
+                 QStringLiteral(TANDREL_RUNTIME_DIR "/Profiles/") +
+                     QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME),
+                 0, &linear),
+             DisplayServices::Success);
+    const DisplayRecoveryRecord::Entry unplugged{QStringLiteral("Unplugged Monitor"), 1, path};
+    QVERIFY(DisplayRecoveryRecord::write({{displayKey(), 0, path}, unplugged}));
+
+    QCOMPARE(DisplayRecovery::restoreLeftBehind(), 1);
+    QCOMPARE(QFileInfo(DisplayServices::activeProfilePath(0, nullptr)).fileName(),
+             QStringLiteral("Desk.icc"));
+    const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().displayKey, unplugged.displayKey);
+    QCOMPARE(left.first().originalProfile, path);
+    QVERIFY(
+        log().contains(QStringLiteral("Display Unplugged Monitor left changed by an interrupted calibration "
+                                      "is not connected")));
+
+    // A run in between writes its own display beside it and keeps the unplugged one on record.
+    DisplayProfileKeeper run;
+    run.keepOriginal(0, path);
+    QCOMPARE(DisplayRecoveryRecord::read().size(), 2);
+    run.release(0);
+    QCOMPARE(DisplayRecoveryRecord::read().size(), 1);
+    QCOMPARE(DisplayRecoveryRecord::read().first().displayKey, unplugged.displayKey);
+}
+
+void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound_data()
+{
+    QTest::addColumn<bool>("ownProfile");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("killed, the user's own profile") << true << true;
+    QTest::newRow("killed, no profile before") << false << true;
+    QTest::newRow("quit, the user's own profile") << true << false;
+    QTest::newRow("quit, no profile before") << false << false;
+}
+
+void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
+{
+    QFETCH(bool, ownProfile);
+    QFETCH(bool, killed);
+    QString installed;
+    QByteArray bytes;
+    if (ownProfile) {
+        DisplayTestProfile own;
+        own.vcgtGamma = {1.0, 1.2, 0.9};
+        const QString path = mScratch.filePath(QStringLiteral("Users Own.icc"));
+        QVERIFY(writeDisplayTestProfile(path, own));
+        QCOMPARE(DisplayServices::installAndActivate(path, 0, &installed), DisplayServices::Success);
+        bytes = contents(installed);
+    }
+    verifyDisplayAsFound(installed, bytes);
+
+    QProcess* run =
+        start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
+                                 run->state() == QProcess::NotRunning,
+                             180000);
+    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    if (killed) {
+        // Measuring: the display runs the linear profile, and the record names what it ran before.
+        const QString linear = ActiveDisplayProfiles::profile(displayKey());
+        QCOMPARE(QFileInfo(linear).fileName(),
+                 QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
+        const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+        QCOMPARE(record.size(), 1);
+        QCOMPARE(record.first().displayKey, displayKey());
+        QCOMPARE(record.first().originalProfile, installed);
+        if (std::unique_ptr<RandrSession> session = RandrSession::open())
+            QCOMPARE(session->rootProperty(DisplayServices::iccProfileAtom(0)), contents(linear));
+        run->kill();
+        QVERIFY(run->waitForFinished(20000));
+        QCOMPARE(run->exitStatus(), QProcess::CrashExit);
+    } else {
+        QVERIFY(run->waitForFinished(60000));
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 0);
+        verifyDisplayAsFound(installed, bytes);
+    }
+
+    // The program starts again: before the photo menu shows, the display is as the user had it.
+    QProcess* program = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")) ||
+                                 program->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(program->state(), QProcess::Running);
+    verifyDisplayAsFound(installed, bytes);
+    QCOMPARE(log().contains(QStringLiteral("left changed by an interrupted calibration")), killed);
+
+    // And it stays so when the program ends.
+    QCOMPARE(::kill(pid_t(program->processId()), SIGTERM), 0);
+    QVERIFY(program->waitForFinished(30000));
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    verifyDisplayAsFound(installed, bytes);
+}
+
+int main(int argc, char** argv)
+{
+    const bool child = argc == 4 && qstrcmp(argv[1], ChildArgument) == 0;
+    if (child)
+        useHome(QByteArray(argv[3]));
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+    if (child) {
+        MeasuringRun run;
+        return run.run(ChildQuits == QLatin1String(argv[2]));
+    }
+    tst_DisplayRecovery test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_DisplayRecovery.moc"
