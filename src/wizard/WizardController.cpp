@@ -121,7 +121,7 @@ void WizardController::releaseTree(WizardPageLauncher* tree)
     for (WizardPageLauncher* node : allNodes(tree)) {
         disconnect(node, nullptr, this, nullptr);
         node->deactivate();
-        if (auto* view = dynamic_cast<QWidget*>(node->view()))
+        if (auto* view = dynamic_cast<QWidget*>(node->madeView()))
             view->hide();
     }
     if (mDeliveryDepth > 0)

@@ -17,6 +17,13 @@ WizardPageLauncher::WizardPageLauncher(IWizardPagePresenter* presenter, IWizardP
     registerListeners();
 }
 
+WizardPageLauncher::WizardPageLauncher(IWizardPageModel* model, ViewMaker makeView,
+                                       BaseWizardBranchData& branchData)
+    : mModel(model), mBranchData(branchData), mMakeView(std::move(makeView))
+{
+    registerListeners();
+}
+
 WizardPageLauncher::~WizardPageLauncher()
 {
     if (mParent)
@@ -36,6 +43,10 @@ WizardPageLauncher::~WizardPageLauncher()
     mPresenter = nullptr;
     delete mView;
     mView = nullptr;
+    for (const auto& release : std::as_const(mKeptWithView))
+        release();
+    mKeptWithView.clear();
+    mMakeView = nullptr;
     delete mModel;
     mModel = nullptr;
     for (const auto& release : std::as_const(mKept))
@@ -49,11 +60,125 @@ void WizardPageLauncher::registerListeners()
         connect(modelObject, SIGNAL(sgPageCompleted(PageAction)), this, SLOT(onPageCompeted(PageAction)));
         connect(modelObject, SIGNAL(sgRecalculatePageNumbers()), this, SIGNAL(sgRecalculatePageNumbers()));
     }
+    connectHome();
+}
+
+void WizardPageLauncher::connectHome()
+{
     // Frames with a title offer Home.
     if (dynamic_cast<IWizardPageTitle*>(mView)) {
         if (auto* frame = dynamic_cast<QObject*>(mView))
             connect(frame, SIGNAL(sgBVHomeClicked()), this, SLOT(onHomeRequested()));
     }
+}
+
+void WizardPageLauncher::setPresenter(IWizardPagePresenter* presenter)
+{
+    if (presenter == mPresenter)
+        return;
+    delete mPresenter;
+    mPresenter = presenter;
+}
+
+IWizardPageViewBase* WizardPageLauncher::view()
+{
+    if (mView || !mMakeView)
+        return mView;
+    WizardPageLauncher* branchRoot = nullptr;
+    for (WizardPageLauncher* node = this; node && !branchRoot; node = node->mParent) {
+        if (node->isBranchRoot())
+            branchRoot = node;
+    }
+    if (!branchRoot) {
+        makeOwnView();
+        return mView;
+    }
+    branchRoot->makeSubtreeViews();
+    // The other branches beside it show their headings in the side panel.
+    if (WizardPageLauncher* parent = branchRoot->mParent) {
+        for (const QList<WizardPageLauncher*>* list : {&parent->mChildrenBefore, &parent->mChildrenAfter}) {
+            for (WizardPageLauncher* sibling : *list) {
+                if (sibling->isBranchRoot())
+                    sibling->makeOwnView();
+            }
+        }
+    }
+    return mView;
+}
+
+void WizardPageLauncher::makeOwnView()
+{
+    if (mView || !mMakeView)
+        return;
+    if (mParent) {
+        mParent->makeOwnView();
+        // Titles stand in walk order: the children before, then those after.
+        const bool before = mParent->mChildrenBefore.contains(this);
+        for (WizardPageLauncher* sibling : std::as_const(mParent->mChildrenBefore)) {
+            if (sibling == this)
+                break;
+            sibling->makeOwnView();
+        }
+        if (!before) {
+            for (WizardPageLauncher* sibling : std::as_const(mParent->mChildrenAfter)) {
+                if (sibling == this)
+                    break;
+                sibling->makeOwnView();
+            }
+        }
+    }
+    if (mView || !mMakeView)
+        return;
+    const ViewMaker make = std::move(mMakeView);
+    mMakeView = nullptr;
+    mView = make(*this);
+    attachView();
+}
+
+void WizardPageLauncher::makeSubtreeViews()
+{
+    makeOwnView();
+    for (WizardPageLauncher* child : std::as_const(mChildrenBefore))
+        child->makeSubtreeViews();
+    for (WizardPageLauncher* child : std::as_const(mChildrenAfter))
+        child->makeSubtreeViews();
+}
+
+void WizardPageLauncher::attachView()
+{
+    connectHome();
+    if (mParent)
+        mParent->nestTitleOf(this, mParent->mChildrenBefore.contains(this));
+    // Children whose views were made first (given made) go under this title now, in their order.
+    for (WizardPageLauncher* child : std::as_const(mChildrenBefore)) {
+        if (child->mView)
+            nestTitleOf(child, true);
+    }
+    for (WizardPageLauncher* child : std::as_const(mChildrenAfter)) {
+        if (child->mView)
+            nestTitleOf(child, false);
+    }
+    if (auto* frame = dynamic_cast<IWizardPageFrame*>(mView)) {
+        frame->setFirstPage(mFirstPage);
+        frame->setLastPage(mLastPage);
+        frame->setFirstBranchPage(mFirstBranchPage);
+    }
+    if (mTitleVisible >= 0) {
+        if (auto* title = dynamic_cast<IWizardPageTitle*>(mView))
+            title->setPageTitleVisible(mTitleVisible != 0);
+    }
+}
+
+void WizardPageLauncher::nestTitleOf(WizardPageLauncher* child, bool before)
+{
+    auto* childFrame = dynamic_cast<IWizardPageTitle*>(child->mView);
+    auto* frame = dynamic_cast<IWizardPageTitle*>(mView);
+    if (!childFrame || !frame)
+        return;
+    childFrame->createPageTitle(before ? frame->beforeContainer() : frame->afterContainer());
+    // Nesting shows the title; the walk's last answer stands.
+    if (child->mTitleVisible >= 0)
+        childFrame->setPageTitleVisible(child->mTitleVisible != 0);
 }
 
 void WizardPageLauncher::deactivate()
@@ -81,13 +206,14 @@ void WizardPageLauncher::onHomeRequested()
 void WizardPageLauncher::showPage(PageAction pageAction)
 {
     mActive = true;
-    if (mView)
-        mView->showPage(pageAction);
+    if (IWizardPageViewBase* pageView = view())
+        pageView->showPage(pageAction);
 }
 
 bool WizardPageLauncher::shouldShowPage(PageAction pageAction)
 {
     const bool show = mModel ? mModel->shouldShowPage(pageAction) : false;
+    mTitleVisible = show ? 1 : 0;
     if (auto* frame = dynamic_cast<IWizardPageTitle*>(mView))
         frame->setPageTitleVisible(show);
     return show;
@@ -102,18 +228,21 @@ bool WizardPageLauncher::shouldShowSelf(PageAction pageAction)
 
 void WizardPageLauncher::setFirstPage(bool firstPage)
 {
+    mFirstPage = firstPage;
     if (auto* view = dynamic_cast<IWizardPageFrame*>(mView))
         view->setFirstPage(firstPage);
 }
 
 void WizardPageLauncher::setLastPage(bool lastPage)
 {
+    mLastPage = lastPage;
     if (auto* view = dynamic_cast<IWizardPageFrame*>(mView))
         view->setLastPage(lastPage);
 }
 
 void WizardPageLauncher::setFirstBranchPage(bool firstBranchPage)
 {
+    mFirstBranchPage = firstBranchPage;
     if (auto* view = dynamic_cast<IWizardPageFrame*>(mView))
         view->setFirstBranchPage(firstBranchPage);
 }
@@ -137,10 +266,8 @@ void WizardPageLauncher::addChildBefore(WizardPageLauncher* child)
         return;
     child->mParent = this;
     mChildrenBefore.append(child);
-    auto* childFrame = dynamic_cast<IWizardPageTitle*>(child->mView);
-    auto* frame = dynamic_cast<IWizardPageTitle*>(mView);
-    if (childFrame && frame)
-        childFrame->createPageTitle(frame->beforeContainer());
+    if (child->mView && mView)
+        nestTitleOf(child, true);
 }
 
 void WizardPageLauncher::addChildAfter(WizardPageLauncher* child)
@@ -149,10 +276,8 @@ void WizardPageLauncher::addChildAfter(WizardPageLauncher* child)
         return;
     child->mParent = this;
     mChildrenAfter.append(child);
-    auto* childFrame = dynamic_cast<IWizardPageTitle*>(child->mView);
-    auto* frame = dynamic_cast<IWizardPageTitle*>(mView);
-    if (childFrame && frame)
-        childFrame->createPageTitle(frame->afterContainer());
+    if (child->mView && mView)
+        nestTitleOf(child, false);
 }
 
 WizardPageLauncher* WizardPageLauncher::siblingBefore(WizardPageLauncher* child) const

@@ -13,14 +13,26 @@
 
 // A node of a page tree: one page (model, view, presenter) with the child nodes walked before and
 // after it. The node owns its page objects and its children.
+//
+// A node may be given the way to make its view instead of the view: the view (with its form and the
+// presenters that join it to the model) is then made when the page is first needed. A page of a branch
+// is needed when any page of that branch is: the branch's views are made together, in walk order, so
+// that the side panel lists every step of the branch; the roots of the other branches beside it are
+// made with them for their headings. Until its view exists the node keeps what the walk tells the view
+// (first, last, first of its branch, title shown) and hands it over when the view is made.
 class WizardPageLauncher : public QObject, public IWizardPageLauncher
 {
     Q_OBJECT
 
 public:
+    // Makes the page's view for the node; it may give the node the page's presenter (setPresenter) and
+    // further objects of the view's side (keepWithView).
+    using ViewMaker = std::function<IWizardPageViewBase*(WizardPageLauncher& node)>;
+
     WizardPageLauncher(IWizardPageModel* model, IWizardPageViewBase* view, BaseWizardBranchData& branchData);
     WizardPageLauncher(IWizardPagePresenter* presenter, IWizardPageModel* model, IWizardPageViewBase* view,
                        BaseWizardBranchData& branchData);
+    WizardPageLauncher(IWizardPageModel* model, ViewMaker makeView, BaseWizardBranchData& branchData);
     ~WizardPageLauncher() override;
 
     bool shouldShowPage(PageAction pageAction) override;
@@ -49,12 +61,25 @@ public:
             mKept.append([object] { delete object; });
     }
 
+    // Objects made with the view (presenters between view and model); released right after the view.
+    template <typename T>
+    void keepWithView(T* object)
+    {
+        if (object)
+            mKeptWithView.append([object] { delete object; });
+    }
+    // The page's presenter, for a view maker; owned.
+    void setPresenter(IWizardPagePresenter* presenter);
+
     // Drops the node's pending showing: a completion it has not passed on yet never will be.
     // Its page is told that it belongs to a released tree.
     void deactivate();
 
     IWizardPageModel* model() const { return mModel; }
-    IWizardPageViewBase* view() const { return mView; }
+    // The page's view, made now (with the views made together with it) when it is not made yet.
+    IWizardPageViewBase* view();
+    // The view when it is made; makes nothing.
+    IWizardPageViewBase* madeView() const { return mView; }
     IWizardPagePresenter* presenter() const { return mPresenter; }
     BaseWizardBranchData& branchData() const { return mBranchData; }
     WizardPageLauncher* parentNode() const { return mParent; }
@@ -73,6 +98,16 @@ protected slots:
     void onHomeRequested();
 
 private:
+    // The view of this node, after those it needs first: its parent's, and its earlier siblings' (their
+    // titles come before its title in the side panel).
+    void makeOwnView();
+    // This node's view and every view of its subtree, in walk order.
+    void makeSubtreeViews();
+    // Joins a newly made view to the node and the tree, and hands it what the walk told the node.
+    void attachView();
+    void nestTitleOf(WizardPageLauncher* child, bool before);
+    void connectHome();
+
     IWizardPagePresenter* mPresenter = nullptr;
     IWizardPageModel* mModel = nullptr;
     IWizardPageViewBase* mView = nullptr;
@@ -82,4 +117,11 @@ private:
     QList<WizardPageLauncher*> mChildrenBefore;
     QList<WizardPageLauncher*> mChildrenAfter;
     QList<std::function<void()>> mKept;
+    QList<std::function<void()>> mKeptWithView;
+    ViewMaker mMakeView;
+    // What the walk last told the view; the side-panel title's visibility only once it was asked.
+    bool mFirstPage = false;
+    bool mLastPage = false;
+    bool mFirstBranchPage = false;
+    int mTitleVisible = -1;
 };

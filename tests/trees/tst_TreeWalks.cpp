@@ -1,6 +1,7 @@
 // The trees the program builds, walked the way a user walks them: the real tree builder and controller in
 // the main window's regions (two screens), the frame's buttons pressed with the mouse, and the virtual lab
 // as the instrument and the displays.
+#include "BaseViewWidget.h"
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -85,6 +86,8 @@ private slots:
 
     void displayTreeThereAndBack();
     void photoMenuTreeThereAndBack();
+    void pageViewsComeWithTheirBranch_data();
+    void pageViewsComeWithTheirBranch();
     void wholeCycleTwice();
     void advancedSettingsWhereTheEditionHasThem();
     // Last: it runs the application's event loop to its end.
@@ -298,6 +301,62 @@ void tst_TreeWalks::photoMenuTreeThereAndBack()
     QCOMPARE(mHomes, 3);
     QCOMPARE(page(), PhotoMenuPage);
     QCOMPARE(mWizard->pagesOnScreen().size(), 1);
+}
+
+void tst_TreeWalks::pageViewsComeWithTheirBranch_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("firstPage");
+    QTest::addColumn<QString>("lastPageOfTheList");
+    QTest::addColumn<bool>("printerPages");
+    QTest::newRow("display") << QStringLiteral("display") << SelectionPage
+                             << QStringLiteral("DisplayBeforeAndAfterPageView") << false;
+    QTest::newRow("printer") << QStringLiteral("printer") << PrinterSetupPage
+                             << QStringLiteral("PrintDTPPageView") << true;
+    QTest::newRow("display and printer") << QStringLiteral("both") << SelectionPage
+                                         << QStringLiteral("DisplayBeforeAndAfterPageView") << false;
+}
+
+// The photo-menu tree makes the menu's view alone; the views of a branch come when the walk enters it, all at
+// once, so that the side panel lists the whole branch.
+void tst_TreeWalks::pageViewsComeWithTheirBranch()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, firstPage);
+    QFETCH(QString, lastPageOfTheList);
+    QFETCH(bool, printerPages);
+    const auto views = [this](const QString& prefix) {
+        QStringList names;
+        for (BaseViewWidget* view : mWizard->window().findChildren<BaseViewWidget*>()) {
+            if (className(view).startsWith(prefix))
+                names << className(view);
+        }
+        return names;
+    };
+
+    startPhotoMenu();
+    QCOMPARE(page(), PhotoMenuPage);
+    QCOMPARE(views(QString()), QStringList{PhotoMenuPage});
+
+    auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+    QVERIFY(menu);
+    QWidget* button = choice == QLatin1String("display")   ? menu->displayChoice()
+                      : choice == QLatin1String("printer") ? menu->printerChoice()
+                                                           : menu->displayAndPrinterChoice();
+    QTest::mouseClick(button, Qt::LeftButton);
+    WizardTestDriver::settle();
+    QCOMPARE(page(), firstPage);
+    QCOMPARE(views(QStringLiteral("Print")).isEmpty(), !printerPages);
+    QCOMPARE(views(QStringLiteral("DisplayMultiple")).isEmpty(), printerPages);
+    // The branch's last step already stands in the side panel.
+    QStringList last;
+    for (auto* view : mWizard->window().findChildren<WizardViewWidget*>()) {
+        if (className(view) == lastPageOfTheList && view->pageTitleLabel())
+            last << view->pageTitleLabel()->text();
+    }
+    QCOMPARE(last.size(), 1);
+    QVERIFY2(mWizard->sidePanelTitles().contains(last.first()),
+             qPrintable(mWizard->sidePanelTitles().join(QLatin1Char(','))));
 }
 
 // Photo menu, the display branch up to the measurement, the photo menu again, the printer choice: twice. Each

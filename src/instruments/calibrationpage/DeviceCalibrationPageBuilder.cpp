@@ -16,18 +16,31 @@ DeviceCalibrationPageBuilder::build(BaseWizardPageComponentAreas& areas, BaseWiz
                                     IDeviceCalibrationPageModelImpl* pageModelImpl,
                                     IDeviceDialModel* dialModel, IDeviceCalibrationPageView* view)
 {
-    if (!view)
-        view = new DeviceCalibrationPageView(areas);
     auto* baseModel = new BaseWizardPageModel(branchData);
-    auto* basePresenter = new BaseWizardPagePresenter(baseModel, view);
     auto* calibrationThread = new BrondoCalibrationThread(driver);
     auto* model = new DeviceCalibrationPageModel(baseModel, branchData, driver, *calibrationThread, settings,
                                                  pageModelImpl, dialModel, utilities);
-    auto* presenter = new DeviceCalibrationPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, branchData);
+    // The common presenter first: a showing reaches the common model part before the page's model.
+    const auto joinView = [baseModel, model](WizardPageLauncher& node, IDeviceCalibrationPageView* pageView) {
+        node.keepWithView(new BaseWizardPagePresenter(baseModel, pageView));
+        node.setPresenter(new DeviceCalibrationPagePresenter(model, pageView));
+    };
+    WizardPageLauncher* node = nullptr;
+    if (view) {
+        node = new WizardPageLauncher(model, view, branchData);
+        joinView(*node, view);
+    } else {
+        node = new WizardPageLauncher(
+            model,
+            [areas, joinView](WizardPageLauncher& made) mutable -> IWizardPageViewBase* {
+                IDeviceCalibrationPageView* pageView = new DeviceCalibrationPageView(areas);
+                joinView(made, pageView);
+                return pageView;
+            },
+            branchData);
+    }
     // Released after the page's own objects: the model is gone before its worker. A tree released while a
     // calibration start runs lets the worker finish and go on its own rather than wait for it.
-    node->keepWithPage(basePresenter);
     node->keepWithPage(baseModel);
     node->keepWithPage(
         new std::unique_ptr<BrondoCalibrationThread, BrondoCalibrationThread::Release>(calibrationThread));

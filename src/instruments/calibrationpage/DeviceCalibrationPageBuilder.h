@@ -18,7 +18,7 @@ class WizardPageLauncher;
 class DeviceCalibrationPageBuilder
 {
 public:
-    // A null view builds the page's own view on the areas.
+    // A null view: the page's own view is made on the areas when the page is first needed.
     static WizardPageLauncher* build(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& branchData,
                                      IBrondoDriver& driver, IBrondoSettings* settings, IUtilities* utilities,
                                      IDeviceCalibrationPageModelImpl* pageModelImpl,

@@ -167,8 +167,13 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
 WizardPageLauncher* BaseWizardLauncherFactory::createBranchSelectorRoot(BaseWizardBranchData& branchData)
 {
     auto* model = new BranchSelectorPageModel(branchData, true);
-    auto* view = new BranchSelectorPageView(mAreas, model);
-    return new WizardPageLauncher(model, view, branchData);
+    // The view (the branch's heading in the side panel) is made with the branch's pages.
+    return new WizardPageLauncher(
+        model,
+        [model, areas = mAreas](WizardPageLauncher&) mutable -> IWizardPageViewBase* {
+            return new BranchSelectorPageView(areas, model);
+        },
+        branchData);
 }
 
 void BaseWizardLauncherFactory::keepBuildObjectsWith(WizardPageLauncher* root)

@@ -4,7 +4,6 @@
 #include "BaseWizardPagePresenter.h"
 #include "CXF2Parser.h"
 #include "DeviceCalibrationPageBuilder.h"
-#include "DeviceCalibrationPageView.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplayBeforeAndAfterPageModel.h"
 #include "DisplayBeforeAndAfterPageView.h"
@@ -101,20 +100,40 @@
 
 namespace {
 
-// A printer page with a presenter of its own beside the common model part and its presenter.
-template <typename View, typename MakeModel, typename MakePresenter>
-WizardPageLauncher* printerPageWithPresenters(BaseWizardPageComponentAreas& areas, PrinterBranchData& printer,
-                                              MakeModel makeModel, MakePresenter makePresenter)
+// The node of a page over the common model part; its view is made when the page is first needed.
+WizardPageLauncher* pageNode(BaseWizardPageModel* base, IWizardPageModel* model, BaseWizardBranchData& data,
+                             WizardPageLauncher::ViewMaker makeView)
 {
-    auto* base = new BaseWizardPageModel(printer);
-    auto* view = new View(areas);
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
-    auto* model = makeModel(base);
-    auto* presenter = makePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
+    auto* node = new WizardPageLauncher(model, std::move(makeView), data);
     node->keepWithPage(base);
     return node;
+}
+
+// Makes View(arguments..., areas). The arguments are the pointers the view is given, taken now: by the
+// time the view is made the factory may have moved on to another tree's objects.
+template <typename View, typename... Arguments>
+WizardPageLauncher::ViewMaker viewOver(const BaseWizardPageComponentAreas& areas, Arguments... arguments)
+{
+    return [areas = BaseWizardPageComponentAreas(areas), arguments...](
+               WizardPageLauncher&) mutable -> IWizardPageViewBase* { return new View(arguments..., areas); };
+}
+
+// A page whose view (made over the areas alone) is joined to the common model part by the common presenter
+// and to the page's model by a presenter of its own, both made with the view.
+template <typename View, typename Model, typename MakePresenter>
+WizardPageLauncher* presentedPage(const BaseWizardPageComponentAreas& areas, BaseWizardPageModel* base,
+                                  Model* model, BaseWizardBranchData& data, MakePresenter makePresenter)
+{
+    return pageNode(base, model, data,
+                    [areas = BaseWizardPageComponentAreas(areas), base, model,
+                     makePresenter](WizardPageLauncher& node) mutable -> IWizardPageViewBase* {
+                        auto* view = new View(areas);
+                        // The common presenter first: a showing reaches the common model part before the
+                        // page's model.
+                        node.keepWithView(new BaseWizardPagePresenter(base, view));
+                        node.setPresenter(makePresenter(model, view));
+                        return view;
+                    });
 }
 
 } // namespace
@@ -268,9 +287,9 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
     case DisplayPosition::AdvancedSettings:
         return createDisplayCalibrationAdvancedSettings(display, nullptr);
     case DisplayPosition::AmbientMeasurement:
-        return createDisplayMeasureAmbient(display, new DeviceCalibrationPageView(areas()));
+        return createDisplayMeasureAmbient(display, true);
     case DisplayPosition::InstrumentPlacement:
-        return createDisplayMeasurementPositionPage(display, new DeviceCalibrationPageView(areas()));
+        return createDisplayMeasurementPositionPage(display, true);
     case DisplayPosition::AutomaticDisplayControl:
         return createDisplayDDCPage(display);
     case DisplayPosition::NativeWhiteMeasurement:
@@ -288,7 +307,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayPage(DisplayPosition pos
     case DisplayPosition::PatchMeasurement:
         return createMeasureDisplayPatches(display);
     case DisplayPosition::FlareMeasurement:
-        return createDisplayMeasureFlare(display, new DeviceCalibrationPageView(areas()));
+        return createDisplayMeasureFlare(display, true);
     case DisplayPosition::Save:
         return createSaveDisplayProfile(display, nullptr);
     case DisplayPosition::BeforeAndAfter:
@@ -311,18 +330,15 @@ WizardLauncherFactory::createDisplayMultipleMonitorAndOrDevicesPage(DisplayBranc
     auto* model = new DisplayMultipleMonitorAndOrDevicesPageModel(
         display, *windowPosition(), *recordManager(), displayListService(), measurementLogger(), settings(),
         utilities(), pellanDriver, laptopInterface(), kelM2Driver());
-    auto* view = new DisplayMultipleMonitorAndOrDevicesPageView(base, model, qtWrapper(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayMultipleMonitorAndOrDevicesPageView>(areas(), base, model, qtWrapper()));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayCalibrationSettings(DisplayBranchData& display,
                                                                             IPellanDriver* pellanDriver)
 {
-    return DisplayCalibrationSettingsPage::build(areas(), display, settings(), utilities(), *recordManager(),
-                                                 pellanDriver)
-        .node;
+    return DisplayCalibrationSettingsPage::buildNode(areas(), display, settings(), utilities(),
+                                                     *recordManager(), pellanDriver);
 }
 
 WizardPageLauncher*
@@ -332,30 +348,24 @@ WizardLauncherFactory::createDisplayCalibrationAdvancedSettings(DisplayBranchDat
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayCalibrationAdvancedSettingsPageModel(base, display, settings(), utilities(),
                                                                   *recordManager(), pellanDriver);
-    auto* view = new DisplayCalibrationAdvancedSettingsPageView(model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayCalibrationAdvancedSettingsPageView>(areas(), model));
 }
 
-WizardPageLauncher*
-WizardLauncherFactory::createDisplayMeasurementPositionPage(DisplayBranchData& display,
-                                                            IDeviceCalibrationPageView* calibrationView)
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasurementPositionPage(DisplayBranchData& display,
+                                                                                bool withCalibrationPage)
 {
     // The page follows the instrument: without a driver there is no such page.
-    if (!driver()) {
-        delete calibrationView;
+    if (!driver())
         return nullptr;
-    }
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayDevicePositionPageModel(
         display, *displayUtility(), *driver(), *displayProfileManager(), utilities(), laptopInterface());
-    auto* view = new DisplayDevicePositionPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    if (calibrationView) {
+    auto* node =
+        pageNode(base, model, display, viewOver<DisplayDevicePositionPageView>(areas(), base, model));
+    if (withCalibrationPage) {
         node->addChildBefore(createDeviceCalibrationPage(
-            display, new DisplayCalibrationPageModel(display, utilities()), *dialModel(), calibrationView));
+            display, new DisplayCalibrationPageModel(display, utilities()), *dialModel(), nullptr));
     }
     return node;
 }
@@ -369,10 +379,8 @@ WizardPageLauncher* WizardLauncherFactory::createMeasureDisplayPatches(DisplayBr
     auto* model = new DisplayMeasurePatchesModel(display, driver(), settings(), colorTransform(),
                                                  measurementLogger(), nullptr, utilities(),
                                                  patchesMeasurement(), laptopInterface(), displayUtility());
-    auto* view = new DisplayMeasurePatchesView(base, model, patchPainter(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayMeasurePatchesView>(areas(), base, model, patchPainter()));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchData& display)
@@ -383,20 +391,14 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchDat
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayDDCPageModel(display, driver(), measureThread(), colorTransform(),
                                           windowPosition(), preCalBrightness());
-    auto* view = new DisplayDDCPageView(base, model, patchPainter(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display, viewOver<DisplayDDCPageView>(areas(), base, model, patchPainter()));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayDDCFailedPage(DisplayBranchData& display)
 {
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayDDCFailedPageModel(display);
-    auto* view = new DisplayDDCFailedPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display, viewOver<DisplayDDCFailedPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayEnableMonitorAmbient(DisplayBranchData& display)
@@ -404,10 +406,11 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayEnableMonitorAmbient(Dis
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayEnableAmbientMonitoringPageModel(base, display, *recordManager(), utilities(),
                                                               measurementLogger());
-    auto* view = new DisplayEnableAmbientMonitoringPageView(base, model, areas(), display);
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(
+        base, model, display,
+        [base, model, areas = areas(), &display](WizardPageLauncher&) mutable -> IWizardPageViewBase* {
+            return new DisplayEnableAmbientMonitoringPageView(base, model, areas, display);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbient(DisplayBranchData& display)
@@ -418,30 +421,23 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMonitorAmbient(DisplayBr
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMonitorAmbientPageModel(display, *driver(), settings(), *recordManager(),
                                                      *dialModel(), measurementLogger());
-    auto* view = new DisplayMonitorAmbientPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display, viewOver<DisplayMonitorAmbientPageView>(areas(), base, model));
 }
 
-WizardPageLauncher*
-WizardLauncherFactory::createDisplayMeasureAmbient(DisplayBranchData& display,
-                                                   IDeviceCalibrationPageView* calibrationView)
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureAmbient(DisplayBranchData& display,
+                                                                       bool withCalibrationPage)
 {
     // The room is measured with the instrument: without a driver there is no such page.
-    if (!driver()) {
-        delete calibrationView;
+    if (!driver())
         return nullptr;
-    }
     auto* base = new BaseWizardPageModel(display);
     auto* model =
         new DisplayMeasureAmbientPageModel(display, *driver(), settings(), *dialModel(), measurementLogger());
-    auto* view = new DisplayMeasureAmbientPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    if (calibrationView) {
+    auto* node =
+        pageNode(base, model, display, viewOver<DisplayMeasureAmbientPageView>(areas(), base, model));
+    if (withCalibrationPage) {
         node->addChildBefore(createDeviceCalibrationPage(
-            display, new DisplayCalibrationAmbientPageModel(display), *dialModel(), calibrationView));
+            display, new DisplayCalibrationAmbientPageModel(display), *dialModel(), nullptr));
     }
     return node;
 }
@@ -454,10 +450,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayContrastClipTestPage(Dis
     auto* base = new BaseWizardPageModel(display);
     auto* model =
         new DisplayContrastClipTestModel(display, driver(), settings(), colorTransform(), preCalContrast());
-    auto* view = new DisplayContrastClipTestView(base, model, patchPainter(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayContrastClipTestView>(areas(), base, model, patchPainter()));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createSetDisplayMaximumContrast(DisplayBranchData& display)
@@ -466,10 +460,7 @@ WizardPageLauncher* WizardLauncherFactory::createSetDisplayMaximumContrast(Displ
         return nullptr;
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMaxContrastPageModel(display, settings());
-    auto* view = new DisplayMaxContrastPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display, viewOver<DisplayMaxContrastPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPreCalSetContrast(DisplayBranchData& display)
@@ -479,30 +470,23 @@ WizardPageLauncher* WizardLauncherFactory::createPreCalSetContrast(DisplayBranch
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMeasurePreCalContrastModel(display, driver(), settings(), colorTransform(),
                                                         preCalContrast());
-    auto* view = new DisplayMeasurePreCalContrastView(base, model, patchPainter(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayMeasurePreCalContrastView>(areas(), base, model, patchPainter()));
 }
 
-WizardPageLauncher*
-WizardLauncherFactory::createDisplayMeasureFlare(DisplayBranchData& display,
-                                                 IDeviceCalibrationPageView* calibrationView)
+WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureFlare(DisplayBranchData& display,
+                                                                     bool withCalibrationPage)
 {
     // Flare is measured with the instrument: without a driver there is no such page.
-    if (!driver()) {
-        delete calibrationView;
+    if (!driver())
         return nullptr;
-    }
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMeasureFlarePageModel(display, *driver(), settings(), *dialModel(),
                                                    measurementLogger(), colorTransform());
-    auto* view = new DisplayMeasureFlarePageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    if (calibrationView) {
+    auto* node = pageNode(base, model, display, viewOver<DisplayMeasureFlarePageView>(areas(), base, model));
+    if (withCalibrationPage) {
         node->addChildBefore(createDeviceCalibrationPage(
-            display, new DisplayCalibrationFlarePageModel(display), *dialModel(), calibrationView));
+            display, new DisplayCalibrationFlarePageModel(display), *dialModel(), nullptr));
     }
     return node;
 }
@@ -514,10 +498,8 @@ WizardPageLauncher* WizardLauncherFactory::createPreCalSetBrightness(DisplayBran
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMeasurePreCalBrightnessModel(display, driver(), settings(), colorTransform(),
                                                           measurementLogger(), preCalBrightness());
-    auto* view = new DisplayMeasurePreCalBrightnessView(base, model, patchPainter(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayMeasurePreCalBrightnessView>(areas(), base, model, patchPainter()));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureWhitePage(DisplayBranchData& display)
@@ -527,10 +509,8 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayMeasureWhitePage(Display
         return nullptr;
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayMeasureWhiteModel(&display, driver(), colorTransform());
-    auto* view = new DisplayMeasureWhiteView(base, model, patchPainter(), areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayMeasureWhiteView>(areas(), base, model, patchPainter()));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createProjectorAngleFinder(DisplayBranchData& display,
@@ -545,26 +525,25 @@ WizardPageLauncher* WizardLauncherFactory::createProjectorAngleFinder(DisplayBra
     auto* model = new DisplayProjectorAngleFinderPageModel(display, driver(), settings(), colorTransform(),
                                                            measurementLogger(), nullptr, utilities(),
                                                            configuration, patchesMeasurement());
-    auto* view = new DisplayProjectorAngleFinderPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display,
+                    viewOver<DisplayProjectorAngleFinderPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createSaveDisplayProfile(DisplayBranchData& display,
                                                                     IPellanDriver* pellanDriver)
 {
     auto* base = new BaseWizardPageModel(display);
-    auto* view = new DisplaySavePageView(areas(), display);
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* model = new DisplaySavePageModel(base, display, *profileCreateThread(), settings(),
                                            displayProfileManager(), displayUtility(), *recordManager(),
                                            utilities(), pellanDriver, laptopInterface(), measurementLogger());
-    auto* presenter = new DisplaySavePagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, display);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(
+        base, model, display,
+        [base, model, areas = areas(), &display](WizardPageLauncher& node) mutable -> IWizardPageViewBase* {
+            auto* view = new DisplaySavePageView(areas, display);
+            node.keepWithView(new BaseWizardPagePresenter(base, view));
+            node.setPresenter(new DisplaySavePagePresenter(model, view));
+            return view;
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDisplayBeforeAndAfter(DisplayBranchData& display)
@@ -572,10 +551,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayBeforeAndAfter(DisplayBr
     auto* base = new BaseWizardPageModel(display);
     auto* model =
         new DisplayBeforeAndAfterPageModel(display, displayUtility(), displayProfileManager(), utilities());
-    auto* view = new DisplayBeforeAndAfterPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, display);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, display, viewOver<DisplayBeforeAndAfterPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createDeviceCalibrationPage(
@@ -637,38 +613,30 @@ WizardPageLauncher* WizardLauncherFactory::createPrintSetupPage(PrinterBranchDat
     auto* model =
         new PrintSetupPageModel(printer, nullptr, colorTransform(), profileUtility(), profileUtility(),
                                 utilities(), profileWrapper(), measurementLogger(), settings());
-    auto* view = new PrintSetupPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, printer);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, printer, viewOver<PrintSetupPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintChartPage(PrinterBranchData& printer, bool secondPass)
 {
     auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintChartPageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* renderer = new PrintPatchesUtility(utilities());
     auto* model = new PrintChartPageModel(base, printer, renderer, settings(), secondPass);
-    auto* presenter = new PrintChartPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
+    WizardPageLauncher* node = presentedPage<PrintChartPageView>(
+        areas(), base, model, printer, [](PrintChartPageModel* model, PrintChartPageView* view) {
+            return new PrintChartPagePresenter(model, view);
+        });
     node->keepWithPage(renderer);
-    node->keepWithPage(base);
     return node;
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintTimerPage(PrinterBranchData& printer, bool secondPass)
 {
     auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintTimerPageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* model = new PrintTimerPageModel(base, printer, secondPass);
-    auto* presenter = new PrintTimerPagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return presentedPage<PrintTimerPageView>(areas(), base, model, printer,
+                                             [](PrintTimerPageModel* model, PrintTimerPageView* view) {
+                                                 return new PrintTimerPagePresenter(model, view);
+                                             });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createMeasurementChartPage(PrinterBranchData& printer,
@@ -678,17 +646,15 @@ WizardPageLauncher* WizardLauncherFactory::createMeasurementChartPage(PrinterBra
     if (!driver() || !mPrinterDialModel)
         return nullptr;
     auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintMeasurementPageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* configuration = new ModelConfiguration;
     configuration->secondPass = secondPass;
     configuration->validation = validation;
     auto* model = new PrintMeasurementPageModel(base, printer, utilities(), *driver(), settings(),
                                                 measurementLogger(), configuration, colorTransform());
-    auto* presenter = new PrintMeasurementPagePresenter(view, model);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
+    WizardPageLauncher* node = presentedPage<PrintMeasurementPageView>(
+        areas(), base, model, printer, [](PrintMeasurementPageModel* model, PrintMeasurementPageView* view) {
+            return new PrintMeasurementPagePresenter(view, model);
+        });
     node->addChildBefore(createPrintCalibrationPage(printer, secondPass));
     return node;
 }
@@ -705,28 +671,24 @@ WizardPageLauncher* WizardLauncherFactory::createPrintCalibrationPage(PrinterBra
 WizardPageLauncher* WizardLauncherFactory::createPrintGenerateOptimizePage(PrinterBranchData& printer)
 {
     auto* base = new BaseWizardPageModel(printer);
-    auto* view = new PrintGenerateOptimizePageView(areas());
-    auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* worker = new ProfileTargetGenerateThread(profileUtility(), this);
     auto* model =
         new PrintGenerateOptimizePageModel(base, &printer, worker, new ModelConfiguration, settings());
-    auto* presenter = new PrintGenerateOptimizePagePresenter(model, view);
-    auto* node = new WizardPageLauncher(presenter, model, view, printer);
-    node->keepWithPage(basePresenter);
-    node->keepWithPage(base);
-    return node;
+    return presentedPage<PrintGenerateOptimizePageView>(
+        areas(), base, model, printer,
+        [](PrintGenerateOptimizePageModel* model, PrintGenerateOptimizePageView* view) {
+            return new PrintGenerateOptimizePagePresenter(model, view);
+        });
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintSavePage(PrinterBranchData& printer)
 {
     // The page's own worker, released with the node after the model (its destructor waits for a build).
     auto* worker = new ProfileCreateThread(static_cast<IProfileCreation*>(profileUtility()), nullptr);
-    WizardPageLauncher* node = printerPageWithPresenters<PrintSavePageView>(
-        areas(), printer,
-        [&](BaseWizardPageModel* base) {
-            return new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
-        },
-        [](PrintSavePageModel* model, PrintSavePageView* view) {
+    auto* base = new BaseWizardPageModel(printer);
+    auto* model = new PrintSavePageModel(base, printer, *worker, settings(), *recordManager(), false);
+    WizardPageLauncher* node = presentedPage<PrintSavePageView>(
+        areas(), base, model, printer, [](PrintSavePageModel* model, PrintSavePageView* view) {
             return new PrintSavePagePresenter(model, view);
         });
     node->keepWithPage(worker);
@@ -738,17 +700,14 @@ WizardPageLauncher* WizardLauncherFactory::createPrintDTPPage(PrinterBranchData&
     auto* base = new BaseWizardPageModel(printer);
     auto* model = new PrintDTPPageModel(printer, *recordManager(), *profileWrapper(),
                                         Logger::getInstance(QStringLiteral("DisplayLogger.txt")));
-    auto* view = new PrintDTPPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, printer);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, printer, viewOver<PrintDTPPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintOptimizePage(PrinterBranchData& printer)
 {
-    return printerPageWithPresenters<PrintOptimizePageView>(
-        areas(), printer,
-        [&](BaseWizardPageModel* base) { return new PrintOptimizePageModel(base, printer); },
+    auto* base = new BaseWizardPageModel(printer);
+    return presentedPage<PrintOptimizePageView>(
+        areas(), base, new PrintOptimizePageModel(base, printer), printer,
         [](PrintOptimizePageModel* model, PrintOptimizePageView* view) {
             return new PrintOptimizePagePresenter(view, model);
         });
@@ -756,11 +715,9 @@ WizardPageLauncher* WizardLauncherFactory::createPrintOptimizePage(PrinterBranch
 
 WizardPageLauncher* WizardLauncherFactory::createPrintSaveOptionsPage(PrinterBranchData& printer)
 {
-    return printerPageWithPresenters<PrintSaveOptionsPageView>(
-        areas(), printer,
-        [&](BaseWizardPageModel* base) {
-            return new PrintSaveOptionsPageModel(base, printer, recordManager());
-        },
+    auto* base = new BaseWizardPageModel(printer);
+    return presentedPage<PrintSaveOptionsPageView>(
+        areas(), base, new PrintSaveOptionsPageModel(base, printer, recordManager()), printer,
         [](PrintSaveOptionsPageModel* model, PrintSaveOptionsPageView* view) {
             return new PrintSaveOptionsPagePresenter(model, view);
         });
@@ -771,17 +728,14 @@ WizardPageLauncher* WizardLauncherFactory::createPrintUploadCXFPage(PrinterBranc
     auto* base = new BaseWizardPageModel(printer);
     auto* model = new PrintUploadCXFPageModel(printer, new CXF2Parser, colorTransform(), profileUtility(),
                                               utilities(), qtWrapper());
-    auto* view = new PrintUploadCXFPageView(base, model, areas());
-    auto* node = new WizardPageLauncher(model, view, printer);
-    node->keepWithPage(base);
-    return node;
+    return pageNode(base, model, printer, viewOver<PrintUploadCXFPageView>(areas(), base, model));
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultPage(PrinterBranchData& printer)
 {
-    return printerPageWithPresenters<PrintValidateResultPageView>(
-        areas(), printer,
-        [&](BaseWizardPageModel* base) { return new PrintValidateResultPageModel(base, printer); },
+    auto* base = new BaseWizardPageModel(printer);
+    return presentedPage<PrintValidateResultPageView>(
+        areas(), base, new PrintValidateResultPageModel(base, printer), printer,
         [](PrintValidateResultPageModel* model, PrintValidateResultPageView* view) {
             return new PrintValidateResultPagePresenter(model, view);
         });
@@ -789,9 +743,9 @@ WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultPage(Printer
 
 WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultFailurePage(PrinterBranchData& printer)
 {
-    return printerPageWithPresenters<PrintValidateResultFailurePageView>(
-        areas(), printer,
-        [&](BaseWizardPageModel* base) { return new PrintValidateResultFailurePageModel(base, printer); },
+    auto* base = new BaseWizardPageModel(printer);
+    return presentedPage<PrintValidateResultFailurePageView>(
+        areas(), base, new PrintValidateResultFailurePageModel(base, printer), printer,
         [](PrintValidateResultFailurePageModel* model, PrintValidateResultFailurePageView* view) {
             return new PrintValidateResultFailurePagePresenter(model, view);
         });
@@ -800,16 +754,14 @@ WizardPageLauncher* WizardLauncherFactory::createPrintValidateResultFailurePage(
 WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display)
 {
     auto* model = new PhotoMenuPageModel(display, profileUtility(), utilities());
-    auto* view = new PhotoMenuPageView(model, areas());
-    return new WizardPageLauncher(model, view, display);
+    return new WizardPageLauncher(model, viewOver<PhotoMenuPageView>(areas(), model), display);
 }
 
 WizardPageLauncher* WizardLauncherFactory::createPhotoMenuPageRoot(DisplayBranchData& display,
                                                                    PrinterBranchData& printer)
 {
     auto* model = new PhotoMenuPageModel(printer, display);
-    auto* view = new PhotoMenuPageView(model, areas());
-    return new WizardPageLauncher(model, view, display);
+    return new WizardPageLauncher(model, viewOver<PhotoMenuPageView>(areas(), model), display);
 }
 
 void WizardLauncherFactory::renewPrinterDialModel()

@@ -103,15 +103,13 @@ protected:
                                                          IPellanDriver* pellanDriver);
     WizardPageLauncher* createDisplayCalibrationAdvancedSettings(DisplayBranchData& display,
                                                                  IPellanDriver* pellanDriver);
-    // With a calibration view, the instrument-calibration page over the screen adapter comes just before.
+    // With the switch on, the instrument-calibration page over the screen adapter comes just before.
     WizardPageLauncher* createDisplayMeasurementPositionPage(DisplayBranchData& display,
-                                                             IDeviceCalibrationPageView* calibrationView);
+                                                             bool withCalibrationPage);
     // The room-light and flare measurements, each with the instrument-calibration page over its adapter
-    // just before it when a calibration view is given.
-    WizardPageLauncher* createDisplayMeasureAmbient(DisplayBranchData& display,
-                                                    IDeviceCalibrationPageView* calibrationView);
-    WizardPageLauncher* createDisplayMeasureFlare(DisplayBranchData& display,
-                                                  IDeviceCalibrationPageView* calibrationView);
+    // just before it when the switch is on.
+    WizardPageLauncher* createDisplayMeasureAmbient(DisplayBranchData& display, bool withCalibrationPage);
+    WizardPageLauncher* createDisplayMeasureFlare(DisplayBranchData& display, bool withCalibrationPage);
     // The display's own white, measured full screen once before the adjustment pages.
     WizardPageLauncher* createDisplayMeasureWhitePage(DisplayBranchData& display);
     // The projector aiming check over the shared patch loop; the flag is the page configuration's first flag
@@ -152,7 +150,8 @@ protected:
     WizardPageLauncher* createPrintUploadCXFPage(PrinterBranchData& printer);
     WizardPageLauncher* createPrintValidateResultPage(PrinterBranchData& printer);
     WizardPageLauncher* createPrintValidateResultFailurePage(PrinterBranchData& printer);
-    // The instrument connection and calibration page of a branch over its strategy (owned by the page).
+    // The instrument connection and calibration page of a branch over its strategy (owned by the page); a
+    // null view is made when the page is first needed.
     WizardPageLauncher* createDeviceCalibrationPage(BaseWizardBranchData& branchData,
                                                     IDeviceCalibrationPageModelImpl* pageModelImpl,
                                                     IDeviceDialModel& dialModel,

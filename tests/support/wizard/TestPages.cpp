@@ -143,3 +143,60 @@ WizardPageLauncher* makeBranchRoot(BaseWizardPageComponentAreas& areas, BaseWiza
     view->setObjectName(QStringLiteral("BranchSelectorPage"));
     return new WizardPageLauncher(model, view, data);
 }
+
+namespace {
+
+// A test page whose view (with the common presenter) is made by makeView when the tree needs it.
+template <typename MakeView>
+TestPage testPageOnDemand(BaseWizardBranchData& data, const QString& name, QStringList* made,
+                          MakeView makeView)
+{
+    TestPage page;
+    page.model = new TestPageModel(data);
+    TestPageModel* model = page.model;
+    page.node = new WizardPageLauncher(
+        model,
+        [model, name, made, makeView](WizardPageLauncher& node) mutable -> IWizardPageViewBase* {
+            auto* view = makeView();
+            view->setObjectName(name);
+            node.setPresenter(new BaseWizardPagePresenter(model, view));
+            if (made)
+                made->append(name);
+            return view;
+        },
+        data);
+    return page;
+}
+
+} // namespace
+
+TestPage makeTestPageOnDemand(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data,
+                              const QString& title, QStringList* made)
+{
+    return testPageOnDemand(data, title, made, [areas, title, &data]() mutable {
+        return new TestPageView(areas, title, data.branchName);
+    });
+}
+
+TestPage makeCustomTestPageOnDemand(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data,
+                                    const QString& title, QStringList* made)
+{
+    return testPageOnDemand(data, title, made,
+                            [areas, title]() mutable { return new TestCustomPageView(areas, title); });
+}
+
+WizardPageLauncher* makeBranchRootOnDemand(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data,
+                                           QStringList* made)
+{
+    auto* model = new BranchSelectorPageModel(data, true);
+    return new WizardPageLauncher(
+        model,
+        [areas, model, made](WizardPageLauncher&) mutable -> IWizardPageViewBase* {
+            auto* view = new BranchSelectorPageView(areas, model);
+            view->setObjectName(QStringLiteral("BranchSelectorPage"));
+            if (made)
+                made->append(model->branchData().branchName);
+            return view;
+        },
+        data);
+}

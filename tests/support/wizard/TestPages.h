@@ -7,6 +7,7 @@
 #include "WizardViewWidget.h"
 
 #include <QList>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -97,3 +98,12 @@ TestPage makeCustomTestPage(BaseWizardPageComponentAreas& areas, BaseWizardBranc
                             const QString& title, const QString& name = QString());
 // The root of a branch: a branch selector over the branch data.
 WizardPageLauncher* makeBranchRoot(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data);
+
+// The same pages with their views made when the tree first needs them, as the page factory makes the
+// program's pages; the page's view stays null here. Each view made adds its object name to *made.
+TestPage makeTestPageOnDemand(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data,
+                              const QString& title, QStringList* made);
+TestPage makeCustomTestPageOnDemand(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data,
+                                    const QString& title, QStringList* made);
+WizardPageLauncher* makeBranchRootOnDemand(BaseWizardPageComponentAreas& areas, BaseWizardBranchData& data,
+                                           QStringList* made);

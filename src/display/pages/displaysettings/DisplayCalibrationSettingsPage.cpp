@@ -26,16 +26,43 @@ DisplayCalibrationSettingsPage::build(BaseWizardPageComponentAreas& areas, Displ
 {
     DisplayCalibrationSettingsPage page;
     page.model = model;
-    page.view = new DisplayCalibrationSettingsPageView(areas, page.model);
-    page.view->setObjectName(QStringLiteral("DisplayCalibrationSettingsPage"));
-    // The common presenter first: a showing reaches the common model part before this page's model.
-    auto* basePresenter = new BaseWizardPagePresenter(parentModel, page.view);
-    auto* presenter = new DisplayCalibrationSettingsPagePresenter(page.model, page.view);
-    page.node = new WizardPageLauncher(presenter, page.model, page.view, data);
-    // A page of a replaced tree is hidden on its way out; the branch data then belongs to the new tree.
-    QObject::connect(page.node, &WizardPageLauncher::sgReleased, page.view,
-                     &DisplayCalibrationSettingsPageView::onTreeReleased);
-    page.node->keepWithPage(basePresenter);
-    page.node->keepWithPage(parentModel);
+    page.node = makeNode(areas, data, parentModel, model);
+    page.view = dynamic_cast<DisplayCalibrationSettingsPageView*>(page.node->view());
     return page;
+}
+
+WizardPageLauncher*
+DisplayCalibrationSettingsPage::buildNode(const BaseWizardPageComponentAreas& areas, DisplayBranchData& data,
+                                          IBrondoSettings* settings, IUtilities* utilities,
+                                          IDeviceProfileRecordManager& records, IPellanDriver* pellanDriver)
+{
+    auto* parentModel = new BaseWizardPageModel(data);
+    return makeNode(areas, data, parentModel,
+                    new DisplayCalibrationSettingsPageModel(parentModel, data, settings, utilities, records,
+                                                            pellanDriver));
+}
+
+WizardPageLauncher* DisplayCalibrationSettingsPage::makeNode(const BaseWizardPageComponentAreas& areas,
+                                                             DisplayBranchData& data,
+                                                             BaseWizardPageModel* parentModel,
+                                                             DisplayCalibrationSettingsPageModel* model)
+{
+    auto* node = new WizardPageLauncher(
+        model,
+        [areas = BaseWizardPageComponentAreas(areas), parentModel,
+         model](WizardPageLauncher& made) mutable -> IWizardPageViewBase* {
+            auto* view = new DisplayCalibrationSettingsPageView(areas, model);
+            view->setObjectName(QStringLiteral("DisplayCalibrationSettingsPage"));
+            // The common presenter first: a showing reaches the common model part before this page's model.
+            made.keepWithView(new BaseWizardPagePresenter(parentModel, view));
+            made.setPresenter(new DisplayCalibrationSettingsPagePresenter(model, view));
+            // A page of a replaced tree is hidden on its way out; the branch data then belongs to the new
+            // tree.
+            QObject::connect(&made, &WizardPageLauncher::sgReleased, view,
+                             &DisplayCalibrationSettingsPageView::onTreeReleased);
+            return view;
+        },
+        data);
+    node->keepWithPage(parentModel);
+    return node;
 }

@@ -27,4 +27,14 @@ struct DisplayCalibrationSettingsPage
     static DisplayCalibrationSettingsPage build(BaseWizardPageComponentAreas& areas, DisplayBranchData& data,
                                                 BaseWizardPageModel* parentModel,
                                                 DisplayCalibrationSettingsPageModel* model);
+    // The node alone: its view and presenters are made when the page is first needed.
+    static WizardPageLauncher* buildNode(const BaseWizardPageComponentAreas& areas, DisplayBranchData& data,
+                                         IBrondoSettings* settings, IUtilities* utilities,
+                                         IDeviceProfileRecordManager& records, IPellanDriver* pellanDriver);
+
+private:
+    // The node over the model; its view is joined to it by the presenters when it is made.
+    static WizardPageLauncher* makeNode(const BaseWizardPageComponentAreas& areas, DisplayBranchData& data,
+                                        BaseWizardPageModel* parentModel,
+                                        DisplayCalibrationSettingsPageModel* model);
 };
