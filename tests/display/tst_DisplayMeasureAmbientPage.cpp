@@ -64,6 +64,8 @@ private slots:
     void instrumentState();
     void turningTheDiffuserAwayKeepsTheResult();
     void measurementErrorShowsNotConnected();
+    void refusedStartEndsMeasuring();
+    void roomLightInfoShowsWhenTheLuminanceFollowsTheRoom();
     void fixedLuminanceShowsTheLevelOnly();
     void comingBackShowsTheEarlierResult();
     void regainingFocusTestsTheInstrumentAgain();
@@ -289,6 +291,55 @@ void tst_DisplayMeasureAmbientPage::measurementErrorShowsNotConnected()
     QVERIFY(measure());
     QVERIFY(mBranch->ambientMeasured);
     QVERIFY(nextEnabled());
+}
+
+void tst_DisplayMeasureAmbientPage::refusedStartEndsMeasuring()
+{
+    showAmbient();
+    QSignalSpy measuring(mModel, &DisplayMeasureAmbientPageModel::sgMeasuring);
+    {
+        // The instrument goes and the driver's word of it is lost: Measure still looks available, and
+        // the page learns of it only when the reading is refused.
+        const QSignalBlocker quiet(mDriver);
+        mLab->unplug();
+        QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+    }
+    QVERIFY(mView->form().btnMeasure->isEnabled());
+    QTest::mouseClick(mView->form().btnMeasure, Qt::LeftButton);
+    QCOMPARE(measuring.count(), 1);
+    QVERIFY(!mModel->isMeasuring());
+    QCOMPARE(status(), QStringLiteral("\nTandrel Screen not connected. Please connect now.\n"));
+    QVERIFY(!mView->form().btnMeasure->isEnabled());
+    QVERIFY(!mBranch->ambientMeasured);
+    // Back works, and the page measures again once the instrument is back.
+    mLab->plug();
+    QVERIFY(mLab->setDial(DialCalibration));
+    QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));
+    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
+    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+    QVERIFY(mLab->setDial(DialAmbient));
+    QTRY_VERIFY(mView->form().btnMeasure->isEnabled());
+    QVERIFY(measure());
+    QVERIFY(mBranch->ambientMeasured);
+    QVERIFY(nextEnabled());
+    QVERIFY(mWizard->back());
+    QCOMPARE(mWizard->pageName(), CalibrationPage);
+}
+
+void tst_DisplayMeasureAmbientPage::roomLightInfoShowsWhenTheLuminanceFollowsTheRoom()
+{
+    showAmbient();
+    const Ui_DisplayMeasureAmbientPage& form = mView->form();
+    QVERIFY(form.lblInfoDisplay->isVisible());
+    QCOMPARE(form.lblInfoDisplay->text(),
+             QStringLiteral("Tandrel requires a measurement of your room's current ambient light level."));
+    QVERIFY(form.lblClickDisplay->text().startsWith(
+        QStringLiteral("Place your Tandrel on your work surface under the lighting conditions")));
+    // A fixed luminance needs no room light to decide it.
+    emit mModel->sgManualLuminance(true);
+    QVERIFY(!form.lblInfoDisplay->isVisible());
+    emit mModel->sgManualLuminance(false);
+    QVERIFY(form.lblInfoDisplay->isVisible());
 }
 
 void tst_DisplayMeasureAmbientPage::fixedLuminanceShowsTheLevelOnly()
