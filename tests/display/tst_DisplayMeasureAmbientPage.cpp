@@ -298,14 +298,16 @@ void tst_DisplayMeasureAmbientPage::refusedStartEndsMeasuring()
     showAmbient();
     QSignalSpy measuring(mModel, &DisplayMeasureAmbientPageModel::sgMeasuring);
     {
-        // The instrument goes and the driver's word of it is lost: Measure still looks available, and
-        // the page learns of it only when the reading is refused.
-        const QSignalBlocker quiet(mDriver);
+        // The instrument goes and its word of it is lost: Measure still looks available, and the page
+        // learns of it only when the reading is refused.
+        const std::shared_ptr<void> lostReports = mInstrument->loseStateReports();
         mLab->unplug();
         QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+        QVERIFY(mView->form().btnMeasure->isVisible());
+        QVERIFY(mView->form().btnMeasure->isEnabled());
+        // Pressed without moving the focus: focus coming to the application would test the instrument.
+        mView->form().btnMeasure->click();
     }
-    QVERIFY(mView->form().btnMeasure->isEnabled());
-    QTest::mouseClick(mView->form().btnMeasure, Qt::LeftButton);
     QCOMPARE(measuring.count(), 1);
     QVERIFY(!mModel->isMeasuring());
     QCOMPARE(status(), QStringLiteral("\nTandrel Screen not connected. Please connect now.\n"));

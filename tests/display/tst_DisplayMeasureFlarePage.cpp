@@ -320,8 +320,8 @@ void tst_DisplayMeasureFlarePage::escapeEndsTheReadings()
     QVERIFY(!mWizard->areas().fullScreenBackdrop->isVisible());
     QCOMPARE(mBranch->flareMeasurements.size(), 2);
     QCOMPARE(flareColours(mBranch->getCxfIORef()), 0ul);
-    // The reading under way when Escape came is the last one asked for, and it is not kept.
-    QTest::qWaitFor([&readings] { return readings.count() >= 3; }, 3000);
+    // The reading under way when Escape came (answered or not) is the last one, and it is not kept.
+    (void)QTest::qWaitFor([&readings] { return readings.count() >= 3; }, 3000);
     const int answered = int(readings.count());
     QVERIFY(!readings.wait(300));
     QVERIFY(answered <= 3);

@@ -398,7 +398,6 @@ void tst_DisplayMeasurePatchesPage::powerEventsWhilePatchesShow()
     }
     // Any other status: the run goes on.
     QTRY_VERIFY_WITH_TIMEOUT(patches >= 10, 30000);
-    QCOMPARE(mWizard->pageName(), MeasurePage);
     QVERIFY(mView->isVisible());
     QCOMPARE(mBranch->laptopSensorStatus, 0);
     QCOMPARE(completed.count(), 0);

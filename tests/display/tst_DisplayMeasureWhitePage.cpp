@@ -316,16 +316,18 @@ void tst_DisplayMeasureWhitePage::failedReadingEndsTheStep()
         mLab->injectUnplugDuringMeasurement();
     QVERIFY(mWizard->next());
     QVERIFY(mView->isVisible());
+    std::shared_ptr<void> lostReports;
     if (fault == QLatin1String("refused start")) {
-        // The instrument goes while the screen settles, and the driver's word of it is lost: the
-        // page learns it only when the reading is refused.
-        const QSignalBlocker quiet(mDriver);
+        // The instrument goes while the screen settles, and its word of it is lost: the page learns it
+        // only when the reading is refused.
+        lostReports = mInstrument->loseStateReports();
         mLab->unplug();
         QTRY_VERIFY_WITH_TIMEOUT(!mDriver->isDeviceConnected(DEVICE_TANDREL), 500);
     }
 
     // Not left on a white screen: back on the page before, with the error shown.
     QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral("Tandrel detected an error in measurements."), 10000);
+    lostReports.reset();
     QCOMPARE(mWizard->pageName(), PlacementPage);
     QVERIFY(!mView->isVisible());
     QVERIFY(!mModel->isListening());

@@ -668,7 +668,7 @@ void tst_PrintSetupPage::hugePictureIsRefused()
                 });
             }
             dialog->selectFile(path);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
     };
     choose(huge, true);
