@@ -77,6 +77,8 @@ private slots:
 private:
     void showAmbient();
     bool measure();
+    // Plugs the instrument in and calibrates it; true when it is calibrated.
+    bool plugInCalibrated();
     bool nextEnabled() const { return ::nextEnabled(*mWizard); }
     QString status() const { return mView->form().lblMeasureButtonLabel->text(); }
 
@@ -149,6 +151,16 @@ bool tst_DisplayMeasureAmbientPage::measure()
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return QTest::qWaitFor([this] { return !mModel->isMeasuring(); }, 10000);
+}
+
+bool tst_DisplayMeasureAmbientPage::plugInCalibrated()
+{
+    mLab->plug();
+    if (!mLab->setDial(DialCalibration) ||
+        !QTest::qWaitFor([this] { return mDriver->isDeviceConnected(DEVICE_TANDREL); }, 5000) ||
+        !mDriver->startDeviceCalibration(DEVICE_TANDREL))
+        return false;
+    return QTest::qWaitFor([this] { return mDriver->getCalibrationStatus(DEVICE_TANDREL) == 1; }, 5000);
 }
 
 void tst_DisplayMeasureAmbientPage::luxGivesTheTargetLuminance_data()
@@ -247,13 +259,8 @@ void tst_DisplayMeasureAmbientPage::instrumentState()
 
     // Putting things right makes the page ready without leaving it; a plugged-in instrument is
     // calibrated first.
-    if (!calibrated) {
-        mLab->plug();
-        QVERIFY(mLab->setDial(DialCalibration));
-        QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));
-        QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-        QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
-    }
+    if (!calibrated)
+        QVERIFY(plugInCalibrated());
     QVERIFY(mLab->setDial(DialAmbient));
     QTRY_VERIFY(form.btnMeasure->isEnabled());
     QVERIFY(form.lblDiffuserOutOfPosition->isHidden());
@@ -314,11 +321,7 @@ void tst_DisplayMeasureAmbientPage::refusedStartEndsMeasuring()
     QVERIFY(!mView->form().btnMeasure->isEnabled());
     QVERIFY(!mBranch->ambientMeasured);
     // Back works, and the page measures again once the instrument is back.
-    mLab->plug();
-    QVERIFY(mLab->setDial(DialCalibration));
-    QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));
-    QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+    QVERIFY(plugInCalibrated());
     QVERIFY(mLab->setDial(DialAmbient));
     QTRY_VERIFY(mView->form().btnMeasure->isEnabled());
     QVERIFY(measure());
