@@ -1,5 +1,7 @@
 #include "SingleInstanceLock.h"
 
+#include "FileUtility.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -27,6 +29,8 @@ QString unfitBecause(const QString& path)
 
 SingleInstanceLock::SingleInstanceLock(const QString& applicationName)
 {
+    // Every session on this home meets here, whatever runtime folder it was given.
+    mHomePath = QStringLiteral("%1/Varnholt/%2.lock").arg(FileUtility::getStateHome(), applicationName);
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
         mPaths << QStringLiteral("%1/%2.lock").arg(runtime, applicationName);
@@ -39,44 +43,68 @@ SingleInstanceLock::SingleInstanceLock(const QString& applicationName)
     mPath = mPaths.first();
 }
 
-SingleInstanceLock::SingleInstanceLock(const QStringList& paths) : mPaths(paths)
+SingleInstanceLock::SingleInstanceLock(const QString& homePath, const QStringList& paths)
+    : mHomePath(homePath), mPaths(paths)
 {
     mPath = mPaths.value(0);
 }
 
+SingleInstanceLock::SingleInstanceLock(const QStringList& paths) : SingleInstanceLock(QString(), paths) {}
+
 SingleInstanceLock::~SingleInstanceLock() = default;
+
+void SingleInstanceLock::note(const QString& problem)
+{
+    if (!mProblems.contains(problem))
+        mProblems << problem;
+}
+
+SingleInstanceLock::Outcome SingleInstanceLock::take(const QString& path, std::unique_ptr<QLockFile>& taken)
+{
+    const QString unfit = unfitBecause(path);
+    if (!unfit.isEmpty()) {
+        note(unfit);
+        return Outcome::Unfit;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(path);
+    if (lock->tryLock(0)) {
+        taken = std::move(lock);
+        return Outcome::Taken;
+    }
+    // Held by another live instance: the place works, and this instance is not the one.
+    if (lock->error() == QLockFile::LockFailedError)
+        return Outcome::HeldElsewhere;
+    note(QStringLiteral("Instance lock %1 cannot be made.").arg(path));
+    return Outcome::Unfit;
+}
 
 bool SingleInstanceLock::tryLock()
 {
-    if (mLock && mLock->isLocked())
+    if (mHeld)
         return true;
+    if (!mHomePath.isEmpty() && !mHomeLock && take(mHomePath, mHomeLock) == Outcome::HeldElsewhere) {
+        mPath = mHomePath;
+        mUsable = true;
+        return false;
+    }
     for (const QString& path : std::as_const(mPaths)) {
-        const QString unfit = unfitBecause(path);
-        if (!unfit.isEmpty()) {
-            if (!mProblems.contains(unfit))
-                mProblems << unfit;
+        const Outcome outcome = take(path, mLock);
+        if (outcome == Outcome::Unfit)
             continue;
-        }
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        auto lock = std::make_unique<QLockFile>(path);
-        if (lock->tryLock(0)) {
-            mPath = path;
-            mUsable = true;
-            mLock = std::move(lock);
-            return true;
-        }
-        if (lock->error() == QLockFile::LockFailedError) {
-            // Held by another live instance: the place works, and this instance is not the one.
-            mPath = path;
-            mUsable = true;
+        mPath = path;
+        mUsable = true;
+        if (outcome == Outcome::HeldElsewhere) {
+            // Not the one: the home lock goes back for the instance that is.
+            mHomeLock.reset();
             return false;
         }
-        const QString problem = QStringLiteral("Instance lock %1 cannot be made.").arg(path);
-        if (!mProblems.contains(problem))
-            mProblems << problem;
+        mHeld = true;
+        return true;
     }
-    // No place holds a lock: running is better than every instance ending without a word.
-    mUsable = false;
+    // No runtime place holds a lock: running is better than every instance ending without a word.
     mPath = mPaths.value(0);
+    mUsable = mHomeLock != nullptr;
+    mHeld = true;
     return true;
 }

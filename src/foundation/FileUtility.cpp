@@ -14,17 +14,17 @@ namespace {
 
 const char* const COMPANY_LOG_FOLDER = "/Varnholt/Logs";
 
-// $XDG_STATE_HOME when it is an absolute path, else ~/.local/state (Qt 6.4 has no StateLocation).
-QString xdgStateHome()
+} // namespace
+
+QString FileUtility::getStateHome()
 {
+    // Qt 6.4 has no StateLocation.
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!state.isEmpty() && QDir::isAbsolutePath(state)) {
         return state;
     }
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
-
-} // namespace
 
 FileUtility* FileUtility::getInstance()
 {
@@ -53,7 +53,7 @@ QString FileUtility::getApplicationDataPath() const
 
 QString FileUtility::getLoggerPath() const
 {
-    const QString path = xdgStateHome() + QLatin1String(COMPANY_LOG_FOLDER);
+    const QString path = getStateHome() + QLatin1String(COMPANY_LOG_FOLDER);
     // A folder that cannot be made is still answered; the loggers report it.
     QDir().mkpath(path);
     return path + QStringLiteral("/");

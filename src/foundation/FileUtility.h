@@ -23,6 +23,8 @@ public:
     // The log folder of the measurement logs: getLoggerPath() with its trailing "/",
     // made when missing, "" when it cannot be made.
     static QString getLogFolder();
+    // The user's state folder: $XDG_STATE_HOME when absolute, else ~/.local/state.
+    static QString getStateHome();
 
 private:
     FileUtility() = default;

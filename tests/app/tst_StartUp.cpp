@@ -20,6 +20,8 @@ private slots:
     void init();
     void cleanup();
     void twoStartedTogetherLeaveOneRunning();
+    void secondSessionOnTheSameHomeEnds_data();
+    void secondSessionOnTheSameHomeEnds();
     void terminationDuringStartUpShutsDownNormally();
     void relativeXdgFoldersAreIgnored();
     void refusedLabFileIsLogged();
@@ -133,6 +135,41 @@ void tst_StartUp::twoStartedTogetherLeaveOneRunning()
         terminate(running);
         mProcesses.clear();
     }
+}
+
+void tst_StartUp::secondSessionOnTheSameHomeEnds_data()
+{
+    QTest::addColumn<bool>("secondHasRuntime");
+    QTest::newRow("another runtime folder") << true;
+    QTest::newRow("no runtime folder") << false;
+}
+
+// Another login of the same user (another runtime folder, or none) finds the running instance and
+// leaves its log alone.
+void tst_StartUp::secondSessionOnTheSameHomeEnds()
+{
+    QFETCH(bool, secondHasRuntime);
+    QProcess* first = launch(environment());
+    QVERIFY(first->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")), 20000);
+    const QString firstLog = log();
+
+    QProcessEnvironment other = environment();
+    if (secondHasRuntime) {
+        const QString runtime = mHome->filePath(QStringLiteral("other-runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        other.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    } else {
+        other.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    }
+    QProcess* second = launch(other);
+    QVERIFY(second->waitForStarted(10000));
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(log().startsWith(firstLog));
+    terminate(first);
 }
 
 // The handler must be in place before start-up opens anything: a SIGTERM then still runs the shut-down.

@@ -64,6 +64,8 @@ private slots:
     void instrumentState();
     void turningTheDiffuserAwayKeepsTheResult();
     void measurementErrorShowsNotConnected();
+    void refusedStartEndsMeasuring();
+    void roomLightInfoShowsWhenTheLuminanceFollowsTheRoom();
     void fixedLuminanceShowsTheLevelOnly();
     void comingBackShowsTheEarlierResult();
     void regainingFocusTestsTheInstrumentAgain();
@@ -75,6 +77,8 @@ private slots:
 private:
     void showAmbient();
     bool measure();
+    // Plugs the instrument in and calibrates it; true when it is calibrated.
+    bool plugInCalibrated();
     bool nextEnabled() const { return ::nextEnabled(*mWizard); }
     QString status() const { return mView->form().lblMeasureButtonLabel->text(); }
 
@@ -147,6 +151,16 @@ bool tst_DisplayMeasureAmbientPage::measure()
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return QTest::qWaitFor([this] { return !mModel->isMeasuring(); }, 10000);
+}
+
+bool tst_DisplayMeasureAmbientPage::plugInCalibrated()
+{
+    mLab->plug();
+    if (!mLab->setDial(DialCalibration) ||
+        !QTest::qWaitFor([this] { return mDriver->isDeviceConnected(DEVICE_TANDREL); }, 5000) ||
+        !mDriver->startDeviceCalibration(DEVICE_TANDREL))
+        return false;
+    return QTest::qWaitFor([this] { return mDriver->getCalibrationStatus(DEVICE_TANDREL) == 1; }, 5000);
 }
 
 void tst_DisplayMeasureAmbientPage::luxGivesTheTargetLuminance_data()
@@ -245,13 +259,8 @@ void tst_DisplayMeasureAmbientPage::instrumentState()
 
     // Putting things right makes the page ready without leaving it; a plugged-in instrument is
     // calibrated first.
-    if (!calibrated) {
-        mLab->plug();
-        QVERIFY(mLab->setDial(DialCalibration));
-        QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));
-        QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-        QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
-    }
+    if (!calibrated)
+        QVERIFY(plugInCalibrated());
     QVERIFY(mLab->setDial(DialAmbient));
     QTRY_VERIFY(form.btnMeasure->isEnabled());
     QVERIFY(form.lblDiffuserOutOfPosition->isHidden());
@@ -289,6 +298,53 @@ void tst_DisplayMeasureAmbientPage::measurementErrorShowsNotConnected()
     QVERIFY(measure());
     QVERIFY(mBranch->ambientMeasured);
     QVERIFY(nextEnabled());
+}
+
+void tst_DisplayMeasureAmbientPage::refusedStartEndsMeasuring()
+{
+    showAmbient();
+    QSignalSpy measuring(mModel, &DisplayMeasureAmbientPageModel::sgMeasuring);
+    {
+        // The instrument goes and its word of it is lost: Measure still looks available, and the page
+        // learns of it only when the reading is refused.
+        const std::shared_ptr<void> lostReports = mInstrument->loseStateReports();
+        mLab->unplug();
+        QTRY_VERIFY(!mDriver->isDeviceConnected(DEVICE_TANDREL));
+        QVERIFY(mView->form().btnMeasure->isVisible());
+        QVERIFY(mView->form().btnMeasure->isEnabled());
+        // Pressed without moving the focus: focus coming to the application would test the instrument.
+        mView->form().btnMeasure->click();
+    }
+    QCOMPARE(measuring.count(), 1);
+    QVERIFY(!mModel->isMeasuring());
+    QCOMPARE(status(), QStringLiteral("\nTandrel Screen not connected. Please connect now.\n"));
+    QVERIFY(!mView->form().btnMeasure->isEnabled());
+    QVERIFY(!mBranch->ambientMeasured);
+    // Back works, and the page measures again once the instrument is back.
+    QVERIFY(plugInCalibrated());
+    QVERIFY(mLab->setDial(DialAmbient));
+    QTRY_VERIFY(mView->form().btnMeasure->isEnabled());
+    QVERIFY(measure());
+    QVERIFY(mBranch->ambientMeasured);
+    QVERIFY(nextEnabled());
+    QVERIFY(mWizard->back());
+    QCOMPARE(mWizard->pageName(), CalibrationPage);
+}
+
+void tst_DisplayMeasureAmbientPage::roomLightInfoShowsWhenTheLuminanceFollowsTheRoom()
+{
+    showAmbient();
+    const Ui_DisplayMeasureAmbientPage& form = mView->form();
+    QVERIFY(form.lblInfoDisplay->isVisible());
+    QCOMPARE(form.lblInfoDisplay->text(),
+             QStringLiteral("Tandrel requires a measurement of your room's current ambient light level."));
+    QVERIFY(form.lblClickDisplay->text().startsWith(
+        QStringLiteral("Place your Tandrel on your work surface under the lighting conditions")));
+    // A fixed luminance needs no room light to decide it.
+    emit mModel->sgManualLuminance(true);
+    QVERIFY(!form.lblInfoDisplay->isVisible());
+    emit mModel->sgManualLuminance(false);
+    QVERIFY(form.lblInfoDisplay->isVisible());
 }
 
 void tst_DisplayMeasureAmbientPage::fixedLuminanceShowsTheLevelOnly()

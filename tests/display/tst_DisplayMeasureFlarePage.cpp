@@ -71,6 +71,7 @@ private slots:
     void instrumentState_data();
     void instrumentState();
     void errorDuringTheReadings();
+    void escapeEndsTheReadings();
     void spaceBarWithoutInstrumentMeasuresNothing();
     void regainingFocusTestsTheInstrumentAgain();
     void leavingStopsListening_data();
@@ -298,6 +299,38 @@ void tst_DisplayMeasureFlarePage::errorDuringTheReadings()
     QCOMPARE(done.first().at(0).toBool(), true);
     QCOMPARE(mBranch->flareMeasurements.size(), 5);
     QCOMPARE(flareColours(mBranch->getCxfIORef()), 5ul);
+}
+
+void tst_DisplayMeasureFlarePage::escapeEndsTheReadings()
+{
+    showFlare();
+    QSignalSpy done(mModel, &DisplayMeasureFlarePageModel::sgFlareMeasurementCompleted);
+    QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
+    connect(mModel, &DisplayMeasureFlarePageModel::sgMeasureInProgress, this, [this](int taken) {
+        // Pressed while the third reading is under way.
+        if (taken == 2)
+            QTimer::singleShot(0, mView, [this] { QTest::keyClick(mView, Qt::Key_Escape); });
+    });
+    QTest::mouseClick(mView->form().btnMeasure, Qt::LeftButton);
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.first().at(0).toBool(), false);
+    QVERIFY(!mModel->isMeasuring());
+    QCOMPARE(status(), QStringLiteral("Error encountered while taking flare measurements. Click Measure to "
+                                      "re-take measurements."));
+    QVERIFY(!mWizard->areas().fullScreenBackdrop->isVisible());
+    QCOMPARE(mBranch->flareMeasurements.size(), 2);
+    QCOMPARE(flareColours(mBranch->getCxfIORef()), 0ul);
+    // The reading under way when Escape came (answered or not) is the last one, and it is not kept.
+    (void)QTest::qWaitFor([&readings] { return readings.count() >= 3; }, 3000);
+    const int answered = int(readings.count());
+    QVERIFY(!readings.wait(300));
+    QVERIFY(answered <= 3);
+    QCOMPARE(mBranch->flareMeasurements.size(), 2);
+    QCOMPARE(done.count(), 1);
+    // Back and Next both work from here.
+    QVERIFY(nextEnabled());
+    QVERIFY(mWizard->back());
+    QCOMPARE(mWizard->pageName(), CalibrationPage);
 }
 
 void tst_DisplayMeasureFlarePage::spaceBarWithoutInstrumentMeasuresNothing()

@@ -14,6 +14,7 @@
 #include "IPatchesMeasurementModel.h"
 #include "MeasurementLogger.h"
 #include "NoExtraction.h"
+#include "PowerEvent.h"
 #include "TestPages.h"
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
@@ -97,6 +98,9 @@ private slots:
     void instrumentFailureShowsTheErrorAndGoesBack_data();
     void instrumentFailureShowsTheErrorAndGoesBack();
     void refusedReadingsStopTheRun();
+    void powerEventsWhilePatchesShow_data();
+    void powerEventsWhilePatchesShow();
+    void escapeCancels();
 
 private:
     void build(IPatchesMeasurementModel* loop = nullptr);
@@ -349,6 +353,76 @@ void tst_DisplayMeasurePatchesPage::refusedReadingsStopTheRun()
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.first().at(0).toBool(), false);
     QVERIFY(!mBranch->patchesMeasured);
+}
+
+void tst_DisplayMeasurePatchesPage::powerEventsWhilePatchesShow_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("status");
+    QTest::newRow("power lost (1)") << 1 << int(KELM2_AC_POWER_INTERRUPTED);
+    QTest::newRow("power lost (2)") << 2 << int(KELM2_AC_POWER_INTERRUPTED);
+    QTest::newRow("suspend") << 3 << int(KELM2_SUSPENDED_DURING_CALIBRATION);
+    QTest::newRow("status 0 ignored") << 0 << 0;
+    QTest::newRow("status 4 ignored") << 4 << 0;
+}
+
+void tst_DisplayMeasurePatchesPage::powerEventsWhilePatchesShow()
+{
+    QFETCH(int, event);
+    QFETCH(int, status);
+    build();
+    QSignalSpy done(mModel, &DisplayMeasurePatchesModel::sgMeasurementsDone);
+    QSignalSpy completed(mModel, &DisplayMeasurePatchesModel::sgPageCompleted);
+    int patches = 0;
+    connect(mLoop.get(), &PatchesMeasurementModel::sgDisplayColor, this, [&patches, event] {
+        // The system posts its power events to the application, not to the window.
+        if (++patches == 5)
+            QCoreApplication::postEvent(qApp, new PowerEvent(event));
+    });
+    showMeasuring();
+    if (status != 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(mWizard->pageName(), PlacementPage, 30000);
+        QVERIFY(!mView->isVisible());
+        QCOMPARE(mBranch->laptopSensorStatus, status);
+        QVERIFY(mBranch->measurementStopped);
+        QVERIFY(!mBranch->patchesMeasured);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.first().at(0).value<PageAction>(), PagePrevious);
+        QTRY_VERIFY(!mLoop->isRunning());
+        // The window no longer listens once it is gone.
+        QCoreApplication::postEvent(qApp, new PowerEvent(event));
+        WizardTestDriver::settle();
+        QCOMPARE(completed.count(), 1);
+        return;
+    }
+    // Any other status: the run goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(patches >= 10, 30000);
+    QVERIFY(mView->isVisible());
+    QCOMPARE(mBranch->laptopSensorStatus, 0);
+    QCOMPARE(completed.count(), 0);
+    mView->cancelButtonWidget()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(mWizard->pageName(), PlacementPage, 30000);
+}
+
+void tst_DisplayMeasurePatchesPage::escapeCancels()
+{
+    build();
+    QSignalSpy completed(mModel, &DisplayMeasurePatchesModel::sgPageCompleted);
+    int patches = 0;
+    connect(mLoop.get(), &PatchesMeasurementModel::sgDisplayColor, this, [this, &patches] {
+        // Pressed on the window's one control; the window takes it from there.
+        if (++patches == 3)
+            QTest::keyClick(mView->cancelButtonWidget(), Qt::Key_Escape);
+    });
+    showMeasuring();
+    QTRY_COMPARE_WITH_TIMEOUT(mWizard->pageName(), PlacementPage, 30000);
+    QCOMPARE(patches, 3);
+    QVERIFY(!mView->isVisible());
+    QVERIFY(mBranch->measurementStopped);
+    QVERIFY(!mBranch->patchesMeasured);
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(completed.first().at(0).value<PageAction>(), PagePrevious);
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 // page shows. The readings become the native target luminance and white; a page sent back by an instrument
 // that is not ready keeps nothing connected, so a later visit reacts once.
 #include "LabInstrument.h"
+#include "ModalAnswer.h"
 
 #include "BaseWizardPageModel.h"
 #include "BrondoDriver.h"
@@ -18,6 +19,7 @@
 #include "WizardPageLauncher.h"
 #include "WizardTestDriver.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
@@ -50,6 +52,9 @@ private slots:
     void notReadyGoesBackAndALaterVisitReactsOnce();
     void skipRules_data();
     void skipRules();
+    void failedReadingEndsTheStep_data();
+    void failedReadingEndsTheStep();
+    void escapeLeavesTheWhiteScreen();
 
 private:
     // Walks from the placement stand-in into the page; true when the page measured and went on.
@@ -279,6 +284,90 @@ void tst_DisplayMeasureWhitePage::skipRules()
     WizardTestDriver::settle();
     QCOMPARE(mWizard->pageName(), PlacementPage);
     QCOMPARE(readings.count(), shown ? 1 : 0);
+}
+
+void tst_DisplayMeasureWhitePage::failedReadingEndsTheStep_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("error code") << QStringLiteral("error code");
+    QTest::newRow("unplugged while reading") << QStringLiteral("unplugged while reading");
+    QTest::newRow("refused start") << QStringLiteral("refused start");
+}
+
+void tst_DisplayMeasureWhitePage::failedReadingEndsTheStep()
+{
+    QFETCH(QString, fault);
+    mBranch->setNativeLuminance(true);
+    mBranch->setTargetLuminance(77.0);
+    QSignalSpy completed(mModel, &DisplayMeasureWhiteModel::sgPageCompleted);
+    QString boxText;
+    // The error comes once the white screen is gone (the white screen is itself application modal).
+    connect(mModel, &DisplayMeasureWhiteModel::sgPageCompleted, this, [&boxText] {
+        answerNextModal([&boxText](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                boxText = box->text();
+            modal->close();
+        });
+    });
+
+    if (fault == QLatin1String("error code"))
+        mLab->injectErrorCode(7, QStringLiteral("Measure"));
+    else if (fault == QLatin1String("unplugged while reading"))
+        mLab->injectUnplugDuringMeasurement();
+    QVERIFY(mWizard->next());
+    QVERIFY(mView->isVisible());
+    std::shared_ptr<void> lostReports;
+    if (fault == QLatin1String("refused start")) {
+        // The instrument goes while the screen settles, and its word of it is lost: the page learns it
+        // only when the reading is refused.
+        lostReports = mInstrument->loseStateReports();
+        mLab->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!mDriver->isDeviceConnected(DEVICE_TANDREL), 500);
+    }
+
+    // Not left on a white screen: back on the page before, with the error shown.
+    QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral("Tandrel detected an error in measurements."), 10000);
+    lostReports.reset();
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+    QVERIFY(!mView->isVisible());
+    QVERIFY(!mModel->isListening());
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(completed.first().at(0).value<PageAction>(), PagePrevious);
+    QCOMPARE(mBranch->targetLuminance(), 77.0);
+
+    // Back and Next work: with the instrument back the step measures and goes on.
+    if (fault != QLatin1String("error code")) {
+        mLab->plug();
+        QTRY_VERIFY(mDriver->isDeviceConnected(DEVICE_TANDREL));
+        QVERIFY(mInstrument->calibrate());
+        QTRY_VERIFY(mDriver->isDeviceInReflAndEmissiveMode(DEVICE_TANDREL));
+    }
+    disconnect(mModel, &DisplayMeasureWhiteModel::sgPageCompleted, this, nullptr);
+    QVERIFY(walkThroughThePage());
+    QCOMPARE(completed.count(), 2);
+    QVERIFY(mBranch->targetLuminance() != 77.0);
+    QVERIFY(mWizard->back());
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+}
+
+void tst_DisplayMeasureWhitePage::escapeLeavesTheWhiteScreen()
+{
+    mBranch->setNativeLuminance(true);
+    mBranch->setTargetLuminance(77.0);
+    QSignalSpy completed(mModel, &DisplayMeasureWhiteModel::sgPageCompleted);
+    QSignalSpy readings(mDriver, &BrondoDriver::sgMeasurementSetReceived);
+    QVERIFY(mWizard->next());
+    QVERIFY(mView->isVisible());
+    QTest::keyClick(mView, Qt::Key_Escape);
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+    QVERIFY(!mView->isVisible());
+    QVERIFY(!mModel->isListening());
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(completed.first().at(0).value<PageAction>(), PagePrevious);
+    // Nothing is measured afterwards, and no error is shown.
+    QVERIFY(!QTest::qWaitFor([&readings] { return readings.count() > 0; }, 1500));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(mBranch->targetLuminance(), 77.0);
 }
 
 QTEST_MAIN(tst_DisplayMeasureWhitePage)

@@ -89,6 +89,7 @@ private slots:
     void contrastMeterFollowsTheDisplay();
     void brightnessMeterFollowsTheDisplay();
     void noContrastControlSkipsTheContrastPage();
+    void escapeIsBack();
     void skipRules_data();
     void skipRules();
 
@@ -465,6 +466,20 @@ void tst_PreAdjustmentPages::lostReadingKeepsBackAndNextWorking()
     QVERIFY(!indicator()->back()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(page(), MeasurePage, PageLimitMs);
     QVERIFY(!mBrightnessModel->isListening());
+}
+
+// A full-screen window is left with Escape the way its indicator's Back leaves it.
+void tst_PreAdjustmentPages::escapeIsBack()
+{
+    build();
+    mInstrument->lab->display(0).setContrast(80.0);
+    enter();
+    QTRY_COMPARE_WITH_TIMEOUT(page(), MaxContrastPage, PageLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(indicator()->back()->isEnabled(), PageLimitMs);
+    // Pressed where the focus sits, on the indicator's button: the window takes it from there.
+    QTest::keyClick(indicator()->back(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(page(), PlacementPage, PageLimitMs);
+    QVERIFY(!mMaxView->isVisible());
 }
 
 void tst_PreAdjustmentPages::backAnswersWhileAReadingIsInFlight_data()

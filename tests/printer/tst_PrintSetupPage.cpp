@@ -7,6 +7,7 @@
 #include "LabPrinterSource.h"
 #include "ModalAnswer.h"
 #include "PaletteWidget.h"
+#include "PictureThumbnailLoader.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
@@ -20,6 +21,7 @@
 #include "WizardStepPaneFooter.h"
 #include "WizardTestDriver.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -150,6 +153,39 @@ QList<double> lightness(const QList<PatchInfo>& patches)
     return values;
 }
 
+// A 122-byte TIFF whose header claims a 20000 x 20000 grey picture; no pixel data follows.
+QByteArray tiffClaimingHugePicture()
+{
+    QByteArray file("II*\0", 4);
+    auto put16 = [&file](quint16 value) { file.append(char(value & 0xff)).append(char(value >> 8)); };
+    auto put32 = [&put16](quint32 value) {
+        put16(quint16(value & 0xffff));
+        put16(quint16(value >> 16));
+    };
+    put32(8);
+    const struct
+    {
+        quint16 tag;
+        quint16 type; // 3 short, 4 long
+        quint32 value;
+    } entries[] = {{256, 4, 20000}, {257, 4, 20000}, {258, 3, 8},     {259, 3, 1},        {262, 3, 1},
+                   {273, 4, 8},     {277, 3, 1},     {278, 4, 20000}, {279, 4, 400000000}};
+    put16(quint16(std::size(entries)));
+    for (const auto& entry : entries) {
+        put16(entry.tag);
+        put16(entry.type);
+        put32(1);
+        if (entry.type == 3) {
+            put16(quint16(entry.value));
+            put16(0);
+        } else {
+            put32(entry.value);
+        }
+    }
+    put32(0);
+    return file;
+}
+
 // Separators as -1 (white) and -2 (black), colours as their L*.
 QList<double> layout(const QList<PatchInfo>& patches)
 {
@@ -185,6 +221,7 @@ private slots:
     void pictureColoursLayoutByLightness();
     void pictureConversionFailureKeepsThePage();
     void optimiseNextRules();
+    void hugePictureIsRefused();
 
 private:
     PrintSetupPageModel* makeModel();
@@ -491,7 +528,12 @@ void tst_PrintSetupPage::pictureColoursLayoutByLightness()
     image.fill(QColor(200, 120, 40));
     QVERIFY(image.save(picture, "JPG"));
     QSignalSpy thumbnails(model, &PrintSetupPageModel::sgShowThumbnailImage);
-    QVERIFY(model->makeThumbnail(picture));
+    model->makeThumbnail(picture);
+    // Read on a worker: the call returns before the picture is read.
+    QVERIFY(model->isLoadingPicture());
+    QCOMPARE(thumbnails.size(), 0);
+    QVERIFY(thumbnails.wait(10000));
+    QVERIFY(!model->isLoadingPicture());
     QCOMPARE(thumbnails.size(), 1);
     QCOMPARE(thumbnails.first().first().value<QPixmap>().height(), PrintSetupPageModel::THUMBNAIL_SIZE);
     // The thumbnail lies in the user's private temporary folder, not in the shared one.
@@ -526,7 +568,8 @@ void tst_PrintSetupPage::pictureConversionFailureKeepsThePage()
     auto* model = new QuietModel(*mData, &mPrinters, &mTransform, &mCharts, &mCharts,
                                  Utilities::getInstance(), nullptr, nullptr, nullptr);
     mOwned.prepend(model);
-    QVERIFY(!model->makeThumbnail(QStringLiteral("/no/such/picture.jpg")));
+    model->makeThumbnail(QStringLiteral("/no/such/picture.jpg"));
+    QTRY_VERIFY(!model->isLoadingPicture());
     QCOMPARE(model->messages, QStringList{QStringLiteral("Error opening the image selected.")});
 
     QTemporaryDir folder;
@@ -534,7 +577,9 @@ void tst_PrintSetupPage::pictureConversionFailureKeepsThePage()
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(picture, "JPG"));
-    QVERIFY(model->makeThumbnail(picture));
+    model->makeThumbnail(picture);
+    QTRY_VERIFY(!model->isLoadingPicture());
+    QVERIFY(!model->pictureFile().isEmpty());
     model->setSpotMode(true);
     mData->printerType = PRINTER_CMYK;
     mCharts.pictureColours = {lab(30), lab(70)};
@@ -580,6 +625,73 @@ void tst_PrintSetupPage::optimiseNextRules()
     QCOMPARE(mData->deviceName, QStringLiteral("Photo"));
     QVERIFY(!ui.imageWidget->isVisibleTo(view));
     QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+}
+
+// "Load Image" with a tiny file that claims a giant picture: refused with the page's message before
+// anything is decoded; a real picture afterwards loads.
+void tst_PrintSetupPage::hugePictureIsRefused()
+{
+    QTemporaryDir folder;
+    const QString huge = folder.filePath(QStringLiteral("huge.tif"));
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(tiffClaimingHugePicture()), qint64(122));
+    }
+    const QString fine = folder.filePath(QStringLiteral("fine.jpg"));
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QVERIFY(image.save(fine, "JPG"));
+
+    PrintSetupPageModel* model = makeModel();
+    PrintSetupPageView* view = makeView(model);
+    view->showPage(PageNext);
+    const Ui_PrintSetupPage& ui = view->form();
+    ui.cbPrinterProfileNames->addItem(QStringLiteral("existing.icc"));
+    ui.rbOptimizeExisting->click();
+    ui.cbPrinterProfileNames->setCurrentIndex(1);
+    emit ui.cbPrinterProfileNames->activated(1);
+    QVERIFY(ui.btnLoadImage->isEnabled());
+    QSignalSpy thumbnails(model, &PrintSetupPageModel::sgShowThumbnailImage);
+
+    // Picks the file in the open dialog; with refused, the error box that follows is read and closed.
+    QString message;
+    auto choose = [&message](const QString& path, bool refused) {
+        answerNextModal([&message, path, refused](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            if (refused) {
+                answerNextModal([&message](QWidget* box) {
+                    if (auto* messageBox = qobject_cast<QMessageBox*>(box))
+                        message = messageBox->text();
+                    box->close();
+                });
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    choose(huge, true);
+    QTest::mouseClick(ui.btnLoadImage, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(message, QStringLiteral("Error opening the image selected."), 10000);
+    QVERIFY(!model->isLoadingPicture());
+    QCOMPARE(thumbnails.size(), 0);
+    QVERIFY(model->pictureFile().isEmpty());
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    // The size the header claims is what refused it.
+    QSize claimed;
+    QVERIFY(PictureThumbnailLoader::read(huge, PrintSetupPageModel::THUMBNAIL_SIZE, &claimed).isNull());
+    QCOMPARE(claimed, QSize(20000, 20000));
+    QVERIFY(PictureThumbnailLoader::tooLarge(claimed));
+
+    // A real picture goes through.
+    message.clear();
+    choose(fine, false);
+    QTest::mouseClick(ui.btnLoadImage, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(thumbnails.size(), 1, 10000);
+    QVERIFY(message.isEmpty());
+    QCOMPARE(ui.lblThumbnailImage->pixmap().height(), PrintSetupPageModel::THUMBNAIL_SIZE);
+    QVERIFY(view->stepFooter()->nextButton()->isEnabled());
 }
 
 QTEST_MAIN(tst_PrintSetupPage)

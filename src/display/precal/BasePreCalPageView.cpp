@@ -1,5 +1,6 @@
 #include "BasePreCalPageView.h"
 
+#include "MonitorCalibrationIndicatorWindow.h"
 #include "PathHandler.h"
 #include "QtWrapper.h"
 #include "WindowPositionModel.h"
@@ -8,7 +9,9 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextOption>
 #include <QWindow>
@@ -65,6 +68,19 @@ void BasePreCalPageView::hideEvent(QHideEvent* event)
 {
     setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowMaximized));
     QWidget::hideEvent(event);
+}
+
+void BasePreCalPageView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        auto* panel = qobject_cast<MonitorCalibrationIndicatorWindow*>(indicatorWindow.data());
+        QPushButton* back = panel ? panel->back() : nullptr;
+        if (back && back->isVisible() && back->isEnabled())
+            back->click();
+        event->accept();
+        return;
+    }
+    BaseViewWidget::keyPressEvent(event);
 }
 
 void BasePreCalPageView::setWindowPosition(int screenIndex, bool placeIndicator)

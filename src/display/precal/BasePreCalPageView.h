@@ -8,6 +8,7 @@
 #include <QString>
 
 class QHideEvent;
+class QKeyEvent;
 
 // Base of the display branch's full-screen measuring views: a top-level window over the whole monitor
 // being measured (so the instrument on it sees only the page's colour), with the main window's black
@@ -37,6 +38,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Escape is the way out of the full-screen window: the indicator window's Back, when it offers one.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The page's indicator window, made by the subclass (the view is its parent); null without one.
     QPointer<QWidget> indicatorWindow;

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -112,7 +113,7 @@ ChartRaster TiffConverter::loadImage(const QString& path, double* resolution)
     return result;
 }
 
-QImage TiffConverter::loadPicture(const QString& path)
+QImage TiffConverter::loadPicture(const QString& path, qint64 maxPixels, QSize* claimed)
 {
     const TIFFErrorHandler oldError = TIFFSetErrorHandler(quietHandler);
     const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(quietHandler);
@@ -120,9 +121,13 @@ QImage TiffConverter::loadPicture(const QString& path)
     {
         std::unique_ptr<TIFF, TiffClose> tiff(TIFFOpen(QFile::encodeName(path).constData(), "r"));
         uint32_t width = 0, height = 0;
-        if (tiff && TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) &&
-            TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) && width > 0 && height > 0 &&
-            width <= 20000 && height <= 20000) {
+        const bool sized = tiff && TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) &&
+                           TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) && width > 0 &&
+                           height > 0 && width <= uint32_t(INT_MAX) && height <= uint32_t(INT_MAX);
+        if (sized && claimed)
+            *claimed = QSize(int(width), int(height));
+        // The header's word decides before a byte is allocated: a tiny file may claim a giant picture.
+        if (sized && qint64(width) * qint64(height) <= maxPixels) {
             std::vector<uint32_t> pixels(size_t(width) * height);
             if (TIFFReadRGBAImageOriented(tiff.get(), width, height, pixels.data(), ORIENTATION_TOPLEFT, 0)) {
                 image = QImage(int(width), int(height), QImage::Format_ARGB32);

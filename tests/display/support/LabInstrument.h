@@ -50,6 +50,18 @@ public:
         return calibrated && driver->getCalibrationStatus(DEVICE_TANDREL) == 1;
     }
 
+    // While the returned guard lives, the instrument's state reports no longer reach the driver: the
+    // driver answers for the instrument's true state, but a page hears of no change.
+    std::shared_ptr<void> loseStateReports()
+    {
+        QObject::disconnect(wrapper, SIGNAL(sgDeviceState()), driver.get(), SLOT(onDeviceState()));
+        BrondoSDKWrapper* adapter = wrapper;
+        BrondoDriver* target = driver.get();
+        return std::shared_ptr<void>(nullptr, [adapter, target](void*) {
+            QObject::connect(adapter, SIGNAL(sgDeviceState()), target, SLOT(onDeviceState()));
+        });
+    }
+
     std::unique_ptr<VirtualLab> lab;
     std::unique_ptr<BrondoDriver> driver;
     // The driver's adapter (owned by the driver).

@@ -112,7 +112,9 @@ void DisplayMeasureAmbientPageModel::onMeasureClicked()
 {
     emit sgMeasuring();
     measuring = true;
-    driver.startMeasurement(device());
+    // A reading that cannot even start never answers: the page would say "measuring" for good.
+    if (!driver.startMeasurement(device()))
+        onMeasurementError(-1);
 }
 
 void DisplayMeasureAmbientPageModel::onDeviceState()

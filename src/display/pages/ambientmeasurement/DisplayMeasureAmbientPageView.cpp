@@ -164,8 +164,7 @@ void DisplayMeasureAmbientPageView::onManualLuminance(bool manual)
             "your printed output.  Be sure the ambient diffuser is in place over the instrument optics. "
             "Click "
             "\"Measure\" when you are ready."));
-        if (edition() == TandrelScreen)
-            ui.lblInfoDisplay->show();
+        ui.lblInfoDisplay->show();
     }
 }
 

@@ -170,6 +170,11 @@ void DisplayMeasureFlarePageModel::onColumnMeasurementComplete(QList<PatchMeasur
 
 void DisplayMeasureFlarePageModel::onMeasurementError(int)
 {
+    stopMeasuring();
+}
+
+void DisplayMeasureFlarePageModel::stopMeasuring()
+{
     if (!measuring)
         return;
     measuring = false;

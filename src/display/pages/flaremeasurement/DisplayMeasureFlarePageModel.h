@@ -36,6 +36,9 @@ public:
     int getMonitorIndex() const;
     int readingsTaken() const { return measurementCount; }
     bool isListening() const { return listening; }
+    bool isMeasuring() const { return measuring; }
+    // The user stops the readings: the run ends as failed, the readings taken so far stay.
+    void stopMeasuring();
     // Drops every connection made on showing; harmless when not listening.
     void stopListening();
     void logMeasurement(double lux);

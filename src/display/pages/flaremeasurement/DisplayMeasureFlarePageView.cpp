@@ -98,6 +98,11 @@ void DisplayMeasureFlarePageView::keyPressEvent(QKeyEvent* event)
         on_btnMeasure_clicked();
         return;
     }
+    // Escape takes the user out of the full-screen readings back to the page.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && pageModel->isMeasuring()) {
+        pageModel->stopMeasuring();
+        return;
+    }
     WizardViewWidget::keyPressEvent(event);
 }
 

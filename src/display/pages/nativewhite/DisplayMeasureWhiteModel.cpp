@@ -57,6 +57,7 @@ void DisplayMeasureWhiteModel::onPageShown(PageAction)
             connect(source, SIGNAL(sgDeviceState()), this, SLOT(onDeviceState()));
             connect(source, SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)),
                     this, SLOT(onMeasurementRecieved(QList<PatchMeasurementData>, MeasurementDevice)));
+            connect(source, SIGNAL(sgMeasurementError(int)), this, SLOT(onMeasurementError(int)));
         }
         listening = true;
     }
@@ -67,6 +68,7 @@ void DisplayMeasureWhiteModel::onPageShown(PageAction)
 void DisplayMeasureWhiteModel::unregisterPageShownListeners()
 {
     settleTimer.stop();
+    measurementPending = false;
     if (!listening)
         return;
     listening = false;
@@ -108,7 +110,11 @@ void DisplayMeasureWhiteModel::onDeviceState()
         return;
     }
     branchData->deviceReady = false;
-    onPreviousPageClicked();
+    // An instrument lost while it reads is a failed reading, not a page that was never ready.
+    if (measurementPending)
+        failMeasurement();
+    else
+        onPreviousPageClicked();
 }
 
 void DisplayMeasureWhiteModel::startMeasure()
@@ -121,8 +127,24 @@ void DisplayMeasureWhiteModel::startMeasure()
 
 void DisplayMeasureWhiteModel::onMeasure()
 {
-    if (branchData->deviceReady)
-        driver->startMeasurement(device());
+    if (!branchData->deviceReady)
+        return;
+    measurementPending = true;
+    // A reading that cannot even start never answers: the white screen would stay for good.
+    if (!driver->startMeasurement(device()))
+        failMeasurement();
+}
+
+void DisplayMeasureWhiteModel::onMeasurementError(int)
+{
+    if (listening)
+        failMeasurement();
+}
+
+void DisplayMeasureWhiteModel::failMeasurement()
+{
+    onPreviousPageClicked();
+    emit sgMeasurementFailed();
 }
 
 void DisplayMeasureWhiteModel::onMeasurementRecieved(QList<PatchMeasurementData> patchMeasurements,
@@ -130,6 +152,7 @@ void DisplayMeasureWhiteModel::onMeasurementRecieved(QList<PatchMeasurementData>
 {
     if (patchMeasurements.size() != 1)
         return;
+    measurementPending = false;
     PatchMeasurementData measurement = patchMeasurements.first();
     if (measurement.isSpectralDataAvailable() && colorTransform)
         colorTransform->convertSpectral2XYZ_Tessacore_Emissive(measurement, branchData->whitePoint());

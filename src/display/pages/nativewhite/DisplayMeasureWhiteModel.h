@@ -44,6 +44,8 @@ signals:
     void sgRecalculatePageNumbers();
     void sgPageCompleted(PageAction pageAction);
     void sgDisplayColor(QColor color);
+    // The reading failed or could not start; the page has already gone back.
+    void sgMeasurementFailed();
 
 public slots:
     void onPageShown(PageAction action) override;
@@ -56,9 +58,12 @@ private slots:
                                MeasurementDevice measurementDevice);
     void onDeviceState();
     void onMeasure();
+    void onMeasurementError(int error);
 
 private:
     MeasurementDevice device() const;
+    // Ends the visit on a failed reading: back to the page before, then the error.
+    void failMeasurement();
 
     DisplayBranchData* branchData;
     IBrondoDriver* driver;
@@ -67,4 +72,6 @@ private:
     // One wait per visit: leaving stops it, so an earlier visit's wait never measures in a later one.
     QTimer settleTimer;
     bool listening = false;
+    // A reading was asked for and has not answered yet.
+    bool measurementPending = false;
 };

@@ -4,7 +4,9 @@
 #include "ScreenPatchesPainter.h"
 #include "Utilities.h"
 
+#include <QCoreApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 
 DisplayMeasureWhiteView::DisplayMeasureWhiteView(BaseWizardPageModel* base, DisplayMeasureWhiteModel* model,
                                                  ScreenPatchesPainter* patchPainter,
@@ -16,6 +18,9 @@ DisplayMeasureWhiteView::DisplayMeasureWhiteView(BaseWizardPageModel* base, Disp
     connect(pageModel, &DisplayMeasureWhiteModel::sgDisplayColor, this,
             &DisplayMeasureWhiteView::onDisplayColor);
     connect(pageModel, &DisplayMeasureWhiteModel::sgHidePage, this, &DisplayMeasureWhiteView::onHidePage);
+    // Told once the instrument's signal has been handled and the wizard is back on the page before.
+    connect(pageModel, &DisplayMeasureWhiteModel::sgMeasurementFailed, this,
+            &DisplayMeasureWhiteView::onMeasurementFailed, Qt::QueuedConnection);
 }
 
 void DisplayMeasureWhiteView::showPage(PageAction action)
@@ -27,6 +32,8 @@ void DisplayMeasureWhiteView::showPage(PageAction action)
     monitorIndex = pageModel->getMonitorIndex();
     setWindowPosition(monitorIndex, false);
     show();
+    activateWindow();
+    setFocus();
     pageModel->onPageShown(action);
     pageModel->startMeasure();
 }
@@ -50,6 +57,24 @@ void DisplayMeasureWhiteView::hideEvent(QHideEvent* event)
 {
     BasePreCalPageView::hideEvent(event);
     pageModel->unregisterPageShownListeners();
+}
+
+void DisplayMeasureWhiteView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (pageModel->isListening())
+            pageModel->onPreviousPageClicked();
+        event->accept();
+        return;
+    }
+    BasePreCalPageView::keyPressEvent(event);
+}
+
+void DisplayMeasureWhiteView::onMeasurementFailed()
+{
+    Utilities::getInstance()->showMessageBox(
+        QCoreApplication::translate("QObject", "Application Error"),
+        QCoreApplication::translate("QObject", "Tandrel detected an error in measurements."), false, nullptr);
 }
 
 void DisplayMeasureWhiteView::onHidePage()

@@ -25,10 +25,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // However the view goes (Home included), the page stops listening.
     void hideEvent(QHideEvent* event) override;
+    // Escape leaves the white screen the way a page that is not ready does: back, measuring nothing.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void onHidePage();
     void onDisplayColor(QColor color);
+    void onMeasurementFailed();
 
 private:
     BaseWizardPageModel* baseModel;

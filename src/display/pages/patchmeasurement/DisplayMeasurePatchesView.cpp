@@ -2,6 +2,7 @@
 
 #include "DisplayMeasurePatchesModel.h"
 #include "Kelm2CalibrationStatusMapper.h"
+#include "PowerEvent.h"
 #include "ScreenPatchesPainter.h"
 #include "SolutionEnum.h"
 #include "Utilities.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -98,6 +100,7 @@ void DisplayMeasurePatchesView::showPage(PageAction action)
     cursorTimer->start(0);
     if (Utilities::getInstance()->getAppFlavor() == Kelm2Edition)
         measurementLimitTimer->start();
+    qApp->installEventFilter(this);
     pageModel->onPageShown(action);
     pageModel->startMeasure();
 }
@@ -219,8 +222,33 @@ void DisplayMeasurePatchesView::onMeasurementLimitTimeout()
     pageModel->onMeasuremetLimitError();
 }
 
+bool DisplayMeasurePatchesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == PowerEvent::PowerEventType()) {
+        const int status = static_cast<PowerEvent*>(event)->status();
+        if (status == 3)
+            pageModel->onSuspendError();
+        else if (status == 1 || status == 2)
+            pageModel->onPowerError();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DisplayMeasurePatchesView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the keyboard's Cancel: a full-screen window always has a way out.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancelButton->isEnabled())
+            cancelProcess();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void DisplayMeasurePatchesView::hideEvent(QHideEvent* event)
 {
+    qApp->removeEventFilter(this);
     measurementLimitTimer->stop();
     QWidget::hideEvent(event);
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -213,6 +214,17 @@ void DisplayProjectorAngleFinderPageView::onMeasurementDone(bool ok)
         pageModel->onNextPageClicked();
     else
         pageModel->onPreviousPageClicked();
+}
+
+void DisplayProjectorAngleFinderPageView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (isVisible())
+            cancelProcess();
+        event->accept();
+        return;
+    }
+    BasePreCalPageView::keyPressEvent(event);
 }
 
 void DisplayProjectorAngleFinderPageView::cancelProcess()

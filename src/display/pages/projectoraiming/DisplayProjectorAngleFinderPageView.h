@@ -38,6 +38,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // However the view goes, the page stops listening.
     void hideEvent(QHideEvent* event) override;
+    // Escape cancels, whether the aiming runs or its message waits.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void cancelProcess();

@@ -9,6 +9,7 @@
 #include "IProfileSDKWrapper.h"
 #include "IProfileTargetGeneration.h"
 #include "IUtilities.h"
+#include "PictureThumbnailLoader.h"
 #include "PrinterBranchData.h"
 #include "PrinterListModel.h"
 #include "Printers.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -55,6 +55,7 @@ PrintSetupPageModel::PrintSetupPageModel(PrinterBranchData& branchData, IPrinter
     : QObject(parent), mData(branchData), mPrinterList(printerList), mLogger(logger), mSettings(settings),
       mColorTransform(colorTransform), mTargetGeneration(targetGeneration), mDataExtraction(dataExtraction),
       mUtilities(utilities), mProfileWrapper(profileWrapper),
+      mThumbnailLoader(new PictureThumbnailLoader(THUMBNAIL_SIZE, this)),
       mSearchingEntry(QStringLiteral("Searching"), PrinterType(3), false)
 {
     if (!mPrinterList) {
@@ -67,6 +68,8 @@ PrintSetupPageModel::PrintSetupPageModel(PrinterBranchData& branchData, IPrinter
     mPrinters << &mSearchingEntry;
     connect(mPrinterList, &IPrinterListModel::destroyed, this, [this] { mPrinterList = nullptr; });
     connect(mPrinterList, SIGNAL(sgPrinterListReady()), this, SLOT(onFoundPrinters()));
+    connect(mThumbnailLoader, &PictureThumbnailLoader::sgLoaded, this,
+            &PrintSetupPageModel::onThumbnailLoaded);
     mPrinterList->getPrinterListAsync();
 }
 
@@ -421,21 +424,31 @@ void PrintSetupPageModel::checkGamut()
         emit sgColorsChanged(mData.spotColors);
 }
 
-bool PrintSetupPageModel::makeThumbnail(const QString& path)
+void PrintSetupPageModel::makeThumbnail(const QString& path)
 {
-    QImage picture;
-    {
-        QImageReader reader(path);
-        picture = reader.read();
-    }
-    if (picture.isNull())
-        picture = TiffConverter::loadPicture(path);
+    mThumbnailLoader->load(path);
+}
+
+bool PrintSetupPageModel::isLoadingPicture() const
+{
+    return mThumbnailLoader->isLoading();
+}
+
+void PrintSetupPageModel::onThumbnailLoaded(const QString& path, const QImage& thumbnail, QSize claimed)
+{
     QPixmap pixmap;
-    if (picture.isNull()) {
+    if (PictureThumbnailLoader::tooLarge(claimed)) {
+        if (mLogger)
+            mLogger->write(QStringLiteral("Picture %1 claims %2 x %3 pixels, more than %4: not opened.")
+                               .arg(path)
+                               .arg(claimed.width())
+                               .arg(claimed.height())
+                               .arg(PictureThumbnailLoader::MAX_PIXELS));
+    } else if (thumbnail.isNull()) {
         if (mLogger)
             mLogger->write(QStringLiteral("Got NULL for CGImageRef for %1").arg(path));
     } else {
-        pixmap = QPixmap::fromImage(picture).scaledToHeight(THUMBNAIL_SIZE, Qt::FastTransformation);
+        pixmap = QPixmap::fromImage(thumbnail);
     }
     if (pixmap.isNull()) {
         showErrorMessage(tr("Error opening the image selected."));
@@ -443,7 +456,7 @@ bool PrintSetupPageModel::makeThumbnail(const QString& path)
             mLogger->write(QStringLiteral("scaled pixmap is NULL."));
         mPictureFile.clear();
         mPictureChosen = false;
-        return false;
+        return;
     }
     if (mLogger)
         mLogger->write(QStringLiteral("Scaled pixmap width = %1, height = %2.")
@@ -458,12 +471,11 @@ bool PrintSetupPageModel::makeThumbnail(const QString& path)
         mPictureFile.clear();
         mPictureChosen = false;
         showErrorMessage(tr("Error saving tmp image file."));
-        return false;
+        return;
     }
     mPictureFile = location;
     mPictureChosen = true;
     emit sgShowThumbnailImage(pixmap);
-    return true;
 }
 
 void PrintSetupPageModel::showErrorMessage(const QString& text)

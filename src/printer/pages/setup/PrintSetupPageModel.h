@@ -7,9 +7,11 @@
 #include "PrinterType.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,7 @@ class IProfileDataExtraction;
 class IProfileSDKWrapper;
 class IProfileTargetGeneration;
 class IUtilities;
+class PictureThumbnailLoader;
 class Printers;
 class PrinterBranchData;
 class QMimeData;
@@ -51,7 +54,9 @@ public:
 
     bool shouldShowPage(PageAction action) override;
     bool isPhotoApp();
-    bool makeThumbnail(const QString& path);
+    // Reads the picture on a worker thread; the thumbnail (sgShowThumbnailImage) or the error follows.
+    void makeThumbnail(const QString& path);
+    bool isLoadingPicture() const;
 
     // For tests and the view: the printer list as the page shows it.
     QList<PrinterInfo*> printerList() const { return mPrinters; }
@@ -71,6 +76,9 @@ public slots:
     virtual void setPaperType(const QString& paperType);
     virtual void setProfileName(const QString& profileName);
     void onFoundPrinters();
+
+private slots:
+    void onThumbnailLoaded(const QString& path, const QImage& thumbnail, QSize claimed);
 
 signals:
     void sgHidePage();
@@ -112,6 +120,7 @@ private:
     IProfileDataExtraction* mDataExtraction;
     IUtilities* mUtilities;
     IProfileSDKWrapper* mProfileWrapper;
+    PictureThumbnailLoader* mThumbnailLoader;
     bool mPictureChosen = false;
     bool mEnteredForward = true;
     PrinterInfo mSearchingEntry;
