@@ -100,6 +100,8 @@ WizardHostWindow::WizardHostWindow(QWidget* parent) : BaseLauncherView(parent)
     frameLayout->addWidget(pageListArea);
     frameLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     pageListScroll->setWidget(pageListFrame);
+    pageListScroll->viewport()->setAutoFillBackground(false);
+    pageListFrame->setAutoFillBackground(false);
     sideLayout->addWidget(pageListScroll);
     column->addWidget(sidePanel);
     row->addLayout(column);
