@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,8 +20,10 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include <array>
@@ -46,27 +49,42 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
         layout->addWidget(mRefusal);
     }
 
-    auto* instrumentRow = new QFormLayout;
-    mInstrument = new QComboBox(this);
-    mInstrument->addItems(lab.instrumentNames());
-    instrumentRow->addRow(tr("Instrument"), mInstrument);
-    layout->addLayout(instrumentRow);
-
     auto* dialBox = new QGroupBox(tr("Dial"), this);
-    auto* dialLayout = new QHBoxLayout(dialBox);
+    // Two by two: the window stays narrow when it is folded to its dial.
+    auto* dialLayout = new QGridLayout(dialBox);
     mDial = new QButtonGroup(this);
     const QStringList positions{tr("1 Measure"), tr("2 Calibrate"), tr("3 Projector"), tr("4 Ambient")};
     for (int i = 0; i < positions.size(); ++i) {
         auto* button = new QRadioButton(positions.at(i), dialBox);
         mDial->addButton(button, i + 1);
-        dialLayout->addWidget(button);
+        dialLayout->addWidget(button, i / 2, i % 2);
     }
     layout->addWidget(dialBox);
 
-    mPlugged = new QCheckBox(tr("Plugged in"), this);
-    layout->addWidget(mPlugged);
+    mFold = new QToolButton(this);
+    mFold->setObjectName(QStringLiteral("foldButton"));
+    mFold->setCheckable(true);
+    mFold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    mFold->setAutoRaise(true);
+    layout->addWidget(mFold);
 
-    auto* placeBox = new QGroupBox(tr("Place on screen"), this);
+    // Everything but the dial: hidden while the window is folded.
+    mDetails = new QWidget(this);
+    mDetails->setObjectName(QStringLiteral("instrumentDetails"));
+    auto* details = new QVBoxLayout(mDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mDetails);
+
+    auto* instrumentRow = new QFormLayout;
+    mInstrument = new QComboBox(mDetails);
+    mInstrument->addItems(lab.instrumentNames());
+    instrumentRow->addRow(tr("Instrument"), mInstrument);
+    details->addLayout(instrumentRow);
+
+    mPlugged = new QCheckBox(tr("Plugged in"), mDetails);
+    details->addWidget(mPlugged);
+
+    auto* placeBox = new QGroupBox(tr("Place on screen"), mDetails);
     auto* placeLayout = new QHBoxLayout(placeBox);
     mScreen = new QComboBox(placeBox);
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -93,10 +111,10 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     placeLayout->addWidget(yLabel);
     placeLayout->addWidget(mY);
     placeLayout->addWidget(mPlace);
-    layout->addWidget(placeBox);
+    details->addWidget(placeBox);
 
     // Where the instrument points when it stands away from a projected image (projector position).
-    auto* aimBox = new QGroupBox(tr("Aim at the projection"), this);
+    auto* aimBox = new QGroupBox(tr("Aim at the projection"), mDetails);
     auto* aimLayout = new QFormLayout(aimBox);
     mAimRight = new QSpinBox(aimBox);
     mAimUp = new QSpinBox(aimBox);
@@ -110,9 +128,9 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     mAimUp->setAccessibleName(tr("Aim above the centre"));
     aimLayout->addRow(tr("Right of centre"), mAimRight);
     aimLayout->addRow(tr("Above centre"), mAimUp);
-    layout->addWidget(aimBox);
+    details->addWidget(aimBox);
 
-    auto* stripBox = new QGroupBox(tr("Printed chart"), this);
+    auto* stripBox = new QGroupBox(tr("Printed chart"), mDetails);
     auto* stripLayout = new QHBoxLayout(stripBox);
     mChart = new QLabel(stripBox);
     mColumn = new QSpinBox(stripBox);
@@ -122,9 +140,9 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     stripLayout->addWidget(mChart);
     stripLayout->addWidget(mColumn);
     stripLayout->addWidget(mScan);
-    layout->addWidget(stripBox);
+    details->addWidget(stripBox);
 
-    auto* roomBox = new QGroupBox(tr("Room light"), this);
+    auto* roomBox = new QGroupBox(tr("Room light"), mDetails);
     auto* roomLayout = new QFormLayout(roomBox);
     mLux = new QDoubleSpinBox(roomBox);
     mLux->setRange(0.0, 200000.0);
@@ -137,10 +155,10 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     mKelvin->setValue(lab.roomLight().kelvin());
     roomLayout->addRow(tr("Illuminance"), mLux);
     roomLayout->addRow(tr("Colour temperature"), mKelvin);
-    layout->addWidget(roomBox);
+    details->addWidget(roomBox);
 
     // The monitor's own buttons: they act on the display of the screen chosen above.
-    auto* displayBox = new QGroupBox(tr("Display controls"), this);
+    auto* displayBox = new QGroupBox(tr("Display controls"), mDetails);
     auto* displayLayout = new QFormLayout(displayBox);
     const auto slider = [displayBox](const QString& name, const QString& accessible, int maximum) {
         auto* control = new QSlider(Qt::Horizontal, displayBox);
@@ -163,11 +181,13 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     mDisplayValues = new QLabel(displayBox);
     mDisplayValues->setObjectName(QStringLiteral("displayControlValues"));
     displayLayout->addRow(mDisplayValues);
-    layout->addWidget(displayBox);
+    details->addWidget(displayBox);
 
-    mStatus = new QLabel(this);
-    layout->addWidget(mStatus);
+    mStatus = new QLabel(mDetails);
+    details->addWidget(mStatus);
 
+    connect(mFold, &QToolButton::toggled, this, [this](bool unfolded) { setFolded(!unfolded); });
+    setFolded(false);
     connect(mInstrument, &QComboBox::currentIndexChanged, this, &VirtualInstrumentWindow::onInstrumentChosen);
     // Toggled, not clicked: a position set through the accessibility action counts like a click.
     connect(mDial, &QButtonGroup::idToggled, this, [this](int position, bool checked) {
@@ -197,6 +217,39 @@ VirtualInstrumentWindow::VirtualInstrumentWindow(VirtualLab& lab, QWidget* paren
     mRefresh.start(250);
     onInstrumentChosen();
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+void VirtualInstrumentWindow::setFolded(bool folded)
+{
+    {
+        const QSignalBlocker blocker(mFold);
+        mFold->setChecked(!folded);
+    }
+    const QString text = folded ? tr("Show all controls") : tr("Fold to the dial");
+    mFold->setText(text);
+    mFold->setAccessibleName(text);
+    mFold->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
+    if (mDetails->isHidden() == folded)
+        return;
+    mDetails->setVisible(!folded);
+    // The window takes the size of what it shows; unfolded, it stays on its screen.
+    adjustSize();
+    if (!isVisible())
+        return;
+    if (QScreen* shown = screen()) {
+        const QRect available = shown->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveLeft(
+            std::max(available.left(), std::min(frame.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
+}
+
+bool VirtualInstrumentWindow::isFolded() const
+{
+    return mDetails->isHidden();
 }
 
 void VirtualInstrumentWindow::closeEvent(QCloseEvent* event)

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QToolButton;
 class VirtualLab;
 
 // The small tool window that stands in for the physical instrument when the program runs on the
@@ -23,6 +24,12 @@ class VirtualInstrumentWindow : public QWidget
 
 public:
     explicit VirtualInstrumentWindow(VirtualLab& lab, QWidget* parent = nullptr);
+
+    // Folded, the window shows only its dial and the button that unfolds it: small enough to stand beside
+    // the main window on a small screen.
+    void setFolded(bool folded);
+    bool isFolded() const;
+    QToolButton* foldButton() const { return mFold; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,6 +52,8 @@ private:
 
     VirtualLab& mLab;
     QLabel* mRefusal = nullptr;
+    QToolButton* mFold = nullptr;
+    QWidget* mDetails = nullptr;
     bool mQuitting = false;
     QComboBox* mInstrument = nullptr;
     QButtonGroup* mDial = nullptr;

@@ -28,6 +28,7 @@
 #include "Utilities.h"
 #include "VirtualInstrumentWindow.h"
 #include "VirtualLab.h"
+#include "WelcomeScreenView.h"
 #include "WindowPlacer.h"
 #include "WindowPositionModel.h"
 #include "WizardControllerFactory.h"
@@ -110,11 +111,20 @@ ApplicationGraph::ApplicationGraph()
     mainLog()->message(QStringLiteral("Main window shown"));
 
     // The lab's tool window stands in for the physical instrument.
-    // Beside the main window, never over a page; closed, it comes back through the Help menu.
+    // Beside the main window, never over a page; closed, it comes back through the Help menu. Where the
+    // screen has no room beside the main window, the main window moves aside, and on a small screen the
+    // lab window starts folded to its dial.
     mInstrumentWindow = std::make_unique<VirtualInstrumentWindow>(*mLab);
     mInstrumentWindow->adjustSize();
     AccessibleRole::set(*mInstrumentWindow, QAccessible::Window);
-    WindowPlacer::placeBeside(*mInstrumentWindow, *mMainWindow);
+    const QSize whole = mInstrumentWindow->size();
+    mInstrumentWindow->setFolded(true);
+    const QSize folded = mInstrumentWindow->size();
+    const int size = WindowPlacer::placePair(*mMainWindow, *mInstrumentWindow, {whole, folded});
+    mInstrumentWindow->setFolded(size == 1);
+    // The welcome dialog opened over the main window where it stood before.
+    if (QWidget* welcome = mMainWindow->welcomeView(); welcome && welcome->isVisible())
+        WindowPlacer::centreOver(*welcome, *mMainWindow);
     mInstrumentWindow->show();
     VirtualInstrumentWindow* instrument = mInstrumentWindow.get();
     QAction* showInstrument = mMainWindow->helpMenu()->addAction(

@@ -89,7 +89,9 @@ void HelpBrowser::showEvent(QShowEvent* event)
 void HelpBrowser::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        // Hidden, not closed: closing from inside its own key event gave the native window up, and a window
+        // manager may then open the next one behind the main window.
+        hide();
         return;
     }
     QTextBrowser::keyPressEvent(event);

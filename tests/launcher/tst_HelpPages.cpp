@@ -1,9 +1,11 @@
 // The help as users meet it: a page for every help name the program sets, links that lead somewhere,
 // and the help window's title, place, history and Escape.
 #include "BaseLauncherView.h"
+#include "BaseViewWidget.h"
 #include "HelpBrowser.h"
 #include "LauncherTestSupport.h"
 #include "StandardLauncherView.h"
+#include "WizardStepPaneFooter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -148,6 +151,42 @@ private slots:
 
         QTest::keyClick(help, Qt::Key_Escape);
         QVERIFY(!help->isVisible());
+    }
+
+    // Info opens the page's help every time, whatever closed the help window before.
+    void infoOpensHelpAfterEveryClose_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("the window's close") << false;
+    }
+
+    void infoOpensHelpAfterEveryClose()
+    {
+        QFETCH(bool, escape);
+        LauncherFixture launcher(TandrelStudio);
+        QVERIFY(QTest::qWaitForWindowExposed(launcher.window.get()));
+        QVERIFY(launcher.next());
+        BaseViewWidget* page = launcher.pageOnScreen();
+        QVERIFY(page && page->stepFooter());
+        QPushButton* info = page->stepFooter()->helpButton();
+        QTextBrowser* help = BaseLauncherView::helpWidget();
+        for (int round = 1; round <= 4; ++round) {
+            QTest::mouseClick(info, Qt::LeftButton);
+            QTRY_VERIFY2(help->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY(QTest::qWaitForWindowActive(help));
+            QCOMPARE(help->source().fileName(), QStringLiteral("hs10.htm"));
+            if (escape) {
+                // Where the user's keys go: the help window's focus, else the window itself.
+                QWidget* target = QApplication::focusWidget();
+                if (!target || target->window() != help)
+                    target = help;
+                QTest::keyClick(target, Qt::Key_Escape);
+            } else {
+                help->windowHandle()->close();
+            }
+            QTRY_VERIFY2(!help->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+        }
     }
 
     void missingPageSaysSo()

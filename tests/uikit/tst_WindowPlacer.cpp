@@ -60,6 +60,47 @@ private slots:
             QVERIFY(placed.bottom() < anchor.top());
     }
 
+    // A tool window and the window it serves: beside it where there is room, else the served window moves
+    // aside, else the tool takes its smaller size; neither covers the other while one of the sizes fits.
+    void pairNeverOverlaps_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<int>("sizeIndex");
+        QTest::addColumn<bool>("anchorMoves");
+        const QList<QSize> sizes{QSize(520, 760), QSize(240, 150)};
+        QTest::newRow("room beside") << QRect(0, 0, 2560, 1440) << QRect(790, 370, 980, 700) << 0 << false;
+        QTest::newRow("side by side once moved")
+            << QRect(0, 0, 1920, 1080) << QRect(470, 190, 980, 700) << 0 << true;
+        QTest::newRow("one above the other once moved")
+            << QRect(0, 0, 1200, 1600) << QRect(110, 450, 980, 700) << 0 << true;
+        QTest::newRow("smaller size below")
+            << QRect(0, 0, 1280, 1024) << QRect(150, 162, 980, 700) << 1 << false;
+        QTest::newRow("smaller size once moved")
+            << QRect(0, 0, 1366, 768) << QRect(193, 34, 980, 700) << 1 << true;
+        QTest::newRow("screen below the anchor's size")
+            << QRect(0, 0, 1000, 720) << QRect(10, 10, 980, 700) << 1 << false;
+    }
+
+    void pairNeverOverlaps()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, anchor);
+        QFETCH(int, sizeIndex);
+        QFETCH(bool, anchorMoves);
+        const QList<QSize> sizes{QSize(520, 760), QSize(240, 150)};
+        const WindowPlacer::PairPlacement placed = WindowPlacer::pairBeside(anchor, sizes, available);
+        QCOMPARE(placed.sizeIndex, sizeIndex);
+        QCOMPARE(placed.tool.size(), sizes.at(sizeIndex));
+        QCOMPARE(placed.anchorTopLeft != anchor.topLeft(), anchorMoves);
+        const QRect moved(placed.anchorTopLeft, anchor.size());
+        QVERIFY(available.contains(moved));
+        QVERIFY(available.contains(placed.tool));
+        // Where no size fits, the smaller one stands as far aside as the screen allows.
+        if (QTest::currentDataTag() != QLatin1String("screen below the anchor's size"))
+            QVERIFY(!placed.tool.intersects(moved));
+    }
+
     // Message boxes and marked windows open over the main window; Escape closes a marked window.
     void dialogsOpenOverTheMainWindow()
     {

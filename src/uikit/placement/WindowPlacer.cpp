@@ -23,6 +23,16 @@ QRect keptInside(QRect rect, const QRect& area)
     return rect;
 }
 
+constexpr int BESIDE_GAP = 8;
+
+bool hasRoomBeside(const QRect& anchor, const QSize& size, const QRect& available)
+{
+    return available.right() - anchor.right() >= size.width() + BESIDE_GAP ||
+           available.bottom() - anchor.bottom() >= size.height() + BESIDE_GAP ||
+           anchor.left() - available.left() >= size.width() + BESIDE_GAP ||
+           anchor.top() - available.top() >= size.height() + BESIDE_GAP;
+}
+
 QRect availableAround(const QWidget& anchor)
 {
     QScreen* screen = anchor.screen();
@@ -47,7 +57,7 @@ QRect WindowPlacer::centredOver(const QRect& anchor, const QSize& size, const QR
 
 QRect WindowPlacer::besideOf(const QRect& anchor, const QSize& size, const QRect& available)
 {
-    constexpr int gap = 8;
+    constexpr int gap = BESIDE_GAP;
     const QRect right(QPoint(anchor.right() + 1 + gap, anchor.top()), size);
     const QRect below(QPoint(anchor.left(), anchor.bottom() + 1 + gap), size);
     const QRect left(QPoint(anchor.left() - gap - size.width(), anchor.top()), size);
@@ -67,6 +77,47 @@ QRect WindowPlacer::besideOf(const QRect& anchor, const QSize& size, const QRect
     return keptInside(right, available);
 }
 
+WindowPlacer::PairPlacement WindowPlacer::pairBeside(const QRect& anchor, const QList<QSize>& toolSizes,
+                                                     const QRect& available)
+{
+    PairPlacement placement;
+    placement.anchorTopLeft = anchor.topLeft();
+    if (toolSizes.isEmpty())
+        return placement;
+    for (int i = 0; i < toolSizes.size(); ++i) {
+        const QSize tool = toolSizes.at(i);
+        placement.sizeIndex = i;
+        // Where the anchor stands now.
+        if (hasRoomBeside(anchor, tool, available)) {
+            placement.tool = besideOf(anchor, tool, available);
+            return placement;
+        }
+        // The two side by side, centred as a pair.
+        const int pairWidth = anchor.width() + BESIDE_GAP + tool.width();
+        if (pairWidth <= available.width() &&
+            std::max(anchor.height(), tool.height()) <= available.height()) {
+            QRect moved = anchor;
+            moved.moveLeft(available.left() + (available.width() - pairWidth) / 2);
+            moved = keptInside(moved, available);
+            placement.anchorTopLeft = moved.topLeft();
+            placement.tool = besideOf(moved, tool, available);
+            return placement;
+        }
+        // One above the other.
+        const int pairHeight = anchor.height() + BESIDE_GAP + tool.height();
+        if (pairHeight <= available.height() && std::max(anchor.width(), tool.width()) <= available.width()) {
+            QRect moved = anchor;
+            moved.moveTop(available.top() + (available.height() - pairHeight) / 2);
+            moved = keptInside(moved, available);
+            placement.anchorTopLeft = moved.topLeft();
+            placement.tool = besideOf(moved, tool, available);
+            return placement;
+        }
+    }
+    placement.tool = besideOf(anchor, toolSizes.last(), available);
+    return placement;
+}
+
 void WindowPlacer::centreOver(QWidget& window, const QWidget& anchor)
 {
     const QRect placed =
@@ -79,6 +130,19 @@ void WindowPlacer::placeBeside(QWidget& window, const QWidget& anchor)
     const QRect placed =
         besideOf(anchor.frameGeometry(), window.frameGeometry().size(), availableAround(anchor));
     window.move(placed.topLeft());
+}
+
+int WindowPlacer::placePair(QWidget& anchor, QWidget& tool, const QList<QSize>& toolSizes)
+{
+    const QSize frame = anchor.frameGeometry().size() - anchor.geometry().size();
+    QList<QSize> framed;
+    for (const QSize& size : toolSizes)
+        framed.append(size + frame);
+    const PairPlacement placement = pairBeside(anchor.frameGeometry(), framed, availableAround(anchor));
+    if (placement.anchorTopLeft != anchor.frameGeometry().topLeft())
+        anchor.move(placement.anchorTopLeft);
+    tool.move(placement.tool.topLeft());
+    return placement.sizeIndex;
 }
 
 void WindowPlacer::centreOnShow(QWidget& window)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -20,6 +22,28 @@ public:
     // there is room, else below, else to its left, else above; where none has room, as far right as
     // the area allows.
     static QRect besideOf(const QRect& anchor, const QSize& size, const QRect& available);
+
+    // Where a tool window and the window it serves stand when neither may cover the other.
+    struct PairPlacement
+    {
+        // The served window's new top-left corner (its own when it need not move).
+        QPoint anchorTopLeft;
+        // The tool window's rectangle.
+        QRect tool;
+        // Which of the tool's sizes was used (its index in the list given).
+        int sizeIndex = 0;
+    };
+    // Places a tool window of one of the given sizes (largest first, say whole and folded) beside the
+    // anchor inside the available area: beside it where it stands, else with the anchor moved aside so
+    // that the two stand side by side or one above the other. The first size that fits wins; when none
+    // does, the last size stands as far right of the anchor as the area allows.
+    static PairPlacement pairBeside(const QRect& anchor, const QList<QSize>& toolSizes,
+                                    const QRect& available);
+
+    // Places the tool window beside the anchor on the anchor's screen as pairBeside() does, moving the
+    // anchor where it must; the sizes are the tool's without its frame, which is taken to be as wide as the
+    // anchor's. Answers the index of the size the tool is to take.
+    static int placePair(QWidget& anchor, QWidget& tool, const QList<QSize>& toolSizes);
 
     // Moves the window centred over the anchor's frame, on the anchor's screen.
     static void centreOver(QWidget& window, const QWidget& anchor);

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -242,6 +244,17 @@ void WizardViewWidget::showEvent(QShowEvent* event)
     if (header)
         header->show();
     setPageTitleHighlighted(true);
+    // In a step list longer than the side panel the current step scrolls into view once the list is laid out.
+    QMetaObject::invokeMethod(
+        this,
+        [title = QPointer<QLabel>(pageTitle)] {
+            QWidget* list = title ? title->parentWidget() : nullptr;
+            while (list && !qobject_cast<QScrollArea*>(list))
+                list = list->parentWidget();
+            if (list && title->isVisible())
+                static_cast<QScrollArea*>(list)->ensureWidgetVisible(title, 0, 0);
+        },
+        Qt::QueuedConnection);
     BaseViewWidget::showEvent(event);
 }
 
@@ -266,8 +279,12 @@ void WizardViewWidget::onHelpButtonClicked()
     if (!help)
         return;
     help->setSource(QUrl(helpPageName));
+    // Opened every time in front and with the keys, whatever closed or minimised it before.
+    if (help->isMinimized())
+        help->showNormal();
     help->show();
     help->raise();
+    help->activateWindow();
 }
 
 void WizardViewWidget::onHomeButtonClicked()

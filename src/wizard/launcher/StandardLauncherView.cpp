@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -97,6 +98,9 @@ void StandardLauncherView::initPage()
 {
     ui->setupUi(this);
     ui->branchWidget->setAttribute(Qt::WA_StyledBackground);
+    // The step list stands on the side panel's own ground.
+    ui->pageListScroll->viewport()->setAutoFillBackground(false);
+    ui->pageListFrame->setAutoFillBackground(false);
     // Dialogs, message boxes, the welcome dialog and the preferences open over this window.
     WindowPlacer::install(*this);
     WindowPlacer::centreOnShow(*mWelcomeView);

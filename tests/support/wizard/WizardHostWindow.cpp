@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStyleFactory>
@@ -85,10 +86,23 @@ WizardHostWindow::WizardHostWindow(QWidget* parent) : BaseLauncherView(parent)
     auto* sideLayout = new QVBoxLayout(sidePanel);
     sideLayout->setSpacing(0);
     sideLayout->setContentsMargins(20, 20, 20, 20);
-    auto* pageListArea = new QWidget(sidePanel);
+    // A list longer than the panel scrolls.
+    auto* pageListScroll = new QScrollArea(sidePanel);
+    pageListScroll->setObjectName(QStringLiteral("pageListScroll"));
+    pageListScroll->setFrameShape(QFrame::NoFrame);
+    pageListScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageListScroll->setWidgetResizable(true);
+    auto* pageListFrame = new QWidget;
+    pageListFrame->setObjectName(QStringLiteral("pageListFrame"));
+    QVBoxLayout* frameLayout = tightColumn(pageListFrame);
+    auto* pageListArea = new QWidget(pageListFrame);
     pageListArea->setObjectName(QStringLiteral("pageListArea"));
-    sideLayout->addWidget(pageListArea);
-    sideLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    frameLayout->addWidget(pageListArea);
+    frameLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    pageListScroll->setWidget(pageListFrame);
+    pageListScroll->viewport()->setAutoFillBackground(false);
+    pageListFrame->setAutoFillBackground(false);
+    sideLayout->addWidget(pageListScroll);
     column->addWidget(sidePanel);
     row->addLayout(column);
 
