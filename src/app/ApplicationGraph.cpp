@@ -10,6 +10,7 @@
 #include "DeviceProfileRecordManager.h"
 #include "DeviceProfileRecordWriter.h"
 #include "DisplayBranchData.h"
+#include "LabDisplayControl.h"
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
@@ -75,6 +76,8 @@ ApplicationGraph::ApplicationGraph()
     mLab = std::make_unique<VirtualLab>();
     if (!mLab->description().refusal.isEmpty())
         mainLog()->message(QStringLiteral("Virtual lab file not used: %1").arg(mLab->description().refusal));
+    // The lab's displays are the ones automatic display control sets.
+    mControllerFactory->setDisplayControl(std::make_shared<LabDisplayControl>(*mLab));
 
     // Step 7: the instrument driver; it becomes its adapter's parent.
     mDriver = std::make_unique<BrondoDriver>(new BrondoSDKWrapper(mSettings, *mUtilities));

@@ -382,7 +382,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchDat
         return nullptr;
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayDDCPageModel(display, driver(), measureThread(), colorTransform(),
-                                          windowPosition(), preCalBrightness());
+                                          windowPosition(), preCalBrightness(), displayControl());
     auto* view = new DisplayDDCPageView(base, model, patchPainter(), areas());
     auto* node = new WizardPageLauncher(model, view, display);
     node->keepWithPage(base);
