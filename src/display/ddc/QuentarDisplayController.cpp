@@ -146,6 +146,8 @@ void QuentarDisplayController::onFinished(bool success)
     if (!success && mCalibratorThread->preCalibrationResult() == RefusedWrite)
         mFailureText = tr("The display refused a setting sent to it over DDC/CI.");
     unregisterListeners();
+    // The run's outcome reaches the branch here, on the GUI thread; the worker writes none of it.
+    mBranchData.ddcCalibrated = success;
     emit sgFinished(success);
 }
 
