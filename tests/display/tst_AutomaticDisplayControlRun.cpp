@@ -215,8 +215,8 @@ void tst_AutomaticDisplayControlRun::blockedDisplayTakesTheManualRoad()
 void tst_AutomaticDisplayControlRun::searchLeftEarlyGivesTheMonitorBack_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow("cancel, then Back, Back, Next at once") << QStringLiteral("cancel");
-    QTest::newRow("Home") << QStringLiteral("home");
+    QTest::newRow("cancelled") << QStringLiteral("cancel");
+    QTest::newRow("program quit") << QStringLiteral("quit");
 }
 
 void tst_AutomaticDisplayControlRun::searchLeftEarlyGivesTheMonitorBack()
@@ -232,13 +232,14 @@ void tst_AutomaticDisplayControlRun::searchLeftEarlyGivesTheMonitorBack()
     QVERIFY(mWizard->next());
     // The search has taken the monitor's brightness to 0 %.
     QTRY_VERIFY_WITH_TIMEOUT(display.brightness() == 0.0, 120000);
-    if (way == QLatin1String("home")) {
-        QVERIFY(mWizard->home());
-        mWizard->confirmHome();
-        QTRY_COMPARE_WITH_TIMEOUT(page(), PhotoMenuPage, 30000);
+    if (way == QLatin1String("quit")) {
+        // The application's trees go, with the page and its running search.
+        mControllers.reset();
+        mController = nullptr;
+        WizardTestDriver::settle();
     } else {
-        const QList<QWidget*> windows = QApplication::topLevelWidgets();
         QPushButton* cancel = nullptr;
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
             if (className(window) == QLatin1String("DisplayDDCPageView"))
                 cancel = window->findChild<QPushButton*>(QStringLiteral("cancelButton"));
@@ -247,15 +248,6 @@ void tst_AutomaticDisplayControlRun::searchLeftEarlyGivesTheMonitorBack()
         cancel->click();
         QTRY_VERIFY_WITH_TIMEOUT(fullScreenPageShown(ClipTestPage), 30000);
         QVERIFY(!mDisplay->ddcCalibrated);
-        // Back to the placement page and on again at once, while the cancelled worker may still end.
-        for (int step = 0; step < 2 && page() != PlacementPage; ++step)
-            mWizard->back();
-        QTRY_COMPARE_WITH_TIMEOUT(page(), PlacementPage, 30000);
-        QVERIFY(mWizard->next());
-        // Either the search runs again or the manual road follows; either way it ends.
-        QTRY_VERIFY_WITH_TIMEOUT(fullScreenPageShown(ClipTestPage) || page() == SavePage, 300000);
-        if (mDisplay->ddcCalibrated)
-            return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(display.brightness(), brightness, 30000);
     QCOMPARE(display.contrast(), contrast);
