@@ -1,6 +1,9 @@
 #include "DdcutilMonitorControls.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -26,36 +29,72 @@ DdcutilMonitorControls::~DdcutilMonitorControls()
 #endif
 }
 
-std::unique_ptr<MonitorControls> DdcutilMonitorControls::open(const QByteArray& edid, MonitorLookup* lookup)
+std::unique_ptr<MonitorControls> DdcutilMonitorControls::open(const MonitorIdentity& screen,
+                                                              MonitorLookup* lookup)
 {
     *lookup = MonitorLookup::NoMonitor;
 #ifdef TANDREL_HAVE_DDCUTIL
     DDCA_Display_Info_List* list = nullptr;
     if (ddca_get_display_info_list2(false, &list) != 0 || !list)
         return nullptr;
-    const DDCA_Display_Info* chosen = nullptr;
-    if (list->ct > 0)
-        *lookup = MonitorLookup::NotSupported;
+    QList<MonitorIdentity> candidates;
     for (int i = 0; i < list->ct; ++i) {
         const DDCA_Display_Info& info = list->info[i];
-        const QByteArray bytes(reinterpret_cast<const char*>(info.edid_bytes), 128);
-        if (edid.size() >= 128 && edid.left(128) == bytes)
-            chosen = &info;
+        const int bus = info.path.io_mode == DDCA_IO_I2C ? info.path.path.i2c_busno : -1;
+        candidates.append({QByteArray(reinterpret_cast<const char*>(info.edid_bytes), 128), bus});
     }
+    if (list->ct > 0)
+        *lookup = MonitorLookup::NotSupported;
+    const int chosen = chooseMonitor(screen, candidates);
     std::unique_ptr<MonitorControls> controls;
-    if (chosen) {
+    if (chosen >= 0) {
+        const DDCA_Display_Info& info = list->info[chosen];
         DDCA_Display_Handle handle = nullptr;
-        if (ddca_open_display2(chosen->dref, false, &handle) == 0 && handle) {
-            controls.reset(new DdcutilMonitorControls(handle, QString::fromLatin1(chosen->model_name)));
+        if (ddca_open_display2(info.dref, false, &handle) == 0 && handle) {
+            controls.reset(new DdcutilMonitorControls(handle, QString::fromLatin1(info.model_name)));
             *lookup = MonitorLookup::Found;
         }
     }
     ddca_free_display_info_list(list);
     return controls;
 #else
-    Q_UNUSED(edid)
+    Q_UNUSED(screen)
     return nullptr;
 #endif
+}
+
+int DdcutilMonitorControls::busOfConnector(const QString& connector, const QString& drmFolder)
+{
+    if (connector.isEmpty())
+        return -1;
+    // RandR's names leave out the dash before the number ("DP1") or the HDMI type ("HDMI-1" for
+    // "HDMI-A-1") with some drivers.
+    QStringList names{connector};
+    static const QRegularExpression number(QStringLiteral("^([A-Za-z]+)-?([0-9]+)$"));
+    const QRegularExpressionMatch match = number.match(connector);
+    if (match.hasMatch()) {
+        names << match.captured(1) + QLatin1Char('-') + match.captured(2);
+        names << match.captured(1) + QStringLiteral("-A-") + match.captured(2);
+    }
+    static const QRegularExpression i2c(QStringLiteral("^i2c-([0-9]+)$"));
+    const QDir drm(drmFolder);
+    for (const QString& card : drm.entryList({QStringLiteral("card*-*")}, QDir::Dirs | QDir::System)) {
+        const QString own = card.section(QLatin1Char('-'), 1);
+        if (!names.contains(own))
+            continue;
+        const QDir folder(drm.filePath(card));
+        // The connector's DDC channel, else the i2c adapter of its DisplayPort AUX channel.
+        const QString ddc = QFileInfo(folder.filePath(QStringLiteral("ddc"))).canonicalFilePath();
+        QRegularExpressionMatch bus = i2c.match(QFileInfo(ddc).fileName());
+        if (!ddc.isEmpty() && bus.hasMatch())
+            return bus.captured(1).toInt();
+        for (const QString& entry : folder.entryList({QStringLiteral("i2c-*")}, QDir::Dirs | QDir::System)) {
+            bus = i2c.match(entry);
+            if (bus.hasMatch())
+                return bus.captured(1).toInt();
+        }
+    }
+    return -1;
 }
 
 bool DdcutilMonitorControls::readFeature(unsigned char code, double* percent)

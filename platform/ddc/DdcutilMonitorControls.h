@@ -10,8 +10,13 @@ class DdcutilMonitorControls : public MonitorControls
 public:
     ~DdcutilMonitorControls() override;
 
-    // The DDC/CI monitor whose EDID starts with these bytes (a screen without EDID matches none).
-    static std::unique_ptr<MonitorControls> open(const QByteArray& edid, MonitorLookup* lookup);
+    // The DDC/CI monitor of a screen, matched by EDID and, among monitors of one model, by I2C bus (a
+    // screen without EDID matches none).
+    static std::unique_ptr<MonitorControls> open(const MonitorIdentity& screen, MonitorLookup* lookup);
+    // The I2C bus of a DRM connector ("DP-1", as RandR names it), from the kernel's DRM folder; -1 when
+    // it has none there.
+    static int busOfConnector(const QString& connector,
+                              const QString& drmFolder = QStringLiteral("/sys/class/drm"));
 
     QString name() const override { return mName; }
     bool readBrightness(double* value) override;

@@ -13,7 +13,7 @@ QString LabMonitorControls::name() const
 
 bool LabMonitorControls::writable() const
 {
-    return !mDisplay.description().refuseWrites;
+    return mDisplay.takeWrite();
 }
 
 bool LabMonitorControls::readBrightness(double* value)

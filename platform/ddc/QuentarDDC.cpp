@@ -4,6 +4,7 @@
 #include "MonitorControls.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QString>
 
 #include <cstring>
@@ -13,6 +14,23 @@ namespace {
 std::mutex gMutex;
 CCalTargetDisplayBase* gTarget = nullptr;
 CGenericCalibrator* gCalibrator = nullptr;
+// Held by the thread inside the library.
+std::mutex gEntry;
+
+// The controls a monitor had before its last pre-calibration, kept until they are given back.
+struct SavedSettings
+{
+    QPoint point;
+    MonitorSettings settings;
+    bool valid = false;
+};
+SavedSettings gSaved;
+
+bool adjusted(QuentarDDC_Status_e status)
+{
+    return status == QUENTAR_DDC_OK || status == QUENTAR_DDC_ADJUSTED_AT_MAXIMUM ||
+           status == QUENTAR_DDC_ADJUSTED_AT_MINIMUM || status == QUENTAR_DDC_ADJUSTED_NEAR;
+}
 
 QuentarDDC_Status_e lookupStatus(MonitorLookup lookup)
 {
@@ -41,7 +59,7 @@ QuentarDDC_Status_e withMonitor(int x, int y, Work work)
         target->DisplayPatchColor(true);
         return calibrator->MeasureYxy(out, 0);
     });
-    return work(calibration);
+    return work(*controls, calibration);
 }
 } // namespace
 
@@ -54,6 +72,9 @@ void CCalTargetDisplayBase::setPatchColor(int red, int green, int blue)
 
 bool QuentarDDCInit(CCalTargetDisplayBase* target, CGenericCalibrator* calibrator)
 {
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
+        return false;
     std::lock_guard<std::mutex> lock(gMutex);
     gTarget = target;
     gCalibrator = calibrator;
@@ -62,6 +83,9 @@ bool QuentarDDCInit(CCalTargetDisplayBase* target, CGenericCalibrator* calibrato
 
 QuentarDDC_Status_e QuentarDDCCheckMonitor(int x, int y)
 {
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
+        return QUENTAR_DDC_BUSY;
     MonitorLookup lookup = MonitorLookup::NoMonitor;
     std::unique_ptr<MonitorControls> controls = findMonitorControls(x, y, &lookup);
     if (!controls)
@@ -82,19 +106,56 @@ QuentarDDC_Status_e QuentarDiscoverMonitor(int x, int y, float whiteX, float whi
 {
     Q_UNUSED(whiteX)
     Q_UNUSED(whiteY)
-    return withMonitor(x, y, [](MonitorCalibration& calibration) { return calibration.discover(); });
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
+        return QUENTAR_DDC_BUSY;
+    return withMonitor(
+        x, y, [](MonitorControls&, MonitorCalibration& calibration) { return calibration.discover(); });
 }
 
 QuentarDDC_Status_e QuentarDoPrecalibration(int x, int y, float luminance, float whiteX, float whiteY)
 {
-    return withMonitor(x, y, [=](MonitorCalibration& calibration) {
-        return calibration.precalibrate(luminance, whiteX, whiteY);
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
+        return QUENTAR_DDC_BUSY;
+    return withMonitor(x, y, [=](MonitorControls& controls, MonitorCalibration& calibration) {
+        MonitorSettings before;
+        if (!readMonitorSettings(controls, &before))
+            return QUENTAR_DDC_NOT_SUPPORTED;
+        gSaved = {QPoint(x, y), before, true};
+        const QuentarDDC_Status_e status = calibration.precalibrate(luminance, whiteX, whiteY);
+        if (!adjusted(status)) {
+            // A search that did not end leaves nothing of itself on the monitor.
+            if (writeMonitorSettings(controls, before))
+                gSaved.valid = false;
+        }
+        return status;
     });
+}
+
+QuentarDDC_Status_e QuentarDDCRestoreMonitor(int x, int y)
+{
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
+        return QUENTAR_DDC_BUSY;
+    if (!gSaved.valid || gSaved.point != QPoint(x, y))
+        return QUENTAR_DDC_NO_MONITOR;
+    MonitorLookup lookup = MonitorLookup::NoMonitor;
+    std::unique_ptr<MonitorControls> controls = findMonitorControls(x, y, &lookup);
+    if (!controls)
+        return lookupStatus(lookup);
+    if (!writeMonitorSettings(*controls, gSaved.settings))
+        return QUENTAR_DDC_WRITE_REFUSED;
+    gSaved.valid = false;
+    return QUENTAR_DDC_OK;
 }
 
 int QuentarDDCGetMonitorName(int x, int y, char* name)
 {
     if (!name)
+        return -1;
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
         return -1;
     MonitorLookup lookup = MonitorLookup::NoMonitor;
     std::unique_ptr<MonitorControls> controls = findMonitorControls(x, y, &lookup);
@@ -109,6 +170,9 @@ int QuentarDDCGetMonitorName(int x, int y, char* name)
 bool QuentarDDCGetMonitorDirectDeviceID(int x, int y, unsigned long* id)
 {
     if (!id)
+        return false;
+    std::unique_lock<std::mutex> entry(gEntry, std::try_to_lock);
+    if (!entry.owns_lock())
         return false;
     MonitorLookup lookup = MonitorLookup::NoMonitor;
     if (!findMonitorControls(x, y, &lookup))

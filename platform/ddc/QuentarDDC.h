@@ -42,7 +42,8 @@ enum QuentarDDC_Status_e : int
     QUENTAR_DDC_INSTRUMENT_OFF = 8,       // the instrument does not see the screen
     QUENTAR_DDC_ADJUSTED_AT_MAXIMUM = 9,  // adjusted; the luminance stops at the monitor's maximum
     QUENTAR_DDC_ADJUSTED_AT_MINIMUM = 10, // adjusted; the luminance stops at the monitor's minimum
-    QUENTAR_DDC_ADJUSTED_NEAR = 11        // adjusted; the white is near but outside the tolerance
+    QUENTAR_DDC_ADJUSTED_NEAR = 11,       // adjusted; the white is near but outside the tolerance
+    QUENTAR_DDC_BUSY = 12                 // another thread is inside the library; nothing was done
 };
 
 // The patch target the program implements. The library writes the colour of the patch it wants
@@ -126,6 +127,9 @@ public:
     virtual int SelectNamedCalibration(unsigned int) { return 0; }
 };
 
+// The library is entered by one thread at a time: a call made while another thread is inside it does
+// nothing and answers QUENTAR_DDC_BUSY (false, -1).
+
 // Registers the callback objects (null unregisters); false when either is null.
 bool QuentarDDCInit(CCalTargetDisplayBase* target, CGenericCalibrator* calibrator);
 // Whether the monitor at the point answers DDC/CI and can be adjusted.
@@ -135,7 +139,12 @@ QuentarDDC_Status_e QuentarDDCIsMonitorSupported(int x, int y);
 QuentarDDC_Status_e QuentarDiscoverMonitor(int x, int y, float whiteX, float whiteY);
 // Sets contrast, RGB gains and brightness so that white has the target chromaticity and
 // luminance. A luminance of -1 keeps the native luminance; a white of (-1, -1) keeps the native white.
+// Every control is read before the first is changed; unless the monitor ends adjusted (1, 9, 10, 11),
+// all of them are given back their values before it returns.
 QuentarDDC_Status_e QuentarDoPrecalibration(int x, int y, float luminance, float whiteX, float whiteY);
+// Gives the monitor at the point back the controls it had before its last pre-calibration (for a run
+// its caller abandoned after all); QUENTAR_DDC_OK, or NO_MONITOR when there is nothing to give back.
+QuentarDDC_Status_e QuentarDDCRestoreMonitor(int x, int y);
 // Copies the monitor's name (at most 64 bytes with the terminating zero); its length, or -1.
 int QuentarDDCGetMonitorName(int x, int y, char* name);
 bool QuentarDDCGetMonitorDirectDeviceID(int x, int y, unsigned long* id);

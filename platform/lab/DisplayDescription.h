@@ -26,6 +26,8 @@ struct DisplayDescription
     std::array<double, 3> gains{100.0, 100.0, 100.0};
     // The monitor answers DDC/CI: brightness, contrast and gains can be set by the program.
     bool ddc = false;
+    // The bus its DDC/CI channel answers on; -1: a bus of its own, numbered as its screen.
+    int ddcBus = -1;
     // A built-in panel whose backlight the program sets (as on a laptop).
     bool backlight = false;
     // The monitor refuses every control write (DDC and backlight) while it still answers reads.

@@ -132,6 +132,7 @@ DisplayDescription readDisplay(const QJsonObject& o)
     d.contrast = number(o, "contrast", d.contrast, 0.0, 100.0);
     d.gains = triple(o, "gains", d.gains, 0.0, 100.0);
     d.ddc = o.value(QLatin1String("ddc")).toBool(d.ddc);
+    d.ddcBus = qBound(-1, o.value(QLatin1String("ddcBus")).toInt(d.ddcBus), 255);
     d.backlight = o.value(QLatin1String("backlight")).toBool(d.backlight);
     d.refuseWrites = o.value(QLatin1String("refuseWrites")).toBool(d.refuseWrites);
     return d;
@@ -145,15 +146,25 @@ QJsonObject writeDisplay(const DisplayDescription& d)
     for (const QPointF& peak : d.peaks) {
         peaks.append(xy(peak));
     }
-    return QJsonObject{{"screen", d.screen},           {"name", d.name},
-                       {"technology", d.technology},   {"red", xy(d.red)},
-                       {"green", xy(d.green)},         {"blue", xy(d.blue)},
-                       {"white", xy(d.white)},         {"luminance", d.luminance},
-                       {"black", d.blackLuminance},    {"gamma", three(d.gamma)},
-                       {"interaction", d.interaction}, {"peaks", peaks},
-                       {"brightness", d.brightness},   {"contrast", d.contrast},
-                       {"gains", three(d.gains)},      {"ddc", d.ddc},
-                       {"backlight", d.backlight},     {"refuseWrites", d.refuseWrites}};
+    return QJsonObject{{"screen", d.screen},
+                       {"name", d.name},
+                       {"technology", d.technology},
+                       {"red", xy(d.red)},
+                       {"green", xy(d.green)},
+                       {"blue", xy(d.blue)},
+                       {"white", xy(d.white)},
+                       {"luminance", d.luminance},
+                       {"black", d.blackLuminance},
+                       {"gamma", three(d.gamma)},
+                       {"interaction", d.interaction},
+                       {"peaks", peaks},
+                       {"brightness", d.brightness},
+                       {"contrast", d.contrast},
+                       {"gains", three(d.gains)},
+                       {"ddc", d.ddc},
+                       {"ddcBus", d.ddcBus},
+                       {"backlight", d.backlight},
+                       {"refuseWrites", d.refuseWrites}};
 }
 
 const char* const InkKeys[4] = {"cyan", "magenta", "yellow", "black"};

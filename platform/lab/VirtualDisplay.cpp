@@ -101,6 +101,26 @@ void VirtualDisplay::setRefuseWrites(bool refuse)
     mDescription.refuseWrites = refuse;
 }
 
+void VirtualDisplay::refuseWriteAfter(int takenWrites)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWritesBeforeRefusal = takenWrites;
+}
+
+bool VirtualDisplay::takeWrite()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mDescription.refuseWrites)
+        return false;
+    if (mWritesBeforeRefusal == 0) {
+        mWritesBeforeRefusal = -1;
+        return false;
+    }
+    if (mWritesBeforeRefusal > 0)
+        --mWritesBeforeRefusal;
+    return true;
+}
+
 void VirtualDisplay::setContrast(double value)
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -32,6 +32,10 @@ public:
     std::array<double, 3> rgbGains() const;
     // Fault: the monitor refuses every control write (DDC and backlight) from now on, or takes them again.
     void setRefuseWrites(bool refuse);
+    // Fault, striking once: after this many more control writes are taken, the next one is refused.
+    void refuseWriteAfter(int takenWrites);
+    // Whether a control write is taken now (counts it against the fault above).
+    bool takeWrite();
 
     // The video LUT the program loaded for this screen: one 16-bit ramp per channel of any common size
     // (at least 2 entries). Ramps of unequal or too small size are refused.
@@ -63,4 +67,5 @@ private:
     std::array<SpectralCurve, 3> mChannels;
     SpectralCurve mBlack;
     std::array<QVector<quint16>, 3> mLut;
+    int mWritesBeforeRefusal = -1;
 };

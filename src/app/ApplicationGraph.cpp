@@ -11,6 +11,7 @@
 #include "DeviceProfileRecordWriter.h"
 #include "DisplayBranchData.h"
 #include "DisplayRecovery.h"
+#include "LabDisplayControl.h"
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MeasurementLogger.h"
@@ -79,6 +80,8 @@ ApplicationGraph::ApplicationGraph()
         mainLog()->message(QStringLiteral("Virtual lab file not used: %1").arg(mLab->description().refusal));
     // A run that died while a display was linear left it so: it gets its own profile back first.
     DisplayRecovery::restoreLeftBehind();
+    // The lab's displays are the ones automatic display control sets.
+    mControllerFactory->setDisplayControl(std::make_shared<LabDisplayControl>(*mLab));
 
     // Step 7: the instrument driver; it becomes its adapter's parent.
     mDriver = std::make_unique<BrondoDriver>(new BrondoSDKWrapper(mSettings, *mUtilities));

@@ -1,8 +1,13 @@
+#include "DdcutilMonitorControls.h"
+#include "MonitorControls.h"
 #include "QuentarDDC.h"
 #include "VirtualLab.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <lcms2.h>
@@ -33,9 +38,12 @@ public:
     {
         if (failAfter >= 0 && measured >= failAfter)
             return false;
+        // The user cancels as the monitor goes dark.
+        if (cancelAtDarkness && mLab.display(0).brightness() <= 0.0)
+            return false;
         ++measured;
         const CieXyz xyz =
-            mLab.trueDisplayXyz(0, qRgb(mTarget.patchRed(), mTarget.patchGreen(), mTarget.patchBlue()));
+            mLab.trueDisplayXyz(screen, qRgb(mTarget.patchRed(), mTarget.patchGreen(), mTarget.patchBlue()));
         const double sum = xyz.X + xyz.Y + xyz.Z;
         out->Y = offScreen ? 0.2 : xyz.Y;
         out->x = sum > 0 ? xyz.X / sum : 0.3127;
@@ -45,6 +53,8 @@ public:
     int measured = 0;
     int failAfter = -1;
     bool offScreen = false;
+    bool cancelAtDarkness = false;
+    int screen = 0;
 
 private:
     VirtualLab& mLab;
@@ -85,6 +95,15 @@ private slots:
     void instrumentOffTheScreen();
     void unregisteredCallbacks();
     void withoutLabAndDdcBusNoMonitor();
+    void unfinishedSearchGivesTheControlsBack_data();
+    void unfinishedSearchGivesTheControlsBack();
+    void abandonedAdjustmentIsGivenBack();
+    void monitorOfTheScreenIsChosen_data();
+    void monitorOfTheScreenIsChosen();
+    void connectorLeadsToItsBus_data();
+    void connectorLeadsToItsBus();
+    void twinMonitorsEachTurnedOnlyWhenCalibrated_data();
+    void twinMonitorsEachTurnedOnlyWhenCalibrated();
 
 private:
     std::unique_ptr<VirtualLab> makeLab(bool ddc, bool refuse = false);
@@ -227,5 +246,171 @@ void tst_QuentarDDC::withoutLabAndDdcBusNoMonitor()
              qPrintable(QString::number(status)));
 }
 
-QTEST_MAIN(tst_QuentarDDC)
+void tst_QuentarDDC::unfinishedSearchGivesTheControlsBack_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("cancelled at the 0 % brightness probe") << QStringLiteral("dark");
+    QTest::newRow("cancelled while steering the white") << QStringLiteral("measure");
+    QTest::newRow("write refused halfway") << QStringLiteral("refuse");
+}
+
+void tst_QuentarDDC::unfinishedSearchGivesTheControlsBack()
+{
+    QFETCH(QString, fault);
+    mLab = makeLab(true);
+    VirtualDisplay& display = mLab->display(0);
+    const double brightness = display.brightness();
+    const double contrast = display.contrast();
+    const auto gains = display.rgbGains();
+    if (fault == QLatin1String("dark"))
+        mCalibrator->cancelAtDarkness = true;
+    else if (fault == QLatin1String("measure"))
+        mCalibrator->failAfter = 12;
+    else
+        display.refuseWriteAfter(3);
+    const QPoint p = screenPoint();
+    const int status = QuentarDoPrecalibration(p.x(), p.y(), 120.0f, 0.3127f, 0.3290f);
+    QCOMPARE(int(status),
+             int(fault == QLatin1String("refuse") ? QUENTAR_DDC_WRITE_REFUSED : QUENTAR_DDC_MEASURE_FAILED));
+    QCOMPARE(display.brightness(), brightness);
+    QCOMPARE(display.contrast(), contrast);
+    QCOMPARE(display.rgbGains(), gains);
+    // Given back already: nothing is left to restore.
+    QCOMPARE(int(QuentarDDCRestoreMonitor(p.x(), p.y())), int(QUENTAR_DDC_NO_MONITOR));
+}
+
+void tst_QuentarDDC::abandonedAdjustmentIsGivenBack()
+{
+    mLab = makeLab(true);
+    VirtualDisplay& display = mLab->display(0);
+    const double brightness = display.brightness();
+    const double contrast = display.contrast();
+    const auto gains = display.rgbGains();
+    const QPoint p = screenPoint();
+    QCOMPARE(int(QuentarDoPrecalibration(p.x(), p.y(), 120.0f, 0.3127f, 0.3290f)), int(QUENTAR_DDC_OK));
+    QVERIFY(display.contrast() != contrast);
+    // Another monitor's point has nothing to give back.
+    QCOMPARE(int(QuentarDDCRestoreMonitor(p.x() + 1, p.y())), int(QUENTAR_DDC_NO_MONITOR));
+    QCOMPARE(int(QuentarDDCRestoreMonitor(p.x(), p.y())), int(QUENTAR_DDC_OK));
+    QCOMPARE(display.brightness(), brightness);
+    QCOMPARE(display.contrast(), contrast);
+    QCOMPARE(display.rgbGains(), gains);
+}
+
+void tst_QuentarDDC::monitorOfTheScreenIsChosen_data()
+{
+    const QByteArray model = QByteArray(128, 'a');
+    const QByteArray other = QByteArray(128, 'b');
+    QTest::addColumn<QByteArray>("edid");
+    QTest::addColumn<int>("bus");
+    QTest::addColumn<QList<QByteArray>>("edids");
+    QTest::addColumn<QList<int>>("buses");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("one of its model, bus unknown")
+        << model << -1 << QList<QByteArray>{other, model} << QList<int>{3, 5} << 1;
+    QTest::newRow("two of one model, the first on its bus")
+        << model << 3 << QList<QByteArray>{model, model} << QList<int>{3, 5} << 0;
+    QTest::newRow("two of one model, the last on its bus")
+        << model << 5 << QList<QByteArray>{model, model} << QList<int>{3, 5} << 1;
+    QTest::newRow("two of one model, bus unknown")
+        << model << -1 << QList<QByteArray>{model, model} << QList<int>{3, 5} << -1;
+    QTest::newRow("two of one model, neither on its bus")
+        << model << 7 << QList<QByteArray>{model, model} << QList<int>{3, 5} << -1;
+    QTest::newRow("none of its model") << model << 3 << QList<QByteArray>{other} << QList<int>{3} << -1;
+    QTest::newRow("screen without EDID")
+        << QByteArray() << 3 << QList<QByteArray>{QByteArray()} << QList<int>{3} << -1;
+    QTest::newRow("longer EDID, first block compared")
+        << model + QByteArray(128, 'x') << 5 << QList<QByteArray>{model, model} << QList<int>{3, 5} << 1;
+}
+
+void tst_QuentarDDC::monitorOfTheScreenIsChosen()
+{
+    QFETCH(QByteArray, edid);
+    QFETCH(int, bus);
+    QFETCH(QList<QByteArray>, edids);
+    QFETCH(QList<int>, buses);
+    QFETCH(int, chosen);
+    QList<MonitorIdentity> candidates;
+    for (int i = 0; i < edids.size(); ++i)
+        candidates.append({edids.at(i), buses.at(i)});
+    QCOMPARE(chooseMonitor({edid, bus}, candidates), chosen);
+}
+
+void tst_QuentarDDC::connectorLeadsToItsBus_data()
+{
+    QTest::addColumn<QString>("connector");
+    QTest::addColumn<int>("bus");
+    QTest::newRow("DDC channel") << QStringLiteral("DP-1") << 7;
+    QTest::newRow("name without its dash") << QStringLiteral("DP1") << 7;
+    QTest::newRow("AUX channel of a DisplayPort") << QStringLiteral("DP-2") << 9;
+    QTest::newRow("HDMI type left out") << QStringLiteral("HDMI-1") << 4;
+    QTest::newRow("unknown connector") << QStringLiteral("VGA-1") << -1;
+    QTest::newRow("no connector") << QString() << -1;
+}
+
+void tst_QuentarDDC::connectorLeadsToItsBus()
+{
+    QFETCH(QString, connector);
+    QFETCH(int, bus);
+    QTemporaryDir drm;
+    const QDir root(drm.path());
+    QVERIFY(root.mkpath(QStringLiteral("devices/i2c-7")));
+    QVERIFY(root.mkpath(QStringLiteral("card0-DP-1")));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("devices/i2c-7")),
+                        root.filePath(QStringLiteral("card0-DP-1/ddc"))));
+    QVERIFY(root.mkpath(QStringLiteral("card0-DP-2/i2c-9")));
+    QVERIFY(root.mkpath(QStringLiteral("card1-HDMI-A-1/i2c-4")));
+    QCOMPARE(DdcutilMonitorControls::busOfConnector(connector, drm.path()), bus);
+}
+
+void tst_QuentarDDC::twinMonitorsEachTurnedOnlyWhenCalibrated_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::newRow("the first") << 0;
+    QTest::newRow("the second") << 1;
+}
+
+void tst_QuentarDDC::twinMonitorsEachTurnedOnlyWhenCalibrated()
+{
+    QFETCH(int, screen);
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    // Two monitors of one model (one EDID), on DDC buses 3 and 5.
+    LabDescription description = LabDescription::defaults();
+    description.noise = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        DisplayDescription display;
+        display.screen = i;
+        display.ddc = true;
+        display.ddcBus = i == 0 ? 3 : 5;
+        display.contrast = 80.0;
+        display.gains = {100.0, 92.0, 97.0};
+        description.displays << display;
+    }
+    mLab = std::make_unique<VirtualLab>(description);
+    mCalibrator = std::make_unique<TruthCalibrator>(*mLab, mTarget);
+    mCalibrator->screen = screen;
+    QVERIFY(QuentarDDCInit(&mTarget, mCalibrator.get()));
+    VirtualDisplay& other = mLab->display(1 - screen);
+    const double contrast = other.contrast();
+    const auto gains = other.rgbGains();
+    const double brightness = other.brightness();
+    const QRect r = QGuiApplication::screens().at(screen)->geometry();
+    QCOMPARE(int(QuentarDDCCheckMonitor(r.x() + 10, r.y() + 10)), int(QUENTAR_DDC_OK));
+    QCOMPARE(int(QuentarDoPrecalibration(r.x() + 10, r.y() + 10, 120.0f, 0.3127f, 0.3290f)),
+             int(QUENTAR_DDC_OK));
+    QVERIFY(mLab->display(screen).contrast() < 80.0);
+    QCOMPARE(other.contrast(), contrast);
+    QCOMPARE(other.rgbGains(), gains);
+    QCOMPARE(other.brightness(), brightness);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-two-displays.json");
+    QGuiApplication app(argc, argv);
+    tst_QuentarDDC test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_QuentarDDC.moc"

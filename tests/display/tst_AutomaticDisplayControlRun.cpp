@@ -82,6 +82,8 @@ private slots:
     void automaticRoad_data();
     void automaticRoad();
     void blockedDisplayTakesTheManualRoad();
+    void searchLeftEarlyGivesTheMonitorBack_data();
+    void searchLeftEarlyGivesTheMonitorBack();
 
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
@@ -208,6 +210,48 @@ void tst_AutomaticDisplayControlRun::blockedDisplayTakesTheManualRoad()
     QTRY_VERIFY_WITH_TIMEOUT(fullScreenPageShown(ClipTestPage), 60000);
     QCOMPARE(mLab->display(0).rgbGains(), gains);
     QVERIFY(!mDisplay->ddcCalibrated);
+}
+
+void tst_AutomaticDisplayControlRun::searchLeftEarlyGivesTheMonitorBack_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("cancelled") << QStringLiteral("cancel");
+    QTest::newRow("program quit") << QStringLiteral("quit");
+}
+
+void tst_AutomaticDisplayControlRun::searchLeftEarlyGivesTheMonitorBack()
+{
+    QFETCH(QString, way);
+    walkToPlacement(true);
+    if (QTest::currentTestFailed())
+        return;
+    VirtualDisplay& display = mLab->display(0);
+    const double brightness = display.brightness();
+    const double contrast = display.contrast();
+    const auto gains = display.rgbGains();
+    QVERIFY(mWizard->next());
+    // The search has taken the monitor's brightness to 0 %.
+    QTRY_VERIFY_WITH_TIMEOUT(display.brightness() == 0.0, 120000);
+    if (way == QLatin1String("quit")) {
+        // The application's trees go, with the page and its running search.
+        mControllers.reset();
+        mController = nullptr;
+        WizardTestDriver::settle();
+    } else {
+        QPushButton* cancel = nullptr;
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (className(window) == QLatin1String("DisplayDDCPageView"))
+                cancel = window->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        }
+        QVERIFY(cancel);
+        cancel->click();
+        QTRY_VERIFY_WITH_TIMEOUT(fullScreenPageShown(ClipTestPage), 30000);
+        QVERIFY(!mDisplay->ddcCalibrated);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(display.brightness(), brightness, 30000);
+    QCOMPARE(display.contrast(), contrast);
+    QCOMPARE(display.rgbGains(), gains);
 }
 
 int main(int argc, char** argv)

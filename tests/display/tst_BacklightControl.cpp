@@ -8,6 +8,7 @@
 #include "ColorTransform.h"
 #include "DisplayBranchData.h"
 #include "DisplayUtility.h"
+#include "LabDisplayControl.h"
 #include "MonitorInfo.h"
 #include "PreCalBrightnessModel.h"
 #include "SysfsBacklight.h"
@@ -61,6 +62,11 @@ private slots:
     void sysfsFallsBackToTheSession_data();
     void sysfsFallsBackToTheSession();
     void sysfsFolderWithoutDevice();
+    void sysfsDeviceChosenByType_data();
+    void sysfsDeviceChosenByType();
+    void sysfsRefusedWriteGoesToTheSession();
+    void backlightGivenBackUnlessTheRunCompletes_data();
+    void backlightGivenBackUnlessTheRunCompletes();
 
 private:
     void makeRun(const DisplayDescription& panel, double target);
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<NoExtraction> mExtraction;
     std::unique_ptr<DisplayUtility> mUtility;
     std::unique_ptr<PreCalBrightnessModel> mBrightness;
+    std::unique_ptr<LabDisplayControl> mDisplayControl;
     std::unique_ptr<AppleDisplayController> mController;
     ColorTransform mTransform;
     MonitorInfo mMonitor;
@@ -80,6 +87,7 @@ private:
 void tst_BacklightControl::cleanup()
 {
     mController.reset();
+    mDisplayControl.reset();
     mBrightness.reset();
     mUtility.reset();
     mExtraction.reset();
@@ -110,8 +118,10 @@ void tst_BacklightControl::makeRun(const DisplayDescription& panel, double targe
     mExtraction = std::make_unique<NoExtraction>();
     mUtility = std::make_unique<DisplayUtility>(*mExtraction, nullptr);
     mBrightness = std::make_unique<PreCalBrightnessModel>(mBranch.get(), *mUtility);
-    mController = std::make_unique<AppleDisplayController>(*mBranch, mInstrument->driver.get(), nullptr,
-                                                           mBrightness.get(), &mTransform);
+    mDisplayControl = std::make_unique<LabDisplayControl>(*mInstrument->lab);
+    mController = std::make_unique<AppleDisplayController>(
+        *mBranch, mInstrument->driver.get(), nullptr, mBrightness.get(), &mTransform,
+        [this](int index) { return mDisplayControl->findBacklight(index); });
     mController->setSettleTimes(0, 0);
     connect(mController.get(), &BaseDisplayController::sgDisplayPatchForDDC, mWindow.get(),
             [this](int r, int g, int b) { mWindow->showColour(QColor(r, g, b)); });
@@ -271,6 +281,113 @@ void tst_BacklightControl::sysfsFolderWithoutDevice()
     QVERIFY(writeFile(folder.filePath(QStringLiteral("half_device/brightness")), "4\n"));
     QVERIFY(!SysfsBacklight::find(folder.path()));
     QVERIFY(!SysfsBacklight::find(folder.filePath(QStringLiteral("absent"))));
+}
+
+void tst_BacklightControl::sysfsDeviceChosenByType_data()
+{
+    // Devices as name=type; a type "-" has no type file.
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("firmware before raw, whatever the names")
+        << QStringList{QStringLiteral("acpi_video0=raw"), QStringLiteral("intel_backlight=firmware")}
+        << QStringLiteral("intel_backlight");
+    QTest::newRow("platform before raw")
+        << QStringList{QStringLiteral("a_raw=raw"), QStringLiteral("z_platform=platform")}
+        << QStringLiteral("z_platform");
+    QTest::newRow("firmware before platform")
+        << QStringList{QStringLiteral("b=platform"), QStringLiteral("c=firmware"), QStringLiteral("a=raw")}
+        << QStringLiteral("c");
+    QTest::newRow("a known type before none")
+        << QStringList{QStringLiteral("a=-"), QStringLiteral("b=raw")} << QStringLiteral("b");
+    QTest::newRow("name order among equals")
+        << QStringList{QStringLiteral("radeon1=raw"), QStringLiteral("radeon0=raw")}
+        << QStringLiteral("radeon0");
+}
+
+void tst_BacklightControl::sysfsDeviceChosenByType()
+{
+    QFETCH(QStringList, devices);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    for (const QString& device : std::as_const(devices)) {
+        const QString name = device.section(QLatin1Char('='), 0, 0);
+        const QString type = device.section(QLatin1Char('='), 1);
+        const QString path = folder.filePath(name);
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(writeFile(path + QStringLiteral("/max_brightness"), "100\n"));
+        QVERIFY(writeFile(path + QStringLiteral("/brightness"), "50\n"));
+        if (type != QLatin1String("-"))
+            QVERIFY(writeFile(path + QStringLiteral("/type"), type.toLatin1() + '\n'));
+    }
+    auto backlight = SysfsBacklight::find(folder.path(), [](const QString&, int) { return false; });
+    QVERIFY(backlight);
+    QCOMPARE(backlight->name(), chosen);
+}
+
+void tst_BacklightControl::sysfsRefusedWriteGoesToTheSession()
+{
+    // The kernel refuses the value only when it is written out (here: a device that is always full).
+    QTemporaryDir folder;
+    const QString device = folder.filePath(QStringLiteral("intel_backlight"));
+    QVERIFY(QDir().mkpath(device));
+    QVERIFY(writeFile(device + QStringLiteral("/max_brightness"), "100\n"));
+    const QString store = device + QStringLiteral("/brightness");
+    QVERIFY(writeFile(store, "50\n"));
+    int asked = -1;
+    auto backlight = SysfsBacklight::find(folder.path(), [&](const QString&, int value) {
+        asked = value;
+        QFile::remove(store);
+        return writeFile(store, QByteArray::number(value) + '\n');
+    });
+    QVERIFY(backlight);
+    QVERIFY(QFile::remove(store));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), store));
+    QCOMPARE(backlight->setLevel(0.3), int(SysfsBacklight::NoError));
+    QCOMPARE(asked, 30);
+    QCOMPARE(readFile(store), QByteArray("30"));
+    double level = 0.0;
+    QVERIFY(backlight->readLevel(&level));
+    QCOMPARE(level, 0.3);
+}
+
+void tst_BacklightControl::backlightGivenBackUnlessTheRunCompletes_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<double>("target");
+    QTest::newRow("completed: the level found is kept") << QStringLiteral("complete") << 120.0;
+    QTest::newRow("target out of reach") << QStringLiteral("complete") << 400.0;
+    QTest::newRow("cancelled") << QStringLiteral("cancel") << 120.0;
+    QTest::newRow("instrument error") << QStringLiteral("error") << 120.0;
+    QTest::newRow("write refused in the search") << QStringLiteral("refuse") << 120.0;
+}
+
+void tst_BacklightControl::backlightGivenBackUnlessTheRunCompletes()
+{
+    QFETCH(QString, end);
+    QFETCH(double, target);
+    DisplayDescription panel = laptopPanel();
+    panel.brightness = 65.0;
+    makeRun(panel, target);
+    VirtualDisplay& display = mInstrument->lab->display(0);
+    QVERIFY(mController->initializeController());
+    QSignalSpy finished(mController.get(), &BaseDisplayController::sgFinished);
+    QSignalSpy errors(mController.get(), &BaseDisplayController::sgMeasurementError);
+    if (end == QLatin1String("refuse"))
+        display.refuseWriteAfter(2);
+    else if (end == QLatin1String("error"))
+        mInstrument->lab->injectErrorCode(5);
+    mController->startCalibration();
+    if (end == QLatin1String("cancel")) {
+        QCOMPARE(display.brightness(), AppleDisplayController::MIN_BRIGHTNESS * 100.0);
+        mController->cancelCalibration();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count() + errors.count(), 1, 60000);
+    const bool kept = end == QLatin1String("complete") && target < 300.0;
+    QCOMPARE(finished.isEmpty() ? false : finished.first().at(0).toBool(), kept);
+    if (kept)
+        QVERIFY(display.brightness() != 65.0);
+    else
+        QCOMPARE(display.brightness(), 65.0);
 }
 
 QTEST_MAIN(tst_BacklightControl)

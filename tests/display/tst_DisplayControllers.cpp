@@ -55,8 +55,14 @@ public:
     int quentarDDCIsMonitorSupported(int, int) override { return check; }
     int quentarDDCGetMonitorName(int, int, char*) override { return -1; }
     bool quentarDDCGetMonitorDirectDeviceID(int, int, unsigned long*) override { return false; }
+    int quentarDDCRestoreMonitor(int, int) override
+    {
+        ++restores;
+        return 1;
+    }
 
     int inits = 0;
+    int restores = 0;
     bool acceptInit = true;
     int check = 1;
     int discover = 1;
@@ -84,6 +90,9 @@ private slots:
     void refusedWriteIsReported();
     void instrumentErrorEndsTheRunOnce();
     void cancelEndsTheWorker();
+    void searchEndedEarlyGivesTheMonitorBack_data();
+    void searchEndedEarlyGivesTheMonitorBack();
+    void checkWaitsForTheLastWorker();
 
 private:
     void makeLab(const DisplayDescription& display);
@@ -374,6 +383,78 @@ void tst_DisplayControllers::cancelEndsTheWorker()
     controller->startCalibration();
     QTRY_VERIFY_WITH_TIMEOUT(patches.count() >= 4, 30000);
     mController.reset();
+}
+
+void tst_DisplayControllers::searchEndedEarlyGivesTheMonitorBack_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("cancelled after the 0 % brightness probe") << QStringLiteral("cancel");
+    QTest::newRow("instrument unplugged in the search") << QStringLiteral("unplug");
+    QTest::newRow("write refused in the search") << QStringLiteral("refuse");
+    QTest::newRow("released in the search (Home, quit)") << QStringLiteral("release");
+}
+
+void tst_DisplayControllers::searchEndedEarlyGivesTheMonitorBack()
+{
+    QFETCH(QString, end);
+    makeLab(ddcMonitor());
+    makeBranch();
+    VirtualDisplay& display = mInstrument->lab->display(0);
+    const double brightness = display.brightness();
+    const double contrast = display.contrast();
+    const auto gains = display.rgbGains();
+    QuentarDisplayController* controller = makeController();
+    QVERIFY(controller->initializeController());
+    QSignalSpy finished(controller, &BaseDisplayController::sgFinished);
+    QSignalSpy errors(controller, &BaseDisplayController::sgMeasurementError);
+    if (end == QLatin1String("refuse"))
+        display.refuseWriteAfter(2);
+    bool struck = false;
+    // The patch of the measurement after the brightness went to 0 %.
+    connect(controller, &BaseDisplayController::sgDisplayPatchForDDC, this, [&] {
+        if (struck || display.brightness() > 0.0)
+            return;
+        struck = true;
+        if (end == QLatin1String("cancel"))
+            mController->cancelCalibration();
+        else if (end == QLatin1String("unplug"))
+            mInstrument->lab->injectUnplugDuringMeasurement();
+        else if (end == QLatin1String("release"))
+            QMetaObject::invokeMethod(
+                this, [this] { mController.reset(); }, Qt::QueuedConnection);
+    });
+    controller->startCalibration();
+    if (end == QLatin1String("release")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!mController, 60000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + errors.count(), 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->calibratorThread()->isRunning(), 10000);
+        QVERIFY(finished.isEmpty() || !finished.first().at(0).toBool());
+        QVERIFY(!mBranch->ddcCalibrated);
+    }
+    QVERIFY(struck || end == QLatin1String("refuse"));
+    QCOMPARE(display.brightness(), brightness);
+    QCOMPARE(display.contrast(), contrast);
+    QCOMPARE(display.rgbGains(), gains);
+}
+
+void tst_DisplayControllers::checkWaitsForTheLastWorker()
+{
+    makeLab(ddcMonitor());
+    makeBranch();
+    QuentarDisplayController* controller = makeController();
+    QVERIFY(controller->initializeController());
+    QSignalSpy finished(controller, &BaseDisplayController::sgFinished);
+    QSignalSpy patches(controller, &BaseDisplayController::sgDisplayPatchForDDC);
+    controller->startCalibration();
+    QTRY_VERIFY_WITH_TIMEOUT(patches.count() >= 2, 30000);
+    controller->cancelCalibration();
+    // Until the cancelled worker has left the library, no new check enters it; then one does.
+    if (controller->calibratorThread()->isRunning())
+        QVERIFY(!controller->initializeController());
+    QVERIFY(finished.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->calibratorThread()->isRunning(), 10000);
+    QVERIFY(controller->initializeController());
 }
 
 QTEST_MAIN(tst_DisplayControllers)

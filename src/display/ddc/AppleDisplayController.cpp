@@ -4,11 +4,8 @@
 #include "IBrondoDriver.h"
 #include "IColorTransform.h"
 #include "IPreCalBrightness.h"
-#include "LabBacklight.h"
 #include "LogFileNames.h"
 #include "Logger.h"
-#include "SysfsBacklight.h"
-#include "VirtualLab.h"
 
 #include <QThread>
 
@@ -26,22 +23,27 @@ AppleDisplayController::AppleDisplayController(DisplayBranchData& branchData, IB
                                                IPreCalBrightness* brightnessCalculator,
                                                IColorTransform* colorTransform, BacklightFinder finder)
     : BaseDisplayController(branchData, driver), mMeasureThread(measureThread),
-      mBrightnessCalculator(brightnessCalculator), mColorTransform(colorTransform),
-      mFinder(finder ? std::move(finder) : BacklightFinder([](int index) { return findBacklight(index); }))
+      mBrightnessCalculator(brightnessCalculator), mColorTransform(colorTransform), mFinder(std::move(finder))
 {
 }
 
-std::unique_ptr<IBacklight> AppleDisplayController::findBacklight(int monitorIndex, const QString& folder)
+AppleDisplayController::~AppleDisplayController()
 {
-    if (VirtualLab* lab = VirtualLab::current()) {
-        if (monitorIndex < 0)
-            return nullptr;
-        VirtualDisplay& display = lab->display(monitorIndex);
-        if (!display.description().backlight)
-            return nullptr;
-        return std::make_unique<LabBacklight>(display);
-    }
-    return SysfsBacklight::find(folder);
+    unregisterListeners();
+    restoreBacklight();
+}
+
+void AppleDisplayController::restoreBacklight()
+{
+    if (!mOriginalKnown || !mBacklight)
+        return;
+    mOriginalKnown = false;
+    const int result = mBacklight->setLevel(mOriginalLevel);
+    if (result != 0)
+        logError(QStringLiteral("Failed to restore the brightness %1 of display %2 (error %3)")
+                     .arg(g6(mOriginalLevel))
+                     .arg(mBranchData.monitorIndex())
+                     .arg(result));
 }
 
 void AppleDisplayController::setSettleTimes(int backlightMs, int patchMs)
@@ -63,7 +65,8 @@ void AppleDisplayController::logError(const QString& text)
 
 bool AppleDisplayController::initializeController()
 {
-    mBacklight = mFinder(mBranchData.monitorIndex());
+    restoreBacklight();
+    mBacklight = mFinder ? mFinder(mBranchData.monitorIndex()) : nullptr;
     if (!mBacklight) {
         logError(QStringLiteral("No backlight found for display %1").arg(mBranchData.monitorIndex()));
         return false;
@@ -103,6 +106,14 @@ void AppleDisplayController::startCalibration()
     mUpper = MAX_BRIGHTNESS;
     mPhase = 0;
     mBrightness = MIN_BRIGHTNESS;
+    // The level the user had comes back unless the run completes; one that cannot be read is not touched.
+    mOriginalKnown = mBacklight && mBacklight->readLevel(&mOriginalLevel);
+    if (mBacklight && !mOriginalKnown) {
+        logError(
+            QStringLiteral("The brightness of display %1 cannot be read.").arg(mBranchData.monitorIndex()));
+        endRun(false);
+        return;
+    }
     if (!adjustBrightnessAndMeasure())
         endRun(false);
 }
@@ -305,6 +316,10 @@ void AppleDisplayController::computeTargetLuminance()
 void AppleDisplayController::endRun(bool success)
 {
     unregisterListeners();
+    if (success)
+        mOriginalKnown = false;
+    else
+        restoreBacklight();
     mPhase = 3;
     mBranchData.ddcCalibrated = success;
     emit sgFinished(success);
@@ -314,8 +329,7 @@ void AppleDisplayController::onMeasurementError(int code)
 {
     if (mPhase == 3)
         return;
-    if (mBacklight)
-        mBacklight->setLevel(1.0);
+    restoreBacklight();
     logError(QStringLiteral("Measurement Error: %1").arg(code));
     unregisterListeners();
     mPhase = 3;

@@ -15,11 +15,12 @@ class IBrondoMeasureThread;
 class IColorTransform;
 class IPreCalBrightness;
 
-// The controller of a built-in panel whose backlight the program sets: the lab's panel while a lab
-// lives, else the kernel's backlight (/sys/class/backlight, through logind where the user may not
-// write). It searches the level at which white has the target luminance, measures the primaries and
-// the white, and searches again for the luminance the white needs before its later white-point
-// correction. Runs on the GUI thread; each backlight change and each patch settles before measuring.
+// The controller of a built-in panel whose backlight the program sets (the lab's panel, or the
+// kernel's backlight), found through the finder it is given. It searches the level at which white has the
+// target luminance, measures the primaries and the white, and searches again for the luminance the white
+// needs before its later white-point correction. Runs on the GUI thread; each backlight change and each patch
+// settles before measuring. The level found is kept only when the run completes; every other end gives back
+// the level it had.
 class AppleDisplayController : public BaseDisplayController
 {
     Q_OBJECT
@@ -28,13 +29,17 @@ public:
     static constexpr double MIN_BRIGHTNESS = 0.2;
     static constexpr double MAX_BRIGHTNESS = 1.0;
     static constexpr double TOLERANCE = 2.0;
+    // The backlight settles this long before each measurement (milliseconds).
+    static constexpr int BACKLIGHT_SETTLE_MS = 5000;
 
-    // Finds the backlight of a monitor index; the default looks in the lab, then in the backlight folder.
+    // Finds the backlight of a monitor index (none without a finder).
     using BacklightFinder = std::function<std::unique_ptr<IBacklight>(int monitorIndex)>;
 
     AppleDisplayController(DisplayBranchData& branchData, IBrondoDriver* driver,
                            IBrondoMeasureThread* measureThread, IPreCalBrightness* brightnessCalculator,
                            IColorTransform* colorTransform, BacklightFinder finder = {});
+    // A run still going gives the backlight back.
+    ~AppleDisplayController() override;
 
     bool initializeController() override;
     void startCalibration() override;
@@ -49,10 +54,6 @@ public:
     int searchState() const { return mSearchState; }
     int phase() const { return mPhase; }
 
-    // The default backlight look-up, with the kernel's folder replaceable (tests).
-    static std::unique_ptr<IBacklight>
-    findBacklight(int monitorIndex, const QString& folder = QStringLiteral("/sys/class/backlight"));
-
 public slots:
     void onMeasurementRecieved(QList<PatchMeasurementData> measurements, MeasurementDevice device);
     void onMeasurementError(int code);
@@ -65,6 +66,8 @@ private:
     void startSecondPhase();
     void computeTargetLuminance();
     void endRun(bool success);
+    // Sets the level the backlight had before the run, once.
+    void restoreBacklight();
     double target() const;
     void logMessage(const QString& text);
     void logError(const QString& text);
@@ -83,6 +86,8 @@ private:
     int mPatchIndex = 0;
     double mComputedTarget = 0.0;
     bool mConnected = false;
-    int mBacklightSettleMs = 1000;
+    double mOriginalLevel = 1.0;
+    bool mOriginalKnown = false;
+    int mBacklightSettleMs = BACKLIGHT_SETTLE_MS;
     int mPatchSettleMs = 200;
 };

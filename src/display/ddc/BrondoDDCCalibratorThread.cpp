@@ -5,7 +5,6 @@
 #include "IColorTransform.h"
 #include "LogFileNames.h"
 #include "Logger.h"
-#include "WorkerThreadWait.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -25,6 +24,12 @@ BrondoDDCCalibratorThread::BrondoDDCCalibratorThread(IBrondoMeasureThread* measu
 {
     qRegisterMetaType<QList<PatchMeasurementData>>("QList<PatchMeasurementData>");
     qRegisterMetaType<MeasurementDevice>("MeasurementDevice");
+    // Ends of measurements are counted for the whole life: a run waits for the end of one an earlier
+    // run started, because the measurement worker refuses a start while it runs.
+    if (auto* worker = dynamic_cast<QThread*>(mMeasureThread))
+        connect(worker, &QThread::finished, this, &BrondoDDCCalibratorThread::onMeasureThreadFinished);
+    connect(this, &BrondoDDCCalibratorThread::sgRunResult, this, &BrondoDDCCalibratorThread::onRunResult,
+            Qt::QueuedConnection);
 }
 
 BrondoDDCCalibratorThread::~BrondoDDCCalibratorThread()
@@ -38,16 +43,28 @@ void BrondoDDCCalibratorThread::resetRun()
 {
     QMutexLocker locker(&mMutex);
     mCancelled = false;
+    mCommitted = false;
     mReceived = false;
-    mWithoutResult = false;
-    mEnded = mStarted;
+    mAdjusted = false;
 }
 
-void BrondoDDCCalibratorThread::cancel()
+bool BrondoDDCCalibratorThread::commitRun()
 {
     QMutexLocker locker(&mMutex);
+    if (mCancelled)
+        return false;
+    mCommitted = true;
+    return true;
+}
+
+bool BrondoDDCCalibratorThread::cancel()
+{
+    QMutexLocker locker(&mMutex);
+    if (mCommitted && isRunning())
+        return false;
     mCancelled = true;
     mChanged.wakeAll();
+    return true;
 }
 
 bool BrondoDDCCalibratorThread::isCancelled()
@@ -58,30 +75,28 @@ bool BrondoDDCCalibratorThread::isCancelled()
 
 bool BrondoDDCCalibratorThread::MeasureYxy(dYxy* out, short)
 {
-    {
-        QMutexLocker locker(&mMutex);
-        if (mCancelled)
-            return false;
-        mReceived = false;
-        mWithoutResult = false;
-    }
     if (!mMeasureThread || !out)
         return false;
-    const quint64 measurement = ++mStarted;
-    mMeasureThread->startThread(MeasurementDevice(mBranchData.deviceSupported), mMonitor);
-    mMeasureThread->waitForThreadStop();
-
-    // The result reaches the GUI thread after the measurement thread has ended; the end of that thread
-    // is reported there after its result, so an ended measurement without a result has none.
     QMutexLocker locker(&mMutex);
     const QDeadlineTimer deadline(MEASURE_LIMIT_MS);
-    while (!mReceived && !mCancelled && mEnded < measurement && !mWithoutResult) {
-        if (!mChanged.wait(&mMutex, deadline)) {
-            logMessage(QStringLiteral("DDC measurement: no result in time."));
-            return false;
+    auto waitFor = [&](quint64 measurement) {
+        while (!mCancelled && mEnded < measurement) {
+            if (!mChanged.wait(&mMutex, deadline)) {
+                logMessage(QStringLiteral("DDC measurement: no result in time."));
+                return false;
+            }
         }
-    }
-    if (mCancelled || !mReceived)
+        return !mCancelled;
+    };
+    if (!waitFor(mStarted))
+        return false;
+    mReceived = false;
+    const quint64 measurement = ++mStarted;
+    locker.unlock();
+    mMeasureThread->startThread(mDevice, mMonitor);
+    locker.relock();
+    // The result reaches the GUI thread before the end of the measurement thread does.
+    if (!waitFor(measurement) || !mReceived)
         return false;
     out->Y = mReceivedMeasurement.Yxy_Y;
     out->x = mReceivedMeasurement.Yxy_x;
@@ -107,22 +122,27 @@ void BrondoDDCCalibratorThread::onMeasurementReceived(QList<PatchMeasurementData
                                                       .arg(measurement.Yxy_x, 0, 'g', 6)
                                                       .arg(measurement.Yxy_y, 0, 'g', 6));
     }
-    QMutexLocker locker(&mMutex);
     // A reading without chromaticity cannot steer the monitor: the wait ends without a result.
     if (measurement.isYxyValueAvailable()) {
+        QMutexLocker locker(&mMutex);
         mReceivedMeasurement = measurement;
         mReceived = true;
-    } else {
-        mWithoutResult = true;
     }
-    mChanged.wakeAll();
 }
 
 void BrondoDDCCalibratorThread::onMeasureThreadFinished()
 {
     QMutexLocker locker(&mMutex);
-    ++mEnded;
+    if (mEnded < mStarted)
+        ++mEnded;
     mChanged.wakeAll();
+}
+
+void BrondoDDCCalibratorThread::onRunResult(int discoveryResult, int preCalibrationResult, bool adjusted)
+{
+    mDiscoverResult = discoveryResult;
+    mPreCalResult = preCalibrationResult;
+    mAdjusted = adjusted;
 }
 
 void BrondoDDCCalibratorThread::onMeasurementError(int errorCode)
@@ -138,7 +158,7 @@ void BrondoDDCCalibratorThread::onFinished()
                    .arg(mPreCalResult)
                    .arg(mDiscoverResult));
     unRegisterListeners();
-    emit sgFinished(mBranchData.ddcCalibrated);
+    emit sgFinished(mAdjusted);
 }
 
 void BrondoDDCCalibratorThread::registerListeners()
@@ -150,7 +170,6 @@ void BrondoDDCCalibratorThread::registerListeners()
         connect(worker, SIGNAL(sgMeasurementError(int)), this, SLOT(onMeasurementError(int)));
         connect(worker, SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)),
                 this, SLOT(onMeasurementReceived(QList<PatchMeasurementData>, MeasurementDevice)));
-        connect(worker, &QThread::finished, this, &BrondoDDCCalibratorThread::onMeasureThreadFinished);
     }
     mConnected = true;
 }
@@ -164,12 +183,12 @@ void BrondoDDCCalibratorThread::unRegisterListeners()
         disconnect(worker, SIGNAL(sgMeasurementError(int)), this, SLOT(onMeasurementError(int)));
         disconnect(worker, SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)),
                    this, SLOT(onMeasurementReceived(QList<PatchMeasurementData>, MeasurementDevice)));
-        disconnect(worker, &QThread::finished, this, &BrondoDDCCalibratorThread::onMeasureThreadFinished);
     }
     mConnected = false;
 }
 
 void BrondoDDCCalibratorThread::waitForThreadStop()
 {
-    waitForWorkerThread(*this);
+    if (QThread::currentThread() != this)
+        wait();
 }

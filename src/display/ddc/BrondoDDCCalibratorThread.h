@@ -15,9 +15,12 @@ class IColorTransform;
 struct MonitorInfo;
 
 // The instrument of the monitor-control library. MeasureYxy runs on the DDC worker thread: it starts
-// one measurement on the measurement worker and waits, on a wait condition with a time limit, for the
-// GUI-thread slot that stores the result. A measurement error, a cancel or a measurement that ends
-// without a result make MeasureYxy answer false, and every later call too until the next run.
+// one measurement on the measurement worker and waits, on a wait condition with a time limit, until the
+// GUI thread has seen that measurement end (its result, if any, arrives there first). A measurement
+// error, a cancel or a measurement that ends without a result make MeasureYxy answer false, and a
+// cancel makes every later call answer false at once until the next run: a cancelled run never waits
+// for the GUI thread, so it can be waited for without an event loop. The run's results reach the GUI
+// thread by a queued signal; the worker writes nothing the GUI thread reads.
 class BrondoDDCCalibratorThread : public QThread, public CGenericCalibrator
 {
     Q_OBJECT
@@ -38,12 +41,14 @@ public:
     int SupportsTechnology(CAL_DISPLAY_TECHNOLOGY) override { return 1; }
     int SetDisplayTechnologyType(CAL_DISPLAY_TECHNOLOGY) override { return 1; }
 
-    // Waits until the thread body has ended; on the GUI thread the event loop keeps running.
+    // Waits until the thread body has ended, without an event loop: only after a cancel, or when the
+    // body no longer measures.
     virtual void waitForThreadStop();
     virtual void registerListeners();
     void unRegisterListeners();
-    // Ends the run: a waiting MeasureYxy answers false at once, and so does every later one.
-    void cancel();
+    // Ends the run: a waiting MeasureYxy answers false at once, and so does every later one. False
+    // when it came too late: the run had already kept the monitor's adjustment.
+    bool cancel();
     bool isCancelled();
 
     int preCalibrationResult() const { return mPreCalResult; }
@@ -56,6 +61,8 @@ signals:
     void sgFinished(bool success);
     void sgMeasurementError(int errorCode);
     void sgDeviceOffScreen();
+    // From the thread body, queued to the GUI thread: what the run came to.
+    void sgRunResult(int discoveryResult, int preCalibrationResult, bool adjusted);
 
 public slots:
     virtual void onFinished();
@@ -65,27 +72,35 @@ public slots:
 
 private slots:
     void onMeasureThreadFinished();
+    void onRunResult(int discoveryResult, int preCalibrationResult, bool adjusted);
 
 protected:
     IBrondoMeasureThread* mMeasureThread;
     IColorTransform* mColorTransform;
     DisplayBranchData& mBranchData;
+    // Taken from the branch data on the GUI thread when a run starts.
     MonitorInfo* mMonitor = nullptr;
-    int mPreCalResult = 0;
-    int mDiscoverResult = 0;
+    MeasurementDevice mDevice = DEVICE_NONE;
 
-    // Starts a run: clears the cancel and the outcome of the last measurement.
+    // Starts a run: clears the cancel and the outcome of the last one.
     void resetRun();
+    // On the worker: the run keeps what it did, unless it was cancelled first (false).
+    bool commitRun();
 
 private:
+    // Written on the GUI thread from the run's result.
+    int mPreCalResult = 0;
+    int mDiscoverResult = 0;
+    bool mAdjusted = false;
+
     QMutex mMutex;
     QWaitCondition mChanged;
     PatchMeasurementData mReceivedMeasurement;
     bool mReceived = false;
-    bool mWithoutResult = false;
-    // Measurements started by MeasureYxy, and ends of the measurement thread seen on the GUI thread.
+    // Measurements started by MeasureYxy, and their ends seen on the GUI thread.
     quint64 mStarted = 0;
     quint64 mEnded = 0;
     bool mCancelled = false;
+    bool mCommitted = false;
     bool mConnected = false;
 };

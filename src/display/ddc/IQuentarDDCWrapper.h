@@ -18,4 +18,6 @@ public:
     virtual int quentarDDCIsMonitorSupported(int x, int y) = 0;
     virtual int quentarDDCGetMonitorName(int x, int y, char* name) = 0;
     virtual bool quentarDDCGetMonitorDirectDeviceID(int x, int y, unsigned long* id) = 0;
+    // Gives the monitor back the controls it had before its last pre-calibration.
+    virtual int quentarDDCRestoreMonitor(int x, int y) = 0;
 };

@@ -4,10 +4,16 @@
 
 int LabBacklight::setLevel(double level)
 {
-    if (mDisplay.description().refuseWrites)
+    if (!mDisplay.takeWrite())
         return Refused;
     mDisplay.setBrightness(qBound(0.0, level, 1.0) * 100.0);
     return 0;
+}
+
+bool LabBacklight::readLevel(double* level)
+{
+    *level = mDisplay.brightness() / 100.0;
+    return true;
 }
 
 QString LabBacklight::name() const

@@ -11,6 +11,7 @@ public:
     explicit LabBacklight(VirtualDisplay& display) : mDisplay(display) {}
 
     int setLevel(double level) override;
+    bool readLevel(double* level) override;
     QString name() const override;
 
     static constexpr int Refused = 2;

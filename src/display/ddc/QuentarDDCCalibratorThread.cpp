@@ -24,14 +24,15 @@ void QuentarDDCCalibratorThread::startThread(IQuentarDDCWrapper* wrapper, int mo
             break;
         }
     }
+    // Everything the body needs from the screens and the branch is taken here, on the GUI thread.
+    mPoint = screenPointOf(monitorIndex);
+    mDevice = MeasurementDevice(mBranchData.deviceSupported);
     mWrapper = wrapper;
     mMonitorIndex = monitorIndex;
     mLuminance = luminance;
     mWhiteX = x;
     mWhiteY = y;
     mBranchData.ddcCalibrated = false;
-    mPreCalResult = 0;
-    mDiscoverResult = 0;
     resetRun();
     registerListeners();
     start(InheritPriority);
@@ -39,23 +40,33 @@ void QuentarDDCCalibratorThread::startThread(IQuentarDDCWrapper* wrapper, int mo
 
 void QuentarDDCCalibratorThread::run()
 {
-    if (!mWrapper)
-        return;
-    const QPoint p = screenPointOf(mMonitorIndex);
-    Logger* log = Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
-    const int check = mWrapper->quentarDDCCheckMonitor(p.x(), p.y());
-    log->message(QStringLiteral("DDC measurement thread: quentarDDCCheckMonitor returned %1.").arg(check));
-    if (check != 1 || isCancelled())
-        return;
-    mDiscoverResult = mWrapper->quentarDiscoverMonitor(p.x(), p.y(), float(mWhiteX), float(mWhiteY));
-    if (mDiscoverResult == 1 && !isCancelled()) {
-        mPreCalResult = mWrapper->quentarDoPrecalibration(p.x(), p.y(), float(mLuminance), float(mWhiteX),
-                                                          float(mWhiteY));
-        if (mPreCalResult == 1 || mPreCalResult == 8 || mPreCalResult == 9 || mPreCalResult == 10)
-            mBranchData.ddcCalibrated = !isCancelled();
-        if (mPreCalResult == 7)
-            emit sgDeviceOffScreen();
+    int discovery = 0;
+    int preCalibration = 0;
+    bool adjusted = false;
+    if (mWrapper) {
+        const QPoint p = mPoint;
+        Logger* log = Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
+        const int check = mWrapper->quentarDDCCheckMonitor(p.x(), p.y());
+        log->message(
+            QStringLiteral("DDC measurement thread: quentarDDCCheckMonitor returned %1.").arg(check));
+        if (check == 1 && !isCancelled()) {
+            discovery = mWrapper->quentarDiscoverMonitor(p.x(), p.y(), float(mWhiteX), float(mWhiteY));
+            if (discovery == 1 && !isCancelled()) {
+                preCalibration = mWrapper->quentarDoPrecalibration(p.x(), p.y(), float(mLuminance),
+                                                                   float(mWhiteX), float(mWhiteY));
+                if (preCalibration == 1 || preCalibration == 8 || preCalibration == 9 ||
+                    preCalibration == 10) {
+                    adjusted = commitRun();
+                    // Cancelled while the library finished: the monitor gets back what it had.
+                    if (!adjusted)
+                        mWrapper->quentarDDCRestoreMonitor(p.x(), p.y());
+                }
+                if (preCalibration == 7)
+                    emit sgDeviceOffScreen();
+            }
+            if (discovery == 7)
+                emit sgDeviceOffScreen();
+        }
     }
-    if (mDiscoverResult == 7)
-        emit sgDeviceOffScreen();
+    emit sgRunResult(discovery, preCalibration, adjusted);
 }

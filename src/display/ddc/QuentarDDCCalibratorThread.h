@@ -2,6 +2,8 @@
 
 #include "BrondoDDCCalibratorThread.h"
 
+#include <QPoint>
+
 class IQuentarDDCWrapper;
 
 // The DDC worker: checks, discovers and pre-calibrates the monitor through the library on its own
@@ -24,6 +26,7 @@ protected:
 
 private:
     IQuentarDDCWrapper* mWrapper = nullptr;
+    QPoint mPoint;
     int mMonitorIndex = -1;
     double mLuminance = -1.0;
     double mWhiteX = -1.0;

@@ -50,3 +50,8 @@ bool QuentarDDCWrapper::quentarDDCGetMonitorDirectDeviceID(int x, int y, unsigne
 {
     return QuentarDDCGetMonitorDirectDeviceID(x, y, id);
 }
+
+int QuentarDDCWrapper::quentarDDCRestoreMonitor(int x, int y)
+{
+    return getResult(QuentarDDCRestoreMonitor(x, y));
+}

@@ -13,6 +13,7 @@ public:
     int quentarDDCIsMonitorSupported(int x, int y) override;
     int quentarDDCGetMonitorName(int x, int y, char* name) override;
     bool quentarDDCGetMonitorDirectDeviceID(int x, int y, unsigned long* id) override;
+    int quentarDDCRestoreMonitor(int x, int y) override;
 
     // Library status 1..11 to program code; anything else is 0 (a failure).
     int getResult(const QuentarDDC_Status_e& status) const;

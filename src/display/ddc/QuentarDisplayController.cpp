@@ -29,6 +29,8 @@ QuentarDisplayController::QuentarDisplayController(DisplayBranchData& branchData
 QuentarDisplayController::~QuentarDisplayController()
 {
     unregisterListeners();
+    // A cancelled worker ends without this thread's help (the library gives the monitor back its
+    // controls first), so it is waited for without an event loop.
     mCalibratorThread->cancel();
     mCalibratorThread->waitForThreadStop();
     if (gRegistered == this) {
@@ -42,8 +44,19 @@ QuentarDisplayController::~QuentarDisplayController()
 
 bool QuentarDisplayController::initializeController()
 {
-    // Registered once; again only when another monitor's controller took the library meanwhile.
-    if (!mInitialized || (mLibraryReady && gRegistered != this)) {
+    // The library is not entered while this controller's last worker is still in it (a run cancelled
+    // a moment ago); the page then takes the manual road.
+    if (mCalibratorThread->isRunning()) {
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->message(
+                QStringLiteral("DDC monitor check for display %1 skipped: the last run is still ending.")
+                    .arg(mBranchData.monitorIndex()));
+        mCheckResult = 0;
+        return false;
+    }
+    // Registered once; again when another monitor's controller took the library meanwhile, or when the
+    // library was busy with another worker.
+    if (!mInitialized || !mLibraryReady || gRegistered != this) {
         mLibraryReady = mWrapper->quentarDDCInit(mPatchTarget, mCalibratorThread);
         mInitialized = true;
         gRegistered = mLibraryReady ? this : nullptr;
@@ -133,13 +146,15 @@ void QuentarDisplayController::onFinished(bool success)
     if (!success && mCalibratorThread->preCalibrationResult() == RefusedWrite)
         mFailureText = tr("The display refused a setting sent to it over DDC/CI.");
     unregisterListeners();
+    // The run's outcome reaches the branch here, on the GUI thread; the worker writes none of it.
+    mBranchData.ddcCalibrated = success;
     emit sgFinished(success);
 }
 
 void QuentarDisplayController::onMeasurementError(int errorCode)
 {
     unregisterListeners();
-    // The error cancelled the calibrator, so no callback waits for this thread any more.
+    // The error cancelled the calibrator, so the worker no longer needs this thread: a short wait.
     mCalibratorThread->waitForThreadStop();
     emit sgMeasurementError(errorCode);
 }

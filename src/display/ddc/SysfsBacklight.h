@@ -6,8 +6,9 @@
 #include <memory>
 
 // A backlight of the kernel's backlight class: <folder>/<device>/brightness and max_brightness. The
-// level is written to brightness where the user may; where not, it goes through logind's
-// Session.SetBrightness on the system bus, which lets the seat's user set it. Every write is read back.
+// level is written to brightness; where the user may not write it or the kernel refuses the value, it
+// goes through logind's Session.SetBrightness on the system bus, which lets the seat's user set it.
+// Every write is read back.
 class SysfsBacklight : public IBacklight
 {
 public:
@@ -22,13 +23,15 @@ public:
     // Asks the session manager to set a device's brightness; true when it accepted.
     using SessionSetter = std::function<bool(const QString& device, int value)>;
 
-    // The first device of the folder with both files (in name order), or none. Without a setter,
-    // logind over the system bus.
+    // The device of the folder with both files whose kernel type comes first (firmware, platform, raw,
+    // then one without a type; name order among equals), or none. Without a setter, logind over the
+    // system bus.
     static std::unique_ptr<SysfsBacklight>
     find(const QString& folder = QStringLiteral("/sys/class/backlight"), SessionSetter sessionSetter = {});
     static bool setThroughLogind(const QString& device, int value);
 
     int setLevel(double level) override;
+    bool readLevel(double* level) override;
     QString name() const override { return mName; }
     int maximum() const { return mMaximum; }
 

@@ -15,6 +15,7 @@ class IBrondoMeasureThread;
 class IBrondoSettings;
 class IColorTransform;
 class IDeviceDialModel;
+class IDisplayControlBackend;
 class IDisplayProfileManager;
 class IDisplayUtility;
 class IKelM2Driver;
@@ -69,6 +70,8 @@ public:
 
     // The regions the next trees are built on; trees already built keep theirs.
     void setAreas(const BaseWizardPageComponentAreas& areas) { mAreas = areas; }
+    // Where automatic display control finds backlights; not owned, outlives the trees.
+    void setDisplayControl(IDisplayControlBackend* displayControl) { mDisplayControl = displayControl; }
 
 protected:
     // The process-wide utilities service.
@@ -86,6 +89,7 @@ protected:
     DeviceProfileRecordManager* recordManager() const { return mRecordManager; }
     IUtilities* utilities() const { return mUtilities; }
     IBrondoMeasureThread* measureThread() const { return mMeasureThread; }
+    IDisplayControlBackend* displayControl() const { return mDisplayControl; }
     IProfileSDKWrapper* profileWrapper() const;
     ProfileMonitorSDKWrapper* displayListService() const { return mDisplayListService.get(); }
     IProfileCreateThread* profileCreateThread() const { return mProfileCreateThread; }
@@ -119,6 +123,7 @@ private:
     DeviceProfileRecordManager* mRecordManager = nullptr;
     IUtilities* mUtilities = nullptr;
     IBrondoMeasureThread* mMeasureThread = nullptr;
+    IDisplayControlBackend* mDisplayControl = nullptr;
     std::unique_ptr<ProfileSDKWrapper> mProfileWrapper;
     std::unique_ptr<ProfileMonitorSDKWrapper> mDisplayListService;
     IProfileCreateThread* mProfileCreateThread = nullptr;

@@ -1,9 +1,20 @@
 #include "WizardControllerFactory.h"
 
+#include "SystemDisplayControl.h"
 #include "WizardController.h"
 #include "WizardLauncherFactory.h"
 
-WizardControllerFactory::WizardControllerFactory(QObject* parent) : QObject(parent) {}
+WizardControllerFactory::WizardControllerFactory(QObject* parent)
+    : QObject(parent), mDisplayControl(std::make_shared<SystemDisplayControl>())
+{
+}
+
+void WizardControllerFactory::setDisplayControl(std::shared_ptr<IDisplayControlBackend> displayControl)
+{
+    mDisplayControl = std::move(displayControl);
+    if (mLauncherFactory)
+        mLauncherFactory->setDisplayControl(mDisplayControl.get());
+}
 
 WizardControllerFactory::~WizardControllerFactory()
 {
@@ -17,6 +28,7 @@ IWizardController* WizardControllerFactory::buildWizardController(BaseWizardPage
     if (!mLauncherFactory) {
         mLauncherFactory = new WizardLauncherFactory(areas, driver);
         mLauncherFactory->setParent(this);
+        mLauncherFactory->setDisplayControl(mDisplayControl.get());
     } else {
         mLauncherFactory->setAreas(areas);
     }

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+class IDisplayControlBackend;
 class WizardLauncherFactory;
 
 // Pairs each controller with the run's tree builder. Start-up makes one and keeps it until shut-down; it is
@@ -24,6 +27,11 @@ public:
     IWizardController* buildWizardController(BaseWizardPageComponentAreas& areas,
                                              IBrondoDriver* driver) override;
 
+    // Where automatic display control finds backlights (the machine's own unless set); set before the
+    // first controller is built.
+    void setDisplayControl(std::shared_ptr<IDisplayControlBackend> displayControl);
+
 private:
     QPointer<WizardLauncherFactory> mLauncherFactory;
+    std::shared_ptr<IDisplayControlBackend> mDisplayControl;
 };

@@ -390,7 +390,7 @@ WizardPageLauncher* WizardLauncherFactory::createDisplayDDCPage(DisplayBranchDat
         return nullptr;
     auto* base = new BaseWizardPageModel(display);
     auto* model = new DisplayDDCPageModel(display, driver(), measureThread(), colorTransform(),
-                                          windowPosition(), preCalBrightness());
+                                          windowPosition(), preCalBrightness(), displayControl());
     return pageNode(base, model, display, viewOver<DisplayDDCPageView>(areas(), base, model, patchPainter()));
 }
 

@@ -3,14 +3,12 @@
 #include "AppleDisplayController.h"
 #include "DDCBlockedDisplays.h"
 #include "DisplayBranchData.h"
-#include "DisplayServices.h"
 #include "IBrondoDriver.h"
+#include "IDisplayControlBackend.h"
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MonitorInfo.h"
 #include "QuentarDisplayController.h"
-#include "SysfsBacklight.h"
-#include "VirtualLab.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,20 +16,16 @@
 namespace {
 const char* const AppName = "TandrelScreen";
 
-bool isBuiltInConnector(const QString& output)
-{
-    return output.startsWith(QLatin1String("eDP")) || output.startsWith(QLatin1String("LVDS")) ||
-           output.startsWith(QLatin1String("DSI"));
-}
 } // namespace
 
 DisplayDDCPageModel::DisplayDDCPageModel(DisplayBranchData& branchData, IBrondoDriver* driver,
                                          IBrondoMeasureThread* measureThread, IColorTransform* colorTransform,
                                          IWindowPositionModel* windowPositionModel,
-                                         IPreCalBrightness* brightnessCalculator)
+                                         IPreCalBrightness* brightnessCalculator,
+                                         IDisplayControlBackend* displayControl)
     : mBranchData(branchData), mDriver(driver), mMeasureThread(measureThread),
       mColorTransform(colorTransform), mWindowPositionModel(windowPositionModel),
-      mBrightnessCalculator(brightnessCalculator)
+      mBrightnessCalculator(brightnessCalculator), mDisplayControl(displayControl)
 {
     for (int i = 0; i < 4; ++i)
         mControllers.insert(i, nullptr);
@@ -48,18 +42,11 @@ DisplayDDCPageModel::~DisplayDDCPageModel()
         mDriver->endMeasurementPhase();
 }
 
-bool DisplayDDCPageModel::isBacklightDisplay(const MonitorInfo* monitor, int monitorIndex)
+bool DisplayDDCPageModel::isBacklightDisplay(const MonitorInfo* monitor, int monitorIndex) const
 {
     if (monitor && monitor->isAppleDisplay)
         return true;
-    if (VirtualLab* lab = VirtualLab::current())
-        return monitorIndex >= 0 && lab->display(monitorIndex).description().backlight;
-    DisplayServices::Status status = DisplayServices::Success;
-    for (const DisplayEntry& entry : DisplayServices::displays(&status)) {
-        if (entry.index == monitorIndex && isBuiltInConnector(entry.outputName))
-            return SysfsBacklight::find() != nullptr;
-    }
-    return false;
+    return mDisplayControl && mDisplayControl->hasBacklight(monitorIndex);
 }
 
 bool DisplayDDCPageModel::isBacklightMonitor() const
@@ -121,8 +108,13 @@ BaseDisplayController* DisplayDDCPageModel::initDisplayController()
     BaseDisplayController* controller = nullptr;
     if (isBacklightMonitor()) {
         logMessage(QStringLiteral("Apple Display - will try ADC"));
+        IDisplayControlBackend* displayControl = mDisplayControl;
         controller = new AppleDisplayController(mBranchData, mDriver, mMeasureThread, mBrightnessCalculator,
-                                                mColorTransform);
+                                                mColorTransform, [displayControl](int index) {
+                                                    return displayControl
+                                                               ? displayControl->findBacklight(index)
+                                                               : std::unique_ptr<IBacklight>();
+                                                });
     } else {
         logMessage(QStringLiteral("NOT an Apple Display - will try Quentar DDC"));
         controller = new QuentarDisplayController(mBranchData, mDriver, mMeasureThread, mColorTransform);

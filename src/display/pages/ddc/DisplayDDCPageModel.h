@@ -12,6 +12,7 @@ class DisplayBranchData;
 class IBrondoDriver;
 class IBrondoMeasureThread;
 class IColorTransform;
+class IDisplayControlBackend;
 class IPreCalBrightness;
 class IWindowPositionModel;
 struct MonitorInfo;
@@ -26,7 +27,8 @@ class DisplayDDCPageModel : public QObject, public IWizardPageModel
 public:
     DisplayDDCPageModel(DisplayBranchData& branchData, IBrondoDriver* driver,
                         IBrondoMeasureThread* measureThread, IColorTransform* colorTransform,
-                        IWindowPositionModel* windowPositionModel, IPreCalBrightness* brightnessCalculator);
+                        IWindowPositionModel* windowPositionModel, IPreCalBrightness* brightnessCalculator,
+                        IDisplayControlBackend* displayControl = nullptr);
     // Ends a running controller cleanly before the page goes.
     ~DisplayDDCPageModel() override;
 
@@ -38,8 +40,8 @@ public:
     BaseDisplayController* currentController() const { return mCurrentController; }
 
     // A display whose backlight the program sets rather than its DDC/CI controls: one the display list
-    // marks as such, the lab's panel with a backlight, or a built-in panel with a kernel backlight.
-    static bool isBacklightDisplay(const MonitorInfo* monitor, int monitorIndex);
+    // marks as such, or one the display control backend finds a backlight for.
+    bool isBacklightDisplay(const MonitorInfo* monitor, int monitorIndex) const;
 
 signals:
     void sgHidePage();
@@ -80,6 +82,7 @@ private:
     IColorTransform* mColorTransform;
     IWindowPositionModel* mWindowPositionModel;
     IPreCalBrightness* mBrightnessCalculator;
+    IDisplayControlBackend* mDisplayControl;
     QMap<int, BaseDisplayController*> mControllers;
     BaseDisplayController* mCurrentController = nullptr;
     bool mControllerReady = false;
