@@ -15,6 +15,7 @@
 #include "PrintersFacade.h"
 #include "PrivateTempFolder.h"
 #include "ProfileFileUtility.h"
+#include "RegularFile.h"
 #include "SolutionEnum.h"
 #include "SpotColorChart.h"
 #include "TiffConverter.h"
@@ -424,11 +425,13 @@ void PrintSetupPageModel::checkGamut()
 bool PrintSetupPageModel::makeThumbnail(const QString& path)
 {
     QImage picture;
-    {
+    // A FIFO or a device would hold the readers below for ever: only a regular file is opened.
+    const bool regular = RegularFile::isAbsentOrRegular(path);
+    if (regular) {
         QImageReader reader(path);
         picture = reader.read();
     }
-    if (picture.isNull())
+    if (regular && picture.isNull())
         picture = TiffConverter::loadPicture(path);
     QPixmap pixmap;
     if (picture.isNull()) {
