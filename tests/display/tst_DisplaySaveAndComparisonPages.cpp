@@ -53,12 +53,6 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A profile worker that builds nothing: it answers when the test says so.
 class ScriptedWorker : public QObject, public IProfileCreateThread
 {

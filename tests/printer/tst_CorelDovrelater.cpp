@@ -464,9 +464,11 @@ void tst_CorelDovrelater::hostileFilesAreNotRead()
     QFETCH(QString, file);
     QFETCH(QString, kind);
     QFETCH(QString, logged);
-    if (!file.endsWith(QLatin1String("CorelDraw.ini")))
+    // The other CorelDRAW file of the pair is sound: only the hostile one stops the edit.
+    const bool workspaceRow = file.endsWith(QLatin1String("CorelDraw.ini"));
+    if (file.endsWith(QLatin1String("Color.ini")))
         workspace(QStringLiteral("Default"), QStringLiteral("CorelDraw-style1.ini"));
-    if (!file.endsWith(QLatin1String("Color.ini")))
+    if (workspaceRow)
         QVERIFY(put(colourIni(), golden(QStringLiteral("Color-before.ini"))));
     QVERIFY(makeHostile(kind, corel(file)));
     const QFileInfo before(corel(file));
@@ -479,7 +481,7 @@ void tst_CorelDovrelater::hostileFilesAreNotRead()
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.isFile(), before.isFile());
     QCOMPARE(after.size(), before.size());
-    if (!file.endsWith(QLatin1String("Color.ini")))
+    if (workspaceRow)
         QCOMPARE(contents(colourIni()), golden(QStringLiteral("Color-before.ini")));
 }
 
