@@ -51,6 +51,10 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 // A profile worker that builds nothing: it answers when the test says so.
@@ -461,11 +465,14 @@ void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy()
     measureRun();
     build(*mWorker);
     showSave();
+    // Asking for the folder makes it: its name is taken before it is moved away.
+    const QString folder = profileFolderLink();
     if (condition == QLatin1String("full")) {
         AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
     } else {
-        QVERIFY(QFile::rename(profileFolderLink(), mScratch.filePath(QStringLiteral("icc"))));
-        QVERIFY(QFile::link(QStringLiteral("/sys/kernel"), profileFolderLink()));
+        QVERIFY(QFile::rename(folder, mScratch.filePath(QStringLiteral("icc"))));
+        QVERIFY2(::symlink("/sys", QFile::encodeName(folder).constData()) == 0,
+                 qPrintable(folder + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(errno))));
     }
     const int before = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size());
     // Putting the original back may fail as well on the full disk; that says so in a box of its own.
@@ -486,7 +493,7 @@ void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy()
     AtomicFile::redirectWritesForTesting(QString());
     if (condition != QLatin1String("full")) {
         unlinkProfileFolder();
-        QVERIFY(QFile::rename(mScratch.filePath(QStringLiteral("icc")), profileFolderLink()));
+        QVERIFY(QFile::rename(mScratch.filePath(QStringLiteral("icc")), folder));
     }
     QCOMPARE(form().lblErrorMsg->text(), message);
     QCOMPARE(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size()), before + 1);

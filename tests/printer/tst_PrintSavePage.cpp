@@ -41,6 +41,10 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 const QString BeforePage = QStringLiteral("MeasureStandIn");
@@ -421,8 +425,11 @@ void tst_PrintSavePage::profileThatCannotBeSavedSaysWhy()
         file.close();
         AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
     } else {
-        QDir(profileFolderLink()).removeRecursively();
-        QVERIFY(QFile::link(QStringLiteral("/sys/kernel"), profileFolderLink()));
+        // Asking for the folder makes it: its name is taken before it is removed.
+        const QString folder = profileFolderLink();
+        QDir(folder).removeRecursively();
+        QVERIFY2(::symlink("/sys", QFile::encodeName(folder).constData()) == 0,
+                 qPrintable(folder + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(errno))));
     }
     const int before = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size());
 
