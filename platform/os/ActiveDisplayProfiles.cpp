@@ -1,5 +1,6 @@
 #include "ActiveDisplayProfiles.h"
 
+#include "AtomicFile.h"
 #include "RegularFile.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -49,7 +49,5 @@ bool ActiveDisplayProfiles::remember(const QString& displayKey, const QString& p
     if (!RegularFile::isAbsentOrRegular(file))
         QFile::remove(file);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile output(file);
-    const QByteArray data = QJsonDocument(store).toJson();
-    return output.open(QIODevice::WriteOnly) && output.write(data) == data.size() && output.commit();
+    return AtomicFile::write(file, QJsonDocument(store).toJson()).ok();
 }

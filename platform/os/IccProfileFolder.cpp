@@ -1,9 +1,10 @@
 #include "IccProfileFolder.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -73,8 +74,7 @@ bool IccProfileFolder::install(const QString& source, QString& installed)
     if (!readProfile(source, data))
         return false;
     const QString destination = folder + fileName;
-    QSaveFile output(destination);
-    if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit())
+    if (!AtomicFile::write(destination, data).ok())
         return false;
     installed = destination;
     return true;

@@ -1,7 +1,9 @@
 #include "CxfIO.h"
 
+#include "AtomicFile.h"
 #include "LogStream.h"
 #include "QtUnicodeUtil.h"
+#include "RegularFile.h"
 #include "SourceLocation.h"
 #include "ZqCxf3.h"
 #include "ZqNameValueMap.h"
@@ -9,7 +11,6 @@
 #include "ZqUniString.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -18,6 +19,11 @@ constexpr qint64 kMaximumFileSize = 16LL * 1024 * 1024;
 
 bool readWholeFile(QString const& path, QByteArray& bytes)
 {
+    // Only a regular file: a FIFO or a device in its place is refused before it is read. A file beyond
+    // the bound is read up to just past it, so that the document reader refuses it as too long.
+    if (!RegularFile::isAbsentOrRegular(path)) {
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return false;
@@ -278,14 +284,10 @@ bool CxfIO::write(QString const& path)
         logError(TANDREL_SOURCE_LOCATION, QStringLiteral("Could not get cxf stream"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    const AtomicFile::Result written = AtomicFile::write(path, stream.toUtf8());
+    if (!written.ok()) {
         logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file open failed.\nfile: %1").arg(path));
-        return false;
-    }
-    file.write(stream.toUtf8());
-    if (!file.commit()) {
-        logError(TANDREL_SOURCE_LOCATION, QStringLiteral("CxF3 file open failed.\nfile: %1").arg(path));
+        logError(TANDREL_SOURCE_LOCATION, written.reason);
         return false;
     }
     return true;

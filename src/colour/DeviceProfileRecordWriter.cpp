@@ -1,5 +1,9 @@
 #include "DeviceProfileRecordWriter.h"
 
+#include "SettingsStoreCheck.h"
+
+#include <QStandardPaths>
+
 const QString DeviceProfileRecordWriter::FAMILY_ORGANIZATION = QStringLiteral("Varnholt");
 const QString DeviceProfileRecordWriter::FAMILY_APPLICATION = QStringLiteral("Tandrel");
 
@@ -32,8 +36,22 @@ void DeviceProfileRecordWriter::setValue(const QString& key, const QDateTime& va
 
 void DeviceProfileRecordWriter::setValue(const QString& key, const QString& value, bool)
 {
+    // The file belongs to the sibling applications too: it is checked before Qt reads it (which would
+    // hang on a FIFO or drop what follows a stray quote) and left alone when it is not sound.
+    const QString file = familyStoreFile();
+    if (!SettingsStoreCheck::mayWriteSharedStore(file))
+        return;
     QSettings family(FAMILY_ORGANIZATION, FAMILY_APPLICATION);
+    static_cast<void>(family.allKeys());
+    if (family.status() != QSettings::NoError)
+        return;
     family.setValue(key, value);
+}
+
+QString DeviceProfileRecordWriter::familyStoreFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           FAMILY_ORGANIZATION + QLatin1Char('/') + FAMILY_APPLICATION + QStringLiteral(".conf");
 }
 
 void DeviceProfileRecordWriter::setValue(const QString& key, bool value)

@@ -15,6 +15,9 @@ public:
 
     DeviceProfileRecordWriter() = default;
 
+    // Where the family-wide store lives on this system.
+    static QString familyStoreFile();
+
     bool beginGroup(const QString& name) override;
     void endGroup() override;
     QStringList getChildGroups() override;

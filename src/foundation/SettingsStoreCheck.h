@@ -24,5 +24,16 @@ public:
     // on standard error. The copy's path, empty when it could not be made.
     static QString keepAside(const QString& file, bool move = false);
 
+    // The settings file shared with the sibling applications is only written when it reads back whole:
+    // one that is not a regular file, too large or unreadable is left alone, and one that does not look
+    // well-formed is copied aside first; both are logged, and the answer is then false.
+    static bool mayWriteSharedStore(const QString& file);
+
     static constexpr qint64 MaxStoreSize = 16 * 1024 * 1024;
+
+private:
+    // A free name "<file>.unreadable-<date>" (a number appended when taken).
+    static QString asidePath(const QString& file);
+    // To the main log and standard error.
+    static void report(const QString& text);
 };

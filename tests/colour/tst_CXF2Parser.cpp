@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +49,7 @@ private slots:
     void firstSetOfFirstPaletteWithLabAnywhere();
     void inMemoryDocumentLeavesNoFileBehind();
     void missingFileThrows();
+    void fifoIsRefusedBeforeOpening();
     void badDocumentsThrowWithALine_data();
     void badDocumentsThrowWithALine();
     void documentWithoutPaletteIsEmpty();
@@ -99,6 +103,22 @@ void tst_CXF2Parser::missingFileThrows()
     QVERIFY(logText(QString::fromLatin1(DISPLAY_LOGGER)).contains(QStringLiteral("No file")));
 }
 
+void tst_CXF2Parser::fifoIsRefusedBeforeOpening()
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("palette.cxf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CXF2Parser parser;
+    bool thrown = false;
+    try {
+        parser.extractLabValue(fifo);
+    } catch (Exception* exception) {
+        delete exception;
+        thrown = true;
+    }
+    QVERIFY(thrown);
+}
+
 void tst_CXF2Parser::badDocumentsThrowWithALine_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -118,6 +138,13 @@ void tst_CXF2Parser::badDocumentsThrowWithALine_data()
                                   << QStringLiteral("Too many items");
     QTest::newRow("Lab not a number")
         << QByteArray(good).replace("<L>50.5</L>", "<L>x</L>") << QStringLiteral("Bad value format");
+    // "nan" and "inf" read as numbers, but name no colour.
+    QTest::newRow("Lab not a number (nan)")
+        << QByteArray(good).replace("<L>50.5</L>", "<L>nan</L>") << QStringLiteral("Bad value format");
+    QTest::newRow("Lab infinite")
+        << QByteArray(good).replace("<B>30</B>", "<B>inf</B>") << QStringLiteral("Bad value format");
+    QTest::newRow("Lab minus infinite")
+        << QByteArray(good).replace("<B>30</B>", "<B>-inf</B>") << QStringLiteral("Bad value format");
     QTest::newRow("Lab without B") << QByteArray(good).replace("<B>30</B>", "")
                                    << QStringLiteral("Mandatory element missing");
     QTest::newRow("over 16 MiB") << QByteArray(good).replace("<CXF",

@@ -5,10 +5,13 @@
 #include "ZqProfileParams.h"
 #include "ZqUniString.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
 #include <new>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -269,6 +272,10 @@ void tst_CxfIO::unreadableFilesFailWithALine()
     QVERIFY(!document.readFile(m_dir.filePath(QStringLiteral("missing.cxf"))));
     QVERIFY(capture.contains("CxF3 file open failed."));
     QVERIFY(!document.write(m_dir.filePath(QStringLiteral("no/such/folder/out.cxf"))));
+    // A FIFO is refused before it is opened; opening it would wait for a writer.
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.cxf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!document.readFile(fifo));
 
     // A well-formed document padded past the size limit with a comment: only the limit refuses it.
     QList<ZqColor*> measured = colours(kZqColorSpace_XYZ, {{95.0, 100.0, 108.0}});

@@ -4,8 +4,12 @@
 // original profile put back, and Before / After switching the display's profile.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "../colour/support/LabDisplayReadings.h"
+#include "LogFile.h"
 #include "ModalAnswer.h"
+#include "ProfileNotSaved.h"
 
+#include "ActiveDisplayProfiles.h"
+#include "AtomicFile.h"
 #include "BaseWizardPageModel.h"
 #include "BaseWizardPagePresenter.h"
 #include "BrondoSettings.h"
@@ -48,6 +52,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +115,8 @@ private slots:
     void builtProfileIsRecordedInstalledAndCompared();
     void failureReinstallsTheOriginal_data();
     void failureReinstallsTheOriginal();
+    void profileThatCannotBeSavedSaysWhy_data();
+    void profileThatCannotBeSavedSaysWhy();
     void buildOverTheOriginalRescuesItPrivately();
     void failedBuildsOverTheOriginalKeepTheRescuedCopy();
     void skippedGenerationInstallsNothing();
@@ -182,6 +192,9 @@ void tst_DisplaySaveAndComparisonPages::cleanup()
     mProfiling.reset();
     mUtility.reset();
     mLab.reset();
+    AtomicFile::redirectWritesForTesting(QString());
+    // A profile folder replaced by a link is taken away before anything is removed below it.
+    unlinkProfileFolder();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
     QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
 }
@@ -433,6 +446,65 @@ void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
     QTest::mouseClick(form().errorRetry, Qt::LeftButton);
     WizardTestDriver::settle();
     QCOMPARE(mWizard->pageName(), MeasurePage);
+}
+
+void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy_data()
+{
+    addProfileNotSavedRows();
+}
+
+void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, message);
+    QFETCH(QString, logged);
+    // The display's profile of before the run, in the data folder's remembered-profile store.
+    const QString original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
+    QVERIFY(!original.isEmpty());
+    const QString store = ActiveDisplayProfiles::storeFile();
+    const QByteArray storeBefore = contents(store);
+    QVERIFY(!storeBefore.isEmpty());
+    const QByteArray originalBefore = contents(original);
+    measureRun();
+    build(*mWorker);
+    showSave();
+    // Asking for the folder makes it: its name is taken before it is moved away.
+    const QString folder = profileFolderLink();
+    if (condition == QLatin1String("full")) {
+        AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
+    } else {
+        QVERIFY(QFile::rename(folder, mScratch.filePath(QStringLiteral("icc"))));
+        QVERIFY2(::symlink("/sys", QFile::encodeName(folder).constData()) == 0,
+                 qPrintable(folder + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(errno))));
+    }
+    const int before = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size());
+    // Putting the original back may fail as well on the full disk; that says so in a box of its own.
+    QStringList boxes;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+
+    save(QStringLiteral("Lab Studio"));
+    QTRY_COMPARE_WITH_TIMEOUT(form().saveProfileStackedWidget->currentIndex(), 1, 120000);
+    answer.stop();
+    AtomicFile::redirectWritesForTesting(QString());
+    if (condition != QLatin1String("full")) {
+        unlinkProfileFolder();
+        QVERIFY(QFile::rename(mScratch.filePath(QStringLiteral("icc")), folder));
+    }
+    QCOMPARE(form().lblErrorMsg->text(), message);
+    QCOMPARE(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size()), before + 1);
+    QVERIFY(!mWizard->footer()->nextButton()->isEnabled());
+    // No new profile, and the files that were there are as they were, not emptied.
+    QVERIFY(!QFile::exists(ProfileFileUtility::getProfileBasePath() + QStringLiteral("Lab Studio.icc")));
+    QCOMPARE(contents(store), storeBefore);
+    QCOMPARE(contents(original), originalBefore);
 }
 
 void tst_DisplaySaveAndComparisonPages::buildOverTheOriginalRescuesItPrivately()

@@ -367,6 +367,8 @@ void TestBrondoSettings::storeCheckedBeforeReading_data()
     QTest::newRow("section header not closed")
         << QByteArray("[General\nDeltaEDisplay=7\n[Other]\nmyOwnKey=kept\n") << true;
     QTest::newRow("lone quote line") << QByteArray("[General]\nsettleTime=250\n\"\nmyOwnKey=kept\n") << true;
+    QTest::newRow("quote inside a group header")
+        << QByteArray("[General]\nDeltaEDisplay=7\n[Oth\"er]\nx=1\n[Later]\nmyOwnKey=kept\n") << true;
     QTest::newRow("quotes escaped inside a value")
         << QByteArray("[General]\nNote=\"a \\\"b\\\" c\"\nmyOwnKey=kept\n[Other]\nx=1\n") << false;
     QTest::newRow("continued line") << QByteArray("[General]\nNote=\"a \\\nb\"\nmyOwnKey=kept\n") << false;

@@ -2,6 +2,7 @@
 #include "ZqHandles.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <tiffio.h>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,6 +103,7 @@ void tst_ZqImageTransform::initTestCase()
     QVERIFY(writeTiff(m_dir.filePath(QStringLiteral("tagged.tif")), 8, true));
     QVERIFY(writeTiff(m_dir.filePath(QStringLiteral("untagged.tif")), 8, false));
     QVERIFY(writeTiff(m_dir.filePath(QStringLiteral("deep.tif")), 16, true));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
 }
 
 void tst_ZqImageTransform::statusByImage_data()
@@ -123,6 +127,9 @@ void tst_ZqImageTransform::statusByImage_data()
                                  << "none.tif" << int(kZqImageStatus_SixteenBit);
     QTest::newRow("missing image") << "missing.png"
                                    << "none.png" << int(kPRStatus_FileError);
+    // A FIFO is refused before it is opened; opening it would wait for a writer.
+    QTest::newRow("FIFO as the image") << "fifo.png"
+                                       << "none.png" << int(kPRStatus_FileError);
 }
 
 void tst_ZqImageTransform::statusByImage()

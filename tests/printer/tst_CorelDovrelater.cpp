@@ -1,6 +1,7 @@
 // The Corel settings writer on a Corel folder in the test's home: Painter and CorelDRAW files edited in
 // their own formats (compared with golden files), each application found or reported missing, and files
 // that cannot be read, or lack the style, left exactly as they were.
+#include "AtomicFile.h"
 #include "CorelDovrelater.h"
 #include "LogFile.h"
 #include "Logger.h"
@@ -10,6 +11,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +80,11 @@ private slots:
     void workspaceWithoutStyle();
     void byteOrderIsKept_data();
     void byteOrderIsKept();
+    void markAndLineEndsAreKept_data();
+    void markAndLineEndsAreKept();
+    void fullDiskLeavesEveryFileAsItWas();
+    void hostileFilesAreNotRead_data();
+    void hostileFilesAreNotRead();
 
 private:
     QString corel(const QString& relative = QString()) const { return mCorel + relative; }
@@ -88,6 +96,24 @@ private:
 
     QString mCorel;
 };
+
+namespace {
+
+// Puts what the row names at the path: a link to the zero device, a FIFO, or a file far beyond any
+// settings file (sparse, so it costs no disk).
+bool makeHostile(const QString& kind, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("zero device"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(name.constData(), 0600) == 0;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("[Kodak OP]\n") > 0 && file.resize(64 << 20);
+}
+
+} // namespace
 
 void tst_CorelDovrelater::init()
 {
@@ -348,6 +374,115 @@ void tst_CorelDovrelater::byteOrderIsKept()
     QCOMPARE(contents(colourIni()),
              utf16(QStringLiteral("CMStyle1\r\nRenderingIntent=2\r\nCMStyle2\r\nRenderingIntent=0\r\n"),
                    bigEndian, mark));
+}
+
+void tst_CorelDovrelater::markAndLineEndsAreKept_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QString painter = QStringLiteral("Painter 9/KodakOP.ini");
+    QTest::newRow("Painter, UTF-8 mark and CR LF")
+        << painter << QByteArray("\xEF\xBB\xBF[Kodak OP]\r\nCurrentStyle=Mine\r\n[Mine]\r\nName=Mine\r\n")
+        << QByteArray("\xEF\xBB\xBF[Kodak OP]\r\nCurrentStyle=Mine\r\n[Mine]\r\nName=Mine\r\n"
+                      "CompPrinterProf=Lab Printer_Glossy.icc\r\nRGBRenderIntent=2\r\nArrowStates=\r\n");
+    QTest::newRow("Painter, mixed ends")
+        << painter << QByteArray("[Kodak OP]\nCurrentStyle=Mine\r\n[Mine]\nArrowStates=FFFF\nName=Mine\n")
+        << QByteArray("[Kodak OP]\nCurrentStyle=Mine\r\n[Mine]\nArrowStates=FFFT\nName=Mine\n"
+                      "CompPrinterProf=Lab Printer_Glossy.icc\r\nRGBRenderIntent=2\r\n");
+    QTest::newRow("Painter, no end on the last line")
+        << painter << QByteArray("[Kodak OP]\nCurrentStyle=Mine\n[Mine]\nName=Mine")
+        << QByteArray("[Kodak OP]\nCurrentStyle=Mine\n[Mine]\nName=Mine\n"
+                      "CompPrinterProf=Lab Printer_Glossy.icc\nRGBRenderIntent=2\nArrowStates=\n");
+    QTest::newRow("CorelDRAW colours, LF")
+        << QStringLiteral("CorelDRAW Graphics Suite X4/User Config/Color.ini")
+        << utf16(QStringLiteral("CMStyle1\nRenderingIntent=0\nCMStyle2\n"))
+        << utf16(QStringLiteral("CMStyle1\nRenderingIntent=2\nCMStyle2\n"));
+}
+
+void tst_CorelDovrelater::markAndLineEndsAreKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    workspace(QStringLiteral("Default"), QStringLiteral("CorelDraw-style1.ini"));
+    QVERIFY(put(corel(file), before));
+    QVERIFY(run());
+    QCOMPARE(contents(corel(file)), after);
+}
+
+void tst_CorelDovrelater::fullDiskLeavesEveryFileAsItWas()
+{
+    const QString painter = corel(QStringLiteral("Painter 9/KodakOP.ini"));
+    QVERIFY(put(painter, golden(QStringLiteral("KodakOP-before.ini"))));
+    QVERIFY(put(colourIni(), golden(QStringLiteral("Color-before.ini"))));
+    workspace(QStringLiteral("Default"), QStringLiteral("CorelDraw-style1.ini"));
+    const int before = errorsContaining(QStringLiteral("No space left on device"));
+
+    AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
+    CorelDovrelater writer(Logger::getInstance(LOG));
+    const bool updated = writer.updateCorelINIFiles(PROFILE_NAME, PROFILE_PATH);
+    AtomicFile::redirectWritesForTesting(QString());
+
+    QVERIFY(!updated);
+    QCOMPARE(contents(painter), golden(QStringLiteral("KodakOP-before.ini")));
+    QCOMPARE(contents(colourIni()), golden(QStringLiteral("Color-before.ini")));
+    const QList<AtomicFile::Result> failures = writer.writeFailures();
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures.at(0).path, painter);
+    QCOMPARE(failures.at(1).path, colourIni());
+    for (const AtomicFile::Result& failure : failures)
+        QCOMPARE(failure.failure, AtomicFile::Failure::DiskFull);
+    QCOMPARE(errorsContaining(QStringLiteral("No space left on device")), before + 2);
+    // Nothing half-written beside them.
+    QCOMPARE(QDir(corel(QStringLiteral("Painter 9"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"KodakOP.ini"});
+}
+
+void tst_CorelDovrelater::hostileFilesAreNotRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    const QString notRegular = QStringLiteral("is not a regular file and was not read.");
+    const QString tooLarge = QStringLiteral("bytes and was not read.");
+    const QString painter = QStringLiteral("Painter X/10.0/KodakOP.ini");
+    const QString colour = QStringLiteral("CorelDRAW Graphics Suite X4/User Config/Color.ini");
+    const QString workspaceFile =
+        QStringLiteral("CorelDRAW Graphics Suite X4/User Workspace/CorelDRAW/Default/CorelDraw.ini");
+    QTest::newRow("Painter file is the zero device") << painter << "zero device" << notRegular;
+    QTest::newRow("Painter file is a FIFO") << painter << "fifo" << notRegular;
+    QTest::newRow("Painter file too large") << painter << "huge" << tooLarge;
+    QTest::newRow("colour file is the zero device") << colour << "zero device" << notRegular;
+    QTest::newRow("colour file is a FIFO") << colour << "fifo" << notRegular;
+    QTest::newRow("workspace file is a FIFO") << workspaceFile << "fifo" << notRegular;
+    QTest::newRow("workspace file is the zero device") << workspaceFile << "zero device" << notRegular;
+}
+
+void tst_CorelDovrelater::hostileFilesAreNotRead()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    // The other CorelDRAW file of the pair is sound: only the hostile one stops the edit.
+    const bool workspaceRow = file.endsWith(QLatin1String("CorelDraw.ini"));
+    if (file.endsWith(QLatin1String("Color.ini")))
+        workspace(QStringLiteral("Default"), QStringLiteral("CorelDraw-style1.ini"));
+    if (workspaceRow)
+        QVERIFY(put(colourIni(), golden(QStringLiteral("Color-before.ini"))));
+    QVERIFY(makeHostile(kind, corel(file)));
+    const QFileInfo before(corel(file));
+    const int lines = errorsContaining(logged);
+
+    // Returns (a FIFO no longer holds the reader), changes nothing and says why in the log.
+    QVERIFY(!run());
+    QCOMPARE(errorsContaining(logged), lines + 1);
+    const QFileInfo after(corel(file));
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
+    if (workspaceRow)
+        QCOMPARE(contents(colourIni()), golden(QStringLiteral("Color-before.ini")));
 }
 
 QTEST_MAIN(tst_CorelDovrelater)

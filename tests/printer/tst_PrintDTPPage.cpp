@@ -2,8 +2,10 @@
 // box makes the new profile the family's print profile and the Corel applications' printer profile
 // (with a Corel folder in the test's home), unticking clears the print profile, and Next records the
 // printer and completes the branch.
+#include "AtomicFile.h"
 #include "DeviceProfileRecordManager.h"
 #include "IProfileSDKWrapper.h"
+#include "LogFile.h"
 #include "PrintDTPPageView.h"
 #include "PrintSavePageView.h"
 #include "PrinterBranchData.h"
@@ -24,6 +26,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString BeforePage = QStringLiteral("MeasureStandIn");
@@ -34,6 +38,18 @@ const QString CorelMessage = QStringLiteral(
 QString corelFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Corel/");
+}
+
+QString familyFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Varnholt/Tandrel.conf");
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QSettings& family()
@@ -77,6 +93,9 @@ private slots:
     void tickingSetsThePrintProfile_data();
     void tickingSetsThePrintProfile();
     void nextWithoutTickingKeepsTheProofingValues();
+    void fullDiskLeavesCorelSettingsAndSaysWhy();
+    void unsoundSharedSettingsAreLeftAlone_data();
+    void unsoundSharedSettingsAreLeftAlone();
 
 private:
     // Walks from the stand-in through the save page (profile built on the lab's measurements) to the
@@ -105,6 +124,10 @@ void tst_PrintDTPPage::init()
 
 void tst_PrintDTPPage::cleanup()
 {
+    AtomicFile::redirectWritesForTesting(QString());
+    // A FIFO left by a failed check would hold the next test's settings reader.
+    if (QFileInfo::exists(familyFile()) && !QFileInfo(familyFile()).isFile())
+        QFile::remove(familyFile());
     mWizard.reset();
     mFactory.reset();
     mData.reset();
@@ -203,6 +226,86 @@ void tst_PrintDTPPage::nextWithoutTickingKeepsTheProofingValues()
     const DeviceProfileRecord record = DeviceProfileRecordManager::getInstance()->getDeviceProfileRecord(
         DEVICE_TYPE_PRINTER, mData->deviceName, mData->paperType);
     QCOMPARE(record.profileFileName, QStringLiteral("Lab Printer_Glossy.icc"));
+}
+
+void tst_PrintDTPPage::fullDiskLeavesCorelSettingsAndSaysWhy()
+{
+    const QString painter = corelFolder() + QStringLiteral("Painter X/10.0/KodakOP.ini");
+    const QByteArray before("[Kodak OP]\nCurrentStyle=Proof\n[Style]\nName=Proof\nArrowStates=FFFFF\n");
+    QVERIFY(QDir().mkpath(QFileInfo(painter).absolutePath()));
+    {
+        QFile file(painter);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    reachThePage(PRINTER_CMYK);
+    const int logged = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), painter).size());
+
+    MessageWatch messages;
+    AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
+    QTest::mouseClick(view()->form().chkDTPEnable, Qt::LeftButton);
+    AtomicFile::redirectWritesForTesting(QString());
+    // No restart message: nothing was changed, and the page says which file and why.
+    QTRY_COMPARE(
+        messages.texts,
+        QStringList{QStringLiteral("Your Corel settings were not changed because the disk is full: %1 "
+                                   "was left as it was. Make room on the disk, then tick the box again.")
+                        .arg(painter)});
+    QCOMPARE(contents(painter), before);
+    QCOMPARE(QDir(QFileInfo(painter).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"KodakOP.ini"});
+    QCOMPARE(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), painter).size()), logged + 1);
+}
+
+void tst_PrintDTPPage::unsoundSharedSettingsAreLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("shared");
+    QTest::addColumn<bool>("keptAside");
+    // Qt's reader takes everything after the open quote as one value, the sibling's group included.
+    QTest::newRow("unterminated quote")
+        << QByteArray("[General]\nbroken=\"oops\nPrintProfile=Old\n[Sibling]\nsiblingKey=kept\n") << true;
+    QTest::newRow("quote in a group header")
+        << QByteArray("[General]\nPrintProfile=Old\n[Oth\"er]\nx=1\n[Sibling]\nsiblingKey=kept\n") << true;
+    // A FIFO held the reader until a writer came.
+    QTest::newRow("FIFO") << QByteArray() << false;
+}
+
+void tst_PrintDTPPage::unsoundSharedSettingsAreLeftAlone()
+{
+    QFETCH(QByteArray, shared);
+    QFETCH(bool, keptAside);
+    reachThePage(PRINTER_CMYK);
+    const QString file = familyFile();
+    QDir folder = QFileInfo(file).dir();
+    QVERIFY(QFile::remove(file) || !QFileInfo::exists(file));
+    if (shared.isEmpty()) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
+        QFile store(file);
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write(shared);
+    }
+    const int logged = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), file).size());
+
+    MessageWatch messages;
+    QTest::mouseClick(view()->form().chkDTPEnable, Qt::LeftButton);
+    QVERIFY(view()->form().chkDTPEnable->isChecked());
+    WizardTestDriver::settle();
+    // Unchanged, with a copy kept of what could not be read whole, and the log says why.
+    const QStringList kept = folder.entryList({QStringLiteral("Tandrel.conf.unreadable-*")});
+    QCOMPARE(kept.size(), keptAside ? 1 : 0);
+    if (shared.isEmpty()) {
+        QVERIFY(!QFileInfo(file).isFile());
+        QVERIFY(QFileInfo::exists(file));
+    } else {
+        QCOMPARE(contents(file), shared);
+        QCOMPARE(contents(folder.filePath(kept.first())), shared);
+    }
+    // Once for each value the page would have written.
+    QVERIFY(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), file).size()) > logged);
+    for (const QString& copy : kept)
+        QVERIFY(folder.remove(copy));
+    QVERIFY(QFile::remove(file));
 }
 
 QTEST_MAIN(tst_PrintDTPPage)

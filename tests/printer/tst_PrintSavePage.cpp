@@ -2,8 +2,11 @@
 // charts measured on the virtual lab's printer, the two-pass profile built on the page's worker, the
 // printer + paper record, name rules, an existing profile never replaced without asking, the failure
 // path, the demonstration path and the wait for the worker when the page hides.
+#include "LogFile.h"
 #include "ModalAnswer.h"
+#include "ProfileNotSaved.h"
 
+#include "AtomicFile.h"
 #include "BaseWizardPageModel.h"
 #include "BaseWizardPagePresenter.h"
 #include "BrondoSettings.h"
@@ -37,6 +40,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +114,8 @@ private slots:
     void profileName();
     void existingProfileIsNeverReplacedSilently();
     void failedBuildAllowsRetry();
+    void profileThatCannotBeSavedSaysWhy_data();
+    void profileThatCannotBeSavedSaysWhy();
     void skippedGenerationRecordsAtOnce();
     void newNameAfterSuccessAsksForAnotherBuild();
     void hidingWaitsForTheWorker();
@@ -154,6 +163,9 @@ void tst_PrintSavePage::cleanup()
     mFactory.reset();
     mData.reset();
     mLab.reset();
+    AtomicFile::redirectWritesForTesting(QString());
+    // A profile folder replaced by a link is taken away before anything is removed below it.
+    unlinkProfileFolder();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
     QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
 }
@@ -388,6 +400,58 @@ void tst_PrintSavePage::failedBuildAllowsRetry()
     mScripted.finish(true);
     QTRY_VERIFY(form().profileSuccessWidget->isVisible());
     QVERIFY(nextEnabled());
+}
+
+void tst_PrintSavePage::profileThatCannotBeSavedSaysWhy_data()
+{
+    addProfileNotSavedRows();
+}
+
+void tst_PrintSavePage::profileThatCannotBeSavedSaysWhy()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, message);
+    QFETCH(QString, logged);
+    buildTree();
+    QVERIFY(measureBothCharts(*mLab, *mFactory->profiling(), *mData));
+    showSave();
+    const QString path = ProfileFileUtility::getProfileBasePath() + QStringLiteral("Lab Printer_Glossy.icc");
+    const QByteArray earlier("an earlier profile");
+    if (condition == QLatin1String("full")) {
+        QVERIFY(QDir().mkpath(profileFolderLink()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+        file.close();
+        AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
+    } else {
+        // Asking for the folder makes it: its name is taken before it is removed.
+        const QString folder = profileFolderLink();
+        QDir(folder).removeRecursively();
+        QVERIFY2(::symlink("/sys", QFile::encodeName(folder).constData()) == 0,
+                 qPrintable(folder + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(errno))));
+    }
+    const int before = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size());
+
+    save(QStringLiteral("Lab Printer_Glossy.icc"), {true});
+    QTRY_VERIFY_WITH_TIMEOUT(form().lblCalculatingProfileMessage->isVisible(), 120000);
+    AtomicFile::redirectWritesForTesting(QString());
+    unlinkProfileFolder();
+    QCOMPARE(form().lblCalculatingProfileMessage->text(), message);
+    QCOMPARE(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size()), before + 1);
+    QVERIFY(form().btnSave->isEnabled());
+    QVERIFY(!nextEnabled());
+    // The earlier profile is left as it was; nothing was recorded.
+    if (condition == QLatin1String("full")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(QDir(profileFolderLink()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Lab Printer_Glossy.icc"});
+    }
+    const DeviceProfileRecord record = DeviceProfileRecordManager::getInstance()->getDeviceProfileRecord(
+        DEVICE_TYPE_PRINTER, mData->deviceName, mData->paperType);
+    QCOMPARE(record.deviceType, DEVICE_TYPE_NOT_FOUND);
 }
 
 void tst_PrintSavePage::skippedGenerationRecordsAtOnce()

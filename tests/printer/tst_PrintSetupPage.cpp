@@ -32,6 +32,8 @@
 #include <iterator>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Colour conversions of a made-up printer: a colour is out of gamut above L* 90; a CMYK colour's L* is its
@@ -572,7 +574,13 @@ void tst_PrintSetupPage::pictureConversionFailureKeepsThePage()
     QTRY_VERIFY(!model->isLoadingPicture());
     QCOMPARE(model->messages, QStringList{QStringLiteral("Error opening the image selected.")});
 
+    // A FIFO given as the picture is refused before it is opened (opening it would wait for a writer).
     QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("fifo.jpg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!model->makeThumbnail(fifo));
+    QCOMPARE(model->messages.size(), 2);
+
     const QString picture = folder.filePath(QStringLiteral("picture.jpg"));
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

@@ -1,6 +1,8 @@
 #include "ZqImageTransform.h"
 
+#include "AtomicFile.h"
 #include "IccProfileTags.h"
+#include "RegularFile.h"
 #include "ZqStatusUtil.h"
 #include "ZqUniString.h"
 
@@ -9,12 +11,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QString>
 #include <QTemporaryFile>
 
 #include <lcms2.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -262,6 +264,11 @@ PRStatus writeTiff(const QString& path, const std::vector<unsigned char>& pixels
                 return kZqImageStatus_WriteFailed;
             }
         }
+        // The last strip and the directory reach the disk only here: a refusal must stop the rename.
+        if (TIFFFlush(tiff.get()) != 1 || ::fsync(TIFFFileno(tiff.get())) != 0) {
+            QFile::remove(temporaryName);
+            return kZqImageStatus_WriteFailed;
+        }
     }
     if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temporaryName);
@@ -288,10 +295,11 @@ PRStatus writeQtImage(const QString& path, const std::vector<unsigned char>& pix
     if (space.isValid()) {
         image.setColorSpace(space);
     }
-    QSaveFile file(path);
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!file.open(QIODevice::WriteOnly) ||
-        !image.save(&file, format.isEmpty() ? "png" : format.constData()) || !file.commit()) {
+    const auto encode = [&image, &format](QIODevice& device) {
+        return image.save(&device, format.isEmpty() ? "png" : format.constData());
+    };
+    if (!AtomicFile::write(path, encode).ok()) {
         return kZqImageStatus_WriteFailed;
     }
     return kPRStatus_Success;
@@ -312,7 +320,8 @@ void ZqImageTransform(const ZqUniString* source, const ZqUniString* profile, con
         setStatus(status, kPRStatus_BadArgument);
         return;
     }
-    if (!QFile::exists(sourcePath)) {
+    // A FIFO or a device would hold the readers below for ever: only a regular file is opened.
+    if (!QFile::exists(sourcePath) || !RegularFile::isAbsentOrRegular(sourcePath)) {
         setStatus(status, kPRStatus_FileError);
         return;
     }

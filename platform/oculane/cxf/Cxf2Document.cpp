@@ -1,8 +1,11 @@
 #include "Cxf2Document.h"
 
+#include "RegularFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QXmlStreamReader>
+
+#include <cmath>
 
 namespace oculane_cxf2 {
 
@@ -237,6 +240,8 @@ bool Parser::readEntry(ColorSpaceEntry& entry)
         }
         bool ok = false;
         const double value = text.trimmed().toDouble(&ok);
+        // "nan" and "inf" read as numbers, but name no colour.
+        ok = ok && std::isfinite(value);
         if (ok) {
             entry.values[child] = value;
         } else if (lab && (child == "L" || child == "A" || child == "B")) {
@@ -275,21 +280,18 @@ std::unique_ptr<Document> Document::fromData(const char* data, long long size, i
 
 std::unique_ptr<Document> Document::fromFile(const char* path, int& error)
 {
-    QFile file(QString::fromLocal8Bit(path ? path : ""));
-    if (!path || !*path || !file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device in the file's place is refused before it is read.
+    const RegularFile::Result file =
+        RegularFile::read(QString::fromLocal8Bit(path ? path : ""), kMaximumDocumentSize);
+    if (!path || !*path || file.outcome == RegularFile::Outcome::TooLarge) {
+        error = path && *path ? kLengthTooLong : kNoFile;
+        return nullptr;
+    }
+    if (!file.ok()) {
         error = kNoFile;
         return nullptr;
     }
-    if (file.size() > kMaximumDocumentSize) {
-        error = kLengthTooLong;
-        return nullptr;
-    }
-    const QByteArray data = file.read(kMaximumDocumentSize + 1);
-    if (data.size() > kMaximumDocumentSize) {
-        error = kLengthTooLong;
-        return nullptr;
-    }
-    return fromData(data.constData(), data.size(), error);
+    return fromData(file.data.constData(), file.data.size(), error);
 }
 
 } // namespace oculane_cxf2

@@ -309,7 +309,8 @@ bool Parser::readNumber(double& value)
     }
     bool ok = false;
     value = text.trimmed().toDouble(&ok);
-    return ok || fail(QStringLiteral("not a number: %1").arg(text.left(40)));
+    // "nan" and "inf" read as numbers, but name no colour.
+    return (ok && std::isfinite(value)) || fail(QStringLiteral("not a number: %1").arg(text.left(40)));
 }
 
 bool Parser::readColor(const ColorElement& element, ColorValue& value)
@@ -357,7 +358,7 @@ bool Parser::readNumberList(ColorValue& value, ZqColorSpace space)
     for (const QString& part : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         bool ok = false;
         value.coordinates.push_back(part.toDouble(&ok));
-        if (!ok) {
+        if (!ok || !std::isfinite(value.coordinates.back())) {
             return fail(QStringLiteral("not a number: %1").arg(part.left(40)));
         }
     }

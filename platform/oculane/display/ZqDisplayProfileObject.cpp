@@ -1,5 +1,6 @@
 #include "ZqDisplayProfileObject.h"
 
+#include "AtomicFile.h"
 #include "DisplayCalibration.h"
 #include "DisplayPatchSets.h"
 #include "DisplayProfileBuilder.h"
@@ -9,7 +10,6 @@
 #include "ZqUniString.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -327,10 +327,7 @@ PRStatus ZqDisplayProfileObjectSaveProfile(ZqDisplayProfileObject* object, const
                              cxfDocument ? &document : nullptr, bytes)) {
         return kZqProfileStatus_WriteFailed;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    if (!AtomicFile::write(fileName, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).ok()) {
         return kPRStatus_FileError;
     }
     return kPRStatus_Success;

@@ -1,5 +1,6 @@
 #include "ZqPrinterProfile.h"
 
+#include "AtomicFile.h"
 #include "IccProfileTags.h"
 #include "PrinterPatchSet.h"
 #include "PrinterProfileBuilder.h"
@@ -9,7 +10,6 @@
 #include "ZqUniString.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -36,15 +36,9 @@ int forwardGrid(int channels)
 
 bool writeAtomically(const std::string& path, const std::vector<char>& bytes)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(QString::fromStdString(path),
+                             QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
+        .ok();
 }
 
 ZqDeviceProfile* buildProfile(const PrinterPatchSet& patches, const ZqUniString* path,

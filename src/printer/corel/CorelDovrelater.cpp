@@ -111,9 +111,10 @@ bool CorelDovrelater::checkAndUpdateDrawX4(QString corelFolder, QString profileP
 bool CorelDovrelater::updateKodakOPIniFile(QString iniPath, QString profileFileName)
 {
     IniTextFile ini;
-    if (!ini.load(iniPath)) {
+    QString refusal;
+    if (!ini.load(iniPath, &refusal)) {
         logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("Failed to read Corel Painter settings %1.").arg(iniPath));
+                 QStringLiteral("Failed to read Corel Painter settings %1: %2").arg(iniPath, refusal));
         return false;
     }
     const QString style = ini.value(CURRENT_STYLE_KEY);
@@ -142,9 +143,12 @@ bool CorelDovrelater::updateKodakOPIniFile(QString iniPath, QString profileFileN
     else if (arrows.size() == 3)
         arrows += QLatin1Char('T');
     ini.setValue(group, QStringLiteral("ArrowStates"), arrows);
-    if (!ini.save(iniPath)) {
-        logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("Failed to write Corel Painter settings %1.").arg(iniPath));
+    const AtomicFile::Result written = ini.save(iniPath);
+    if (!written.ok()) {
+        mWriteFailures.append(written);
+        logError(
+            TANDREL_SOURCE_LOCATION,
+            QStringLiteral("Failed to write Corel Painter settings %1: %2").arg(iniPath, written.reason));
         return false;
     }
     return true;
@@ -157,7 +161,11 @@ bool CorelDovrelater::updateCorelDrawIniFile(QString workspaceIniPath, QString c
         QStringLiteral("Failed to find Corel Draw X4 - Color Management Settings group.");
     Utf16TextFile workspace;
     QString held;
-    if (workspace.load(workspaceIniPath)) {
+    QString refusal;
+    if (!workspace.load(workspaceIniPath, &refusal)) {
+        logError(TANDREL_SOURCE_LOCATION,
+                 QStringLiteral("Failed to read Corel Draw X4 %1: %2").arg(workspaceIniPath, refusal));
+    } else {
         for (int index = 0; index + 1 < workspace.lines.size(); ++index) {
             if (workspace.lines.at(index).contains(QLatin1String("Color Management Settings"))) {
                 held = workspace.lines.at(index + 1);
@@ -174,9 +182,9 @@ bool CorelDovrelater::updateCorelDrawIniFile(QString workspaceIniPath, QString c
 
     // A colour file that cannot be read is never written (nor created when missing).
     Utf16TextFile colour;
-    if (!colour.load(colorIniPath)) {
+    if (!colour.load(colorIniPath, &refusal)) {
         logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("Failed to read Corel Draw X4 %1.").arg(colorIniPath));
+                 QStringLiteral("Failed to read Corel Draw X4 %1: %2").arg(colorIniPath, refusal));
         return false;
     }
     bool sectionFound = false;
@@ -205,9 +213,11 @@ bool CorelDovrelater::updateCorelDrawIniFile(QString workspaceIniPath, QString c
             QStringLiteral("Failed to find Corel Draw X4 color style %1 in %2.").arg(marker, colorIniPath));
         return false;
     }
-    if (!colour.save(colorIniPath)) {
+    const AtomicFile::Result written = colour.save(colorIniPath);
+    if (!written.ok()) {
+        mWriteFailures.append(written);
         logError(TANDREL_SOURCE_LOCATION,
-                 QStringLiteral("Failed to write Corel Draw X4 %1.").arg(colorIniPath));
+                 QStringLiteral("Failed to write Corel Draw X4 %1: %2").arg(colorIniPath, written.reason));
         return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AtomicFile.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -27,8 +30,13 @@ public:
     bool updateKodakOPIniFile(QString iniPath, QString profileFileName);
     bool updateCorelDrawIniFile(QString workspaceIniPath, QString colorIniPath, QString profilePath);
 
+    // The files that were to be changed but could not be written (the old file left in place), in the
+    // order they were tried.
+    QList<AtomicFile::Result> writeFailures() const { return mWriteFailures; }
+
 private:
     void logError(const QString& location, const QString& text);
 
     Logger* mLogger;
+    QList<AtomicFile::Result> mWriteFailures;
 };

@@ -1,7 +1,9 @@
 #include "IniTextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "AtomicFile.h"
+#include "CorelTextLines.h"
+#include "RegularFile.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -29,45 +31,41 @@ bool isComment(const QString& trimmed)
 
 } // namespace
 
-bool IniTextFile::load(const QString& path)
+bool IniTextFile::load(const QString& path, QString* refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A settings file is small: a device, a FIFO or a huge file in its place is not read at all.
+    const RegularFile::Result file = RegularFile::read(path, CorelTextLines::MaxFileSize);
+    if (!file.ok()) {
+        if (refusal)
+            *refusal = file.refusal;
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return false;
-    mLineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    mEndsWithLineEnd = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-    mLines = text.split(QLatin1Char('\n'));
-    if (mEndsWithLineEnd)
-        mLines.removeLast();
-    for (QString& line : mLines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
     }
+    QByteArray bytes = file.data;
+    mByteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+    if (mByteOrderMark)
+        bytes.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        if (refusal)
+            *refusal = QStringLiteral("%1 is not UTF-8 text.").arg(path);
+        return false;
+    }
+    CorelTextLines::split(text, mLines, mEnds);
+    mLineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     return true;
 }
 
-bool IniTextFile::save(const QString& path) const
+AtomicFile::Result IniTextFile::save(const QString& path) const
 {
-    QString text = mLines.join(mLineEnd);
-    if (mEndsWithLineEnd && !mLines.isEmpty())
-        text += mLineEnd;
+    QString text;
+    for (int index = 0; index < mLines.size(); ++index)
+        text += mLines.at(index) + mEnds.at(index);
     QStringEncoder encoder(QStringEncoder::Utf8);
-    const QByteArray bytes = encoder.encode(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bytes = encoder.encode(text);
+    if (mByteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
+    return AtomicFile::write(path, bytes);
 }
 
 QString IniTextFile::groupOf(const QString& line)
@@ -143,9 +141,15 @@ void IniTextFile::setValue(const QString& group, const QString& key, const QStri
     }
     const QString line = key + QLatin1Char('=') + value;
     if (groupLine < 0) {
-        if (!mLines.isEmpty() && !mLines.last().trimmed().isEmpty())
+        // The last line gets an end of its own before anything follows it.
+        if (!mEnds.isEmpty() && mEnds.last().isEmpty())
+            mEnds.last() = mLineEnd;
+        if (!mLines.isEmpty() && !mLines.last().trimmed().isEmpty()) {
             mLines << QString();
+            mEnds << mLineEnd;
+        }
         mLines << QLatin1Char('[') + group + QLatin1Char(']') << line;
+        mEnds << mLineEnd << mLineEnd;
         return;
     }
     int insertAt = groupLine + 1;
@@ -153,5 +157,8 @@ void IniTextFile::setValue(const QString& group, const QString& key, const QStri
         if (entry.group == group && entry.line >= insertAt)
             insertAt = entry.line + 1;
     }
+    if (insertAt == mLines.size() && mEnds.last().isEmpty())
+        mEnds.last() = mLineEnd;
     mLines.insert(insertAt, line);
+    mEnds.insert(insertAt, mLineEnd);
 }

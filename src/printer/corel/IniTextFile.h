@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +11,11 @@
 class IniTextFile
 {
 public:
-    // False when the file cannot be opened or is not UTF-8 text.
-    bool load(const QString& path);
+    // False when the file cannot be read (not a regular file, too large, unreadable) or is not UTF-8
+    // text; refusal then says why, for the log.
+    bool load(const QString& path, QString* refusal = nullptr);
     // Atomically replaces the file with the edited text.
-    bool save(const QString& path) const;
+    AtomicFile::Result save(const QString& path) const;
 
     // Keys as "group/key" (keys before the first group have no prefix), in the settings store's key
     // order (sorted); a key listed twice in a group counts once.
@@ -33,6 +36,8 @@ private:
     static QString groupOf(const QString& line);
 
     QStringList mLines;
+    // Each line's own end as read ("" for a last line without one); new lines take the file's usual one.
+    QStringList mEnds;
     QString mLineEnd = QStringLiteral("\n");
-    bool mEndsWithLineEnd = true;
+    bool mByteOrderMark = false;
 };

@@ -1,7 +1,9 @@
 #include "Utf16TextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "AtomicFile.h"
+#include "CorelTextLines.h"
+#include "RegularFile.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -22,14 +24,22 @@ bool isWellFormed(const QString& text)
 
 } // namespace
 
-bool Utf16TextFile::load(const QString& path)
+bool Utf16TextFile::load(const QString& path, QString* refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A settings file is small: a device, a FIFO or a huge file in its place is not read at all.
+    const RegularFile::Result file = RegularFile::read(path, CorelTextLines::MaxFileSize);
+    if (!file.ok()) {
+        if (refusal)
+            *refusal = file.refusal;
         return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() % 2 != 0)
+    }
+    const QString notText = QStringLiteral("%1 is not UTF-16 text.").arg(path);
+    QByteArray bytes = file.data;
+    if (bytes.size() % 2 != 0) {
+        if (refusal)
+            *refusal = notText;
         return false;
+    }
     mByteOrderMark = false;
     mBigEndian = false;
     if (bytes.startsWith("\xFF\xFE")) {
@@ -43,32 +53,22 @@ bool Utf16TextFile::load(const QString& path)
     QStringDecoder decoder(mBigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
                            QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || !isWellFormed(text))
+    if (decoder.hasError() || !isWellFormed(text)) {
+        if (refusal)
+            *refusal = notText;
         return false;
-    lines = text.split(QLatin1Char('\n'));
-    if (text.isEmpty() || text.endsWith(QLatin1Char('\n')))
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
     }
+    CorelTextLines::split(text, lines, mEnds);
     return true;
 }
 
-bool Utf16TextFile::save(const QString& path) const
+AtomicFile::Result Utf16TextFile::save(const QString& path) const
 {
     QString text;
-    for (const QString& line : lines)
-        text += line + QLatin1String("\r\n");
+    for (int index = 0; index < lines.size(); ++index)
+        text += lines.at(index) + (index < mEnds.size() ? mEnds.at(index) : QStringLiteral("\r\n"));
     QStringEncoder encoder(mBigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
                            mByteOrderMark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
     const QByteArray bytes = encoder.encode(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, bytes);
 }

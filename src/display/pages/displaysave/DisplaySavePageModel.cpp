@@ -15,6 +15,7 @@
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "MonitorInfo.h"
+#include "ProfileWriteFailure.h"
 #include "SolutionEnum.h"
 #include "WhitePointMapper.h"
 
@@ -230,7 +231,11 @@ void DisplaySavePageModel::onProfileCreationComplete(bool ok)
                                         projector);
         branchData.profileActivationFailed = true;
     } else {
-        emit sgShowProfileCreationError(tr("Error encountered while calculating the profile."), projector);
+        // A profile that was built but could not be saved says why.
+        const QString notSaved = ProfileWriteFailure::describe(branchData.profilePath);
+        emit sgShowProfileCreationError(
+            notSaved.isEmpty() ? tr("Error encountered while calculating the profile.") : notSaved,
+            projector);
     }
     reinstallOriginalProfile();
     emit sgRecalculatePageNumbers();

@@ -5,6 +5,8 @@
 #include "IProfileSDKWrapper.h"
 #include "PrinterBranchData.h"
 
+#include <QDir>
+
 PrintDTPPageModel::PrintDTPPageModel(PrinterBranchData& data, IDeviceProfileRecordManager& records,
                                      IProfileSDKWrapper& profileLibrary, Logger* logger)
     : mBranchData(data), mRecordManager(records), mProfileLibrary(profileLibrary), mLogger(logger)
@@ -45,4 +47,23 @@ void PrintDTPPageModel::onConfigureDTP(bool enable)
         mRecordManager.updateProofingValues(description, mBranchData.printerType);
     CorelDovrelater writer(mLogger);
     emit sgShowCorelDialog(writer.updateCorelINIFiles(mBranchData.profileFileName, mBranchData.profilePath));
+    // A settings file that could not be written was left as it was; the user hears which and why.
+    const QList<AtomicFile::Result> failures = writer.writeFailures();
+    if (!failures.isEmpty())
+        emit sgShowWriteFailure(writeFailureText(failures.first()));
+}
+
+QString PrintDTPPageModel::writeFailureText(const AtomicFile::Result& failure)
+{
+    const QString file = QDir::toNativeSeparators(failure.path);
+    switch (failure.failure) {
+    case AtomicFile::Failure::DiskFull:
+        return tr("Your Corel settings were not changed because the disk is full: %1 was left as it was. "
+                  "Make room on the disk, then tick the box again.")
+            .arg(file);
+    case AtomicFile::Failure::FolderNotWritable:
+        return tr("Your Corel settings were not changed because %1 may not be written.").arg(file);
+    default:
+        return tr("Your Corel settings were not changed because %1 could not be written.").arg(file);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "IWizardPageModel.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
 
 signals:
     void sgShowCorelDialog(bool corelUpdated);
+    // A Corel settings file could not be written; the text says which and why.
+    void sgShowWriteFailure(QString message);
     void sgPageCompleted(PageAction pageAction);
     void sgNextPageClicked();
     void sgShowWizardPage();
@@ -40,6 +43,8 @@ public slots:
     void onNextPageClicked() override;
 
 private:
+    static QString writeFailureText(const AtomicFile::Result& failure);
+
     PrinterBranchData& mBranchData;
     IDeviceProfileRecordManager& mRecordManager;
     IProfileSDKWrapper& mProfileLibrary;

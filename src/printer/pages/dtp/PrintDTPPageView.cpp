@@ -16,6 +16,7 @@ PrintDTPPageView::PrintDTPPageView(BaseWizardPageModel* baseModel, PrintDTPPageM
     connect(this, &BaseViewWidget::sgBVPreviousPageClicked, this, &PrintDTPPageView::onPreviousPageClicked);
     connect(this, &BaseViewWidget::sgBVNextPageClicked, this, &PrintDTPPageView::onNextPageClicked);
     connect(mModel, &PrintDTPPageModel::sgShowCorelDialog, this, &PrintDTPPageView::onShowCorelDialog);
+    connect(mModel, &PrintDTPPageModel::sgShowWriteFailure, this, &PrintDTPPageView::onShowWriteFailure);
 }
 
 PrintDTPPageView::~PrintDTPPageView() = default;
@@ -71,5 +72,12 @@ void PrintDTPPageView::onShowCorelDialog(bool coreUpdated)
            "restart your Corel software applications for this change to take effect."),
         QMessageBox::Ok, window());
     box.setObjectName(QStringLiteral("corelRestartMessage"));
+    box.exec();
+}
+
+void PrintDTPPageView::onShowWriteFailure(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tandrel"), message, QMessageBox::Ok, window());
+    box.setObjectName(QStringLiteral("corelWriteFailure"));
     box.exec();
 }

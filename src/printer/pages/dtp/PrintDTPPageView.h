@@ -32,6 +32,7 @@ public slots:
     void onNextPageClicked();
     void onPreviousPageClicked();
     void onShowCorelDialog(bool coreUpdated);
+    void onShowWriteFailure(const QString& message);
 
 private:
     void initPage();

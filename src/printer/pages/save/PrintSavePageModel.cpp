@@ -5,6 +5,7 @@
 #include "IProfileCreateThread.h"
 #include "PrinterBranchData.h"
 #include "ProfileFileUtility.h"
+#include "ProfileWriteFailure.h"
 
 #include <QDateTime>
 
@@ -86,6 +87,9 @@ void PrintSavePageModel::onProfileCreationComplete(bool profileCreateResult)
         return;
     }
     profileCreated = false;
-    emit sgShowProfileCreationError(tr("Error encountered while calculating the profile."));
+    // A profile that was built but could not be saved says why.
+    const QString notSaved = ProfileWriteFailure::describe(branchData.profilePath);
+    emit sgShowProfileCreationError(
+        notSaved.isEmpty() ? tr("Error encountered while calculating the profile.") : notSaved);
     emit sgSetWizardButtonState(true, false);
 }

@@ -1,5 +1,6 @@
 #include "PictureThumbnailLoader.h"
 
+#include "RegularFile.h"
 #include "TiffConverter.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,9 @@ void PictureThumbnailLoader::deliver(int request, const QString& path, const QIm
 
 QImage PictureThumbnailLoader::read(const QString& path, int thumbnailHeight, QSize* claimed)
 {
+    // A FIFO or a device would hold the readers below for ever: only a regular file is opened.
+    if (!RegularFile::isAbsentOrRegular(path))
+        return QImage();
     QImage picture;
     {
         QImageReader reader(path);
