@@ -578,7 +578,8 @@ void tst_PrintSetupPage::pictureConversionFailureKeepsThePage()
     QTemporaryDir folder;
     const QString fifo = folder.filePath(QStringLiteral("fifo.jpg"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(!model->makeThumbnail(fifo));
+    model->makeThumbnail(fifo);
+    QTRY_VERIFY(!model->isLoadingPicture());
     QCOMPARE(model->messages.size(), 2);
 
     const QString picture = folder.filePath(QStringLiteral("picture.jpg"));
