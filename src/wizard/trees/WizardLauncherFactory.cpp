@@ -649,6 +649,7 @@ WizardPageLauncher* WizardLauncherFactory::createPrintChartPage(PrinterBranchDat
     auto* view = new PrintChartPageView(areas());
     auto* basePresenter = new BaseWizardPagePresenter(base, view);
     auto* renderer = new PrintPatchesUtility(utilities());
+    renderer->setDialogParent(view);
     auto* model = new PrintChartPageModel(base, printer, renderer, settings(), secondPass);
     auto* presenter = new PrintChartPagePresenter(model, view);
     auto* node = new WizardPageLauncher(presenter, model, view, printer);
