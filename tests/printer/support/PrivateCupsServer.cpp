@@ -79,6 +79,12 @@ struct IppDelete
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 
+http_t* connectTo(const QString& socketPath)
+{
+    const QByteArray socket = QFile::encodeName(socketPath);
+    return httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+}
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
@@ -112,9 +118,7 @@ QString PrivateCupsServer::spoolFolder() const
 QList<int> PrivateCupsServer::jobIds() const
 {
     QList<int> ids;
-    const QByteArray socket = QFile::encodeName(socketPath());
-    std::unique_ptr<http_t, HttpClose> http(
-        httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr));
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
     if (!http)
         return ids;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
@@ -133,9 +137,7 @@ QList<int> PrivateCupsServer::jobIds() const
 QMap<QByteArray, QByteArray> PrivateCupsServer::jobAttributes(int jobId) const
 {
     QMap<QByteArray, QByteArray> attributes;
-    const QByteArray socket = QFile::encodeName(socketPath());
-    std::unique_ptr<http_t, HttpClose> http(
-        httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr));
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
     if (!http)
         return attributes;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
