@@ -13,65 +13,141 @@ struct IppDelete
 {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
+struct HttpClose
+{
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct OptionsFree
+{
+    int count = 0;
+    void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
+};
+
+using Connection = std::unique_ptr<http_t, HttpClose>;
 
 QByteArray printerUri(const QString& queue)
 {
     return "ipp://localhost/printers/" + QUrl::toPercentEncoding(queue);
 }
 
-// libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
-void useConfiguredServer()
+// Gives up a request on a server that has not answered within the limit set on the connection.
+int stopWaiting(http_t*, void*)
 {
+    return 0;
+}
+
+// A connection to the configured server whose every wait ends after the limit; null when there is no
+// server to connect to.
+Connection connectToServer(int timeoutMs)
+{
+    // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
     cupsSetServer(nullptr);
+    Connection http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr));
+    if (http)
+        httpSetTimeout(http.get(), timeoutMs / 1000.0, stopWaiting, nullptr);
+    return http;
+}
+
+bool succeeded(ipp_t* response)
+{
+    return response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QSizeF paperOf(const char* keyword)
+{
+    if (!keyword)
+        return QSizeF();
+    const pwg_media_t* media = pwgMediaForPWG(keyword);
+    if (!media)
+        media = pwgMediaForLegacy(keyword);
+    if (!media)
+        media = pwgMediaForPPD(keyword);
+    if (!media || media->width <= 0 || media->length <= 0)
+        return QSizeF();
+    // Hundredths of millimetres to points.
+    return QSizeF(media->width * 72.0 / 2540.0, media->length * 72.0 / 2540.0);
 }
 
 } // namespace
 
+CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs)
+{
+    Queue result;
+    Connection http = connectToServer(timeoutMs);
+    if (!http)
+        return result;
+
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    // cupsDoRequest frees the request.
+    std::unique_ptr<ipp_t, IppDelete> names(cupsDoRequest(http.get(), request, "/"));
+    if (!names) {
+        // No response at all: the server did not answer within the limit.
+        return result;
+    }
+    result.answer = NotFound;
+    // A server without queues answers "not found" to the listing.
+    if (!succeeded(names.get()))
+        return result;
+    for (ipp_attribute_t* attribute = ippFindAttribute(names.get(), "printer-name", IPP_TAG_NAME); attribute;
+         attribute = ippFindNextAttribute(names.get(), "printer-name", IPP_TAG_NAME)) {
+        const QString name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        if (!name.isEmpty() && name.compare(queue, Qt::CaseInsensitive) == 0) {
+            result.name = name;
+            break;
+        }
+    }
+    if (result.name.isEmpty())
+        return result;
+
+    request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printerUri(result.name).constData());
+    static const char* const requested[] = {"document-format-supported", "media-default"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    if (!response) {
+        result.answer = NoAnswer;
+        return result;
+    }
+    if (!succeeded(response.get()))
+        return result;
+    result.answer = Found;
+    ipp_attribute_t* formats = ippFindAttribute(response.get(), "document-format-supported", IPP_TAG_ZERO);
+    for (int i = 0; formats && i < ippGetCount(formats); ++i) {
+        if (const char* text = ippGetString(formats, i, nullptr))
+            result.formats << QString::fromUtf8(text);
+    }
+    if (ipp_attribute_t* media = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO))
+        result.defaultPaper = paperOf(ippGetString(media, 0, nullptr));
+    return result;
+}
+
 QStringList CupsPrintQueue::acceptedFormats(const QString& queue)
 {
-    QStringList formats;
-    if (queue.isEmpty())
-        return formats;
-    useConfiguredServer();
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(queue).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "document-format-supported");
-    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return formats;
-    ipp_attribute_t* attribute = ippFindAttribute(response.get(), "document-format-supported", IPP_TAG_ZERO);
-    for (int i = 0; attribute && i < ippGetCount(attribute); ++i) {
-        if (const char* text = ippGetString(attribute, i, nullptr))
-            formats << QString::fromUtf8(text);
-    }
-    return formats;
+    return queue.isEmpty() ? QStringList() : lookUp(queue).formats;
 }
 
 QSizeF CupsPrintQueue::defaultPaperSize(const QString& queue)
 {
-    if (queue.isEmpty())
-        return QSizeF();
-    useConfiguredServer();
-    const QByteArray name = queue.toUtf8();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest)
-        return QSizeF();
-    QSizeF result;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        cups_size_t size = {};
-        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && size.width > 0 &&
-            size.length > 0)
-            result = QSizeF(size.width * 72.0 / 2540.0, size.length * 72.0 / 2540.0);
-        cupsFreeDestInfo(info);
-    }
-    cupsFreeDests(1, dest);
-    return result;
+    return queue.isEmpty() ? QSizeF() : lookUp(queue).defaultPaper;
+}
+
+QByteArray CupsPrintQueue::mediaName(QSizeF points)
+{
+    if (points.isEmpty())
+        return QByteArray();
+    // Points to hundredths of millimetres.
+    const pwg_media_t* media = pwgMediaForSize(int(points.width() * 2540.0 / 72.0 + 0.5),
+                                               int(points.height() * 2540.0 / 72.0 + 0.5));
+    return media && media->pwg ? QByteArray(media->pwg) : QByteArray();
 }
 
 int CupsPrintQueue::printFile(const QString& queue, const QString& path, const QString& format,
-                              const QString& title, QString* error)
+                              const QString& title, const Options& options, QString* error, int timeoutMs)
 {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -81,17 +157,27 @@ int CupsPrintQueue::printFile(const QString& queue, const QString& path, const Q
     QFile file(path);
     if (queue.isEmpty() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot read %1").arg(path));
-    useConfiguredServer();
+    Connection http = connectToServer(timeoutMs);
+    if (!http)
+        return fail(QStringLiteral("The print server cannot be reached"));
     const QByteArray name = queue.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     const QByteArray documentFormat = format.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
+    OptionsFree release;
+    cups_option_t* jobOptions = nullptr;
+    for (const auto& option : options)
+        release.count =
+            cupsAddOption(option.first.constData(), option.second.constData(), release.count, &jobOptions);
+    std::unique_ptr<cups_option_t, OptionsFree> optionsHolder(jobOptions, release);
+
+    const int job =
+        cupsCreateJob(http.get(), name.constData(), jobTitle.constData(), release.count, jobOptions);
     if (job <= 0)
         return fail(QString::fromUtf8(cupsLastErrorString()));
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(),
-                          documentFormat.constData(), 1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(), documentFormat.constData(),
+                          1) != HTTP_STATUS_CONTINUE) {
         const QString reason = QString::fromUtf8(cupsLastErrorString());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cupsCancelJob2(http.get(), name.constData(), job, 0);
         return fail(reason);
     }
     bool written = true;
@@ -99,13 +185,13 @@ int CupsPrintQueue::printFile(const QString& queue, const QString& path, const Q
         const QByteArray chunk = file.read(64 * 1024);
         if (chunk.isEmpty())
             break;
-        written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), size_t(chunk.size())) ==
-                  HTTP_STATUS_CONTINUE;
+        written =
+            cupsWriteRequestData(http.get(), chunk.constData(), size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
     }
-    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+    const ipp_status_t status = cupsFinishDocument(http.get(), name.constData());
     if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         const QString reason = QString::fromUtf8(cupsLastErrorString());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cupsCancelJob2(http.get(), name.constData(), job, 0);
         return fail(reason);
     }
     return job;

@@ -1,22 +1,60 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 // A print queue of the print system (CUPS, at the server that CUPS_SERVER or the client configuration
-// names): what it accepts, its default paper, and printing a file on it as a job of its own.
+// names): whether it is there, what it accepts, its default paper, and printing a file on it as a job of
+// its own. Every call waits for the server at most the time given: a server that takes the connection
+// and never answers is given up, so these calls belong on a worker thread, never the GUI thread.
 class CupsPrintQueue
 {
 public:
+    // Questions to the server: a few seconds.
+    static constexpr int QUERY_TIMEOUT_MS = 5000;
+    // Sending a job: the server may be slow to take a large document, but not silent for longer.
+    static constexpr int PRINT_TIMEOUT_MS = 30000;
+
+    // Job options as the print system names them ("media", "cm-calibration", ...), in order.
+    using Options = QList<QPair<QByteArray, QByteArray>>;
+
+    enum Answer
+    {
+        Found,
+        NotFound,
+        NoAnswer
+    };
+
+    struct Queue
+    {
+        Answer answer = NoAnswer;
+        // The queue's own name: the one asked for matches it without regard to case.
+        QString name;
+        // The document formats (MIME types) it accepts.
+        QStringList formats;
+        // Its default paper in points; empty when it does not tell.
+        QSizeF defaultPaper;
+    };
+
     CupsPrintQueue() = delete;
 
-    // The document formats (MIME types) the queue accepts; empty when the queue is unknown or the server
-    // does not answer.
+    // Looks the queue up by name, letters compared without regard to case.
+    static Queue lookUp(const QString& queue, int timeoutMs = QUERY_TIMEOUT_MS);
+
+    // The document formats the queue accepts; empty when the queue is unknown or the server does not
+    // answer.
     static QStringList acceptedFormats(const QString& queue);
     // The queue's default paper in points; an empty size when the queue does not tell.
     static QSizeF defaultPaperSize(const QString& queue);
-    // Prints the file as one job in the given format; the job id, or 0 with the reason in error.
+    // The print system's name of a paper size in points ("iso_a4_210x297mm"); empty for none.
+    static QByteArray mediaName(QSizeF points);
+    // Prints the file as one job in the given format with the options; the job id, or 0 with the reason
+    // in error.
     static int printFile(const QString& queue, const QString& path, const QString& format,
-                         const QString& title, QString* error);
+                         const QString& title, const Options& options, QString* error,
+                         int timeoutMs = PRINT_TIMEOUT_MS);
 };

@@ -1,10 +1,12 @@
 #include "BaseWizardPageModel.h"
+#include "Customization.h"
 #include "Cxf2Palette.h"
 #include "IColorTransform.h"
 #include "IPrinterListModel.h"
 #include "IProfileDataExtraction.h"
 #include "IProfileTargetGeneration.h"
 #include "LabPrinterSource.h"
+#include "LogFile.h"
 #include "ModalAnswer.h"
 #include "PaletteWidget.h"
 #include "PictureThumbnailLoader.h"
@@ -224,6 +226,8 @@ private slots:
     void pictureConversionFailureKeepsThePage();
     void optimiseNextRules();
     void hugePictureIsRefused();
+    void namesTooLongForAProfileAreSaid_data();
+    void namesTooLongForAProfileAreSaid();
 
 private:
     PrintSetupPageModel* makeModel();
@@ -701,6 +705,57 @@ void tst_PrintSetupPage::hugePictureIsRefused()
     QVERIFY(message.isEmpty());
     QCOMPARE(ui.lblThumbnailImage->pixmap().height(), PrintSetupPageModel::THUMBNAIL_SIZE);
     QVERIFY(view->stepFooter()->nextButton()->isEnabled());
+}
+
+void tst_PrintSetupPage::namesTooLongForAProfileAreSaid_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("names that fit") << QStringLiteral("Office") << QStringLiteral("Gloss") << QString();
+    QTest::newRow("10 kB printer name") << QString(10240, QLatin1Char('P')) << QStringLiteral("Gloss")
+                                        << QStringLiteral("The printer name is too long");
+    // A hundred characters of three bytes each: the paper field takes them, a file name does not.
+    QTest::newRow("paper name of 300 bytes") << QStringLiteral("Office") << QString(100, QChar(0x20AC))
+                                             << QStringLiteral("The paper name is too long");
+}
+
+// A printer and paper name too long for a profile file name is said on the setup page and in the log, and
+// Next stays disabled, instead of a profile calculation failing at the end of the run.
+void tst_PrintSetupPage::namesTooLongForAProfileAreSaid()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, paper);
+    QFETCH(QString, said);
+    mPrinters.printers = {PrinterInfo(printer, PRINTER_CMYK, true)};
+    PrintSetupPageModel* model = makeModel();
+    PrintSetupPageView* view = makeView(model);
+    view->showPage(PageNext);
+    model->onFoundPrinters();
+    const Ui_PrintSetupPage& ui = view->form();
+    ui.cbPrinterNames->setCurrentIndex(1);
+    emit ui.cbPrinterNames->activated(1);
+    // Typed (or pasted) into the field; key clicks carry only Latin-1.
+    ui.txtPaperName->setFocus();
+    ui.txtPaperName->insert(paper);
+    QCOMPARE(ui.txtPaperName->text(), paper);
+    if (said.isEmpty()) {
+        QVERIFY(!ui.lblNameTooLong->isVisible());
+        QVERIFY(view->stepFooter()->nextButton()->isEnabled());
+        return;
+    }
+    QVERIFY(ui.lblNameTooLong->isVisible());
+    QVERIFY2(ui.lblNameTooLong->text().startsWith(said), qPrintable(ui.lblNameTooLong->text()));
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    QVERIFY(!logLinesContaining(Customization::instance()->applicationName + QStringLiteral("Logger.txt"),
+                                QStringLiteral("more than a file name may be"))
+                 .isEmpty());
+    // A short paper name fits again, unless the printer name alone is too long.
+    ui.txtPaperName->clear();
+    QVERIFY(!ui.lblNameTooLong->isVisible());
+    QTest::keyClicks(ui.txtPaperName, QStringLiteral("Gloss"));
+    QCOMPARE(ui.lblNameTooLong->isVisible(), printer.size() > 255);
+    QCOMPARE(view->stepFooter()->nextButton()->isEnabled(), printer.size() <= 255);
 }
 
 QTEST_MAIN(tst_PrintSetupPage)

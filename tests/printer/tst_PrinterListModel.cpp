@@ -9,6 +9,7 @@
 #include "PrintersFacade.h"
 #include "VirtualLab.h"
 #include "support/PrivateCupsServer.h"
+#include "support/SilentServer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,11 +18,6 @@
 #include <QTest>
 
 #include <memory>
-
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -53,50 +49,6 @@ QString labPrinterName(const VirtualLab& lab)
 {
     return lab.description().printer.name + QString::fromLatin1(LabPrinterSource::NAME_SUFFIX);
 }
-
-// A TCP port on the loopback that takes connections into its backlog and never answers them: a print
-// server that hangs.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (mSocket < 0 || ::bind(mSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(mSocket, 8) != 0 ||
-            ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            close();
-            return;
-        }
-        mPort = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(); }
-    void close()
-    {
-        if (mSocket >= 0)
-            ::close(mSocket);
-        mSocket = -1;
-    }
-    int port() const { return mPort; }
-    // Runs the event loop until a client's connection waits to be taken.
-    bool waitForClient(int timeoutMs) const
-    {
-        return QTest::qWaitFor(
-            [this] {
-                pollfd waiting{mSocket, POLLIN, 0};
-                return ::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN);
-            },
-            timeoutMs);
-    }
-
-private:
-    int mSocket = -1;
-    int mPort = 0;
-};
 
 } // namespace
 

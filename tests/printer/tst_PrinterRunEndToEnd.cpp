@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -175,7 +176,17 @@ bool tst_PrinterRunEndToEnd::printTheChart(const std::function<bool()>& printed)
         return false;
     answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
-    return QTest::qWaitFor(printed, 30000) && QTest::qWaitFor([this] { return nextEnabled(); }, 10000);
+    // A printer of the print system asks in the print dialog; the user prints with its settings.
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000))
+        return false;
+    QPointer<QTimer> dialogAnswer = answerNextModal([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal))
+            dialog->accept();
+    });
+    const bool done =
+        QTest::qWaitFor(printed, 30000) && QTest::qWaitFor([this] { return nextEnabled(); }, 10000);
+    delete dialogAnswer;
+    return done;
 }
 
 bool tst_PrinterRunEndToEnd::scanTheChart()

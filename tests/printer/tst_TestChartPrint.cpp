@@ -4,11 +4,13 @@
 #include "PrintPatchesUtility.h"
 #include "PrivateCupsServer.h"
 #include "PrivateTempFolder.h"
+#include "SilentServer.h"
 #include "TestChartPrint.h"
 #include "TiffConverter.h"
 #include "VirtualLab.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +71,11 @@ private slots:
     void tiledChartOnPostScriptQueue();
     void chartWithoutPageIsNotPrinted();
     void queueTakingNeitherIsAFailure();
+    void jobCarriesTheChosenOptions_data();
+    void jobCarriesTheChosenOptions();
+    void printerNamesIgnoreCase_data();
+    void printerNamesIgnoreCase();
+    void silentServerIsGivenUp();
     void refusedArguments();
     void labPrinterReceivesTheRaster_data();
     void labPrinterReceivesTheRaster();
@@ -77,6 +84,8 @@ private:
     QString writeChart(PrinterType type, int patches);
     // Waits for the next job's document in the server's spool and returns its content.
     QByteArray nextJobDocument();
+    // The attributes of the last job the server took, as it received them.
+    QMap<QByteArray, QByteArray> lastJobAttributes() const;
 
     std::unique_ptr<PrivateCupsServer> mServer;
     std::unique_ptr<CupsServerEnvironment> mEnvironment;
@@ -157,6 +166,107 @@ void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf()
     const QByteArray document = nextJobDocument();
     QVERIFY2(document.startsWith("%PDF-"), document.left(20).constData());
     QVERIFY(document.contains("/Image"));
+    // Untagged device colours: no profile, no output intent, nothing for a filter to convert from.
+    QVERIFY(document.contains("/DeviceRGB"));
+    QVERIFY(!document.contains("/ICCBased"));
+    QVERIFY(!document.contains("/OutputIntent"));
+    QCOMPARE(lastJobAttributes().value("cm-calibration"), QByteArray("true"));
+}
+
+QMap<QByteArray, QByteArray> tst_TestChartPrint::lastJobAttributes() const
+{
+    const QList<int> jobs = mServer->jobIds();
+    return jobs.isEmpty() ? QMap<QByteArray, QByteArray>() : mServer->jobAttributes(jobs.last());
+}
+
+void tst_TestChartPrint::jobCarriesTheChosenOptions_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("calibrationFromDialog");
+    QTest::newRow("CMYK chart as PostScript")
+        << QStringLiteral("Proof_CMYK") << int(PRINTER_CMYK) << QString();
+    QTest::newRow("RGB chart as PDF") << QStringLiteral("Raw_Queue") << int(PRINTER_RGB) << QString();
+    // A dialog that asked for colour management does not get it for a chart.
+    QTest::newRow("dialog's own colour setting")
+        << QStringLiteral("Raw_Queue") << int(PRINTER_RGB) << QStringLiteral("false");
+}
+
+// What the user chose in the print dialog reaches the server with the job, and every chart job asks for
+// no colour management.
+void tst_TestChartPrint::jobCarriesTheChosenOptions()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, type);
+    QFETCH(QString, calibrationFromDialog);
+    const QString chart = writeChart(PrinterType(type), 20);
+    QVERIFY(!chart.isEmpty());
+    TestChartPrint::JobSettings settings;
+    settings.pageSize = QPageSize(QPageSize::A4);
+    settings.copies = 2;
+    settings.options << qMakePair(QByteArrayLiteral("job-priority"), QByteArrayLiteral("60"));
+    if (!calibrationFromDialog.isEmpty())
+        settings.options << qMakePair(TestChartPrint::CALIBRATION_OPTION, calibrationFromDialog.toUtf8());
+    TestChartPrint print;
+    print.setJobSettings(settings);
+    QCOMPARE(print.print({chart}, type == PRINTER_RGB ? TestChartRgb : TestChartCmyk, PaperPortrait, printer),
+             int(TestChartPrint::Printed));
+    QVERIFY(!nextJobDocument().isEmpty());
+    const QMap<QByteArray, QByteArray> job = lastJobAttributes();
+    QVERIFY2(job.value("job-printer-uri").endsWith("/printers/" + printer.toUtf8()),
+             job.value("job-printer-uri").constData());
+    QCOMPARE(job.value("cm-calibration"), QByteArray("true"));
+    QCOMPARE(job.value("media"), QByteArray("iso_a4_210x297mm"));
+    QCOMPARE(job.value("copies"), QByteArray("2"));
+    QCOMPARE(job.value("job-priority"), QByteArray("60"));
+}
+
+void tst_TestChartPrint::printerNamesIgnoreCase_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("queue");
+    // The queue's default paper, where its driver tells one.
+    QTest::addColumn<QSize>("paper");
+    QTest::newRow("lower case") << QStringLiteral("proof_cmyk") << QStringLiteral("Proof_CMYK")
+                                << QSize(595, 842);
+    QTest::newRow("upper case") << QStringLiteral("RAW_QUEUE") << QStringLiteral("Raw_Queue") << QSize();
+}
+
+// A printer name that matches a queue only in letter case prints on that queue.
+void tst_TestChartPrint::printerNamesIgnoreCase()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, queue);
+    QFETCH(QSize, paper);
+    const CupsPrintQueue::Queue found = CupsPrintQueue::lookUp(asked);
+    QCOMPARE(found.answer, CupsPrintQueue::Found);
+    QCOMPARE(found.name, queue);
+    if (paper.isValid())
+        QCOMPARE(found.defaultPaper.toSize(), paper);
+    const QString chart = writeChart(PRINTER_CMYK, 10);
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, asked), int(TestChartPrint::Printed));
+    QVERIFY(!nextJobDocument().isEmpty());
+    QVERIFY(lastJobAttributes().value("job-printer-uri").endsWith("/printers/" + queue.toUtf8()));
+}
+
+// A server that takes the connection and never answers is given up after the query limit: the print path
+// says so instead of hanging.
+void tst_TestChartPrint::silentServerIsGivenUp()
+{
+    SilentServer silent;
+    QVERIFY(silent.port() > 0);
+    CupsServerEnvironment server(silent.address());
+    const QString chart = writeChart(PRINTER_CMYK, 10);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(CupsPrintQueue::lookUp(QStringLiteral("Proof_CMYK")).answer, CupsPrintQueue::NoAnswer);
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::ServerNotAnswering));
+    // Two queries, each bounded; far from the minutes a blocking client waits.
+    QVERIFY2(clock.elapsed() < 2 * CupsPrintQueue::QUERY_TIMEOUT_MS + 10000,
+             qPrintable(QString::number(clock.elapsed())));
 }
 
 // A tiled CMYK TIFF is printed like a chart in strips, tile by tile.
@@ -197,9 +307,9 @@ void tst_TestChartPrint::queueTakingNeitherIsAFailure()
     TestChartPrint print;
     QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("Photo_RGB")),
              int(TestChartPrint::NoAcceptedFormat));
-    // An unknown printer takes nothing either.
+    // A printer the server does not know is reported as such, not as one that takes nothing.
     QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("No_Such_Queue")),
-             int(TestChartPrint::NoAcceptedFormat));
+             int(TestChartPrint::PrinterNotFound));
 }
 
 void tst_TestChartPrint::refusedArguments()
@@ -236,8 +346,12 @@ void tst_TestChartPrint::labPrinterReceivesTheRaster()
     }
     const int before = lab.printer().chartCount();
     PrintPatchesUtility utility(nullptr);
+    QSignalSpy finished(&utility, &PrintPatchesUtility::sgPrintFinished);
     QVERIFY(utility.printPatchTargetColors(patches, 10, name.toUtf8(), PrinterType(type),
                                            QStringLiteral("slug"), false));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(finished.first().at(1).toString(), QString());
     QCOMPARE(lab.printer().chartCount(), before + 1);
     const VirtualPrinter::Chart chart = lab.printer().chart(lab.currentChart());
     QCOMPARE(chart.patches.size(), count);

@@ -13,10 +13,15 @@ class IPrintPatchesUtility
 public:
     virtual ~IPrintPatchesUtility() = default;
 
-    // Renders, saves, prints and deletes the chart. patchesPerColumn is not consulted (columns hold ten);
-    // spot mode draws the black start and end markers of the columns. True when the chart was handed to
-    // the print system; false when it could not be rendered, saved or printed.
+    // Starts rendering, saving and printing the chart; the files are deleted afterwards. patchesPerColumn
+    // is not consulted (columns hold ten); spot mode draws the black start and end markers of the columns.
+    // Whatever talks to the print system runs off the GUI thread: the outcome arrives later as the
+    // implementing object's sgPrintFinished(bool printed, QString message), printed true when the chart was
+    // handed to the print system, message empty when the user cancelled or all went well and otherwise
+    // saying what failed. False when a print is still under way: nothing is started then.
     virtual bool printPatchTargetColors(QList<PatchInfo>& patches, int patchesPerColumn,
                                         const QByteArray& printerName, PrinterType printerType,
                                         const QString& slugLine, bool spotMode) = 0;
+    // True from a started print until its outcome.
+    virtual bool isPrinting() const = 0;
 };

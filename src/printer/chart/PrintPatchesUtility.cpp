@@ -1,14 +1,18 @@
 #include "PrintPatchesUtility.h"
 
 #include "ChartLayout.h"
+#include "ChartPrintWorker.h"
 #include "Logger.h"
 #include "PrivateTempFolder.h"
-#include "TestChartPrint.h"
 #include "TiffConverter.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QTransform>
 
 #include <algorithm>
@@ -46,6 +50,17 @@ QPainterPath textPath(const QString& text)
     return path;
 }
 
+// The print engine's key of the print-system options the print dialog chose (key, value, key, value ...).
+const auto CUPS_OPTIONS_PROPERTY = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+void removeFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (QFile::exists(path))
+            QFile::remove(path);
+    }
+}
+
 } // namespace
 
 const QString PrintPatchesUtility::CHART_FILE_NAME = QStringLiteral("PrintTargetImage.tif");
@@ -53,6 +68,17 @@ const QString PrintPatchesUtility::CHART_FILE_NAME = QStringLiteral("PrintTarget
 PrintPatchesUtility::PrintPatchesUtility(IUtilities* utilities, QObject* parent)
     : QObject(parent), mUtilities(utilities)
 {
+    // The logs are made here, on the GUI thread, before a worker first writes to them.
+    Logger::getInstance(CHART_LOGGER);
+    TestChartPrint::logger();
+}
+
+PrintPatchesUtility::~PrintPatchesUtility()
+{
+    // A worker still under way deletes the files it was given; a print waiting in the dialog has its own.
+    // The dialog goes before the printer it edits.
+    delete mDialog;
+    removeFiles(mJob.paths);
 }
 
 QSize PrintPatchesUtility::bitmapSize(QSizeF paper)
@@ -61,20 +87,76 @@ QSize PrintPatchesUtility::bitmapSize(QSizeF paper)
                  int(paper.height()) * ChartLayout::PIXELS_PER_POINT);
 }
 
+QString PrintPatchesUtility::messageForStatus(int status, const QString& printerName)
+{
+    switch (status) {
+    case TestChartPrint::Printed:
+        return QString();
+    case TestChartPrint::ServerNotAnswering:
+        return tr("The print server does not answer, so the chart was not printed. Make sure the printing "
+                  "service is running, then print again.");
+    case TestChartPrint::PrinterNotFound:
+        return tr("The printer \"%1\" is no longer available, so the chart was not printed. Go back to the "
+                  "first page and choose an installed printer.")
+            .arg(printerName);
+    case TestChartPrint::NoAcceptedFormat:
+        return tr("The printer \"%1\" accepts neither PostScript nor PDF, so the chart cannot be printed "
+                  "on it.")
+            .arg(printerName);
+    case TestChartPrint::SubmissionFailed:
+        return tr("The print system did not take the chart for \"%1\". The reason is in the log.")
+            .arg(printerName);
+    case TestChartPrint::NoTemporaryFolder:
+        return tr("The temporary folder %1 is not ours (it belongs to another user or is a link), so the "
+                  "chart was not printed.")
+            .arg(PrivateTempFolder::location());
+    default:
+        return tr("The chart could not be prepared for printing, so it was not printed.");
+    }
+}
+
 bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int patchesPerColumn,
                                                  const QByteArray& printerName, PrinterType printerType,
                                                  const QString& slugLine, bool spotMode)
 {
     Q_UNUSED(patchesPerColumn);
+    if (mPrinting)
+        return false;
+    mPrinting = true;
+    mJob = Job();
+    mJob.patches = patches;
+    mJob.printerName = QString::fromUtf8(printerName);
+    mJob.printerType = printerType;
+    mJob.slugLine = slugLine;
+    mJob.markers = spotMode;
+    if (TestChartPrint::isLabPrinter(mJob.printerName)) {
+        // The lab's printer is no queue of the print system: it prints at once, without a dialog.
+        QMetaObject::invokeMethod(
+            this, [this] { printOnLab(mJob); }, Qt::QueuedConnection);
+        return true;
+    }
+    auto queue = std::make_shared<CupsPrintQueue::Queue>();
+    const QString name = mJob.printerName;
+    runOffThread([queue, name] { *queue = CupsPrintQueue::lookUp(name); },
+                 [this, queue] { onQueueLookedUp(*queue); });
+    return true;
+}
+
+QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper)
+{
     Logger* log = Logger::getInstance(CHART_LOGGER);
-    const QString printer = QString::fromUtf8(printerName);
-    const QSizeF paper = TestChartPrint::defaultPaperSize(printer);
-    const QList<ChartRaster> pages = renderChart(patches, printerType, paper, slugLine, spotMode);
+    const QList<ChartRaster> pages =
+        renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers);
     if (pages.isEmpty()) {
         log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), QStringLiteral("CreateImageWithDrawing(()"));
-        return false;
+        return tr("The chart could not be drawn, so it was not printed.");
     }
-    QStringList paths;
+    if (PrivateTempFolder::path().isEmpty()) {
+        log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                   QStringLiteral("The temporary folder %1 is not ours; the chart was not printed.")
+                       .arg(PrivateTempFolder::location()));
+        return messageForStatus(TestChartPrint::NoTemporaryFolder, job.printerName);
+    }
     bool saved = true;
     for (int page = 0; page < pages.size() && saved; ++page) {
         const QString name =
@@ -83,29 +165,130 @@ bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int 
         saved = !path.isEmpty() &&
                 TiffConverter::saveImageFromCGImage(pages.at(page), ChartLayout::PIXELS_PER_POINT, path);
         if (saved)
-            paths << path;
+            job.paths << path;
     }
     if (!saved) {
         log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
                    QStringLiteral("TiffConverter::saveImageFromCGImage((()"));
-        for (const QString& path : paths)
-            QFile::remove(path);
-        return false;
+        removeFiles(job.paths);
+        job.paths.clear();
+        return tr("The chart could not be saved in the temporary folder %1, so it was not printed.")
+            .arg(PrivateTempFolder::location());
+    }
+    return QString();
+}
+
+void PrintPatchesUtility::printOnLab(Job job)
+{
+    const QString failure = saveChart(job, TestChartPrint::defaultPaperSize(CupsPrintQueue::Queue()));
+    if (!failure.isEmpty()) {
+        finish(false, failure);
+        return;
     }
     TestChartPrint print;
-    print.setPatchCount(int(patches.size()));
-    const int status =
-        print.print(paths, printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk, PaperPortrait, printer);
-    for (const QString& path : paths) {
-        if (QFile::exists(path))
-            QFile::remove(path);
-    }
+    print.setPatchCount(int(job.patches.size()));
+    const int status = print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
+                                   PaperPortrait, job.printerName);
+    removeFiles(job.paths);
+    finish(status == TestChartPrint::Printed, messageForStatus(status, job.printerName));
+}
+
+void PrintPatchesUtility::onQueueLookedUp(const CupsPrintQueue::Queue& queue)
+{
+    const int status = TestChartPrint::queueStatus(queue, mJob.printerName);
     if (status != TestChartPrint::Printed) {
-        log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
-                   QStringLiteral("The chart was not printed (status %1).").arg(status));
-        return false;
+        finish(false, messageForStatus(status, mJob.printerName));
+        return;
     }
-    return true;
+    const QString failure = saveChart(mJob, TestChartPrint::defaultPaperSize(queue));
+    if (!failure.isEmpty()) {
+        finish(false, failure);
+        return;
+    }
+    showPrintDialog(queue.name);
+}
+
+void PrintPatchesUtility::showPrintDialog(const QString& queueName)
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setPrinterName(queueName);
+    printer->setDocName(QStringLiteral("Test Chart"));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    QWidget* parent = mDialogParent ? mDialogParent->window() : QApplication::activeWindow();
+    auto* dialog = new QPrintDialog(printer, parent);
+    // The printer lives as long as the dialog that edits it.
+    connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    mDialog = dialog;
+    dialog->setObjectName(QStringLiteral("chartPrintDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The chart goes to a printer: paper, orientation and the driver's own settings are offered.
+    dialog->setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    connect(dialog, &QDialog::finished, this, &PrintPatchesUtility::onPrintDialogFinished);
+    dialog->open();
+}
+
+void PrintPatchesUtility::onPrintDialogFinished(int result)
+{
+    QPrinter* printer = mDialog ? mDialog->printer() : nullptr;
+    if (result != QDialog::Accepted || !printer) {
+        // Dismissed: nothing is printed and nothing is reported.
+        removeFiles(mJob.paths);
+        finish(false, QString());
+        return;
+    }
+    TestChartPrint::JobSettings settings;
+    const QPageLayout layout = printer->pageLayout();
+    settings.pageSize = layout.pageSize();
+    settings.orientation = layout.orientation() == QPageLayout::Landscape ? PaperLandscape : PaperPortrait;
+    settings.copies = printer->copyCount();
+    if (printer->duplex() == QPrinter::DuplexLongSide)
+        settings.options << qMakePair(QByteArrayLiteral("sides"), QByteArrayLiteral("two-sided-long-edge"));
+    else if (printer->duplex() == QPrinter::DuplexShortSide)
+        settings.options << qMakePair(QByteArrayLiteral("sides"), QByteArrayLiteral("two-sided-short-edge"));
+    const QStringList chosen = printer->printEngine()->property(CUPS_OPTIONS_PROPERTY).toStringList();
+    for (int i = 0; i + 1 < chosen.size(); i += 2)
+        settings.options << qMakePair(chosen.at(i).toUtf8(), chosen.at(i + 1).toUtf8());
+    // The user may have chosen another printer in the dialog.
+    sendJob(printer->printerName().isEmpty() ? mJob.printerName : printer->printerName(), settings);
+}
+
+void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint::JobSettings& settings)
+{
+    auto status = std::make_shared<int>(TestChartPrint::SubmissionFailed);
+    const QStringList paths = mJob.paths;
+    const int patchCount = int(mJob.patches.size());
+    const TestChartColorSpace colorSpace = mJob.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk;
+    // The worker owns the chart files from here on, and deletes them when the job has been sent.
+    mJob.paths.clear();
+    runOffThread(
+        [status, paths, patchCount, colorSpace, queueName, settings] {
+            TestChartPrint print;
+            print.setPatchCount(patchCount);
+            print.setJobSettings(settings);
+            *status = print.print(paths, colorSpace, PaperPortrait, queueName);
+            removeFiles(paths);
+        },
+        [this, status, queueName] {
+            finish(*status == TestChartPrint::Printed, messageForStatus(*status, queueName));
+        });
+}
+
+void PrintPatchesUtility::runOffThread(std::function<void()> work, std::function<void()> then)
+{
+    auto* worker = new ChartPrintWorker(std::move(work));
+    connect(worker, &ChartPrintWorker::sgDone, this, std::move(then), Qt::QueuedConnection);
+    worker->start();
+}
+
+void PrintPatchesUtility::finish(bool printed, const QString& message)
+{
+    mPrinting = false;
+    mJob = Job();
+    if (!printed && !message.isEmpty())
+        Logger::getInstance(CHART_LOGGER)
+            ->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                    QStringLiteral("The chart was not printed: %1").arg(message));
+    emit sgPrintFinished(printed, message);
 }
 
 QList<ChartRaster> PrintPatchesUtility::renderChart(const QList<PatchInfo>& patches, PrinterType printerType,

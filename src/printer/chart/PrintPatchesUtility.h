@@ -3,16 +3,27 @@
 #include "ChartRaster.h"
 #include "IPrintPatchesUtility.h"
 
+#include "TestChartPrint.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 class IUtilities;
+class QPrintDialog;
+class QWidget;
 
 // The test-chart renderer: staggered columns of chevron patches with a scan-direction arrow, column
 // numbers and a slug line along the left edge, at 216 pixels per inch on the printer's default paper,
 // as an RGB bitmap for RGB printers and a CMYK bitmap otherwise. Charts with more patches than a page
 // holds continue on further pages.
+// Printing on a queue of the print system: the queue is looked up off the GUI thread (a server that does
+// not answer or a queue that is gone ends it there), the chart is rendered for the queue's default paper,
+// the print dialog opens with that printer preselected, and the job is sent off the GUI thread with the
+// options chosen. The virtual lab's printer prints at once.
 class PrintPatchesUtility : public QObject, public IPrintPatchesUtility
 {
     Q_OBJECT
@@ -22,9 +33,16 @@ public:
 
     explicit PrintPatchesUtility(IUtilities* utilities, QObject* parent = nullptr);
 
+    ~PrintPatchesUtility() override;
+
     bool printPatchTargetColors(QList<PatchInfo>& patches, int patchesPerColumn,
                                 const QByteArray& printerName, PrinterType printerType,
                                 const QString& slugLine, bool spotMode) override;
+    bool isPrinting() const override { return mPrinting; }
+    // The window the print dialog opens over.
+    void setDialogParent(QWidget* parent) { mDialogParent = parent; }
+    // What the page says for a status of the print path; empty for a chart that was printed.
+    static QString messageForStatus(int status, const QString& printerName);
 
     // The chart pages of the patches for a paper size in points.
     static QList<ChartRaster> renderChart(const QList<PatchInfo>& patches, PrinterType printerType,
@@ -36,9 +54,36 @@ public:
     // The bitmap size of a paper size in points (each side truncated before the factor 3).
     static QSize bitmapSize(QSizeF paper);
 
+signals:
+    void sgPrintFinished(bool printed, QString message);
+
 private:
+    struct Job
+    {
+        QList<PatchInfo> patches;
+        QString printerName;
+        PrinterType printerType = PRINTER_NONE;
+        QString slugLine;
+        bool markers = false;
+        QStringList paths;
+    };
+
+    // Renders and saves the chart pages for the paper; the message of the failure, or empty.
+    QString saveChart(Job& job, QSizeF paper);
+    void printOnLab(Job job);
+    void onQueueLookedUp(const CupsPrintQueue::Queue& queue);
+    void showPrintDialog(const QString& queueName);
+    void onPrintDialogFinished(int result);
+    void sendJob(const QString& queueName, const TestChartPrint::JobSettings& settings);
+    // Runs work on a worker and then, on this object's thread, then (dropped if this object is gone).
+    void runOffThread(std::function<void()> work, std::function<void()> then);
+    void finish(bool printed, const QString& message);
     static void drawingHandler(const QList<PatchInfo>& patches, ChartRaster& raster, const QString& slugLine,
                                bool markers, int firstColumn);
 
     IUtilities* mUtilities;
+    bool mPrinting = false;
+    Job mJob;
+    QPointer<QWidget> mDialogParent;
+    QPointer<QPrintDialog> mDialog;
 };

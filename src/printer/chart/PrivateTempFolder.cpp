@@ -8,10 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+QString PrivateTempFolder::location()
+{
+    return QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("Tandrel-%1").arg(quint64(::getuid())));
+}
+
 QString PrivateTempFolder::path()
 {
-    const QString folder =
-        QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("Tandrel-%1").arg(quint64(::getuid())));
+    const QString folder = location();
     const QByteArray native = QFile::encodeName(folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return QString();

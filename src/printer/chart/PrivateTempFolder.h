@@ -11,6 +11,8 @@ class PrivateTempFolder
 public:
     PrivateTempFolder() = delete;
 
+    // Where the folder is, whether it is safe or not (for messages).
+    static QString location();
     // The folder without a trailing separator; empty when it cannot be made safe.
     static QString path();
     // The folder + "/" + the file name (only its file-name part counts); empty when there is no folder.

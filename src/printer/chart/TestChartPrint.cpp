@@ -17,7 +17,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -29,6 +29,8 @@ const QString POSTSCRIPT = QStringLiteral("application/postscript");
 const QString PREPARED_POSTSCRIPT = QStringLiteral("application/vnd.cups-postscript");
 const QString PDF = QStringLiteral("application/pdf");
 const QString JOB_TITLE = QStringLiteral("Test Chart");
+// The PDF's own resolution for placing the chart; the chart image keeps its pixels.
+constexpr int CHART_PDF_RESOLUTION = 216;
 
 QColor patchColour(const ChartRaster& raster, QPointF centre)
 {
@@ -44,6 +46,8 @@ QColor patchColour(const ChartRaster& raster, QPointF centre)
 }
 
 } // namespace
+
+const QByteArray TestChartPrint::CALIBRATION_OPTION = QByteArrayLiteral("cm-calibration");
 
 Logger* TestChartPrint::logger()
 {
@@ -88,17 +92,52 @@ bool TestChartPrint::isLabPrinter(const QString& printerName)
            printerName == lab->description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
 }
 
-QSizeF TestChartPrint::defaultPaperSize(const QString& printerName)
+QSizeF TestChartPrint::defaultPaperSize(const CupsPrintQueue::Queue& queue)
 {
-    if (!isLabPrinter(printerName)) {
-        const QSizeF size = CupsPrintQueue::defaultPaperSize(printerName);
-        if (size.isValid() && !size.isEmpty())
-            return size;
-    }
+    if (queue.defaultPaper.isValid() && !queue.defaultPaper.isEmpty())
+        return queue.defaultPaper;
     const QPageSize::PageSizeId id = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
                                          ? QPageSize::Letter
                                          : QPageSize::A4;
     return QPageSize(id).size(QPageSize::Point);
+}
+
+int TestChartPrint::queueStatus(const CupsPrintQueue::Queue& queue, const QString& printerName)
+{
+    if (queue.answer == CupsPrintQueue::Found)
+        return Printed;
+    if (queue.answer == CupsPrintQueue::NoAnswer) {
+        std::fprintf(stderr, "The print server does not answer\n");
+        logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                        QStringLiteral("The print server does not answer; the chart for %1 was not printed.")
+                            .arg(printerName));
+        return ServerNotAnswering;
+    }
+    std::fprintf(stderr, "Got an error selecting default printer %d in DoPrint\n", int(PrinterNotFound));
+    logger()->error(
+        QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+        QStringLiteral("The printer %1 is not known to the print system; the chart was not printed.")
+            .arg(printerName));
+    return PrinterNotFound;
+}
+
+CupsPrintQueue::Options TestChartPrint::jobOptions(const JobSettings& settings)
+{
+    CupsPrintQueue::Options options;
+    const QByteArray media = settings.pageSize.isValid()
+                                 ? CupsPrintQueue::mediaName(settings.pageSize.size(QPageSize::Point))
+                                 : QByteArray();
+    if (!media.isEmpty())
+        options << qMakePair(QByteArrayLiteral("media"), media);
+    if (settings.copies > 1)
+        options << qMakePair(QByteArrayLiteral("copies"), QByteArray::number(settings.copies));
+    for (const auto& option : settings.options) {
+        // The chart's colours are never managed, whatever the dialog carried.
+        if (option.first != CALIBRATION_OPTION)
+            options << option;
+    }
+    options << qMakePair(CALIBRATION_OPTION, QByteArrayLiteral("true"));
+    return options;
 }
 
 int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation orientation,
@@ -107,16 +146,26 @@ int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation or
     if (isLabPrinter(printerName))
         return printOnLab(paths);
 
-    const QStringList formats = CupsPrintQueue::acceptedFormats(printerName);
+    const CupsPrintQueue::Queue queue = CupsPrintQueue::lookUp(printerName);
+    const int found = queueStatus(queue, printerName);
+    if (found != Printed)
+        return found;
+    const QString name = queue.name;
+    const QStringList& formats = queue.formats;
     QString postScriptFormat;
     if (formats.contains(POSTSCRIPT))
         postScriptFormat = POSTSCRIPT;
     else if (formats.contains(PREPARED_POSTSCRIPT))
         postScriptFormat = PREPARED_POSTSCRIPT;
-    std::string name = printerName.toStdString();
+    std::string queueName = name.toStdString();
     // Raw queues list every format; only a printer that reads PostScript itself gets PostScript.
-    const bool postScriptPrinter = !postScriptFormat.isEmpty() && Printers(false).IsPSPrinter(name);
+    const bool postScriptPrinter = !postScriptFormat.isEmpty() && Printers(false).IsPSPrinter(queueName);
     const bool pdf = formats.contains(PDF);
+
+    QSizeF paper =
+        mSettings.pageSize.isValid() ? mSettings.pageSize.size(QPageSize::Point) : defaultPaperSize(queue);
+    if (orientation != PaperPortrait || mSettings.orientation != PaperPortrait)
+        paper.transpose();
 
     // A CMYK chart goes to a PostScript printer as PostScript; everything else as PDF where the queue takes
     // it, else as PostScript where that is taken.
@@ -124,23 +173,24 @@ int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation or
     int status = NoAcceptedFormat;
     if (asPostScript) {
         for (const QString& path : paths) {
-            status = printPostScript(path, printerName, postScriptFormat);
+            status = printPostScript(path, name, postScriptFormat, paper);
             if (status != Printed)
                 break;
         }
     } else if (pdf) {
-        status = printPdf(paths, orientation, printerName);
+        status = printPdf(paths, name, paper);
     }
     if (status == NoAcceptedFormat) {
-        std::fprintf(stderr, "Printer %s takes neither PostScript nor PDF\n", name.c_str());
+        std::fprintf(stderr, "Printer %s takes neither PostScript nor PDF\n", queueName.c_str());
         logger()->error(
             QStringLiteral(__FILE__ ":%1").arg(__LINE__),
-            QStringLiteral("The printer %1 accepts no format the chart can be printed in.").arg(printerName));
+            QStringLiteral("The printer %1 accepts no format the chart can be printed in.").arg(name));
     }
     return status;
 }
 
-int TestChartPrint::printPostScript(const QString& path, const QString& printerName, const QString& format)
+int TestChartPrint::printPostScript(const QString& path, const QString& printerName, const QString& format,
+                                    QSizeF paper)
 {
     const QString folder = PrivateTempFolder::path();
     if (folder.isEmpty())
@@ -149,14 +199,12 @@ int TestChartPrint::printPostScript(const QString& path, const QString& printerN
     if (!output.open())
         return NoTemporaryFolder;
     output.close();
-    const QSizeF paper = defaultPaperSize(printerName);
     if (convertTiffToPostcript(output.fileName(), path, paper.width(), paper.height(), 0) != 0)
         return ConversionFailed;
     return submit(printerName, output.fileName(), format);
 }
 
-int TestChartPrint::printPdf(const QList<QString>& paths, PaperOrientation orientation,
-                             const QString& printerName)
+int TestChartPrint::printPdf(const QList<QString>& paths, const QString& printerName, QSizeF paper)
 {
     const QString folder = PrivateTempFolder::path();
     if (folder.isEmpty())
@@ -166,15 +214,13 @@ int TestChartPrint::printPdf(const QList<QString>& paths, PaperOrientation orien
         return NoTemporaryFolder;
     output.close();
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(output.fileName());
-    printer.setFullPage(true);
-    printer.setDocName(JOB_TITLE);
-    const QSizeF paper = defaultPaperSize(printerName);
-    printer.setPageSize(QPageSize(paper, QPageSize::Point));
-    printer.setPageOrientation(orientation == PaperPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // The images go in as device colours with no profile and no output intent, so that no filter of the
+    // print system converts them.
+    QPdfWriter writer(output.fileName());
+    writer.setTitle(JOB_TITLE);
+    writer.setResolution(CHART_PDF_RESOLUTION);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(paper, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 
     QPainter painter;
     for (int page = 0; page < paths.size(); ++page) {
@@ -182,11 +228,11 @@ int TestChartPrint::printPdf(const QList<QString>& paths, PaperOrientation orien
         const ChartRaster raster = TiffConverter::loadImage(paths.at(page), &resolution);
         if (raster.isNull())
             return UnreadableChart;
-        if (page == 0 ? !painter.begin(&printer) : !printer.newPage())
+        if (page == 0 ? !painter.begin(&writer) : !writer.newPage())
             return ConversionFailed;
         // The chart at its own size (pixels over its resolution), centred on the paper.
-        const QRectF paperRect = printer.paperRect(QPrinter::DevicePixel);
-        const double perInch = printer.resolution();
+        const QRectF paperRect(0, 0, writer.width(), writer.height());
+        const double perInch = writer.resolution();
         const QSizeF drawn(raster.width() * perInch / resolution, raster.height() * perInch / resolution);
         const QRectF target(paperRect.left() + (paperRect.width() - drawn.width()) / 2.0,
                             paperRect.top() + (paperRect.height() - drawn.height()) / 2.0, drawn.width(),
@@ -202,7 +248,7 @@ int TestChartPrint::printPdf(const QList<QString>& paths, PaperOrientation orien
 int TestChartPrint::submit(const QString& printerName, const QString& path, const QString& format)
 {
     QString error;
-    if (CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, &error) <= 0) {
+    if (CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, jobOptions(mSettings), &error) <= 0) {
         std::fprintf(stderr, "Got an error %s in DoPrint!\n", error.toLocal8Bit().constData());
         logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
                         QStringLiteral("Printing the chart on %1 failed: %2").arg(printerName, error));

@@ -1,21 +1,40 @@
 #pragma once
 
+#include "CupsPrintQueue.h"
 #include "TestChartColorSpace.h"
 
 #include <QList>
+#include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 class Logger;
 
-// Prints chart TIFF files on a printer chosen by name, one page per file, over the print system:
-// a queue that takes PostScript gets a CMYK chart as a PostScript document, a job of its own; any other
-// queue gets the chart drawn through QPrinter as PDF. The virtual lab's printer receives the rendered
-// raster itself, so that its spectrophotometer later scans what was printed.
+// Prints chart TIFF files on a printer chosen by name (letters compared without regard to case), one page
+// per file, over the print system: a queue that takes PostScript gets a CMYK chart as a PostScript
+// document, a job of its own; any other queue gets the chart drawn as PDF with untagged device colours.
+// Every job asks the print system to leave the chart's colours alone (no colour management). The virtual
+// lab's printer receives the rendered raster itself, so that its spectrophotometer later scans what was
+// printed. Calls wait for the print server at most a bounded time: run them off the GUI thread.
 class TestChartPrint
 {
 public:
+    // The job option for calibration prints that the print system's filters honour: no colour
+    // management of any kind between the document and the printer.
+    static const QByteArray CALIBRATION_OPTION; // "cm-calibration"
+
+    // What the user chose in the print dialog.
+    struct JobSettings
+    {
+        // Paper for the job; invalid for the queue's default.
+        QPageSize pageSize;
+        PaperOrientation orientation = PaperPortrait;
+        int copies = 1;
+        // The dialog's print-system options (paper type, resolution, ...), in order.
+        CupsPrintQueue::Options options;
+    };
+
     // Statuses: 0 printed (handed to the print system); the others say why nothing was printed.
     enum Status
     {
@@ -27,7 +46,9 @@ public:
         ConversionFailed = -5,
         SubmissionFailed = -6,
         NoTemporaryFolder = -7,
-        LabUnavailable = -8
+        LabUnavailable = -8,
+        PrinterNotFound = -9,
+        ServerNotAnswering = -10
     };
 
     TestChartPrint() = default;
@@ -35,15 +56,23 @@ public:
     // Patches on the chart pages, for the lab's printer (which lays them out by position); -1 reads every
     // position of every page.
     void setPatchCount(int count) { mPatchCount = count; }
+    void setJobSettings(const JobSettings& settings) { mSettings = settings; }
+    // Printed for a queue that was found; otherwise logs why nothing can be printed on it and returns
+    // ServerNotAnswering or PrinterNotFound.
+    static int queueStatus(const CupsPrintQueue::Queue& queue, const QString& printerName);
+    // The options every chart job carries for these settings, in the order they are sent.
+    static CupsPrintQueue::Options jobOptions(const JobSettings& settings);
 
     int print(const QList<QString>& paths, TestChartColorSpace colorSpace, PaperOrientation orientation,
               const QString& printerName);
     int printRgb(const QList<QString>& paths, PaperOrientation orientation, const QString& printerName);
     int printCmyk(const QList<QString>& paths, PaperOrientation orientation, const QString& printerName);
 
-    // The default paper of a printer in points: the queue's default, else letter where the locale measures
-    // in inches and A4 elsewhere.
-    static QSizeF defaultPaperSize(const QString& printerName);
+    // The default paper of a queue in points: the queue's own, else letter where the locale measures in
+    // inches and A4 elsewhere.
+    static QSizeF defaultPaperSize(const CupsPrintQueue::Queue& queue);
+    // The log of the print path ("<application>Logger.txt"); made first on the GUI thread.
+    static Logger* logger();
     // True for the virtual lab's printer while a lab runs.
     static bool isLabPrinter(const QString& printerName);
 
@@ -51,11 +80,10 @@ private:
     int printTarget(const QList<QString>& paths, PaperOrientation orientation, const QString& printerName,
                     bool cmyk);
     int printOnLab(const QList<QString>& paths);
-    int printPostScript(const QString& path, const QString& printerName, const QString& format);
-    int printPdf(const QList<QString>& paths, PaperOrientation orientation, const QString& printerName);
+    int printPostScript(const QString& path, const QString& printerName, const QString& format, QSizeF paper);
+    int printPdf(const QList<QString>& paths, const QString& printerName, QSizeF paper);
     // Prints the file as a job of its own; Printed or SubmissionFailed.
     int submit(const QString& printerName, const QString& path, const QString& format);
-    static Logger* logger();
-
     int mPatchCount = -1;
+    JobSettings mSettings;
 };

@@ -620,6 +620,7 @@ WizardPageLauncher* WizardLauncherFactory::createPrintChartPage(PrinterBranchDat
 {
     auto* base = new BaseWizardPageModel(printer);
     auto* renderer = new PrintPatchesUtility(utilities());
+    renderer->setDialogParent(view);
     auto* model = new PrintChartPageModel(base, printer, renderer, settings(), secondPass);
     WizardPageLauncher* node = presentedPage<PrintChartPageView>(
         areas(), base, model, printer, [](PrintChartPageModel* model, PrintChartPageView* view) {

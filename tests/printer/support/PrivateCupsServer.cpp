@@ -7,7 +7,11 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cups/cups.h>
+
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <sys/prctl.h>
 
 namespace {
@@ -66,6 +70,21 @@ const char* const RGB_RASTER_PPD = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension A4: "595 842"
 )PPD";
 
+struct HttpClose
+{
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDelete
+{
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+http_t* connectTo(const QString& socketPath)
+{
+    const QByteArray socket = QFile::encodeName(socketPath);
+    return httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+}
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
@@ -94,6 +113,50 @@ QString PrivateCupsServer::socketPath() const
 QString PrivateCupsServer::spoolFolder() const
 {
     return mFolder.filePath(QStringLiteral("spool"));
+}
+
+QList<int> PrivateCupsServer::jobIds() const
+{
+    QList<int> ids;
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
+    if (!http)
+        return ids;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-id");
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    for (ipp_attribute_t* id = response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER)
+                                        : nullptr;
+         id; id = ippFindNextAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
+        ids << ippGetInteger(id, 0);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QMap<QByteArray, QByteArray> PrivateCupsServer::jobAttributes(int jobId) const
+{
+    QMap<QByteArray, QByteArray> attributes;
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
+    if (!http)
+        return attributes;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    if (!response)
+        return attributes;
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(attribute);
+        if (!name || ippGetGroupTag(attribute) != IPP_TAG_JOB)
+            continue;
+        char value[1024] = {};
+        ippAttributeString(attribute, value, sizeof(value));
+        attributes.insert(QByteArray(name), QByteArray(value));
+    }
+    return attributes;
 }
 
 bool PrivateCupsServer::writeConfiguration()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +23,10 @@ public:
     QString socketPath() const;
     // Where the server keeps the documents of its jobs ("d" + five-digit job id + "-001").
     QString spoolFolder() const;
+    // The ids of every job the server has taken, oldest first; empty when it does not answer.
+    QList<int> jobIds() const;
+    // A job's attributes as the server keeps them, each value as text ("printer-uri" ... "media").
+    QMap<QByteArray, QByteArray> jobAttributes(int jobId) const;
 
 private:
     bool writeConfiguration();

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QString>
 
 // The screen of a test-chart page, as its presenter calls it.
 class IPrintChartPageView : public IWizardPageView
@@ -15,4 +16,8 @@ public:
     virtual void setTargetPatchColors(int patchesPerColumn, QList<QColor> colours) = 0;
     virtual void setEnableNextButton(bool enable) = 0;
     virtual void onPageFlavor(PrintPageFlavor flavour) = 0;
+    // While a print is under way the page says it waits and Print is disabled; Back and Home stay.
+    virtual void setPrintWaiting(bool waiting) = 0;
+    // What went wrong with the last print; empty hides the message.
+    virtual void setPrintMessage(const QString& message) = 0;
 };

@@ -20,6 +20,8 @@ PrintChartPageModel::PrintChartPageModel(IWizardPageModel* pageModel, PrinterBra
 {
     if (auto* common = dynamic_cast<QObject*>(mPageModel))
         connect(common, SIGNAL(sgPageCompleted(PageAction)), this, SIGNAL(sgPageCompleted(PageAction)));
+    if (auto* renderer = dynamic_cast<QObject*>(mRenderer))
+        connect(renderer, SIGNAL(sgPrintFinished(bool, QString)), this, SLOT(onPrintFinished(bool, QString)));
 }
 
 PrintChartPageModel::~PrintChartPageModel() = default;
@@ -44,6 +46,8 @@ void PrintChartPageModel::onPageShown(PageAction)
 {
     updateFlavor();
     emit sgEnableNextButton(passPrinted());
+    // A print started before the user left the page may still be under way.
+    emit sgPrintWaiting(mRenderer && mRenderer->isPrinting());
     emit sgSetTargetPatchColors(mData.patchesPerColumn, getTargetPatchColors());
 }
 
@@ -81,11 +85,23 @@ void PrintChartPageModel::onPrintAvailable(bool printAvailable)
 
 void PrintChartPageModel::printChart()
 {
+    if (!mRenderer || mRenderer->isPrinting())
+        return;
     QList<PatchInfo> patches = getChartPatchesToUse();
-    const bool printed = mRenderer && mRenderer->printPatchTargetColors(
-                                          patches, mData.patchesPerColumn, mData.deviceName.toLocal8Bit(),
-                                          mData.printerType, getSlugLine(), mData.spotMode);
-    emit sgEnableNextButton(printed || passPrinted());
+    emit sgPrintMessage(QString());
+    // The print goes on without the page: the print system may take its time, and the user may leave.
+    if (mRenderer->printPatchTargetColors(patches, mData.patchesPerColumn, mData.deviceName.toUtf8(),
+                                          mData.printerType, getSlugLine(), mData.spotMode))
+        emit sgPrintWaiting(true);
+}
+
+void PrintChartPageModel::onPrintFinished(bool printed, const QString& message)
+{
+    emit sgPrintWaiting(false);
+    emit sgPrintMessage(message);
+    // A dismissed print dialog leaves Next as it was.
+    if (printed || !message.isEmpty())
+        emit sgEnableNextButton(printed || passPrinted());
 }
 
 QString PrintChartPageModel::getSlugLine() const

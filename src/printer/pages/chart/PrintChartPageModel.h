@@ -40,6 +40,8 @@ signals:
     void sgSetTargetPatchColors(int patchesPerColumn, QList<QColor> targetPatchColors);
     void sgEnableNextButton(bool bEnable);
     void sgPageFlavor(PrintPageFlavor pageFlavor);
+    void sgPrintWaiting(bool waiting);
+    void sgPrintMessage(QString message);
 
 public slots:
     void onPageShown(PageAction action) override;
@@ -48,6 +50,7 @@ public slots:
     void onNextPageClicked() override;
     void printChart() override;
     void onPrintAvailable(bool printAvailable) override;
+    void onPrintFinished(bool printed, const QString& message);
 
 private:
     void updateFlavor();

@@ -14,6 +14,8 @@ PrintChartPagePresenter::PrintChartPagePresenter(IPrintChartPageModel* model, IP
             SLOT(onSetTargetPatchColors(int, QList<QColor>)));
     connect(m, SIGNAL(sgEnableNextButton(bool)), this, SLOT(onEnableNextButton(bool)));
     connect(m, SIGNAL(sgPageFlavor(PrintPageFlavor)), this, SLOT(onPageFlavor(PrintPageFlavor)));
+    connect(m, SIGNAL(sgPrintWaiting(bool)), this, SLOT(onPrintWaiting(bool)));
+    connect(m, SIGNAL(sgPrintMessage(QString)), this, SLOT(onPrintMessage(QString)));
     connect(v, SIGNAL(sgPageShown(PageAction)), this, SLOT(onPageShown(PageAction)));
     connect(v, SIGNAL(sgNextPageClicked()), this, SLOT(onNextPageClicked()));
     connect(v, SIGNAL(sgPrintClicked()), this, SLOT(onPrintClicked()));
@@ -35,6 +37,16 @@ void PrintChartPagePresenter::onEnableNextButton(bool enable)
 void PrintChartPagePresenter::onPageFlavor(PrintPageFlavor flavour)
 {
     mView->onPageFlavor(flavour);
+}
+
+void PrintChartPagePresenter::onPrintWaiting(bool waiting)
+{
+    mView->setPrintWaiting(waiting);
+}
+
+void PrintChartPagePresenter::onPrintMessage(const QString& message)
+{
+    mView->setPrintMessage(message);
 }
 
 void PrintChartPagePresenter::onPageShown(PageAction action)

@@ -25,6 +25,8 @@ public slots:
     void onSetTargetPatchColors(int patchesPerColumn, QList<QColor> colours);
     void onEnableNextButton(bool enable);
     void onPageFlavor(PrintPageFlavor flavour);
+    void onPrintWaiting(bool waiting);
+    void onPrintMessage(const QString& message);
     void onPageShown(PageAction action);
     void onNextPageClicked();
     void onPrintClicked();

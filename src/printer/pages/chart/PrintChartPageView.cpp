@@ -65,7 +65,24 @@ void PrintChartPageView::initUI()
     ui.lblRefinementChartInfo->hide();
     ui.lblSpotChartInfo->hide();
     ui.patchesPreviewContainer->setAccessibleName(tr("Test chart preview"));
+    ui.barPrintProgress->setAccessibleName(ui.lblPrintWaiting->text());
+    ui.lblPrintMessage->setStyleSheet(QStringLiteral("color: #CF222E;"));
+    setPrintWaiting(false);
+    setPrintMessage(QString());
     setDefaultButton(ui.btnPrint);
+}
+
+void PrintChartPageView::setPrintWaiting(bool waiting)
+{
+    ui.lblPrintWaiting->setVisible(waiting);
+    ui.barPrintProgress->setVisible(waiting);
+    ui.btnPrint->setEnabled(!waiting);
+}
+
+void PrintChartPageView::setPrintMessage(const QString& message)
+{
+    ui.lblPrintMessage->setText(message);
+    ui.lblPrintMessage->setVisible(!message.isEmpty());
 }
 
 void PrintChartPageView::showPage(PageAction action)

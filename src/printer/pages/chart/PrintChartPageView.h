@@ -34,6 +34,8 @@ public slots:
     void setTargetPatchColors(int patchesPerColumn, QList<QColor> colours) override;
     void setEnableNextButton(bool enable) override;
     void onPageFlavor(PrintPageFlavor flavour) override;
+    void setPrintWaiting(bool waiting) override;
+    void setPrintMessage(const QString& message) override;
 
 signals:
     void sgPageShown(PageAction action);

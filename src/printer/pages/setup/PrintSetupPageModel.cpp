@@ -1,6 +1,7 @@
 #include "PrintSetupPageModel.h"
 
 #include "CXF2Parser.h"
+#include "Customization.h"
 #include "Exception.h"
 #include "IBrondoSettings.h"
 #include "IColorTransform.h"
@@ -10,6 +11,7 @@
 #include "IProfileTargetGeneration.h"
 #include "IUtilities.h"
 #include "PictureThumbnailLoader.h"
+#include "Logger.h"
 #include "PrinterBranchData.h"
 #include "PrinterListModel.h"
 #include "Printers.h"
@@ -145,6 +147,27 @@ void PrintSetupPageModel::setPaperType(const QString& paperType)
         mData.deviceName + QLatin1Char('_') + paperType);
     mData.profileFileName = fileName;
     mData.profilePath = ProfileFileUtility::profileFilePath(fileName);
+
+    // A file name holds at most 255 bytes: a longer profile name could never be saved.
+    constexpr int MAX_FILE_NAME_BYTES = 255;
+    QString tooLong;
+    if (fileName.toUtf8().size() > MAX_FILE_NAME_BYTES) {
+        const QString printerPart =
+            ProfileFileUtility::removeInvalidCharactersAndChkExtension(mData.deviceName + QLatin1Char('_'));
+        tooLong =
+            printerPart.toUtf8().size() > MAX_FILE_NAME_BYTES
+                ? tr("The printer name is too long to name a profile file after it. Rename the printer "
+                     "in the print system or choose another printer.")
+                : tr("The paper name is too long: together with the printer name it makes a profile file "
+                     "name of more than %1 bytes. Enter a shorter paper name.")
+                      .arg(MAX_FILE_NAME_BYTES);
+        Logger::getInstance(Customization::instance()->applicationName + QStringLiteral("Logger.txt"))
+            ->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                    QStringLiteral("The profile file name for the printer and paper names is %1 bytes long, "
+                                   "more than a file name may be.")
+                        .arg(fileName.toUtf8().size()));
+    }
+    emit sgNameTooLong(tooLong);
 }
 
 void PrintSetupPageModel::setProfileName(const QString& profileName)

@@ -91,6 +91,9 @@ signals:
     void sgColorsChanged(const QList<PatchInfo>& colors);
     void sgClearData();
     void sgShowThumbnailImage(const QPixmap& pixmap);
+    // The profile file name made of the printer and paper names is longer than a file name may be: the
+    // text says which name to shorten; empty once the name fits.
+    void sgNameTooLong(const QString& text);
 
 protected:
     // A modal critical message; tests replace it.

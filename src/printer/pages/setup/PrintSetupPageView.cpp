@@ -40,6 +40,7 @@ void PrintSetupPageView::initPage()
     ui.printerSelect->hide();
     ui.printerWarning->hide();
     ui.searchForPrinters->hide();
+    ui.lblNameTooLong->hide();
 
     auto* paletteLayout = new QVBoxLayout(ui.paletteContainer);
     paletteLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +91,7 @@ void PrintSetupPageView::registerListeners()
     connect(this, &BaseViewWidget::sgBVNextPageClicked, this, &PrintSetupPageView::onNextPageClicked);
     connect(this, &BaseViewWidget::sgBVPreviousPageClicked, this, &PrintSetupPageView::onPreviousPageClicked);
     connect(mModel, &PrintSetupPageModel::sgClearData, this, &PrintSetupPageView::onClearData);
+    connect(mModel, &PrintSetupPageModel::sgNameTooLong, this, &PrintSetupPageView::onNameTooLong);
     connect(mModel, &PrintSetupPageModel::sgShowWizardPage, this, &PrintSetupPageView::onShowWizardPage);
     connect(&mSearchTimer, &QTimer::timeout, this, &PrintSetupPageView::onSearchProgress);
     connect(mPalette, &PaletteWidget::sgGamutWarning, this, &PrintSetupPageView::onGamutWarning);
@@ -114,7 +116,7 @@ void PrintSetupPageView::updateNextEnabled()
     if (ui.rbOptimizeExisting->isChecked())
         enabled = !mProfileNotChosen && (!mPalette->getColors().isEmpty() || mPictureShown);
     else
-        enabled = !mPrinterNotChosen && !mPaperEmpty;
+        enabled = !mPrinterNotChosen && !mPaperEmpty && !mNameTooLong;
     setNextButtonEnabled(enabled);
 }
 
@@ -175,7 +177,16 @@ void PrintSetupPageView::on_txtPaperName_textChanged(const QString& paperName)
         mPaperEmpty = false;
     } else {
         mPaperEmpty = true;
+        onNameTooLong(QString());
     }
+    updateNextEnabled();
+}
+
+void PrintSetupPageView::onNameTooLong(const QString& text)
+{
+    mNameTooLong = !text.isEmpty();
+    ui.lblNameTooLong->setText(text);
+    ui.lblNameTooLong->setVisible(mNameTooLong);
     updateNextEnabled();
 }
 
@@ -286,6 +297,7 @@ void PrintSetupPageView::onClearData()
     showSpotSection(false);
     ui.cbPrinterProfileNames->hide();
     ui.txtPaperName->clear();
+    onNameTooLong(QString());
     ui.cbPrinterNames->setCurrentIndex(0);
     mPrinterNotChosen = true;
     ui.rbCreateNewProfile->setChecked(true);

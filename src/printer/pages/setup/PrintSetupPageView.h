@@ -50,6 +50,7 @@ public slots:
     void onDropReceived(const QMimeData* dropData);
     void onPaletteSelectionChanged(int index);
     void onClearData();
+    void onNameTooLong(const QString& text);
     void onGamutWarning(bool warn);
     void onLoadImage();
     void onShowThumbnailImage(const QPixmap& pixmap);
@@ -69,6 +70,7 @@ private:
     QPixmap mWarningPicture;
     bool mPrinterNotChosen = true;
     bool mPaperEmpty = true;
+    bool mNameTooLong = false;
     bool mProfileNotChosen = true;
     bool mPictureShown = false;
 };

@@ -1,0 +1,358 @@
+// Printing a test chart where the user meets it: the chart page in the main window, the print dialog over
+// a CUPS server of the test's own, a server that hangs, a queue that is gone and a temporary folder that
+// is not ours.
+#include "ChartPrintWorker.h"
+#include "Customization.h"
+#include "LogFile.h"
+#include "ModalAnswer.h"
+#include "PrintChartPageView.h"
+#include "PrintPatchesUtility.h"
+#include "PrinterBranchData.h"
+#include "PrinterLabRig.h"
+#include "PrinterPageTree.h"
+#include "PrivateCupsServer.h"
+#include "PrivateTempFolder.h"
+#include "SilentServer.h"
+#include "TestChartPrint.h"
+#include "WizardStepPaneFooter.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Position = PrinterPageTreeFactory::Position;
+
+const QString SetupStandIn = QStringLiteral("SetupStandIn");
+
+QList<PatchInfo> chart(int count, bool cmyk)
+{
+    QList<PatchInfo> patches;
+    for (int i = 0; i < count; ++i) {
+        const double v = double(i) / qMax(1, count - 1);
+        patches << PatchInfo(cmyk ? QColor::fromCmykF(v, 1.0 - v, 0.3, 0.1)
+                                  : QColor::fromRgbF(v, 1.0 - v, 0.4));
+    }
+    return patches;
+}
+
+// What the test saw of the print dialog.
+struct DialogSeen
+{
+    bool shown = false;
+    QString printer;
+};
+
+} // namespace
+
+class tst_PrintChartPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void printDialogAccepted_data();
+    void printDialogAccepted();
+    void printDialogDismissed();
+    void silentServerIsReportedOnThePage();
+    void pageCanBeLeftWhileWaiting_data();
+    void pageCanBeLeftWhileWaiting();
+    void vanishedQueueIsReportedOnThePage();
+    void foreignTemporaryFolderIsReportedOnThePage_data();
+    void foreignTemporaryFolderIsReportedOnThePage();
+
+private:
+    PrintChartPageView* showChartPage(const QString& printer, PrinterType type);
+    // Confirms the print-driver settings and starts the print, as the user does.
+    void pressPrint(PrintChartPageView* view);
+    bool nextEnabled() const
+    {
+        return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
+    }
+    bool backEnabled() const
+    {
+        return mRig->wizard->footer() && mRig->wizard->footer()->previousButton()->isEnabled();
+    }
+    static bool waiting(PrintChartPageView* view) { return view->form().barPrintProgress->isVisible(); }
+    static QString message(PrintChartPageView* view)
+    {
+        return view->form().lblPrintMessage->isVisible() ? view->form().lblPrintMessage->text() : QString();
+    }
+
+    std::unique_ptr<PrivateCupsServer> mServer;
+    std::unique_ptr<CupsServerEnvironment> mEnvironment;
+    std::unique_ptr<PrinterLabRig> mRig;
+    std::unique_ptr<PrinterBranchData> mData;
+    std::unique_ptr<PrinterPageTreeFactory> mBuilder;
+};
+
+void tst_PrintChartPrinting::initTestCase()
+{
+    mServer = std::make_unique<PrivateCupsServer>();
+    if (!mServer->start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(mServer->error())));
+}
+
+void tst_PrintChartPrinting::init()
+{
+    mEnvironment = std::make_unique<CupsServerEnvironment>(mServer->socketPath());
+    mRig = std::make_unique<PrinterLabRig>();
+    mData = std::make_unique<PrinterBranchData>();
+    mData->selected = true;
+    mData->deviceSupported = DEVICE_TANDREL;
+}
+
+void tst_PrintChartPrinting::cleanup()
+{
+    mRig.reset();
+    mBuilder.reset();
+    mData.reset();
+    // Every print step that went off the GUI thread has ended.
+    QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 60000);
+    mEnvironment.reset();
+}
+
+PrintChartPageView* tst_PrintChartPrinting::showChartPage(const QString& printer, PrinterType type)
+{
+    mData->deviceName = printer;
+    mData->printerType = type;
+    mData->firstChartPatches = chart(30, type != PRINTER_RGB);
+    mBuilder = std::make_unique<PrinterPageTreeFactory>(
+        mRig->wizard->areas(), QList<Position>{Position::FirstChart},
+        QHash<Position, QString>{{Position::Setup, SetupStandIn}}, mRig->driver.get());
+    WizardPageLauncher* tree = mBuilder->build(*mData);
+    if (!tree)
+        return nullptr;
+    mRig->wizard->start(tree, *mData, PrinterBranch);
+    if (mRig->wizard->pageName() != SetupStandIn || !mRig->wizard->next())
+        return nullptr;
+    return qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
+}
+
+void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
+{
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
+    QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
+}
+
+void tst_PrintChartPrinting::printDialogAccepted_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QByteArray>("format");
+    // The name as the printer list gave it may differ from the queue's in letter case only.
+    QTest::newRow("CMYK chart on a PostScript printer")
+        << QStringLiteral("proof_cmyk") << int(PRINTER_CMYK) << QStringLiteral("Proof_CMYK")
+        << QByteArray("postscript");
+    QTest::newRow("RGB chart on a raw queue") << QStringLiteral("Raw_Queue") << int(PRINTER_RGB)
+                                              << QStringLiteral("Raw_Queue") << QByteArray("application/pdf");
+}
+
+// The print dialog opens with the page's printer preselected; what the user sets there goes with the job,
+// and the job asks the print system for no colour management.
+void tst_PrintChartPrinting::printDialogAccepted()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, type);
+    QFETCH(QString, queue);
+    QFETCH(QByteArray, format);
+    PrintChartPageView* view = showChartPage(printer, PrinterType(type));
+    QVERIFY(view);
+    QVERIFY(!nextEnabled());
+    const int jobsBefore = int(mServer->jobIds().size());
+
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(view), 10000);
+    QVERIFY(!view->form().btnPrint->isEnabled());
+    answerNextModal([seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
+            return;
+        seen->shown = true;
+        seen->printer = dialog->printer()->printerName();
+        // Two copies, as a user sets them in the dialog.
+        if (auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies")))
+            copies->setValue(2);
+        dialog->accept();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QCOMPARE(seen->printer, queue);
+
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 5000);
+    QCOMPARE(message(view), QString());
+    QVERIFY(view->form().btnPrint->isEnabled());
+
+    const QMap<QByteArray, QByteArray> job = mServer->jobAttributes(mServer->jobIds().last());
+    QVERIFY2(job.value("job-printer-uri").endsWith("/printers/" + queue.toUtf8()),
+             job.value("job-printer-uri").constData());
+    QCOMPARE(job.value("cm-calibration"), QByteArray("true"));
+    QCOMPARE(job.value("copies"), QByteArray("2"));
+    QCOMPARE(job.value("media"), QByteArray("iso_a4_210x297mm"));
+    const QByteArray documentFormat = job.value("document-format-supplied", job.value("document-format"));
+    QVERIFY2(documentFormat.contains(format), documentFormat.constData());
+    // The chart files are gone.
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(PrivateTempFolder::path()).entryList(QDir::Files).size(), 0, 10000);
+}
+
+// A dismissed print dialog prints nothing, says nothing and leaves Next as it was.
+void tst_PrintChartPrinting::printDialogDismissed()
+{
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    const int jobsBefore = int(mServer->jobIds().size());
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    answerNextModal([seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
+            return;
+        seen->shown = true;
+        seen->printer = dialog->printer()->printerName();
+        dialog->reject();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QCOMPARE(seen->printer, QStringLiteral("Proof_CMYK"));
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 10000);
+    WizardTestDriver::settle();
+    QCOMPARE(int(mServer->jobIds().size()), jobsBefore);
+    QVERIFY(!nextEnabled());
+    QCOMPARE(message(view), QString());
+    QVERIFY(view->form().btnPrint->isEnabled());
+    QCOMPARE(QDir(PrivateTempFolder::path()).entryList(QDir::Files).size(), 0);
+}
+
+// A print server that takes the connection and never answers: the page says it waits, stays usable, and
+// then says that the server does not answer.
+void tst_PrintChartPrinting::silentServerIsReportedOnThePage()
+{
+    SilentServer silent;
+    QVERIFY(silent.port() > 0);
+    CupsServerEnvironment server(silent.address());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    pressPrint(view);
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(view), 10000);
+    QVERIFY(silent.waitForClient(10000));
+    QVERIFY(view->form().lblPrintWaiting->isVisible());
+    QVERIFY(!view->form().btnPrint->isEnabled());
+    QVERIFY(backEnabled());
+    QVERIFY(!nextEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 4 * CupsPrintQueue::QUERY_TIMEOUT_MS);
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
+    QVERIFY(!logLinesContaining(Customization::instance()->applicationName + QStringLiteral("Logger.txt"),
+                                QStringLiteral("The print server does not answer"))
+                 .isEmpty());
+}
+
+void tst_PrintChartPrinting::pageCanBeLeftWhileWaiting_data()
+{
+    QTest::addColumn<bool>("home");
+    QTest::newRow("Back") << false;
+    QTest::newRow("Home") << true;
+}
+
+// While the print waits for a server that does not answer, Back and Home leave the page at once; the print
+// step ends on its own afterwards without touching the page.
+void tst_PrintChartPrinting::pageCanBeLeftWhileWaiting()
+{
+    QFETCH(bool, home);
+    SilentServer silent;
+    QVERIFY(silent.port() > 0);
+    CupsServerEnvironment server(silent.address());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    pressPrint(view);
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(view), 10000);
+    QVERIFY(silent.waitForClient(10000));
+    if (home) {
+        QVERIFY(mRig->wizard->home());
+        QVERIFY(mRig->wizard->confirmHome());
+        QTRY_COMPARE_WITH_TIMEOUT(mRig->wizard->homeRequests(), 1, 5000);
+    } else {
+        QVERIFY(mRig->wizard->back());
+        QCOMPARE(mRig->wizard->pageName(), SetupStandIn);
+    }
+    QVERIFY(ChartPrintWorker::liveCount() > 0);
+    silent.close();
+    QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 4 * CupsPrintQueue::QUERY_TIMEOUT_MS);
+    WizardTestDriver::settle();
+    if (!home) {
+        // Back on the chart page, the outcome of the print that was left is there.
+        QVERIFY(mRig->wizard->next());
+        QVERIFY(!waiting(view));
+        QVERIFY(view->form().btnPrint->isEnabled());
+    }
+}
+
+// A queue that went away after the printer was chosen: nothing is printed, no dialog opens, and the page
+// says so.
+void tst_PrintChartPrinting::vanishedQueueIsReportedOnThePage()
+{
+    PrintChartPageView* view = showChartPage(QStringLiteral("Gone_Queue"), PRINTER_CMYK);
+    QVERIFY(view);
+    const int jobsBefore = int(mServer->jobIds().size());
+    pressPrint(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!message(view).isEmpty(), 20000);
+    QVERIFY2(message(view).contains(QStringLiteral("\"Gone_Queue\" is no longer available")),
+             qPrintable(message(view)));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!waiting(view));
+    QVERIFY(!nextEnabled());
+    QCOMPARE(int(mServer->jobIds().size()), jobsBefore);
+}
+
+void tst_PrintChartPrinting::foreignTemporaryFolderIsReportedOnThePage_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link planted in its place") << true;
+    QTest::newRow("a file planted in its place") << false;
+}
+
+// A private temporary folder that is not ours is refused, and the page says why the chart was not printed.
+void tst_PrintChartPrinting::foreignTemporaryFolderIsReportedOnThePage()
+{
+    QFETCH(bool, link);
+    const QString place = PrivateTempFolder::location();
+    QDir(place).removeRecursively();
+    QFile::remove(place);
+    QTemporaryDir elsewhere;
+    if (link)
+        QVERIFY(QFile::link(elsewhere.path(), place));
+    else {
+        QFile planted(place);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+    }
+    PrintChartPageView* view = showChartPage(mRig->labPrinterName(), PRINTER_CMYK);
+    QVERIFY(view);
+    const int chartsBefore = mRig->lab->currentChart();
+    pressPrint(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!message(view).isEmpty(), 20000);
+    QVERIFY2(message(view).contains(QStringLiteral("The temporary folder %1 is not ours").arg(place)),
+             qPrintable(message(view)));
+    QCOMPARE(mRig->lab->currentChart(), chartsBefore);
+    QVERIFY(!nextEnabled());
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QVERIFY(
+        !logLinesContaining(QStringLiteral("DisplayLogger.txt"), QStringLiteral("is not ours")).isEmpty());
+    QFile::remove(place);
+}
+
+QTEST_MAIN(tst_PrintChartPrinting)
+#include "tst_PrintChartPrinting.moc"
