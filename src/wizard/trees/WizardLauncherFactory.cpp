@@ -620,10 +620,11 @@ WizardPageLauncher* WizardLauncherFactory::createPrintChartPage(PrinterBranchDat
 {
     auto* base = new BaseWizardPageModel(printer);
     auto* renderer = new PrintPatchesUtility(utilities());
-    renderer->setDialogParent(view);
     auto* model = new PrintChartPageModel(base, printer, renderer, settings(), secondPass);
+    // The print dialog opens over the page's view, made with the page.
     WizardPageLauncher* node = presentedPage<PrintChartPageView>(
-        areas(), base, model, printer, [](PrintChartPageModel* model, PrintChartPageView* view) {
+        areas(), base, model, printer, [renderer](PrintChartPageModel* model, PrintChartPageView* view) {
+            renderer->setDialogParent(view);
             return new PrintChartPagePresenter(model, view);
         });
     node->keepWithPage(renderer);
