@@ -19,8 +19,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -74,6 +80,48 @@ private:
     bool mFailed = false;
 };
 
+// A run without a person: a window that waits for an answer none of the trees gives ends the run with
+// a message instead of holding it for ever.
+class UnansweredWindowWatch
+{
+public:
+    UnansweredWindowWatch()
+    {
+        mTimer.setInterval(250);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { check(); });
+        mTimer.start();
+    }
+
+private:
+    void check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != mModal) {
+            mModal = modal;
+            mSince.start();
+            return;
+        }
+        if (!modal || mSince.elapsed() < WAIT_MS)
+            return;
+        QString text;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            text = box->text();
+        QTextStream(stderr) << "page-gallery: the window \"" << modal->windowTitle() << "\" (" << text
+                            << ") waits for an answer that no page tree of the gallery gives; ending the run."
+                            << Qt::endl;
+        std::_Exit(3);
+    }
+
+    static constexpr qint64 WAIT_MS = 10000;
+    QTimer mTimer;
+    QPointer<QWidget> mModal;
+    QElapsedTimer mSince;
+};
+
+// The display settings page refuses a screen below this, with a box that waits for an answer.
+constexpr int MIN_SCREEN_WIDTH = 1024;
+constexpr int MIN_SCREEN_HEIGHT = 768;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,6 +153,17 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "cannot create " << folder << Qt::endl;
         return 1;
     }
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize();
+    if (screenSize.width() < MIN_SCREEN_WIDTH || screenSize.height() < MIN_SCREEN_HEIGHT) {
+        QTextStream(stderr) << "page-gallery: a screen of " << screenSize.width() << " x " << screenSize.height()
+                            << " is too small for the pages (they need " << MIN_SCREEN_WIDTH << " x "
+                            << MIN_SCREEN_HEIGHT << "); leave QT_QPA_PLATFORM unset to use the gallery's own "
+                            << "screen, or give the offscreen platform a larger one." << Qt::endl;
+        return 2;
+    }
+    UnansweredWindowWatch watch;
 
     // Pictures of an earlier run would mix with this run's numbering.
     QDir out(folder);

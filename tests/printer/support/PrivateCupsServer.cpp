@@ -107,7 +107,7 @@ PrivateCupsServer::~PrivateCupsServer()
 
 QString PrivateCupsServer::socketPath() const
 {
-    return mFolder.filePath(QStringLiteral("cups.sock"));
+    return mSocketFolder.filePath(QStringLiteral("cups.sock"));
 }
 
 QString PrivateCupsServer::spoolFolder() const
@@ -198,7 +198,7 @@ bool PrivateCupsServer::start()
         mError = QStringLiteral("cupsd is not installed (Debian package cups-daemon)");
         return false;
     }
-    if (!mFolder.isValid() || !writeConfiguration()) {
+    if (!mFolder.isValid() || !mSocketFolder.isValid() || !writeConfiguration()) {
         mError = QStringLiteral("cannot write the server's configuration in a temporary folder");
         return false;
     }

@@ -32,6 +32,9 @@ private:
     bool writeConfiguration();
 
     QTemporaryDir mFolder;
+    // The socket's own short folder: a Unix socket path holds at most 107 bytes, and the test's temporary
+    // folder lies deep in its fresh home.
+    QTemporaryDir mSocketFolder{QStringLiteral("/tmp/tandrel-cups-XXXXXX")};
     QProcess mProcess;
     QString mError;
 };
