@@ -141,8 +141,8 @@ void tst_CXF2Parser::badDocumentsThrowWithALine_data()
     // "nan" and "inf" read as numbers, but name no colour.
     QTest::newRow("Lab not a number (nan)")
         << QByteArray(good).replace("<L>50.5</L>", "<L>nan</L>") << QStringLiteral("Bad value format");
-    QTest::newRow("Lab infinite")
-        << QByteArray(good).replace("<B>30</B>", "<B>inf</B>") << QStringLiteral("Bad value format");
+    QTest::newRow("Lab infinite") << QByteArray(good).replace("<B>30</B>", "<B>inf</B>")
+                                  << QStringLiteral("Bad value format");
     QTest::newRow("Lab minus infinite")
         << QByteArray(good).replace("<B>30</B>", "<B>-inf</B>") << QStringLiteral("Bad value format");
     QTest::newRow("Lab without B") << QByteArray(good).replace("<B>30</B>", "")

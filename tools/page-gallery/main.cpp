@@ -3,8 +3,8 @@
 
 #include "AccessibleNames.h"
 #include "BaseViewWidget.h"
-#include "DisplayAutomaticGallery.h"
 #include "DisplayAimingGallery.h"
+#include "DisplayAutomaticGallery.h"
 #include "DisplayMeasuringGallery.h"
 #include "GaldraStyle.h"
 #include "GalleryTrees.h"
@@ -157,9 +157,10 @@ int main(int argc, char** argv)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize();
     if (screenSize.width() < MIN_SCREEN_WIDTH || screenSize.height() < MIN_SCREEN_HEIGHT) {
-        QTextStream(stderr) << "page-gallery: a screen of " << screenSize.width() << " x " << screenSize.height()
-                            << " is too small for the pages (they need " << MIN_SCREEN_WIDTH << " x "
-                            << MIN_SCREEN_HEIGHT << "); leave QT_QPA_PLATFORM unset to use the gallery's own "
+        QTextStream(stderr) << "page-gallery: a screen of " << screenSize.width() << " x "
+                            << screenSize.height() << " is too small for the pages (they need "
+                            << MIN_SCREEN_WIDTH << " x " << MIN_SCREEN_HEIGHT
+                            << "); leave QT_QPA_PLATFORM unset to use the gallery's own "
                             << "screen, or give the offscreen platform a larger one." << Qt::endl;
         return 2;
     }
