@@ -120,25 +120,55 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     return answer.type() == QDBusMessage::ErrorMessage ? CallFailed : Success;
 }
 
+ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QString& devicePath,
+                                                  QList<DeviceProfile>& profiles) const
+{
+    const Status status = findDevice(outputName, devicePath);
+    if (status != Success)
+        return status;
+    const QDBusReply<QDBusVariant> objects = mBus.call(
+        propertyCall(devicePath, DEVICE_INTERFACE, QStringLiteral("Profiles")), QDBus::Block, CallTimeoutMs);
+    if (!objects.isValid())
+        return CallFailed;
+    const QList<QDBusObjectPath> paths =
+        qdbus_cast<QList<QDBusObjectPath>>(objects.value().variant().value<QDBusArgument>());
+    for (const QDBusObjectPath& path : paths) {
+        const QDBusReply<QDBusVariant> fileName =
+            mBus.call(propertyCall(path.path(), PROFILE_INTERFACE, QStringLiteral("Filename")), QDBus::Block,
+                      CallTimeoutMs);
+        if (!fileName.isValid())
+            return CallFailed;
+        profiles << DeviceProfile{path.path(), fileName.value().variant().toString()};
+    }
+    return Success;
+}
+
 ColordClient::Status ColordClient::defaultProfile(const QString& outputName, QString& profilePath)
 {
     QString device;
-    Status status = findDevice(outputName, device);
+    QList<DeviceProfile> profiles;
+    const Status status = deviceProfiles(outputName, device, profiles);
     if (status != Success)
         return status;
-    const QDBusReply<QDBusVariant> profiles = mBus.call(
-        propertyCall(device, DEVICE_INTERFACE, QStringLiteral("Profiles")), QDBus::Block, CallTimeoutMs);
-    if (!profiles.isValid())
-        return CallFailed;
-    const QList<QDBusObjectPath> paths =
-        qdbus_cast<QList<QDBusObjectPath>>(profiles.value().variant().value<QDBusArgument>());
-    if (paths.isEmpty())
-        return NoProfile;
-    const QDBusReply<QDBusVariant> fileName =
-        mBus.call(propertyCall(paths.first().path(), PROFILE_INTERFACE, QStringLiteral("Filename")),
-                  QDBus::Block, CallTimeoutMs);
-    if (!fileName.isValid())
-        return CallFailed;
-    profilePath = fileName.value().variant().toString();
+    profilePath = profiles.isEmpty() ? QString() : profiles.first().fileName;
     return profilePath.isEmpty() ? NoProfile : Success;
+}
+
+ColordClient::Status ColordClient::removeProfiles(const QString& outputName,
+                                                  const std::function<bool(const QString&)>& pick)
+{
+    QString device;
+    QList<DeviceProfile> profiles;
+    Status status = deviceProfiles(outputName, device, profiles);
+    if (status != Success)
+        return status;
+    for (const DeviceProfile& profile : profiles) {
+        if (profile.fileName.isEmpty() || !pick(profile.fileName))
+            continue;
+        QDBusMessage remove = call(device, DEVICE_INTERFACE, QStringLiteral("RemoveProfile"));
+        remove << QVariant::fromValue(QDBusObjectPath(profile.object));
+        if (mBus.call(remove, QDBus::Block, CallTimeoutMs).type() == QDBusMessage::ErrorMessage)
+            status = CallFailed;
+    }
+    return status;
 }

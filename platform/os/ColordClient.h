@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // The colour manager colord (org.freedesktop.ColorManager, on the system bus of a desktop session):
 // tells it which profile a monitor uses, and asks which one it has. Monitors are found by their RandR
@@ -35,10 +38,22 @@ public:
     Status makeDefault(const QString& outputName, const QString& profilePath);
     // The file of the monitor's default profile.
     Status defaultProfile(const QString& outputName, QString& profilePath);
+    // Takes every profile whose file `pick` chooses off the monitor (colord forgets that the monitor
+    // uses it, also for later logins); the next one left becomes its default. Success when none is picked.
+    Status removeProfiles(const QString& outputName, const std::function<bool(const QString&)>& pick);
 
 private:
+    struct DeviceProfile
+    {
+        QString object;
+        QString fileName;
+    };
+
     Status check() const;
     Status findDevice(const QString& outputName, QString& devicePath) const;
+    // The monitor's device and its profiles, the default first.
+    Status deviceProfiles(const QString& outputName, QString& devicePath,
+                          QList<DeviceProfile>& profiles) const;
 
     QDBusConnection mBus;
 };

@@ -10,7 +10,14 @@
 #include <QDBusConnection>
 #include <QFileInfo>
 
+const char* const DisplayServices::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
+
 namespace {
+
+bool isLinearProfile(const QString& path)
+{
+    return QFileInfo(path).fileName() == QLatin1String(DisplayServices::LINEAR_PROFILE_NAME);
+}
 
 bool entryAt(int index, DisplayEntry& entry, DisplayServices::Status* status)
 {
@@ -66,7 +73,7 @@ QString DisplayServices::activeProfilePath(int index, Status* status)
     if (path.isEmpty() && ColordClient::isDesktopSession()) {
         ColordClient colord(QDBusConnection::systemBus());
         if (colord.defaultProfile(entry.outputName, path) != ColordClient::Success ||
-            !QFileInfo(path).isFile())
+            !QFileInfo(path).isFile() || isLinearProfile(path))
             path.clear();
     }
     if (status)
@@ -121,7 +128,9 @@ DisplayServices::Status DisplayServices::installAndActivate(const QString& path,
         session->setRootProperty(iccProfileAtom(index), data);
     if (ColordClient::isDesktopSession()) {
         ColordClient colord(QDBusConnection::systemBus());
-        colord.makeDefault(entry.outputName, destination);
+        if (colord.makeDefault(entry.outputName, destination) == ColordClient::Success &&
+            !isLinearProfile(destination))
+            colord.removeProfiles(entry.outputName, isLinearProfile);
     }
     return Success;
 }
@@ -132,8 +141,17 @@ DisplayServices::Status DisplayServices::removeProfile(int index)
     Status status = Success;
     if (!entryAt(index, entry, &status))
         return status;
+    const QString remembered = ActiveDisplayProfiles::profile(entry.key());
     if (!ActiveDisplayProfiles::remember(entry.key(), QString()))
         return InstallFailed;
+    // What the program made the monitor's default in colord goes, or colord gives it back at the next
+    // login; a profile the desktop set stays.
+    if (ColordClient::isDesktopSession()) {
+        ColordClient colord(QDBusConnection::systemBus());
+        colord.removeProfiles(entry.outputName, [&remembered](const QString& path) {
+            return isLinearProfile(path) || (!remembered.isEmpty() && path == remembered);
+        });
+    }
     if (std::unique_ptr<RandrSession> session = RandrSession::open())
         session->removeRootProperty(iccProfileAtom(index));
     // Where nothing takes a LUT there is none to put right.

@@ -13,7 +13,9 @@
 // - Screens: Qt's screens, named from the EDID where X11 RandR gives it (DisplayEnumerator).
 // - Install and activate: the profile is copied into the user's ICC folder, remembered as the monitor's
 //   active profile, set as the X11 root window's _ICC_PROFILE (screen 0) or _ICC_PROFILE_<n> atom when X11
-//   runs, and made the monitor's default in colord when a desktop session has colord.
+//   runs, and made the monitor's default in colord when a desktop session has colord. colord keeps that
+//   for later logins, so the linear profile leaves the monitor there as soon as another one is activated
+//   or the profile is removed.
 // - Video LUTs: the registered sink (the virtual lab) when there is one, else the CRTC gamma ramps through
 //   RandR. LUTs cross as one vector: the red ramp, then green, then blue, all of one size.
 // Without X11 or colord those parts are skipped, never a failure. GUI thread only.
@@ -34,19 +36,25 @@ public:
         BadLut = 9         // ramps of unequal or too small size
     };
 
+    // The file name of the profile that makes a display linear for measuring, also once installed.
+    static const char* const LINEAR_PROFILE_NAME;
+
     DisplayServices() = delete;
 
     static QList<DisplayEntry> displays(Status* status);
     static int mainDisplayIndex();
 
+    // The profile remembered for the screen, else colord's default for the monitor; never the linear
+    // profile colord may still have as its default.
     static QString activeProfilePath(int index, Status* status);
     // The active profile's data of the screen with the given DisplayEntry id.
     static Status activeProfileDataForId(quint32 id, QByteArray& data);
     // `installed` is the profile's path in the ICC folder.
     static Status installAndActivate(const QString& path, int index, QString* installed);
     // The screen has no profile any more: nothing remembered for the monitor, its _ICC_PROFILE atom
-    // deleted where X11 runs, an identity video LUT where one can be loaded. InstallFailed when the
-    // remembered profiles cannot be written.
+    // deleted where X11 runs, an identity video LUT where one can be loaded, and in colord the profile that
+    // was remembered and the linear profile taken off the monitor (its default is then what it was before
+    // the program set one). InstallFailed when the remembered profiles cannot be written.
     static Status removeProfile(int index);
 
     static Status videoLut(int index, QVector<quint16>& values);

@@ -26,6 +26,7 @@ private slots:
     void absentServiceIsReported();
     void unknownMonitorIsReported();
     void makeDefaultRegistersTheFileOnce();
+    void removeProfilesTakesOnlyThePickedOff();
     void noBusIsReported();
 
 private:
@@ -123,6 +124,29 @@ void tst_ColordClient::makeDefaultRegistersTheFileOnce()
     QCOMPARE(colord.makeDefault(QStringLiteral("DP-1"), mProfilePath), ColordClient::Success);
     for (const QString& call : mState.calls().mid(second))
         QVERIFY2(!call.startsWith(QLatin1String("CreateProfile")), qPrintable(call));
+}
+
+void tst_ColordClient::removeProfilesTakesOnlyThePickedOff()
+{
+    ColordClient colord(mClientBus);
+    QCOMPARE(colord.makeDefault(QStringLiteral("DP-1"), mProfilePath), ColordClient::Success);
+    const int before = int(mState.calls().size());
+    QCOMPARE(colord.removeProfiles(QStringLiteral("DP-1"), [](const QString&) { return false; }),
+             ColordClient::Success);
+    for (const QString& call : mState.calls().mid(before))
+        QVERIFY2(!call.startsWith(QLatin1String("RemoveProfile")), qPrintable(call));
+    QString path;
+    QCOMPARE(colord.defaultProfile(QStringLiteral("DP-1"), path), ColordClient::Success);
+
+    const QString picked = mProfilePath;
+    QCOMPARE(colord.removeProfiles(QStringLiteral("DP-1"),
+                                   [&picked](const QString& file) { return file == picked; }),
+             ColordClient::Success);
+    QVERIFY(mState.calls().contains(QStringLiteral("RemoveProfile ") +
+                                    QString::fromLatin1(FakeColord::ProfilePath)));
+    QCOMPARE(colord.defaultProfile(QStringLiteral("DP-1"), path), ColordClient::NoProfile);
+    QCOMPARE(colord.removeProfiles(QStringLiteral("HDMI-9"), [](const QString&) { return true; }),
+             ColordClient::NoDevice);
 }
 
 void tst_ColordClient::noBusIsReported()

@@ -50,6 +50,11 @@ public:
         mDeviceProfiles.removeAll(profile);
         mDeviceProfiles.prepend(profile);
     }
+    bool remove(const QDBusObjectPath& profile)
+    {
+        QMutexLocker lock(&mMutex);
+        return mDeviceProfiles.removeAll(profile) > 0;
+    }
 
 private:
     mutable QMutex mMutex;
@@ -99,7 +104,7 @@ private:
     FakeColord& mState;
 };
 
-class FakeColorDevice : public QObject
+class FakeColorDevice : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ColorManager.Device")
@@ -118,6 +123,13 @@ public slots:
     {
         mState.record(QStringLiteral("MakeProfileDefault %1").arg(profile.path()));
         mState.setDefault(profile);
+    }
+    void RemoveProfile(const QDBusObjectPath& profile)
+    {
+        mState.record(QStringLiteral("RemoveProfile %1").arg(profile.path()));
+        if (!mState.remove(profile))
+            sendErrorReply(QStringLiteral("org.freedesktop.ColorManager.NotFound"),
+                           QStringLiteral("the device does not have the profile"));
     }
 
 private:
