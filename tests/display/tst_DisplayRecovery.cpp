@@ -4,16 +4,13 @@
 // outside the processes that ran: the remembered-profile store, the recovery record, the main log and,
 // under a real X server, the root window's _ICC_PROFILE atom.
 #include "../colour/support/DisplayTestProfiles.h"
-#include "DisplayRunFixture.h"
+#include "MeasuringRunFixture.h"
 
 #include "ActiveDisplayProfiles.h"
-#include "DisplayDevicePositionPageView.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
-#include "PhotoMenuLargeButtonWidget.h"
-#include "PhotoMenuPageView.h"
 #include "RandrSession.h"
 
 #include <QApplication>
@@ -22,11 +19,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -35,26 +30,6 @@ namespace {
 const char* const ChildArgument = "--walk-to-measuring";
 const QString ChildQuits = QStringLiteral("quit");
 const QString ChildWaits = QStringLiteral("wait");
-const QByteArray LinearLine = QByteArrayLiteral("display linear");
-
-const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
-const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
-const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
-const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
-
-QString className(const QObject* view)
-{
-    return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
-}
-
-bool patchWindowShown()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->objectName() == PatchWindow)
-            return true;
-    }
-    return false;
-}
 
 QByteArray contents(const QString& path)
 {
@@ -67,62 +42,6 @@ QString displayKey()
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     return displays.isEmpty() ? QString() : displays.first().key();
 }
-
-// The home the parent runs in, taken over by the child (each test executable starts in a fresh one).
-void useHome(const QByteArray& home)
-{
-    const struct
-    {
-        const char* name;
-        const char* folder;
-    } folders[] = {{"XDG_CONFIG_HOME", "/.config"},     {"XDG_DATA_HOME", "/.local/share"},
-                   {"XDG_STATE_HOME", "/.local/state"}, {"XDG_CACHE_HOME", "/.cache"},
-                   {"XDG_RUNTIME_DIR", "/runtime"},     {"TMPDIR", "/tmp"}};
-    qputenv("HOME", home);
-    for (const auto& folder : folders)
-        qputenv(folder.name, home + folder.folder);
-}
-
-// The child: the user starts a display run and the display goes linear for the patches.
-class MeasuringRun : public DisplayRunFixture
-{
-public:
-    // Says LinearLine on stdout once the patches are measured; then quits through the application when
-    // asked to, else goes on until it is killed.
-    int run(bool quit)
-    {
-        BrondoSettings::getInstance()->setValue(
-            QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
-        makeQuickLab();
-        if (!buildController())
-            return 2;
-        startBranches();
-        auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
-        if (!menu)
-            return 3;
-        QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);
-        WizardTestDriver::settle();
-        for (int step = 0; step < 10 && page() != PlacementPage; ++step) {
-            if (page() == CalibrationPage && !calibrateOnThePage())
-                return 4;
-            if (!mWizard->next())
-                return 5;
-        }
-        if (page() != PlacementPage || !mWizard->next() || !QTest::qWaitFor(patchWindowShown, 60000))
-            return 6;
-        std::fputs(LinearLine.constData(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        if (quit)
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        const int status = QApplication::exec();
-        tearDownRun();
-        return status;
-    }
-
-private:
-    QString page() const { return className(mWizard->pageOnScreen()); }
-};
 
 } // namespace
 
@@ -275,10 +194,12 @@ void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
         start(QCoreApplication::applicationFilePath(),
               {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             180000);
-    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += run->readAllStandardOutput()).contains(MeasuringRunFixture::linearLine()) ||
+            run->state() == QProcess::NotRunning,
+        180000);
+    QVERIFY2(said.contains(MeasuringRunFixture::linearLine()),
+             qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
     if (killed) {
         // Measuring: the display runs the linear profile, and the record names what it ran before.
         const QString linear = ActiveDisplayProfiles::profile(displayKey());
@@ -320,13 +241,13 @@ int main(int argc, char** argv)
 {
     const bool child = argc == 4 && qstrcmp(argv[1], ChildArgument) == 0;
     if (child)
-        useHome(QByteArray(argv[3]));
+        MeasuringRunFixture::useHome(QByteArray(argv[3]));
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
     if (child) {
-        MeasuringRun run;
-        return run.run(ChildQuits == QLatin1String(argv[2]));
+        MeasuringRunFixture run;
+        return run.runAsChild(ChildQuits == QLatin1String(argv[2]));
     }
     tst_DisplayRecovery test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QThread>
+
+#include <memory>
+
+// Stands in for the colour manager colord on a private bus: monitors found by their RandR connector name,
+// profiles by their file, each monitor's profiles in colord's order (a profile added "hard" and one made
+// default go first, the first is the default), and what a monitor was given survives its caller, as
+// colord keeps it for later logins. Records the calls it gets. It answers from a thread of its own, so that
+// a caller blocked on the GUI thread gets its answer.
+class ColorManagerStandIn
+{
+public:
+    explicit ColorManagerStandIn(const QString& busAddress)
+        : mBus(QDBusConnection::connectToBus(busAddress, QStringLiteral("colour-manager-stand-in")))
+    {
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        mHandler = std::make_unique<Handler>(*this);
+        mHandler->moveToThread(&mThread);
+        mThread.start();
+        mServing = mBus.registerVirtualObject(QStringLiteral("/org/freedesktop/ColorManager"), mHandler.get(),
+                                              QDBusConnection::SubPath) &&
+                   mBus.registerService(QStringLiteral("org.freedesktop.ColorManager"));
+    }
+    ~ColorManagerStandIn()
+    {
+        mBus.unregisterObject(QStringLiteral("/org/freedesktop/ColorManager"),
+                              QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(mBus.name());
+        mThread.quit();
+        mThread.wait();
+    }
+    ColorManagerStandIn(const ColorManagerStandIn&) = delete;
+    ColorManagerStandIn& operator=(const ColorManagerStandIn&) = delete;
+
+    bool isServing() const { return mServing; }
+
+    // What the desktop had set for the monitor: the files its profiles come from, the default first.
+    void setProfiles(const QString& outputName, const QStringList& files)
+    {
+        QMutexLocker lock(&mMutex);
+        QStringList& objects = mDevices[outputName];
+        objects.clear();
+        for (const QString& file : files)
+            objects << profileFor(file);
+    }
+    // The files of the monitor's profiles as colord lists them, the default first.
+    QStringList profiles(const QString& outputName) const
+    {
+        QMutexLocker lock(&mMutex);
+        QStringList files;
+        for (const QString& object : mDevices.value(outputName))
+            files << mProfiles.value(object);
+        return files;
+    }
+    // "" when the monitor has no profile.
+    QString defaultProfile(const QString& outputName) const
+    {
+        const QStringList files = profiles(outputName);
+        return files.isEmpty() ? QString() : files.first();
+    }
+    QStringList calls() const
+    {
+        QMutexLocker lock(&mMutex);
+        return mCalls;
+    }
+
+private:
+    class Handler : public QDBusVirtualObject
+    {
+    public:
+        explicit Handler(ColorManagerStandIn& owner) : mOwner(owner) {}
+        QString introspect(const QString&) const override { return QString(); }
+        bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+        {
+            connection.send(mOwner.answer(message));
+            return true;
+        }
+
+    private:
+        ColorManagerStandIn& mOwner;
+    };
+
+    static QString devicePath(const QString& outputName)
+    {
+        return QStringLiteral("/org/freedesktop/ColorManager/devices/xrandr_") +
+               QString::fromLatin1(outputName.toLatin1().toHex());
+    }
+
+    // The profile object of the file, made when colord does not know it yet. Under the mutex.
+    QString profileFor(const QString& file)
+    {
+        const QString known = mProfiles.key(file);
+        if (!known.isEmpty())
+            return known;
+        const QString object =
+            QStringLiteral("/org/freedesktop/ColorManager/profiles/p%1").arg(mProfiles.size() + 1);
+        mProfiles.insert(object, file);
+        return object;
+    }
+
+    QDBusMessage answer(const QDBusMessage& message)
+    {
+        QMutexLocker lock(&mMutex);
+        const QList<QVariant> arguments = message.arguments();
+        const auto text = [&arguments](int at) {
+            return at < arguments.size() ? arguments.at(at).toString() : QString();
+        };
+        const auto object = [&arguments](int at) {
+            return at < arguments.size() ? arguments.at(at).value<QDBusObjectPath>().path() : QString();
+        };
+        const QString member = message.member();
+        const QString path = message.path();
+        QString outputName;
+        for (auto it = mDevices.cbegin(); it != mDevices.cend(); ++it) {
+            if (devicePath(it.key()) == path)
+                outputName = it.key();
+        }
+        const auto notFound = [&message](const QString& what) {
+            return message.createErrorReply(QStringLiteral("org.freedesktop.ColorManager.NotFound"), what);
+        };
+
+        if (member == QLatin1String("Get")) {
+            if (text(1) == QLatin1String("Profiles") && !outputName.isEmpty()) {
+                QList<QDBusObjectPath> objects;
+                for (const QString& profile : mDevices.value(outputName))
+                    objects << QDBusObjectPath(profile);
+                return message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(objects))));
+            }
+            if (text(1) == QLatin1String("Filename") && mProfiles.contains(path))
+                return message.createReply(QVariant::fromValue(QDBusVariant(mProfiles.value(path))));
+            return notFound(QStringLiteral("no such property"));
+        }
+        if (member == QLatin1String("FindDeviceByProperty")) {
+            mCalls << QStringLiteral("FindDeviceByProperty %1 %2").arg(text(0), text(1));
+            if (text(0) == QLatin1String("XRANDR_name") && mDevices.contains(text(1)))
+                return message.createReply(QVariant::fromValue(QDBusObjectPath(devicePath(text(1)))));
+            return notFound(QStringLiteral("no such device"));
+        }
+        if (member == QLatin1String("FindProfileByFilename")) {
+            mCalls << QStringLiteral("FindProfileByFilename %1").arg(text(0));
+            const QString known = mProfiles.key(text(0));
+            if (known.isEmpty())
+                return notFound(QStringLiteral("no such profile"));
+            return message.createReply(QVariant::fromValue(QDBusObjectPath(known)));
+        }
+        if (member == QLatin1String("CreateProfile")) {
+            const QString file =
+                arguments.size() > 2
+                    ? qdbus_cast<QMap<QString, QString>>(arguments.at(2)).value(QStringLiteral("Filename"))
+                    : QString();
+            mCalls << QStringLiteral("CreateProfile %1").arg(file);
+            return message.createReply(QVariant::fromValue(QDBusObjectPath(profileFor(file))));
+        }
+        if (outputName.isEmpty() ||
+            !mProfiles.contains(object(member == QLatin1String("AddProfile") ? 1 : 0)))
+            return notFound(QStringLiteral("no such device or profile"));
+        QStringList& onDevice = mDevices[outputName];
+        if (member == QLatin1String("AddProfile")) {
+            const QString profile = object(1);
+            mCalls
+                << QStringLiteral("AddProfile %1 %2 %3").arg(outputName, text(0), mProfiles.value(profile));
+            if (onDevice.contains(profile))
+                return message.createErrorReply(QStringLiteral("org.freedesktop.ColorManager.AlreadyExists"),
+                                                QStringLiteral("the device has the profile"));
+            if (text(0) == QLatin1String("hard"))
+                onDevice.prepend(profile);
+            else
+                onDevice.append(profile);
+            return message.createReply();
+        }
+        const QString profile = object(0);
+        if (member == QLatin1String("MakeProfileDefault") || member == QLatin1String("RemoveProfile")) {
+            mCalls << QStringLiteral("%1 %2 %3").arg(member, outputName, mProfiles.value(profile));
+            if (!onDevice.removeOne(profile))
+                return notFound(QStringLiteral("the device does not have the profile"));
+            if (member == QLatin1String("MakeProfileDefault"))
+                onDevice.prepend(profile);
+            return message.createReply();
+        }
+        return message.createErrorReply(QDBusError::UnknownMethod, member);
+    }
+
+    mutable QMutex mMutex;
+    // Connector name to profile objects, the default first; profile object to file.
+    QMap<QString, QStringList> mDevices;
+    QMap<QString, QString> mProfiles;
+    QStringList mCalls;
+    QDBusConnection mBus;
+    QThread mThread;
+    std::unique_ptr<Handler> mHandler;
+    bool mServing = false;
+};

@@ -1,0 +1,293 @@
+// On a desktop with colord, a display run that ends while the display is linear for measuring leaves colord's
+// profiles for the monitor as they were: the user's own the default again, or no profile for a user who had
+// none. The run ends by Cancel and Home, by quitting, or killed and the program started again. The test runs
+// an X server and a system bus of its own, with a stand-in colour manager on that bus whose state it reads.
+#include "../colour/support/DisplayTestProfiles.h"
+#include "ColorManagerStandIn.h"
+#include "MeasuringRunFixture.h"
+#include "PrivateSystemBus.h"
+#include "PrivateXServer.h"
+
+#include "ActiveDisplayProfiles.h"
+#include "ColordClient.h"
+#include "DisplayRecovery.h"
+#include "DisplayRecoveryRecord.h"
+#include "DisplayServices.h"
+#include "IccProfileFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const ChildArgument = "--walk-to-measuring";
+const QString ChildQuits = QStringLiteral("quit");
+const QString ChildWaits = QStringLiteral("wait");
+const QString LinearName = QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME);
+
+QString outputName()
+{
+    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+    return displays.isEmpty() ? QString() : displays.first().outputName;
+}
+
+QString logText()
+{
+    QFile file(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_ColordRecovery : public MeasuringRunFixture
+{
+    Q_OBJECT
+
+public:
+    explicit tst_ColordRecovery(ColorManagerStandIn& colord) : mColord(colord) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void aLinearDefaultLeftInColordIsNoProfile();
+    void cancelledAndHomeGivesColordBack_data();
+    void cancelledAndHomeGivesColordBack();
+    void runEndedWhileMeasuringGivesColordBack_data();
+    void runEndedWhileMeasuringGivesColordBack();
+
+private:
+    // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
+    void setUsersProfile(bool own);
+    void verifyColordAsFound();
+    void verifyColordLinear();
+    // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
+    QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
+
+    ColorManagerStandIn& mColord;
+    QString mOwn;
+    QStringList mBefore;
+    std::vector<std::unique_ptr<QProcess>> mProcesses;
+};
+
+void tst_ColordRecovery::initTestCase()
+{
+    QVERIFY(mColord.isServing());
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(ColordClient::isDesktopSession());
+    QVERIFY(!outputName().isEmpty());
+    // No network in tests: the program's update check is off before it first runs.
+    QSettings().setValue(QStringLiteral("checkUpdatesAtStartup"), false);
+    QSettings().setValue(QString::fromLatin1(BrondoSettings::SETTINGS_SETTLE_TIME), 0);
+    QSettings().sync();
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+}
+
+void tst_ColordRecovery::init()
+{
+    QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
+    QVERIFY(DisplayRecoveryRecord::write({}));
+    QFile::remove(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
+    mColord.setProfiles(outputName(), {});
+    mOwn.clear();
+    mBefore.clear();
+}
+
+void tst_ColordRecovery::cleanup()
+{
+    for (auto& process : mProcesses) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+    mProcesses.clear();
+    tearDownRun();
+}
+
+void tst_ColordRecovery::setUsersProfile(bool own)
+{
+    if (own) {
+        DisplayTestProfile contents;
+        contents.vcgtGamma = {1.0, 1.2, 0.9};
+        mOwn = IccProfileFolder::path() + QStringLiteral("Users Own.icc");
+        QVERIFY(writeDisplayTestProfile(mOwn, contents));
+        mColord.setProfiles(outputName(), {mOwn});
+    }
+    mBefore = mColord.profiles(outputName());
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
+}
+
+void tst_ColordRecovery::verifyColordAsFound()
+{
+    QCOMPARE(mColord.profiles(outputName()), mBefore);
+    QCOMPARE(mColord.defaultProfile(outputName()), mOwn);
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
+}
+
+void tst_ColordRecovery::verifyColordLinear()
+{
+    QCOMPARE(QFileInfo(mColord.defaultProfile(outputName())).fileName(), LinearName);
+}
+
+QProcess* tst_ColordRecovery::start(const QString& program, const QStringList& arguments, bool readOutput)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process->setWorkingDirectory(QDir::homePath());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!readOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(program, arguments);
+    mProcesses.push_back(std::move(process));
+    return mProcesses.back().get();
+}
+
+// An older run left the linear profile as colord's default: it is never the display's active profile, and
+// the start-up recovery takes it off the monitor.
+void tst_ColordRecovery::aLinearDefaultLeftInColordIsNoProfile()
+{
+    QString linear;
+    QVERIFY(IccProfileFolder::install(QStringLiteral(TANDREL_RUNTIME_DIR "/Profiles/") + LinearName, linear));
+    mColord.setProfiles(outputName(), {linear});
+    DisplayServices::Status status = DisplayServices::Success;
+    QCOMPARE(DisplayServices::activeProfilePath(0, &status), QString());
+    QCOMPARE(status, DisplayServices::NoProfile);
+
+    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+    QVERIFY(DisplayRecoveryRecord::write({{displays.first().key(), 0, QString()}}));
+    QCOMPARE(DisplayRecovery::restoreLeftBehind(), 1);
+    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QVERIFY(!logText().contains(LinearName));
+}
+
+void tst_ColordRecovery::cancelledAndHomeGivesColordBack_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_ColordRecovery::cancelledAndHomeGivesColordBack()
+{
+    QFETCH(bool, own);
+    setUsersProfile(own);
+    makeQuickLab();
+    QVERIFY(buildController());
+    // As the launcher does: Home starts the photo menu's tree again.
+    connect(mController, &WizardController::sgBranchHome, this, [this] {
+        mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+        mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+    });
+    startBranches();
+    QCOMPARE(walkToMeasuring(), 0);
+    verifyColordLinear();
+
+    QWidget* window = patchWindow();
+    QVERIFY(window);
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(page(), QStringLiteral("DisplayDevicePositionPageView"), 60000);
+    verifyColordLinear();
+
+    QVERIFY(mWizard->home());
+    QTRY_VERIFY(mWizard->openConfirmation());
+    QVERIFY(mWizard->confirmHome());
+    WizardTestDriver::settle();
+    QTRY_COMPARE(page(), QStringLiteral("PhotoMenuPageView"));
+    verifyColordAsFound();
+}
+
+void tst_ColordRecovery::runEndedWhileMeasuringGivesColordBack_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("killed, the user's own profile") << true << true;
+    QTest::newRow("killed, no profile before") << false << true;
+    QTest::newRow("quit, the user's own profile") << true << false;
+    QTest::newRow("quit, no profile before") << false << false;
+}
+
+void tst_ColordRecovery::runEndedWhileMeasuringGivesColordBack()
+{
+    QFETCH(bool, own);
+    QFETCH(bool, killed);
+    setUsersProfile(own);
+
+    QProcess* run =
+        start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(linearLine()) ||
+                                 run->state() == QProcess::NotRunning,
+                             180000);
+    QVERIFY2(said.contains(linearLine()), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    if (killed) {
+        verifyColordLinear();
+        run->kill();
+        QVERIFY(run->waitForFinished(20000));
+        QCOMPARE(run->exitStatus(), QProcess::CrashExit);
+        verifyColordLinear();
+    } else {
+        QVERIFY(run->waitForFinished(60000));
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 0);
+        verifyColordAsFound();
+    }
+
+    // The program starts again: before the photo menu shows, colord has the monitor as the user had it.
+    QProcess* program = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Main window shown")) ||
+                                 program->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(program->state(), QProcess::Running);
+    verifyColordAsFound();
+    // What the recovery says the display runs again is never the linear profile.
+    QVERIFY2(!logText().contains(LinearName), qPrintable(logText()));
+
+    QCOMPARE(::kill(pid_t(program->processId()), SIGTERM), 0);
+    QVERIFY(program->waitForFinished(30000));
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    verifyColordAsFound();
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], ChildArgument) == 0) {
+        MeasuringRunFixture::useHome(QByteArray(argv[3]));
+        QApplication app(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+        QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+        MeasuringRunFixture run;
+        return run.runAsChild(ChildQuits == QLatin1String(argv[2]));
+    }
+    // A desktop session of the test's own: the children and the program started again share it.
+    PrivateXServer xServer;
+    PrivateSystemBus systemBus;
+    if (xServer.display().isEmpty() || systemBus.address().isEmpty()) {
+        std::fputs("Xvfb or dbus-daemon could not be started.\n", stderr);
+        return 1;
+    }
+    qputenv("DISPLAY", xServer.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus.address().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+    ColorManagerStandIn colord(systemBus.address());
+    tst_ColordRecovery test(colord);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ColordRecovery.moc"
