@@ -22,6 +22,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -198,6 +199,7 @@ private slots:
     void labPrinterReceivesTheRaster_data();
     void labPrinterReceivesTheRaster();
     void labDeletedWhileTheChartWorkerRuns();
+    void printOnAWorkerNeverReachesTheLab();
 
 private:
     QString writeChart(PrinterType type, int patches);
@@ -583,6 +585,22 @@ void tst_TestChartPrint::labDeletedWhileTheChartWorkerRuns()
         QCOMPARE(finished.first().at(0).toBool(), true);
         QVERIFY(nextJobDocument().startsWith("%PDF-"));
     }
+}
+
+// A print on a worker is given no lab: even the lab's printer name does not reach the lab from there.
+void tst_TestChartPrint::printOnAWorkerNeverReachesTheLab()
+{
+    VirtualLab lab;
+    const QString name = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    const QString chart = writeChart(PRINTER_CMYK, 10);
+    QVERIFY(!chart.isEmpty());
+    const int before = lab.printer().chartCount();
+    auto status = std::async(std::launch::async, [chart, name] {
+        TestChartPrint print;
+        return print.print({chart}, TestChartCmyk, PaperPortrait, name);
+    });
+    QCOMPARE(status.get(), int(TestChartPrint::PrinterNotFound));
+    QCOMPARE(lab.printer().chartCount(), before);
 }
 
 QTEST_MAIN(tst_TestChartPrint)
