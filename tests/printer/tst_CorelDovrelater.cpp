@@ -5,6 +5,7 @@
 #include "CorelDovrelater.h"
 #include "LogFile.h"
 #include "Logger.h"
+#include "ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,7 @@ private slots:
     void markAndLineEndsAreKept_data();
     void markAndLineEndsAreKept();
     void fullDiskLeavesEveryFileAsItWas();
+    void readOnlyFolderIsToldApartByApplication();
     void hostileFilesAreNotRead_data();
     void hostileFilesAreNotRead();
 
@@ -483,6 +485,34 @@ void tst_CorelDovrelater::hostileFilesAreNotRead()
     QCOMPARE(after.size(), before.size());
     if (workspaceRow)
         QCOMPARE(contents(colourIni()), golden(QStringLiteral("Color-before.ini")));
+}
+
+// One application's folder takes no files, another's does: the one is changed, the other is left as it was,
+// and the writer tells which application is which.
+void tst_CorelDovrelater::readOnlyFolderIsToldApartByApplication()
+{
+    const QString painter = corel(QStringLiteral("Painter X/10.0/KodakOP.ini"));
+    QVERIFY(put(painter, golden(QStringLiteral("KodakOP-before.ini"))));
+    QVERIFY(put(colourIni(), golden(QStringLiteral("Color-before.ini"))));
+    workspace(QStringLiteral("Default"), QStringLiteral("CorelDraw-style1.ini"));
+    const QByteArray colourBefore = contents(colourIni());
+
+    CorelDovrelater writer(Logger::getInstance(LOG));
+    {
+        ReadOnlyFolder userConfig(drawBase() + QStringLiteral("User Config"));
+        if (!userConfig.holds())
+            QSKIP("this system lets the test write into a read-only folder");
+        QVERIFY(writer.updateCorelINIFiles(PROFILE_NAME, PROFILE_PATH));
+    }
+    QCOMPARE(writer.updatedApplications(), QStringList{QStringLiteral("Corel Painter X")});
+    QCOMPARE(writer.failedApplications(), QStringList{QStringLiteral("CorelDRAW Graphics Suite X4")});
+    QCOMPARE(writer.writeFailures().size(), 1);
+    QCOMPARE(writer.writeFailures().first().path, colourIni());
+    QCOMPARE(writer.writeFailures().first().failure, AtomicFile::Failure::FolderNotWritable);
+    QCOMPARE(contents(painter), golden(QStringLiteral("KodakOP-after.ini")));
+    QCOMPARE(contents(colourIni()), colourBefore);
+    QCOMPARE(QDir(drawBase() + QStringLiteral("User Config")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Color.ini")});
 }
 
 QTEST_MAIN(tst_CorelDovrelater)

@@ -11,6 +11,7 @@
 #include "PrinterBranchData.h"
 #include "PrinterPageTree.h"
 #include "ProfileFileUtility.h"
+#include "ReadOnlyFolder.h"
 #include "WizardStepPaneFooter.h"
 #include "WizardTestDriver.h"
 
@@ -94,6 +95,7 @@ private slots:
     void tickingSetsThePrintProfile();
     void nextWithoutTickingKeepsTheProofingValues();
     void fullDiskLeavesCorelSettingsAndSaysWhy();
+    void partlyChangedCorelSettingsAreToldInOneMessage();
     void unsoundSharedSettingsAreLeftAlone_data();
     void unsoundSharedSettingsAreLeftAlone();
 
@@ -255,6 +257,51 @@ void tst_PrintDTPPage::fullDiskLeavesCorelSettingsAndSaysWhy()
     QCOMPARE(QDir(QFileInfo(painter).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"KodakOP.ini"});
     QCOMPARE(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), painter).size()), logged + 1);
+}
+
+// Painter X's folder takes the new settings, CorelDRAW's folder takes no files: one message says what was
+// changed (restart that application) and what was not, and why.
+void tst_PrintDTPPage::partlyChangedCorelSettingsAreToldInOneMessage()
+{
+    const QString painter = corelFolder() + QStringLiteral("Painter X/10.0/KodakOP.ini");
+    const QString draw = corelFolder() + QStringLiteral("CorelDRAW Graphics Suite X4/");
+    const QString colour = draw + QStringLiteral("User Config/Color.ini");
+    const QString data = QStringLiteral(TANDREL_TEST_DATA_DIR "/corel/");
+    QVERIFY(QDir().mkpath(QFileInfo(painter).absolutePath()));
+    QVERIFY(QDir().mkpath(QFileInfo(colour).absolutePath()));
+    QVERIFY(QDir().mkpath(draw + QStringLiteral("User Workspace/CorelDRAW/Default")));
+    {
+        QFile file(painter);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Kodak OP]\nCurrentStyle=Proof\n[Style]\nName=Proof\n");
+    }
+    QVERIFY(QFile::copy(data + QStringLiteral("Color-before.ini"), colour));
+    QVERIFY(QFile::copy(data + QStringLiteral("CorelDraw-style1.ini"),
+                        draw + QStringLiteral("User Workspace/CorelDRAW/Default/CorelDraw.ini")));
+    const QByteArray colourBefore = contents(colour);
+    reachThePage(PRINTER_CMYK);
+
+    MessageWatch messages;
+    {
+        ReadOnlyFolder userConfig(QFileInfo(colour).absolutePath());
+        if (!userConfig.holds())
+            QSKIP("this system lets the test write into a read-only folder");
+        QTest::mouseClick(view()->form().chkDTPEnable, Qt::LeftButton);
+        QTRY_COMPARE(messages.texts.size(), 1);
+    }
+    QCOMPARE(
+        messages.texts.first(),
+        QStringLiteral("You've made a change to the current printer profile used by Tandrel Dovrela in Corel "
+                       "Painter X.  You must restart Corel Painter X for this change to take effect.\n\n"
+                       "Your CorelDRAW Graphics Suite X4 settings were not changed because %1 may not be "
+                       "written.")
+            .arg(colour));
+    WizardTestDriver::settle();
+    QCOMPARE(messages.texts.size(), 1);
+    QSettings painterSettings(painter, QSettings::IniFormat);
+    QCOMPARE(painterSettings.value(QStringLiteral("Style/CompPrinterProf")).toString(),
+             QStringLiteral("Lab Printer_Glossy.icc"));
+    QCOMPARE(contents(colour), colourBefore);
 }
 
 void tst_PrintDTPPage::unsoundSharedSettingsAreLeftAlone_data()

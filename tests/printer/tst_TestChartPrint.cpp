@@ -1,6 +1,7 @@
 #include "ChartLayout.h"
 #include "CupsPrintQueue.h"
 #include "LabPrinterSource.h"
+#include "ModalAnswer.h"
 #include "PrintPatchesUtility.h"
 #include "PrivateCupsServer.h"
 #include "PrivateTempFolder.h"
@@ -12,11 +13,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <tiffio.h>
+#include <zlib.h>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -54,6 +60,117 @@ QList<PatchInfo> cmykPatches(int count)
     return patches;
 }
 
+// The chart's device values as a PDF reader must get them: RGB over white paper (3 bytes a pixel) or CMYK
+// as it is (4 bytes a pixel), rows from the top.
+QByteArray deviceValues(const ChartRaster& raster)
+{
+    QByteArray values;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            const auto p = raster.pixel(x, y);
+            if (raster.model() == ChartRaster::Cmyk) {
+                values.append(reinterpret_cast<const char*>(p.data()), 4);
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    values.append(char(p[c] + 255 - p[3]));
+            }
+        }
+    }
+    return values;
+}
+
+// The value after a name in a PDF dictionary ("/Width 12" gives "12").
+QByteArray dictionaryValue(const QByteArray& dictionary, const QByteArray& name)
+{
+    const int at = int(dictionary.indexOf(name + ' '));
+    if (at < 0)
+        return QByteArray();
+    const int start = at + int(name.size()) + 1;
+    int end = start;
+    while (end < dictionary.size() && !QByteArray(" >/\n").contains(dictionary.at(end)))
+        ++end;
+    if (end == start && dictionary.at(start) == '/') {
+        end = start + 1;
+        while (end < dictionary.size() && !QByteArray(" >/\n[").contains(dictionary.at(end)))
+            ++end;
+    }
+    return dictionary.mid(start, end - start);
+}
+
+struct PdfImage
+{
+    QByteArray dictionary;
+    // The samples as decoded from the stream (inflated where Flate-compressed).
+    QByteArray samples;
+};
+
+// The first image of a PDF document as written by the print path, its stream decoded; empty samples when
+// the document holds none or its data cannot be decoded losslessly.
+PdfImage firstImage(const QByteArray& document)
+{
+    PdfImage image;
+    const int subtype = int(document.indexOf("/Subtype /Image"));
+    if (subtype < 0)
+        return image;
+    const int start = int(document.lastIndexOf("<<", subtype));
+    const int streamAt = int(document.indexOf("stream", subtype));
+    if (start < 0 || streamAt < 0)
+        return image;
+    image.dictionary = document.mid(start, streamAt - start);
+    int data = streamAt + 6;
+    if (document.mid(data, 2) == "\r\n")
+        data += 2;
+    else
+        data += 1;
+    const QByteArray stream = document.mid(data, dictionaryValue(image.dictionary, "/Length").toInt());
+    const QByteArray filter = dictionaryValue(image.dictionary, "/Filter");
+    if (filter.isEmpty())
+        image.samples = stream;
+    if (filter != "/FlateDecode")
+        return image;
+    z_stream inflater{};
+    if (inflateInit(&inflater) != Z_OK)
+        return image;
+    inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    inflater.avail_in = uInt(stream.size());
+    char chunk[65536];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        inflater.next_out = reinterpret_cast<Bytef*>(chunk);
+        inflater.avail_out = sizeof(chunk);
+        status = inflate(&inflater, Z_NO_FLUSH);
+        image.samples.append(chunk, int(sizeof(chunk) - inflater.avail_out));
+    }
+    inflateEnd(&inflater);
+    if (status != Z_STREAM_END)
+        image.samples.clear();
+    return image;
+}
+
+// Ghostscript's rendering of a document's first page at the chart's resolution, as portable anymap
+// samples (no header); empty when it fails.
+QByteArray renderedPage(const QString& document, bool cmyk, const QString& output)
+{
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    QProcess process;
+    process.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                       QStringLiteral("-dNOPAUSE"),
+                       cmyk ? QStringLiteral("-sDEVICE=pamcmyk32") : QStringLiteral("-sDEVICE=ppmraw"),
+                       QStringLiteral("-r216"), QStringLiteral("-sOutputFile=%1").arg(output), document});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << "gs failed:" << process.readAllStandardOutput() << process.readAllStandardError();
+        return QByteArray();
+    }
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray content = file.readAll();
+    // The header ends with "ENDHDR\n" (P7) or with the line of the maximum value (P6).
+    const int end = cmyk ? int(content.indexOf("ENDHDR\n")) + 7 : int(content.indexOf("\n255\n")) + 5;
+    return end > 6 ? content.mid(end) : QByteArray();
+}
+
 } // namespace
 
 // The print path on a real print system: a CUPS server of the test's own with a PostScript queue, a raw
@@ -68,6 +185,8 @@ private slots:
     void cmykChartOnPostScriptQueue();
     void chartsOnOtherQueuesArriveAsPdf_data();
     void chartsOnOtherQueuesArriveAsPdf();
+    void pdfChartKeepsItsDeviceValues_data();
+    void pdfChartKeepsItsDeviceValues();
     void tiledChartOnPostScriptQueue();
     void chartWithoutPageIsNotPrinted();
     void queueTakingNeitherIsAFailure();
@@ -79,6 +198,8 @@ private slots:
     void refusedArguments();
     void labPrinterReceivesTheRaster_data();
     void labPrinterReceivesTheRaster();
+    void labDeletedWhileTheChartWorkerRuns();
+    void printOnAWorkerNeverReachesTheLab();
 
 private:
     QString writeChart(PrinterType type, int patches);
@@ -153,7 +274,7 @@ void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf_data()
     QTest::newRow("RGB chart on a raw queue") << int(PRINTER_RGB);
 }
 
-// A queue that is no PostScript printer gets the chart drawn through QPrinter as PDF.
+// A queue that is no PostScript printer gets the chart as PDF.
 void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf()
 {
     QFETCH(int, type);
@@ -167,10 +288,70 @@ void tst_TestChartPrint::chartsOnOtherQueuesArriveAsPdf()
     QVERIFY2(document.startsWith("%PDF-"), document.left(20).constData());
     QVERIFY(document.contains("/Image"));
     // Untagged device colours: no profile, no output intent, nothing for a filter to convert from.
-    QVERIFY(document.contains("/DeviceRGB"));
+    QVERIFY(document.contains(type == PRINTER_RGB ? "/DeviceRGB" : "/DeviceCMYK"));
     QVERIFY(!document.contains("/ICCBased"));
     QVERIFY(!document.contains("/OutputIntent"));
     QCOMPARE(lastJobAttributes().value("cm-calibration"), QByteArray("true"));
+}
+
+void tst_TestChartPrint::pdfChartKeepsItsDeviceValues_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("RGB") << int(PRINTER_RGB);
+    QTest::newRow("CMYK") << int(PRINTER_CMYK);
+}
+
+// The PDF the server spools holds the chart's own device values, lossless and in the chart's colour
+// space: its image, decoded, and Ghostscript's rendering of the page are the chart's pixels exactly.
+void tst_TestChartPrint::pdfChartKeepsItsDeviceValues()
+{
+    QFETCH(int, type);
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QFAIL("Ghostscript (gs) is not installed; scripts/install-deps.sh installs it");
+    const bool cmyk = type == PRINTER_CMYK;
+    const QString chart = writeChart(PrinterType(type), 60);
+    QVERIFY(!chart.isEmpty());
+    const ChartRaster raster = TiffConverter::loadImage(chart);
+    QCOMPARE(raster.model(), cmyk ? ChartRaster::Cmyk : ChartRaster::Rgb);
+    const QByteArray expected = deviceValues(raster);
+
+    // Paper of the chart's size, so that the rendered page is the chart pixel for pixel.
+    TestChartPrint::JobSettings settings;
+    settings.pageSize = QPageSize(QSizeF(595, 842), QPageSize::Point);
+    TestChartPrint print;
+    print.setJobSettings(settings);
+    QCOMPARE(
+        print.print({chart}, cmyk ? TestChartCmyk : TestChartRgb, PaperPortrait, QStringLiteral("Raw_Queue")),
+        int(TestChartPrint::Printed));
+    const QByteArray document = nextJobDocument();
+    QVERIFY2(document.startsWith("%PDF-"), document.left(20).constData());
+    QVERIFY(!document.contains("/DCTDecode"));
+    QVERIFY(!document.contains("/ICCBased"));
+
+    const PdfImage image = firstImage(document);
+    QCOMPARE(dictionaryValue(image.dictionary, "/ColorSpace"),
+             cmyk ? QByteArray("/DeviceCMYK") : QByteArray("/DeviceRGB"));
+    QCOMPARE(dictionaryValue(image.dictionary, "/BitsPerComponent"), QByteArray("8"));
+    QCOMPARE(dictionaryValue(image.dictionary, "/Width").toInt(), raster.width());
+    QCOMPARE(dictionaryValue(image.dictionary, "/Height").toInt(), raster.height());
+    QCOMPARE(image.samples.size(), expected.size());
+    QVERIFY(image.samples == expected);
+
+    const QString spooled = mFolder.filePath(QStringLiteral("spooled-%1.pdf").arg(type));
+    {
+        QFile file(spooled);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(document), document.size());
+    }
+    const QByteArray page =
+        renderedPage(spooled, cmyk, mFolder.filePath(QStringLiteral("page-%1.pnm").arg(type)));
+    QCOMPARE(page.size(), expected.size());
+    int differing = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        if (page.at(i) != expected.at(i))
+            ++differing;
+    }
+    QCOMPARE(differing, 0);
 }
 
 QMap<QByteArray, QByteArray> tst_TestChartPrint::lastJobAttributes() const
@@ -372,6 +553,54 @@ void tst_TestChartPrint::labPrinterReceivesTheRaster()
     // The chart files are deleted after printing.
     QVERIFY(!QFile::exists(PrivateTempFolder::filePath(PrintPatchesUtility::CHART_FILE_NAME)));
     QVERIFY(!QFile::exists(QDir::temp().filePath(PrintPatchesUtility::CHART_FILE_NAME)));
+}
+
+// Quit deletes the lab while a chart job is being sent on a worker: the worker never reaches the lab, and
+// the chart still arrives on its queue.
+void tst_TestChartPrint::labDeletedWhileTheChartWorkerRuns()
+{
+    QWidget window;
+    window.show();
+    for (int round = 0; round < 5; ++round) {
+        auto lab = std::make_shared<std::unique_ptr<VirtualLab>>(std::make_unique<VirtualLab>());
+        PrintPatchesUtility utility(nullptr);
+        utility.setDialogParent(&window);
+        QSignalSpy finished(&utility, &PrintPatchesUtility::sgPrintFinished);
+        auto accepted = std::make_shared<bool>(false);
+        answerNextModal([lab, accepted](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return;
+            // Accepting starts the worker that sends the job; the lab goes while it runs.
+            dialog->accept();
+            lab->reset();
+            *accepted = true;
+        });
+        QList<PatchInfo> patches = cmykPatches(20);
+        QVERIFY(utility.printPatchTargetColors(patches, 10, "Raw_Queue", PRINTER_RGB, QStringLiteral("slug"),
+                                               false));
+        QTRY_VERIFY_WITH_TIMEOUT(*accepted, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QCOMPARE(finished.first().at(1).toString(), QString());
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(nextJobDocument().startsWith("%PDF-"));
+    }
+}
+
+// A print on a worker is given no lab: even the lab's printer name does not reach the lab from there.
+void tst_TestChartPrint::printOnAWorkerNeverReachesTheLab()
+{
+    VirtualLab lab;
+    const QString name = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    const QString chart = writeChart(PRINTER_CMYK, 10);
+    QVERIFY(!chart.isEmpty());
+    const int before = lab.printer().chartCount();
+    auto status = std::async(std::launch::async, [chart, name] {
+        TestChartPrint print;
+        return print.print({chart}, TestChartCmyk, PaperPortrait, name);
+    });
+    QCOMPARE(status.get(), int(TestChartPrint::PrinterNotFound));
+    QCOMPARE(lab.printer().chartCount(), before);
 }
 
 QTEST_MAIN(tst_TestChartPrint)

@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <functional>
+#include <future>
 #include <vector>
 
 namespace {
@@ -459,6 +460,7 @@ private slots:
     void levelOneRgbOnGreyOnlyInterpreter();
     void refusedImageWritesHeaderOnly();
     void failures();
+    void conversionsAtOnceKeepTheirOwnOptions();
 
 private:
     // Converts the sample's TIFF on its page and renders the result; the rendered file, or empty.
@@ -466,6 +468,8 @@ private:
                              int components = 0);
 
     QTemporaryDir mFolder;
+    // The buffer limit of the conversions convertAndRender makes.
+    std::size_t mBufferLimit = 0;
 };
 
 void tst_TiffToPostScript::initTestCase()
@@ -484,7 +488,7 @@ void tst_TiffToPostScript::initTestCase()
 
 void tst_TiffToPostScript::cleanup()
 {
-    setTiffToPostScriptBufferLimit(0);
+    mBufferLimit = 0;
 }
 
 void tst_TiffToPostScript::goldenFiles_data()
@@ -553,8 +557,10 @@ QString tst_TiffToPostScript::convertAndRender(const Sample& sample, const QStri
 {
     const QSize page = pageFor(sample);
     const QString document = sample.name + QLatin1Char('-') + tag + QStringLiteral(".ps");
-    if (convertTiffToPostcript(document, sample.name + QStringLiteral(".tif"), page.width(), page.height(),
-                               0) != 0)
+    TiffToPostScript converter;
+    converter.setBufferLimit(mBufferLimit);
+    if (converter.convert(document, sample.name + QStringLiteral(".tif"), page.width(), page.height(), 0) !=
+        0)
         return QString();
     if (components == 0)
         components = colourComponents(sample);
@@ -625,7 +631,7 @@ void tst_TiffToPostScript::levelOneFallback()
     QFETCH(QString, name);
     QFETCH(QByteArray, operatorLine);
     const Sample sample = sampleNamed(name);
-    setTiffToPostScriptBufferLimit(1);
+    mBufferLimit = 1;
     const QString rendered = convertAndRender(sample, QStringLiteral("level1"));
     QVERIFY(!rendered.isEmpty());
     const QByteArray document = readAll(name + QStringLiteral("-level1.ps"));
@@ -644,7 +650,7 @@ void tst_TiffToPostScript::levelOneFallback()
 void tst_TiffToPostScript::levelOneRgbOnGreyOnlyInterpreter()
 {
     const Sample sample = tiledRgbSample();
-    setTiffToPostScriptBufferLimit(1);
+    mBufferLimit = 1;
     QFile prelude(QStringLiteral("no-colorimage.ps"));
     QVERIFY(prelude.open(QIODevice::WriteOnly));
     prelude.write("/plainwhere /where load def\n"
@@ -690,6 +696,64 @@ void tst_TiffToPostScript::failures()
         QCOMPARE(convertTiffToPostcript(QStringLiteral("/dev/full"), QStringLiteral("tiled-cmyk.tif"), 612,
                                         792, 0),
                  -2);
+}
+
+// Conversions on several threads at once, each with its own buffer limit and its own image: every one
+// writes the document it writes alone.
+void tst_TiffToPostScript::conversionsAtOnceKeepTheirOwnOptions()
+{
+    struct Job
+    {
+        QString name;
+        std::size_t bufferLimit;
+        QByteArray expected;
+    };
+    QList<Job> jobs{{QStringLiteral("tiled-cmyk"), 1, {}},
+                    {QStringLiteral("lzw-predictor"), 0, {}},
+                    {QStringLiteral("small-rgb"), 1, {}},
+                    {QStringLiteral("tiled-rgb"), 0, {}}};
+    for (Job& job : jobs) {
+        const Sample sample = sampleNamed(job.name);
+        const QSize page = pageFor(sample);
+        const QString output = job.name + QStringLiteral("-alone.ps");
+        TiffToPostScript converter;
+        converter.setBufferLimit(job.bufferLimit);
+        QCOMPARE(converter.convert(output, job.name + QStringLiteral(".tif"), page.width(), page.height(), 0),
+                 0);
+        job.expected = readAll(output);
+        // The limit decides the image form.
+        QCOMPARE(job.expected.contains("im_stream"), job.bufferLimit == 0);
+    }
+
+    constexpr int Rounds = 40;
+    std::promise<void> go;
+    const std::shared_future<void> started = go.get_future().share();
+    std::vector<std::future<QString>> results;
+    for (int j = 0; j < jobs.size(); ++j) {
+        const Job job = jobs.at(j);
+        results.push_back(std::async(std::launch::async, [job, j, started] {
+            const Sample sample = sampleNamed(job.name);
+            const QSize page = pageFor(sample);
+            TiffToPostScript converter;
+            converter.setBufferLimit(job.bufferLimit);
+            started.wait();
+            for (int round = 0; round < Rounds; ++round) {
+                const QString output = QStringLiteral("%1-thread%2-%3.ps").arg(job.name).arg(j).arg(round);
+                const int status = converter.convert(output, job.name + QStringLiteral(".tif"), page.width(),
+                                                     page.height(), 0);
+                if (status != 0)
+                    return QStringLiteral("%1 round %2: status %3").arg(job.name).arg(round).arg(status);
+                if (readAll(output) != job.expected)
+                    return QStringLiteral("%1 round %2: another document").arg(job.name).arg(round);
+            }
+            return QString();
+        }));
+    }
+    go.set_value();
+    for (std::future<QString>& result : results) {
+        const QString error = result.get();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TiffToPostScript)

@@ -5,6 +5,7 @@
 #include "Logger.h"
 #include "PrivateTempFolder.h"
 #include "TiffConverter.h"
+#include "VirtualLab.h"
 
 #include <QApplication>
 #include <QFile>
@@ -187,6 +188,7 @@ void PrintPatchesUtility::printOnLab(Job job)
     }
     TestChartPrint print;
     print.setPatchCount(int(job.patches.size()));
+    print.setLab(VirtualLab::current());
     const int status = print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
                                    PaperPortrait, job.printerName);
     removeFiles(job.paths);
@@ -262,6 +264,8 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
     mJob.paths.clear();
     runOffThread(
         [status, paths, patchCount, colorSpace, queueName, settings] {
+            // No lab here: the lab's printer was told apart on the GUI thread, and quit may delete the lab
+            // while this runs.
             TestChartPrint print;
             print.setPatchCount(patchCount);
             print.setJobSettings(settings);

@@ -1,6 +1,7 @@
 #include "TestChartPrint.h"
 
 #include "ChartLayout.h"
+#include "ChartPdfWriter.h"
 #include "ChartRaster.h"
 #include "CupsPrintQueue.h"
 #include "Customization.h"
@@ -14,10 +15,7 @@
 
 #include <QColor>
 #include <QLocale>
-#include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -29,8 +27,6 @@ const QString POSTSCRIPT = QStringLiteral("application/postscript");
 const QString PREPARED_POSTSCRIPT = QStringLiteral("application/vnd.cups-postscript");
 const QString PDF = QStringLiteral("application/pdf");
 const QString JOB_TITLE = QStringLiteral("Test Chart");
-// The PDF's own resolution for placing the chart; the chart image keeps its pixels.
-constexpr int CHART_PDF_RESOLUTION = 216;
 
 QColor patchColour(const ChartRaster& raster, QPointF centre)
 {
@@ -87,7 +83,11 @@ int TestChartPrint::printCmyk(const QList<QString>& paths, PaperOrientation orie
 
 bool TestChartPrint::isLabPrinter(const QString& printerName)
 {
-    VirtualLab* lab = VirtualLab::current();
+    return isPrinterOf(VirtualLab::current(), printerName);
+}
+
+bool TestChartPrint::isPrinterOf(const VirtualLab* lab, const QString& printerName)
+{
     return lab &&
            printerName == lab->description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
 }
@@ -143,7 +143,7 @@ CupsPrintQueue::Options TestChartPrint::jobOptions(const JobSettings& settings)
 int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation orientation,
                                 const QString& printerName, bool cmyk)
 {
-    if (isLabPrinter(printerName))
+    if (isPrinterOf(mLab, printerName))
         return printOnLab(paths);
 
     const CupsPrintQueue::Queue queue = CupsPrintQueue::lookUp(printerName);
@@ -214,32 +214,18 @@ int TestChartPrint::printPdf(const QList<QString>& paths, const QString& printer
         return NoTemporaryFolder;
     output.close();
 
-    // The images go in as device colours with no profile and no output intent, so that no filter of the
-    // print system converts them.
-    QPdfWriter writer(output.fileName());
-    writer.setTitle(JOB_TITLE);
-    writer.setResolution(CHART_PDF_RESOLUTION);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(paper, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-
-    QPainter painter;
-    for (int page = 0; page < paths.size(); ++page) {
+    // The charts go in with their own device values, losslessly, with no profile and no output intent, so
+    // that no filter of the print system converts them.
+    ChartPdfWriter writer(output.fileName(), paper, JOB_TITLE);
+    for (const QString& path : paths) {
         double resolution = 72.0;
-        const ChartRaster raster = TiffConverter::loadImage(paths.at(page), &resolution);
+        const ChartRaster raster = TiffConverter::loadImage(path, &resolution);
         if (raster.isNull())
             return UnreadableChart;
-        if (page == 0 ? !painter.begin(&writer) : !writer.newPage())
+        if (!writer.addPage(raster, resolution))
             return ConversionFailed;
-        // The chart at its own size (pixels over its resolution), centred on the paper.
-        const QRectF paperRect(0, 0, writer.width(), writer.height());
-        const double perInch = writer.resolution();
-        const QSizeF drawn(raster.width() * perInch / resolution, raster.height() * perInch / resolution);
-        const QRectF target(paperRect.left() + (paperRect.width() - drawn.width()) / 2.0,
-                            paperRect.top() + (paperRect.height() - drawn.height()) / 2.0, drawn.width(),
-                            drawn.height());
-        painter.drawImage(target, raster.toImage());
     }
-    if (!painter.end())
+    if (!writer.finish())
         return ConversionFailed;
 
     return submit(printerName, output.fileName(), PDF);
@@ -259,7 +245,7 @@ int TestChartPrint::submit(const QString& printerName, const QString& path, cons
 
 int TestChartPrint::printOnLab(const QList<QString>& paths)
 {
-    VirtualLab* lab = VirtualLab::current();
+    VirtualLab* lab = mLab;
     if (!lab)
         return LabUnavailable;
     QList<QColor> patches;

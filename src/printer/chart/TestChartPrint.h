@@ -10,10 +10,12 @@
 #include <QStringList>
 
 class Logger;
+class VirtualLab;
 
 // Prints chart TIFF files on a printer chosen by name (letters compared without regard to case), one page
 // per file, over the print system: a queue that takes PostScript gets a CMYK chart as a PostScript
-// document, a job of its own; any other queue gets the chart drawn as PDF with untagged device colours.
+// document, a job of its own; any other queue gets the chart as a PDF of its own device values
+// (ChartPdfWriter: lossless, DeviceRGB or DeviceCMYK, no profile).
 // Every job asks the print system to leave the chart's colours alone (no colour management). The virtual
 // lab's printer receives the rendered raster itself, so that its spectrophotometer later scans what was
 // printed. Calls wait for the print server at most a bounded time: run them off the GUI thread.
@@ -57,6 +59,9 @@ public:
     // position of every page.
     void setPatchCount(int count) { mPatchCount = count; }
     void setJobSettings(const JobSettings& settings) { mSettings = settings; }
+    // The virtual lab whose printer this print prints on; none by default. Given only to a print that runs
+    // on the lab's own thread: a print on a worker never reaches the lab, which quit may delete meanwhile.
+    void setLab(VirtualLab* lab) { mLab = lab; }
     // Printed for a queue that was found; otherwise logs why nothing can be printed on it and returns
     // ServerNotAnswering or PrinterNotFound.
     static int queueStatus(const CupsPrintQueue::Queue& queue, const QString& printerName);
@@ -73,7 +78,7 @@ public:
     static QSizeF defaultPaperSize(const CupsPrintQueue::Queue& queue);
     // The log of the print path ("<application>Logger.txt"); made first on the GUI thread.
     static Logger* logger();
-    // True for the virtual lab's printer while a lab runs.
+    // True for the virtual lab's printer while a lab runs; on the lab's thread only.
     static bool isLabPrinter(const QString& printerName);
 
 private:
@@ -84,6 +89,8 @@ private:
     int printPdf(const QList<QString>& paths, const QString& printerName, QSizeF paper);
     // Prints the file as a job of its own; Printed or SubmissionFailed.
     int submit(const QString& printerName, const QString& path, const QString& format);
+    static bool isPrinterOf(const VirtualLab* lab, const QString& printerName);
     int mPatchCount = -1;
     JobSettings mSettings;
+    VirtualLab* mLab = nullptr;
 };

@@ -15,6 +15,9 @@ const QString KODAK_OP_INI = QStringLiteral("KodakOP.ini");
 const QString KODAK_OP_GROUP = QStringLiteral("Kodak OP");
 const QString CURRENT_STYLE_KEY = QStringLiteral("Kodak OP/CurrentStyle");
 const QString STYLE_MARK = QStringLiteral("CMStyle");
+const QString PAINTER_9 = QStringLiteral("Corel Painter 9");
+const QString PAINTER_X = QStringLiteral("Corel Painter X");
+const QString DRAW_X4 = QStringLiteral("CorelDRAW Graphics Suite X4");
 
 QString joined(std::initializer_list<QString> parts)
 {
@@ -37,6 +40,12 @@ void CorelDovrelater::logError(const QString& location, const QString& text)
         mLogger->error(location, text);
 }
 
+void CorelDovrelater::addWriteFailure(const AtomicFile::Result& failure)
+{
+    mWriteFailures.append(failure);
+    mFailedApplications.append(mApplication);
+}
+
 QString CorelDovrelater::getCorelFolderPath()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -54,13 +63,20 @@ bool CorelDovrelater::updateCorelINIFiles(QString profileFileName, QString profi
         return false;
     }
     const bool painter9 = checkAndUpdatePainter9(folder, profileFileName);
+    if (painter9)
+        mUpdatedApplications << PAINTER_9;
     const bool painterX = checkAndUpdatePainter10(folder, profileFileName);
+    if (painterX)
+        mUpdatedApplications << PAINTER_X;
     const bool drawX4 = checkAndUpdateDrawX4(folder, profilePath);
+    if (drawX4)
+        mUpdatedApplications << DRAW_X4;
     return painter9 || painterX || drawX4;
 }
 
 bool CorelDovrelater::checkAndUpdatePainter9(QString corelFolder, QString profileFileName)
 {
+    mApplication = PAINTER_9;
     const QString path = joined({corelFolder, QStringLiteral("Painter 9"), KODAK_OP_INI});
     if (!QFileInfo::exists(path)) {
         logError(TANDREL_SOURCE_LOCATION,
@@ -72,6 +88,7 @@ bool CorelDovrelater::checkAndUpdatePainter9(QString corelFolder, QString profil
 
 bool CorelDovrelater::checkAndUpdatePainter10(QString corelFolder, QString profileFileName)
 {
+    mApplication = PAINTER_X;
     const QString base = joined({corelFolder, QStringLiteral("Painter X")});
     if (!QFileInfo::exists(base)) {
         logError(TANDREL_SOURCE_LOCATION,
@@ -91,6 +108,7 @@ bool CorelDovrelater::checkAndUpdatePainter10(QString corelFolder, QString profi
 
 bool CorelDovrelater::checkAndUpdateDrawX4(QString corelFolder, QString profilePath)
 {
+    mApplication = DRAW_X4;
     const QString base = joined({corelFolder, QStringLiteral("CorelDRAW Graphics Suite X4")});
     const QString colorIni = joined({base, QStringLiteral("User Config"), QStringLiteral("Color.ini")});
     if (!QFileInfo::exists(base)) {
@@ -145,7 +163,7 @@ bool CorelDovrelater::updateKodakOPIniFile(QString iniPath, QString profileFileN
     ini.setValue(group, QStringLiteral("ArrowStates"), arrows);
     const AtomicFile::Result written = ini.save(iniPath);
     if (!written.ok()) {
-        mWriteFailures.append(written);
+        addWriteFailure(written);
         logError(
             TANDREL_SOURCE_LOCATION,
             QStringLiteral("Failed to write Corel Painter settings %1: %2").arg(iniPath, written.reason));
@@ -215,7 +233,7 @@ bool CorelDovrelater::updateCorelDrawIniFile(QString workspaceIniPath, QString c
     }
     const AtomicFile::Result written = colour.save(colorIniPath);
     if (!written.ok()) {
-        mWriteFailures.append(written);
+        addWriteFailure(written);
         logError(TANDREL_SOURCE_LOCATION,
                  QStringLiteral("Failed to write Corel Draw X4 %1: %2").arg(colorIniPath, written.reason));
         return false;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Logger;
 
@@ -33,10 +34,20 @@ public:
     // The files that were to be changed but could not be written (the old file left in place), in the
     // order they were tried.
     QList<AtomicFile::Result> writeFailures() const { return mWriteFailures; }
+    // The application of each of those files ("Corel Painter 9", "Corel Painter X", "CorelDRAW Graphics
+    // Suite X4"), in the same order.
+    QStringList failedApplications() const { return mFailedApplications; }
+    // The applications whose settings were changed, in the order they were tried.
+    QStringList updatedApplications() const { return mUpdatedApplications; }
 
 private:
     void logError(const QString& location, const QString& text);
+    void addWriteFailure(const AtomicFile::Result& failure);
 
     Logger* mLogger;
     QList<AtomicFile::Result> mWriteFailures;
+    QStringList mFailedApplications;
+    QStringList mUpdatedApplications;
+    // The application whose files are being edited.
+    QString mApplication;
 };

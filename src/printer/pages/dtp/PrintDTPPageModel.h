@@ -28,7 +28,7 @@ public:
 
 signals:
     void sgShowCorelDialog(bool corelUpdated);
-    // A Corel settings file could not be written; the text says which and why.
+    // A Corel settings file could not be written; the text says which and why, and what was changed.
     void sgShowWriteFailure(QString message);
     void sgPageCompleted(PageAction pageAction);
     void sgNextPageClicked();
@@ -43,7 +43,8 @@ public slots:
     void onNextPageClicked() override;
 
 private:
-    static QString writeFailureText(const AtomicFile::Result& failure);
+    // Why a file of the application was left as it was.
+    static QString writeFailureText(const AtomicFile::Result& failure, const QString& application);
 
     PrinterBranchData& mBranchData;
     IDeviceProfileRecordManager& mRecordManager;
