@@ -65,7 +65,9 @@ void tst_TerminationSignalHandler::endsWhileTheGuiThreadIsHeld()
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath());
     QVERIFY(child.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(child.readAllStandardOutput().contains(HELD_LINE), 30000);
+    QByteArray output;
+    QTRY_VERIFY2_WITH_TIMEOUT((output += child.readAllStandardOutput()).contains(HELD_LINE),
+                              output.constData(), 30000);
     // The child's GUI thread now waits on the server.
     QVERIFY(silent.waitForClient(20000));
     QCOMPARE(child.state(), QProcess::Running);
