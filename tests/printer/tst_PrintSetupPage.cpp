@@ -315,6 +315,8 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 20000);
     QVERIFY(!ui.searchForPrinters->isVisible());
     QVERIFY(ui.cbPrinterNames->findText(labPrinter) > 0);
+    // Whether or not cupsd runs here, nothing says that the print system did not answer.
+    QVERIFY(!ui.lblPrintSystemSilent->isVisible());
     if (withCups) {
         for (const char* queue : {"Proof_CMYK", "Photo_RGB", "Raw_Queue"})
             QVERIFY2(ui.cbPrinterNames->findText(QLatin1String(queue)) > 0, queue);
