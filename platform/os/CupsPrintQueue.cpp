@@ -1,60 +1,22 @@
 #include "CupsPrintQueue.h"
 
-#include <QFile>
-#include <QUrl>
+#include "CupsConnection.h"
 
-#include <cups/cups.h>
+#include <QFile>
 
 #include <memory>
 
 namespace {
 
-struct IppDelete
-{
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-struct HttpClose
-{
-    void operator()(http_t* http) const { httpClose(http); }
-};
 struct OptionsFree
 {
     int count = 0;
     void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
 };
 
-using Connection = std::unique_ptr<http_t, HttpClose>;
+} // namespace
 
-QByteArray printerUri(const QString& queue)
-{
-    return "ipp://localhost/printers/" + QUrl::toPercentEncoding(queue);
-}
-
-// Gives up a request on a server that has not answered within the limit set on the connection.
-int stopWaiting(http_t*, void*)
-{
-    return 0;
-}
-
-// A connection to the configured server whose every wait ends after the limit; null when there is no
-// server to connect to.
-Connection connectToServer(int timeoutMs)
-{
-    // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
-    cupsSetServer(nullptr);
-    Connection http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr));
-    if (http)
-        httpSetTimeout(http.get(), timeoutMs / 1000.0, stopWaiting, nullptr);
-    return http;
-}
-
-bool succeeded(ipp_t* response)
-{
-    return response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-}
-
-QSizeF paperOf(const char* keyword)
+QSizeF CupsPrintQueue::paperSize(const char* keyword)
 {
     if (!keyword)
         return QSizeF();
@@ -69,12 +31,10 @@ QSizeF paperOf(const char* keyword)
     return QSizeF(media->width * 72.0 / 2540.0, media->length * 72.0 / 2540.0);
 }
 
-} // namespace
-
 CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs)
 {
     Queue result;
-    Connection http = connectToServer(timeoutMs);
+    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
     if (!http)
         return result;
 
@@ -82,14 +42,14 @@ CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-name");
     // cupsDoRequest frees the request.
-    std::unique_ptr<ipp_t, IppDelete> names(cupsDoRequest(http.get(), request, "/"));
+    cupsconnection::Response names(cupsDoRequest(http.get(), request, "/"));
     if (!names) {
         // No response at all: the server did not answer within the limit.
         return result;
     }
     result.answer = NotFound;
     // A server without queues answers "not found" to the listing.
-    if (!succeeded(names.get()))
+    if (!cupsconnection::succeeded(names.get()))
         return result;
     for (ipp_attribute_t* attribute = ippFindAttribute(names.get(), "printer-name", IPP_TAG_NAME); attribute;
          attribute = ippFindNextAttribute(names.get(), "printer-name", IPP_TAG_NAME)) {
@@ -104,16 +64,16 @@ CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs
 
     request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(result.name).constData());
+                 cupsconnection::printerUri(result.name).constData());
     static const char* const requested[] = {"document-format-supported", "media-default"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
     if (!response) {
         result.answer = NoAnswer;
         return result;
     }
-    if (!succeeded(response.get()))
+    if (!cupsconnection::succeeded(response.get()))
         return result;
     result.answer = Found;
     ipp_attribute_t* formats = ippFindAttribute(response.get(), "document-format-supported", IPP_TAG_ZERO);
@@ -122,7 +82,7 @@ CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs
             result.formats << QString::fromUtf8(text);
     }
     if (ipp_attribute_t* media = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO))
-        result.defaultPaper = paperOf(ippGetString(media, 0, nullptr));
+        result.defaultPaper = paperSize(ippGetString(media, 0, nullptr));
     return result;
 }
 
@@ -157,7 +117,7 @@ int CupsPrintQueue::printFile(const QString& queue, const QString& path, const Q
     QFile file(path);
     if (queue.isEmpty() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot read %1").arg(path));
-    Connection http = connectToServer(timeoutMs);
+    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
     if (!http)
         return fail(QStringLiteral("The print server cannot be reached"));
     const QByteArray name = queue.toUtf8();

@@ -50,6 +50,8 @@ public:
     static QStringList acceptedFormats(const QString& queue);
     // The queue's default paper in points; an empty size when the queue does not tell.
     static QSizeF defaultPaperSize(const QString& queue);
+    // The size in points of a paper the print system names (PWG, legacy or PPD name); empty for none.
+    static QSizeF paperSize(const char* keyword);
     // The print system's name of a paper size in points ("iso_a4_210x297mm"); empty for none.
     static QByteArray mediaName(QSizeF points);
     // Prints the file as one job in the given format with the options; the job id, or 0 with the reason

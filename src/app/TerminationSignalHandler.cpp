@@ -7,8 +7,13 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +22,8 @@ namespace {
 int gSignalSockets[2] = {-1, -1};
 const int HANDLED_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 bool gQuitRequested = false;
+// Wakes the watchdog: the signal handler writes the signal's number here as well.
+int gWatchdogPipe[2] = {-1, -1};
 
 // Ends the modal loop the window runs (a dialog's exec) from the event loop, not from inside its show.
 void closeModal(QWidget* window)
@@ -35,10 +42,32 @@ void closeModal(QWidget* window)
         Qt::QueuedConnection);
 }
 
-void writeSignalByte(int)
+void writeSignalByte(int signalNumber)
 {
-    const char byte = 1;
+    const int savedErrno = errno;
+    const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(gSignalSockets[0], &byte, sizeof(byte));
+    [[maybe_unused]] const ssize_t woken = ::write(gWatchdogPipe[1], &byte, sizeof(byte));
+    errno = savedErrno;
+}
+
+// Ends the process when the orderly quit has not ended it within the grace time after the first signal,
+// whatever the GUI thread is doing. A display left linear is put back from its recovery record at the
+// next start.
+void watch()
+{
+    char byte = 0;
+    while (::read(gWatchdogPipe[0], &byte, sizeof(byte)) != 1) {
+        if (errno != EINTR)
+            return;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TerminationSignalHandler::GRACE_MS);
+    while (std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_until(deadline);
+    static const char message[] = "The orderly quit did not end in time; exiting.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof(message) - 1);
+    ::_exit(128 + static_cast<unsigned char>(byte));
 }
 
 } // namespace
@@ -51,6 +80,8 @@ bool TerminationSignalHandler::install()
         gSignalSockets[0] = gSignalSockets[1] = -1;
         return false;
     }
+    if (::pipe2(gWatchdogPipe, O_CLOEXEC) == 0)
+        std::thread(watch).detach();
     struct sigaction action = {};
     action.sa_handler = writeSignalByte;
     sigemptyset(&action.sa_mask);

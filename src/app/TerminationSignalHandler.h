@@ -5,12 +5,17 @@
 class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a normal quit of the event loop, so that a session logout or a
-// Ctrl+C runs the same shut-down as closing the window (assertion released, settings written).
+// Ctrl+C runs the same shut-down as closing the window (assertion released, settings written). A watchdog
+// thread ends the process with exit code 128 + signal when that quit has not ended it within the grace
+// time, so a GUI thread held by a call that does not return never keeps the program alive.
 class TerminationSignalHandler : public QObject
 {
     Q_OBJECT
 
 public:
+    // From the first signal to the forced exit.
+    static constexpr int GRACE_MS = 4000;
+
     // Catches the signals before any object exists; what arrives then is handled by the handler object
     // once the event loop runs. The first thing start-up does.
     static bool install();

@@ -17,4 +17,6 @@ public:
     // The entries stay owned by the model and valid as long as it lives.
     virtual QList<PrinterInfo*> getPrinterList() = 0;
     virtual void getPrinterListAsync() = 0;
+    // False when the last enumeration found a print system that did not answer: its printers are missing.
+    virtual bool printSystemAnswered() const { return true; }
 };

@@ -4,6 +4,7 @@
 #include "IPrinters.h"
 #include "Logger.h"
 #include "PrinterListModelThread.h"
+#include "Printers.h"
 #include "QtUnicodeUtil.h"
 #include "SourceLocation.h"
 #include "ZqPrinterFinder.h"
@@ -49,7 +50,7 @@ PrinterListModel::~PrinterListModel()
 QList<PrinterInfo*> PrinterListModel::getPrinterList()
 {
     if (mPrinterList.isEmpty())
-        mPrinterList = enumeratePrinters();
+        mPrinterList = enumeratePrinters(&mPrintSystemAnswered);
     return mPrinterList;
 }
 
@@ -72,10 +73,12 @@ void PrinterListModel::getPrinterListAsync()
 void PrinterListModel::onPrinterListReady()
 {
     mListing = false;
-    QList<PrinterInfo*> fresh = mWorker ? mWorker->takePrinterList() : QList<PrinterInfo*>();
-    if (mPrinterList.isEmpty())
+    bool answered = true;
+    QList<PrinterInfo*> fresh = mWorker ? mWorker->takePrinterList(&answered) : QList<PrinterInfo*>();
+    if (mPrinterList.isEmpty()) {
         mPrinterList = fresh;
-    else
+        mPrintSystemAnswered = answered;
+    } else
         qDeleteAll(fresh);
     emit sgPrinterListReady();
 }
@@ -115,12 +118,19 @@ bool PrinterListModel::isValid(std::string& name)
     return name.find('@') == std::string::npos;
 }
 
-QList<PrinterInfo*> PrinterListModel::enumeratePrinters()
+QList<PrinterInfo*> PrinterListModel::enumeratePrinters(bool* printSystemAnswered)
 {
     QList<PrinterInfo*> list;
     Logger* log = printerLog();
     PRStatus status = kPRStatus_Success;
     ZqPrinterFinder* finder = ZqPrinterFinderObjectCreate(&status);
+    // The finder listed the print system's queues on this thread.
+    const bool answered = Printers::printSystemAnswered();
+    if (printSystemAnswered)
+        *printSystemAnswered = answered;
+    if (!answered)
+        log->error(TANDREL_SOURCE_LOCATION,
+                   QStringLiteral("The print system did not answer; its printers are not listed."));
     if (status != kPRStatus_Success || !finder) {
         ZqPrinterFinderObjectRelease(finder);
         return list;

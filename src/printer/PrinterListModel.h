@@ -29,8 +29,11 @@ public:
     void setPrinterName(PrinterInfo& info, std::string& name);
     bool isValid(std::string& name);
 
+    bool printSystemAnswered() const override { return mPrintSystemAnswered; }
+
     // One enumeration through the printer finder, logged; the caller owns the entries. Any thread.
-    static QList<PrinterInfo*> enumeratePrinters();
+    // printSystemAnswered, when given, is false when the print system took the listing and did not answer.
+    static QList<PrinterInfo*> enumeratePrinters(bool* printSystemAnswered = nullptr);
 
 signals:
     void sgPrinterListReady();
@@ -44,4 +47,5 @@ private:
     // A listing was asked for and its answer has not been handed over yet.
     bool mListing = false;
     QList<PrinterInfo*> mPrinterList;
+    bool mPrintSystemAnswered = true;
 };

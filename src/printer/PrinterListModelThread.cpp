@@ -29,9 +29,11 @@ int PrinterListModelThread::liveCount()
     return liveWorkers.load();
 }
 
-QList<PrinterInfo*> PrinterListModelThread::takePrinterList()
+QList<PrinterInfo*> PrinterListModelThread::takePrinterList(bool* printSystemAnswered)
 {
     QMutexLocker locker(&mMutex);
+    if (printSystemAnswered)
+        *printSystemAnswered = mPrintSystemAnswered;
     QList<PrinterInfo*> list;
     list.swap(mPrinterList);
     return list;
@@ -47,11 +49,13 @@ void PrinterListModelThread::abandon()
 
 void PrinterListModelThread::run()
 {
-    QList<PrinterInfo*> list = PrinterListModel::enumeratePrinters();
+    bool answered = true;
+    QList<PrinterInfo*> list = PrinterListModel::enumeratePrinters(&answered);
     {
         QMutexLocker locker(&mMutex);
         qDeleteAll(mPrinterList);
         mPrinterList = list;
+        mPrintSystemAnswered = answered;
     }
     emit sgPrinterListReady();
 }

@@ -20,8 +20,9 @@ public:
     // Workers not yet deleted, abandoned ones included.
     static int liveCount();
 
-    // The list of the last run, handed over: the caller owns the entries.
-    QList<PrinterInfo*> takePrinterList();
+    // The list of the last run, handed over: the caller owns the entries. printSystemAnswered, when
+    // given, tells whether the print system answered that run.
+    QList<PrinterInfo*> takePrinterList(bool* printSystemAnswered = nullptr);
     // Deletes this object once the run has ended; nothing may use it after the call.
     void abandon();
 
@@ -34,4 +35,5 @@ protected:
 private:
     QMutex mMutex;
     QList<PrinterInfo*> mPrinterList;
+    bool mPrintSystemAnswered = true;
 };

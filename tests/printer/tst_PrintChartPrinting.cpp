@@ -1,8 +1,10 @@
-// Printing a test chart where the user meets it: the chart page in the main window, the print dialog over
-// a CUPS server of the test's own, a server that hangs, a queue that is gone and a temporary folder that
-// is not ours.
+// Printing a test chart where the user meets it: the chart page in the main window, the print settings over
+// a CUPS server of the test's own, a server that hangs, one that hangs after the queue lookup, a queue that
+// is gone and a temporary folder that is not ours.
+#include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "Customization.h"
+#include "HangingCupsFront.h"
 #include "LogFile.h"
 #include "ModalAnswer.h"
 #include "PrintChartPageView.h"
@@ -16,15 +18,23 @@
 #include "TestChartPrint.h"
 #include "WizardStepPaneFooter.h"
 
+#include "ChartLayout.h"
+
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QElapsedTimer>
+#include <QPageSize>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,11 +53,47 @@ QList<PatchInfo> chart(int count, bool cmyk)
     return patches;
 }
 
-// What the test saw of the print dialog.
+// What the test saw of the print settings.
 struct DialogSeen
 {
     bool shown = false;
     QString printer;
+};
+
+// Asks the GUI thread from a thread of its own, over and over, and keeps the longest wait for its answer.
+class AnswerProbe
+{
+public:
+    AnswerProbe()
+        : mThread([this] {
+              while (!mStop) {
+                  auto answered = std::make_shared<std::atomic<bool>>(false);
+                  QElapsedTimer timer;
+                  timer.start();
+                  QMetaObject::invokeMethod(
+                      qApp, [answered] { *answered = true; }, Qt::QueuedConnection);
+                  while (!*answered && !mStop)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  mLongest = std::max<qint64>(mLongest, timer.elapsed());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~AnswerProbe() { stop(); }
+    // Ms.
+    qint64 stop()
+    {
+        mStop = true;
+        if (mThread.joinable())
+            mThread.join();
+        return mLongest;
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::atomic<qint64> mLongest{0};
+    std::thread mThread;
 };
 
 } // namespace
@@ -64,7 +110,10 @@ private slots:
     void printDialogAccepted_data();
     void printDialogAccepted();
     void printDialogDismissed();
+    void chartIsLaidOutForTheChosenSheet_data();
+    void chartIsLaidOutForTheChosenSheet();
     void silentServerIsReportedOnThePage();
+    void serverHangingAfterTheLookupLeavesTheWindowAnswering();
     void pageCanBeLeftWhileWaiting_data();
     void pageCanBeLeftWhileWaiting();
     void vanishedQueueIsReportedOnThePage();
@@ -72,7 +121,7 @@ private slots:
     void foreignTemporaryFolderIsReportedOnThePage();
 
 private:
-    PrintChartPageView* showChartPage(const QString& printer, PrinterType type);
+    PrintChartPageView* showChartPage(const QString& printer, PrinterType type, int patches = 30);
     // Confirms the print-driver settings and starts the print, as the user does.
     void pressPrint(PrintChartPageView* view);
     bool nextEnabled() const
@@ -122,11 +171,12 @@ void tst_PrintChartPrinting::cleanup()
     mEnvironment.reset();
 }
 
-PrintChartPageView* tst_PrintChartPrinting::showChartPage(const QString& printer, PrinterType type)
+PrintChartPageView* tst_PrintChartPrinting::showChartPage(const QString& printer, PrinterType type,
+                                                          int patches)
 {
     mData->deviceName = printer;
     mData->printerType = type;
-    mData->firstChartPatches = chart(30, type != PRINTER_RGB);
+    mData->firstChartPatches = chart(patches, type != PRINTER_RGB);
     mBuilder = std::make_unique<PrinterPageTreeFactory>(
         mRig->wizard->areas(), QList<Position>{Position::FirstChart},
         QHash<Position, QString>{{Position::Setup, SetupStandIn}}, mRig->driver.get());
@@ -159,7 +209,7 @@ void tst_PrintChartPrinting::printDialogAccepted_data()
                                               << QStringLiteral("Raw_Queue") << QByteArray("application/pdf");
 }
 
-// The print dialog opens with the page's printer preselected; what the user sets there goes with the job,
+// The print settings open with the page's printer preselected; what the user sets there goes with the job,
 // and the job asks the print system for no colour management.
 void tst_PrintChartPrinting::printDialogAccepted()
 {
@@ -177,15 +227,18 @@ void tst_PrintChartPrinting::printDialogAccepted()
     QTRY_VERIFY_WITH_TIMEOUT(waiting(view), 10000);
     QVERIFY(!view->form().btnPrint->isEnabled());
     answerNextModal([seen](QWidget* modal) {
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal);
         if (!dialog)
             return;
         seen->shown = true;
-        seen->printer = dialog->printer()->printerName();
-        // Two copies, as a user sets them in the dialog.
-        if (auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies")))
-            copies->setValue(2);
-        dialog->accept();
+        seen->printer = dialog->form().cbPrinter->currentText();
+        // Two copies and the driver's glossy paper, as a user sets them.
+        dialog->form().sbCopies->setValue(2);
+        for (auto* option : dialog->form().grpOptions->findChildren<QComboBox*>()) {
+            if (option->accessibleName() == QLatin1String("Paper Type"))
+                option->setCurrentIndex(option->findText(QStringLiteral("Glossy Photo Paper")));
+        }
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     });
     QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
     QCOMPARE(seen->printer, queue);
@@ -202,10 +255,103 @@ void tst_PrintChartPrinting::printDialogAccepted()
     QCOMPARE(job.value("cm-calibration"), QByteArray("true"));
     QCOMPARE(job.value("copies"), QByteArray("2"));
     QCOMPARE(job.value("media"), QByteArray("iso_a4_210x297mm"));
+    // Only the PostScript printer's driver offers a paper type.
+    QCOMPARE(job.value("MediaType"), QByteArray(queue == QLatin1String("Proof_CMYK") ? "Glossy" : ""));
     const QByteArray documentFormat = job.value("document-format-supplied", job.value("document-format"));
     QVERIFY2(documentFormat.contains(format), documentFormat.constData());
     // The chart files are gone.
     QTRY_COMPARE_WITH_TIMEOUT(QDir(PrivateTempFolder::path()).entryList(QDir::Files).size(), 0, 10000);
+}
+
+void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QSizeF>("sheet");
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QSizeF letter = QPageSize(QPageSize::Letter).size(QPageSize::Point);
+    QTest::newRow("A4") << QStringLiteral("Proof_CMYK") << QStringLiteral("A4") << false << a4;
+    QTest::newRow("Letter on an A4 queue")
+        << QStringLiteral("Proof_CMYK") << QStringLiteral("Letter") << false << letter;
+    QTest::newRow("A4 landscape") << QStringLiteral("Proof_CMYK") << QStringLiteral("A4") << true
+                                  << a4.transposed();
+    QTest::newRow("another queue, Letter landscape")
+        << QStringLiteral("Raw_Queue") << QStringLiteral("Letter") << true << letter.transposed();
+}
+
+// The chart is laid out for the paper, orientation and printer chosen in the print settings: the job's
+// document, rendered by Ghostscript, is that sheet, and every patch of every column lies whole on it.
+void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QSizeF, sheet);
+    const QString ghostscript = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (ghostscript.isEmpty())
+        QSKIP("Ghostscript is not installed (Debian package ghostscript)");
+    // More patches than a sheet's width holds in one column.
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK, 40);
+    QVERIFY(view);
+    const int jobsBefore = int(mServer->jobIds().size());
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    answerNextModal([seen, queue, paper, landscape](QWidget* modal) {
+        auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal);
+        if (!dialog)
+            return;
+        const Ui_ChartPrintSettings& form = dialog->form();
+        const int printer = form.cbPrinter->findText(queue);
+        form.cbPrinter->setCurrentIndex(printer);
+        emit form.cbPrinter->activated(printer);
+        form.cbPaper->setCurrentIndex(form.cbPaper->findText(paper, Qt::MatchStartsWith));
+        form.cbOrientation->setCurrentIndex(landscape ? 1 : 0);
+        seen->shown = true;
+        seen->printer = form.cbPaper->currentText();
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QVERIFY2(seen->printer.startsWith(paper), qPrintable(seen->printer));
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const int job = mServer->jobIds().last();
+    QVERIFY(mServer->jobAttributes(job).value("job-printer-uri").endsWith("/printers/" + queue.toUtf8()));
+
+    // The document as the printer gets it, at 36 pixels per inch (half a pixel per point).
+    const QString document =
+        QDir(mServer->spoolFolder()).filePath(QStringLiteral("d%1-001").arg(job, 5, 10, QLatin1Char('0')));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(document).size() > 0, 10000);
+    QTemporaryDir folder;
+    const QString rendered = folder.filePath(QStringLiteral("page.png"));
+    QProcess gs;
+    gs.start(ghostscript,
+             {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+              QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r36"),
+              QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
+              QStringLiteral("-sOutputFile=") + rendered, document});
+    QVERIFY(gs.waitForFinished(60000));
+    QCOMPARE(gs.exitCode(), 0);
+    const QImage page(rendered);
+    QVERIFY(!page.isNull());
+    const QSize expected = (sheet / 2.0).toSize();
+    QVERIFY2(qAbs(page.width() - expected.width()) <= 1 && qAbs(page.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+
+    // Each patch's centre, from the chart's corner (bottom left, y up) to the rendered sheet; a landscape
+    // sheet holds the portrait chart turned a quarter to the left.
+    const QSizeF portrait = landscape ? sheet.transposed() : sheet;
+    const int columns = ChartLayout::columnsPerPage(portrait.width());
+    for (int n = 0; n < qMin(40, columns * ChartLayout::PATCHES_PER_COLUMN); ++n) {
+        const QPointF centre = ChartLayout::patchCentre(n);
+        const QPointF onSheet = landscape
+                                    ? QPointF(portrait.height() - centre.y(), portrait.width() - centre.x())
+                                    : QPointF(centre.x(), portrait.height() - centre.y());
+        const QPoint pixel = (onSheet / 2.0).toPoint();
+        QVERIFY2(QRect(QPoint(0, 0), page.size()).contains(pixel), qPrintable(QString::number(n)));
+        QVERIFY2(page.pixelColor(pixel) != Qt::white,
+                 qPrintable(QStringLiteral("patch %1 is not on the sheet").arg(n + 1)));
+    }
 }
 
 // A dismissed print dialog prints nothing, says nothing and leaves Next as it was.
@@ -217,12 +363,12 @@ void tst_PrintChartPrinting::printDialogDismissed()
     auto seen = std::make_shared<DialogSeen>();
     pressPrint(view);
     answerNextModal([seen](QWidget* modal) {
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal);
         if (!dialog)
             return;
         seen->shown = true;
-        seen->printer = dialog->printer()->printerName();
-        dialog->reject();
+        seen->printer = dialog->form().cbPrinter->currentText();
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
     QCOMPARE(seen->printer, QStringLiteral("Proof_CMYK"));
@@ -259,6 +405,31 @@ void tst_PrintChartPrinting::silentServerIsReportedOnThePage()
     QVERIFY(!logLinesContaining(Customization::instance()->applicationName + QStringLiteral("Logger.txt"),
                                 QStringLiteral("The print server does not answer"))
                  .isEmpty());
+}
+
+// A print server that answers the queue lookup and then hangs: the print settings are asked off the GUI
+// thread, so the window keeps answering throughout; the page says that the server does not answer, and
+// Back works.
+void tst_PrintChartPrinting::serverHangingAfterTheLookupLeavesTheWindowAnswering()
+{
+    HangingCupsFront front(mServer->socketPath());
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    AnswerProbe probe;
+    pressPrint(view);
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(view), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(front.connections() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 4 * CupsPrintQueue::QUERY_TIMEOUT_MS);
+    const qint64 longest = probe.stop();
+    QVERIFY2(longest < 100, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
+    QVERIFY2(message(view).contains(QStringLiteral("does not answer")), qPrintable(message(view)));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!nextEnabled());
+    QVERIFY(backEnabled());
+    QVERIFY(mRig->wizard->back());
+    QCOMPARE(mRig->wizard->pageName(), SetupStandIn);
 }
 
 void tst_PrintChartPrinting::pageCanBeLeftWhileWaiting_data()

@@ -1,4 +1,5 @@
 #include "BaseWizardPageModel.h"
+#include "CupsPrinterSource.h"
 #include "Customization.h"
 #include "Cxf2Palette.h"
 #include "IColorTransform.h"
@@ -16,6 +17,7 @@
 #include "PrivateCupsServer.h"
 #include "PrivateTempFolder.h"
 #include "ProfileFileUtility.h"
+#include "SilentServer.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
 #include "WizardLauncherFactory.h"
@@ -215,6 +217,7 @@ private slots:
     void cleanup();
 
     void pageInThePrinterTree();
+    void silentPrintSystemIsSaid();
     void namesBecomeCleanFileNames();
     void rgbAndCmykFirstCharts();
     void clearDataOnlyWhenEnteredForward();
@@ -312,6 +315,8 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 20000);
     QVERIFY(!ui.searchForPrinters->isVisible());
     QVERIFY(ui.cbPrinterNames->findText(labPrinter) > 0);
+    // Whether or not cupsd runs here, nothing says that the print system did not answer.
+    QVERIFY(!ui.lblPrintSystemSilent->isVisible());
     if (withCups) {
         for (const char* queue : {"Proof_CMYK", "Photo_RGB", "Raw_Queue"})
             QVERIFY2(ui.cbPrinterNames->findText(QLatin1String(queue)) > 0, queue);
@@ -351,6 +356,36 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QVERIFY(mWizard->next());
     QTRY_VERIFY(mWizard->pageOnScreen() != view);
     QCOMPARE(mWizard->branchCompletions(), 0);
+}
+
+// A print system that takes the printer search and never answers: the search ends with the lab's printer,
+// and the page and the log say that the print system did not answer.
+void tst_PrintSetupPage::silentPrintSystemIsSaid()
+{
+    VirtualLab lab;
+    const QString labPrinter = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    SilentServer silent;
+    QVERIFY(silent.port() > 0);
+    CupsServerEnvironment environment(silent.address());
+    WizardLauncherFactory builder(mWizard->areas(), nullptr);
+    mData->selected = true;
+    auto* tree = dynamic_cast<WizardPageLauncher*>(builder.buildPrinterBranchLaunchers(*mData));
+    QVERIFY(tree);
+    mWizard->start(tree, *mData, PrinterBranch);
+    auto* view = qobject_cast<PrintSetupPageView*>(mWizard->pageOnScreen());
+    QVERIFY(view);
+    const Ui_PrintSetupPage& ui = view->form();
+    QVERIFY(silent.waitForClient(10000));
+    QVERIFY(!ui.lblPrintSystemSilent->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 4 * CupsPrinterSource::DEFAULT_TIMEOUT_MS);
+    QCOMPARE(ui.cbPrinterNames->count(), 2);
+    QVERIFY(ui.cbPrinterNames->findText(labPrinter) > 0);
+    QVERIFY(ui.lblPrintSystemSilent->isVisible());
+    QVERIFY2(ui.lblPrintSystemSilent->text().startsWith(QStringLiteral("The print system did not answer")),
+             qPrintable(ui.lblPrintSystemSilent->text()));
+    QVERIFY(!logLinesContaining(Customization::instance()->applicationName + QStringLiteral("Logger.txt"),
+                                QStringLiteral("The print system did not answer"))
+                 .isEmpty());
 }
 
 // Printer, paper and profile names become file names only cleaned, inside the profile folder.

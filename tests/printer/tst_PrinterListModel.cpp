@@ -1,3 +1,4 @@
+#include "CupsPrinterSource.h"
 #include "Customization.h"
 #include "FileUtility.h"
 #include "IPrinters.h"
@@ -210,6 +211,58 @@ private slots:
 
         VirtualLab lab;
         QCOMPARE(model.getPrinterList().size(), 1);
+    }
+
+    void silentPrintSystemIsTold_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("asynchronous");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("silent, on the worker") << QStringLiteral("silent") << true << false;
+        QTest::newRow("silent, on the caller's thread") << QStringLiteral("silent") << false << false;
+        QTest::newRow("no print system") << QStringLiteral("none") << true << true;
+        QTest::newRow("a print system that answers") << QStringLiteral("private") << true << true;
+    }
+
+    // A print server that takes the listing and never answers leaves the lab's printer alone in the list;
+    // the model says so and the log tells why. No print system at all is no such case.
+    void silentPrintSystemIsTold()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, asynchronous);
+        QFETCH(bool, answered);
+        SilentServer silent;
+        QVERIFY(silent.port() > 0);
+        QString address = silent.address();
+        if (server == QLatin1String("none"))
+            address = noServer();
+        if (server == QLatin1String("private")) {
+            if (!mCupsSkipReason.isEmpty())
+                QSKIP(qPrintable(mCupsSkipReason));
+            address = mCups->socketPath();
+        }
+        CupsServerEnvironment environment(address);
+        const auto told = [] {
+            QFile log(FileUtility::getInstance()->getLoggerPath() +
+                      Customization::instance()->applicationName + QStringLiteral("Logger.txt"));
+            return log.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(log.readAll())
+                             .count(QStringLiteral("The print system did not answer"))
+                       : 0;
+        };
+        const qsizetype toldBefore = told();
+        VirtualLab lab;
+        PrintersProbe printers;
+        PrinterListModel model(printers);
+        if (asynchronous) {
+            QSignalSpy ready(&model, SIGNAL(sgPrinterListReady()));
+            model.getPrinterListAsync();
+            QVERIFY(ready.wait(4 * CupsPrinterSource::DEFAULT_TIMEOUT_MS));
+        }
+        const QList<PrinterInfo*> list = model.getPrinterList();
+        QVERIFY(findPrinter(list, labPrinterName(lab)));
+        QCOMPARE(model.printSystemAnswered(), answered);
+        QCOMPARE(told() > toldBefore, !answered);
     }
 
     // A print server that takes the connection and never answers must not hold up the model's end (and

@@ -6,6 +6,7 @@
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
+#include "ChartPrintSettingsView.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplayBranchData.h"
 #include "DisplayDevicePositionPageView.h"
@@ -33,7 +34,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -176,12 +176,12 @@ bool tst_PrinterRunEndToEnd::printTheChart(const std::function<bool()>& printed)
         return false;
     answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
-    // A printer of the print system asks in the print dialog; the user prints with its settings.
+    // A printer of the print system asks in the print settings; the user prints with them.
     if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000))
         return false;
     QPointer<QTimer> dialogAnswer = answerNextModal([](QWidget* modal) {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(modal))
-            dialog->accept();
+        if (auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal))
+            QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     });
     const bool done =
         QTest::qWaitFor(printed, 30000) && QTest::qWaitFor([this] { return nextEnabled(); }, 10000);

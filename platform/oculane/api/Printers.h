@@ -14,6 +14,10 @@ public:
     // (the virtual lab's printer while the lab runs).
     explicit Printers(bool withRegisteredSources);
 
+    // False when the print system took the last listing of printers asked for on this thread (by any
+    // means, the printer finder's too) and did not answer it.
+    static bool printSystemAnswered();
+
     int GetNumberOfPrinters();
     // The printer's name; empty outside the list.
     std::string operator[](int index);

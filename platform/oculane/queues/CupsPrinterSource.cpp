@@ -41,7 +41,8 @@ int stopWaiting(http_t*, void*)
     return 0;
 }
 
-std::vector<QueueAttributes> queryQueues(http_t* http)
+// answered: false when the server took the request and gave no response within the limit.
+std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered)
 {
     static const char* const requested[] = {"printer-name", "printer-make-and-model",
                                             "document-format-supported",
@@ -52,6 +53,7 @@ std::vector<QueueAttributes> queryQueues(http_t* http)
     // cupsDoRequest frees the request.
     std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, "/"));
     std::vector<QueueAttributes> queues;
+    answered = response != nullptr;
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return queues;
 
@@ -125,6 +127,7 @@ CupsPrinterSource::CupsPrinterSource(int timeoutMs)
 
 std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 {
+    mAnswered = true;
     // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
     cupsSetServer(nullptr);
     std::unique_ptr<http_t, HttpClose> http(
@@ -134,7 +137,7 @@ std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
     httpSetTimeout(http.get(), mTimeoutMs / 1000.0, stopWaiting, nullptr);
 
     std::vector<PrinterQueue> result;
-    for (QueueAttributes& entry : queryQueues(http.get())) {
+    for (QueueAttributes& entry : queryQueues(http.get(), mAnswered)) {
         PrinterQueue queue = entry.queue;
         std::string ppd;
         if (readPpd(http.get(), queue.name, ppd)) {

@@ -14,7 +14,11 @@ public:
     explicit CupsPrinterSource(int timeoutMs = DEFAULT_TIMEOUT_MS);
 
     std::vector<PrinterQueue> printerQueues() override;
+    // False when the last listing reached a server that did not answer it in time; true when it
+    // answered or there was no server to connect to.
+    bool answered() const { return mAnswered; }
 
 private:
     int mTimeoutMs;
+    bool mAnswered = true;
 };

@@ -3,9 +3,22 @@
 #include "CupsPrinterSource.h"
 #include "PrinterSourceRegistry.h"
 
+namespace {
+
+thread_local bool tPrintSystemAnswered = true;
+
+} // namespace
+
+bool PrinterDirectory::printSystemAnswered()
+{
+    return tPrintSystemAnswered;
+}
+
 std::vector<PrinterQueue> PrinterDirectory::printerQueues(bool withRegisteredSources)
 {
-    std::vector<PrinterQueue> queues = CupsPrinterSource().printerQueues();
+    CupsPrinterSource printSystem;
+    std::vector<PrinterQueue> queues = printSystem.printerQueues();
+    tPrintSystemAnswered = printSystem.answered();
     if (withRegisteredSources) {
         for (const auto& source : PrinterSourceRegistry::sources()) {
             for (const PrinterQueue& queue : source->printerQueues())

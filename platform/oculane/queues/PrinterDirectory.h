@@ -11,4 +11,6 @@ public:
     PrinterDirectory() = delete;
 
     static std::vector<PrinterQueue> printerQueues(bool withRegisteredSources = true);
+    // False when the print system took the last listing asked for on this thread and did not answer it.
+    static bool printSystemAnswered();
 };

@@ -4,6 +4,11 @@
 
 Printers::Printers(bool withRegisteredSources) : mWithRegisteredSources(withRegisteredSources) {}
 
+bool Printers::printSystemAnswered()
+{
+    return PrinterDirectory::printSystemAnswered();
+}
+
 int Printers::GetNumberOfPrinters()
 {
     return int(queues().size());

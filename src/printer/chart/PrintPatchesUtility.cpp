@@ -1,8 +1,11 @@
 #include "PrintPatchesUtility.h"
 
 #include "ChartLayout.h"
+#include "ChartPrintSettingsPresenter.h"
+#include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "Logger.h"
+#include "Printers.h"
 #include "PrivateTempFolder.h"
 #include "TiffConverter.h"
 #include "VirtualLab.h"
@@ -11,9 +14,6 @@
 #include <QFile>
 #include <QFont>
 #include <QPainterPath>
-#include <QPrintDialog>
-#include <QPrintEngine>
-#include <QPrinter>
 #include <QTransform>
 
 #include <algorithm>
@@ -51,9 +51,6 @@ QPainterPath textPath(const QString& text)
     return path;
 }
 
-// The print engine's key of the print-system options the print dialog chose (key, value, key, value ...).
-const auto CUPS_OPTIONS_PROPERTY = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
 void removeFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
@@ -76,8 +73,7 @@ PrintPatchesUtility::PrintPatchesUtility(IUtilities* utilities, QObject* parent)
 
 PrintPatchesUtility::~PrintPatchesUtility()
 {
-    // A worker still under way deletes the files it was given; a print waiting in the dialog has its own.
-    // The dialog goes before the printer it edits.
+    // A worker still under way deletes the files it was given.
     delete mDialog;
     removeFiles(mJob.paths);
 }
@@ -136,18 +132,40 @@ bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int 
             this, [this] { printOnLab(mJob); }, Qt::QueuedConnection);
         return true;
     }
+    // The queue, then what its print settings offer, each wait bounded.
     auto queue = std::make_shared<CupsPrintQueue::Queue>();
+    auto choices = std::make_shared<CupsPrintChoices::Answer>();
     const QString name = mJob.printerName;
-    runOffThread([queue, name] { *queue = CupsPrintQueue::lookUp(name); },
-                 [this, queue] { onQueueLookedUp(*queue); });
+    runOffThread(
+        [queue, choices, name] {
+            *queue = CupsPrintQueue::lookUp(name);
+            if (queue->answer == CupsPrintQueue::Found)
+                *choices = CupsPrintChoices::fetch();
+        },
+        [this, queue, choices] { onQueueLookedUp(*queue, *choices); });
     return true;
 }
 
-QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper)
+ChartRaster PrintPatchesUtility::turned(const ChartRaster& page)
+{
+    ChartRaster sheet(page.height(), page.width(), page.model());
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* from = page.row(y);
+        // Row y of the page becomes column y of the sheet, its first pixel at the bottom.
+        for (int x = 0; x < page.width(); ++x)
+            std::copy_n(from + 4 * x, 4, sheet.row(sheet.height() - 1 - x) + 4 * y);
+    }
+    return sheet;
+}
+
+QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape)
 {
     Logger* log = Logger::getInstance(CHART_LOGGER);
-    const QList<ChartRaster> pages =
-        renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers);
+    QList<ChartRaster> pages = renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers);
+    if (landscape) {
+        for (ChartRaster& page : pages)
+            page = turned(page);
+    }
     if (pages.isEmpty()) {
         log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), QStringLiteral("CreateImageWithDrawing(()"));
         return tr("The chart could not be drawn, so it was not printed.");
@@ -195,85 +213,78 @@ void PrintPatchesUtility::printOnLab(Job job)
     finish(status == TestChartPrint::Printed, messageForStatus(status, job.printerName));
 }
 
-void PrintPatchesUtility::onQueueLookedUp(const CupsPrintQueue::Queue& queue)
+void PrintPatchesUtility::onQueueLookedUp(const CupsPrintQueue::Queue& queue,
+                                          const CupsPrintChoices::Answer& choices)
 {
-    const int status = TestChartPrint::queueStatus(queue, mJob.printerName);
+    // A server that answered the lookup and then not the question for the settings does not answer.
+    const bool silent = queue.answer == CupsPrintQueue::Found && choices.answer == CupsPrintQueue::NoAnswer;
+    const int status =
+        TestChartPrint::queueStatus(silent ? CupsPrintQueue::Queue() : queue, mJob.printerName);
     if (status != TestChartPrint::Printed) {
         finish(false, messageForStatus(status, mJob.printerName));
         return;
     }
-    const QString failure = saveChart(mJob, TestChartPrint::defaultPaperSize(queue));
-    if (!failure.isEmpty()) {
-        finish(false, failure);
-        return;
-    }
-    showPrintDialog(queue.name);
+    showPrintSettings(queue.name, choices);
 }
 
-void PrintPatchesUtility::showPrintDialog(const QString& queueName)
+void PrintPatchesUtility::showPrintSettings(const QString& queueName, const CupsPrintChoices::Answer& choices)
 {
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPrinterName(queueName);
-    printer->setDocName(QStringLiteral("Test Chart"));
-    printer->setPageOrientation(QPageLayout::Portrait);
     QWidget* parent = mDialogParent ? mDialogParent->window() : QApplication::activeWindow();
-    auto* dialog = new QPrintDialog(printer, parent);
-    // The printer lives as long as the dialog that edits it.
-    connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    auto* dialog = new ChartPrintSettingsView(parent);
+    // The presenter lives as long as the view it fills.
+    new ChartPrintSettingsPresenter(dialog, choices, queueName, dialog);
     mDialog = dialog;
-    dialog->setObjectName(QStringLiteral("chartPrintDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // The chart goes to a printer: paper, orientation and the driver's own settings are offered.
-    dialog->setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    connect(dialog, &QDialog::finished, this, &PrintPatchesUtility::onPrintDialogFinished);
+    connect(dialog, &QDialog::finished, this, &PrintPatchesUtility::onPrintSettingsFinished);
     dialog->open();
 }
 
-void PrintPatchesUtility::onPrintDialogFinished(int result)
+void PrintPatchesUtility::onPrintSettingsFinished(int result)
 {
-    QPrinter* printer = mDialog ? mDialog->printer() : nullptr;
-    if (result != QDialog::Accepted || !printer) {
+    auto* presenter = mDialog ? mDialog->findChild<ChartPrintSettingsPresenter*>() : nullptr;
+    if (result != QDialog::Accepted || !presenter) {
         // Dismissed: nothing is printed and nothing is reported.
-        removeFiles(mJob.paths);
         finish(false, QString());
         return;
     }
-    TestChartPrint::JobSettings settings;
-    const QPageLayout layout = printer->pageLayout();
-    settings.pageSize = layout.pageSize();
-    settings.orientation = layout.orientation() == QPageLayout::Landscape ? PaperLandscape : PaperPortrait;
-    settings.copies = printer->copyCount();
-    if (printer->duplex() == QPrinter::DuplexLongSide)
-        settings.options << qMakePair(QByteArrayLiteral("sides"), QByteArrayLiteral("two-sided-long-edge"));
-    else if (printer->duplex() == QPrinter::DuplexShortSide)
-        settings.options << qMakePair(QByteArrayLiteral("sides"), QByteArrayLiteral("two-sided-short-edge"));
-    const QStringList chosen = printer->printEngine()->property(CUPS_OPTIONS_PROPERTY).toStringList();
-    for (int i = 0; i + 1 < chosen.size(); i += 2)
-        settings.options << qMakePair(chosen.at(i).toUtf8(), chosen.at(i + 1).toUtf8());
-    // The user may have chosen another printer in the dialog.
-    sendJob(printer->printerName().isEmpty() ? mJob.printerName : printer->printerName(), settings);
+    // The user may have chosen another printer.
+    const QString queueName = presenter->queueName().isEmpty() ? mJob.printerName : presenter->queueName();
+    sendJob(queueName, presenter->settings());
 }
 
 void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint::JobSettings& settings)
 {
     auto status = std::make_shared<int>(TestChartPrint::SubmissionFailed);
-    const QStringList paths = mJob.paths;
-    const int patchCount = int(mJob.patches.size());
-    const TestChartColorSpace colorSpace = mJob.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk;
-    // The worker owns the chart files from here on, and deletes them when the job has been sent.
-    mJob.paths.clear();
+    auto failure = std::make_shared<QString>();
+    const bool samePrinter = queueName.compare(mJob.printerName, Qt::CaseInsensitive) == 0;
+    Job job = mJob;
+    // The chart is laid out on the worker for what was chosen: paper, orientation and printer.
     runOffThread(
-        [status, paths, patchCount, colorSpace, queueName, settings] {
+        [status, failure, job, samePrinter, queueName, settings]() mutable {
             // No lab here: the lab's printer was told apart on the GUI thread, and quit may delete the lab
             // while this runs.
+            if (!samePrinter) {
+                std::string name = queueName.toStdString();
+                job.printerType = Printers(false).IsCMCKPrinter(name) ? PRINTER_CMYK : PRINTER_RGB;
+            }
+            const QSizeF paper = settings.pageSize.isValid()
+                                     ? settings.pageSize.size(QPageSize::Point)
+                                     : TestChartPrint::defaultPaperSize(CupsPrintQueue::lookUp(queueName));
+            *failure = saveChart(job, paper, settings.orientation == PaperLandscape);
+            if (!failure->isEmpty())
+                return;
             TestChartPrint print;
-            print.setPatchCount(patchCount);
+            print.setPatchCount(int(job.patches.size()));
             print.setJobSettings(settings);
-            *status = print.print(paths, colorSpace, PaperPortrait, queueName);
-            removeFiles(paths);
+            *status = print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
+                                  PaperPortrait, queueName);
+            removeFiles(job.paths);
         },
-        [this, status, queueName] {
-            finish(*status == TestChartPrint::Printed, messageForStatus(*status, queueName));
+        [this, status, failure, queueName] {
+            if (!failure->isEmpty())
+                finish(false, *failure);
+            else
+                finish(*status == TestChartPrint::Printed, messageForStatus(*status, queueName));
         });
 }
 

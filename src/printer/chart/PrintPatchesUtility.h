@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartRaster.h"
+#include "CupsPrintChoices.h"
 #include "IPrintPatchesUtility.h"
 
 #include "TestChartPrint.h"
@@ -12,18 +13,19 @@
 
 #include <functional>
 
+class ChartPrintSettingsView;
 class IUtilities;
-class QPrintDialog;
 class QWidget;
 
 // The test-chart renderer: staggered columns of chevron patches with a scan-direction arrow, column
 // numbers and a slug line along the left edge, at 216 pixels per inch on the printer's default paper,
 // as an RGB bitmap for RGB printers and a CMYK bitmap otherwise. Charts with more patches than a page
 // holds continue on further pages.
-// Printing on a queue of the print system: the queue is looked up off the GUI thread (a server that does
-// not answer or a queue that is gone ends it there), the chart is rendered for the queue's default paper,
-// the print dialog opens with that printer preselected, and the job is sent off the GUI thread with the
-// options chosen. The virtual lab's printer prints at once.
+// Printing on a queue of the print system: the queue and what its print settings offer are asked off the
+// GUI thread (a server that does not answer or a queue that is gone ends it there), the print settings
+// open with that printer preselected, and the chart is laid out for the paper, orientation and printer
+// chosen there and sent, off the GUI thread. Nothing here calls the print system on the GUI thread. The
+// virtual lab's printer prints at once, on its default paper.
 class PrintPatchesUtility : public QObject, public IPrintPatchesUtility
 {
     Q_OBJECT
@@ -68,12 +70,15 @@ private:
         QStringList paths;
     };
 
-    // Renders and saves the chart pages for the paper; the message of the failure, or empty.
-    QString saveChart(Job& job, QSizeF paper);
+    // Renders and saves the chart pages for the paper (portrait, in points), turned for a landscape sheet;
+    // the message of the failure, or empty. Any thread.
+    static QString saveChart(Job& job, QSizeF paper, bool landscape = false);
+    // The page turned a quarter to the left: a portrait chart on a landscape sheet.
+    static ChartRaster turned(const ChartRaster& page);
     void printOnLab(Job job);
-    void onQueueLookedUp(const CupsPrintQueue::Queue& queue);
-    void showPrintDialog(const QString& queueName);
-    void onPrintDialogFinished(int result);
+    void onQueueLookedUp(const CupsPrintQueue::Queue& queue, const CupsPrintChoices::Answer& choices);
+    void showPrintSettings(const QString& queueName, const CupsPrintChoices::Answer& choices);
+    void onPrintSettingsFinished(int result);
     void sendJob(const QString& queueName, const TestChartPrint::JobSettings& settings);
     // Runs work on a worker and then, on this object's thread, then (dropped if this object is gone).
     void runOffThread(std::function<void()> work, std::function<void()> then);
@@ -85,5 +90,5 @@ private:
     bool mPrinting = false;
     Job mJob;
     QPointer<QWidget> mDialogParent;
-    QPointer<QPrintDialog> mDialog;
+    QPointer<ChartPrintSettingsView> mDialog;
 };

@@ -34,11 +34,19 @@ const char* const CMYK_POSTSCRIPT_PPD = R"PPD(*PPD-Adobe: "4.3"
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: A4
 *PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
 *CloseUI: *PageSize
+*OpenUI *MediaType/Paper Type: PickOne
+*DefaultMediaType: Plain
+*MediaType Plain/Plain Paper: ""
+*MediaType Glossy/Glossy Photo Paper: ""
+*CloseUI: *MediaType
 *DefaultImageableArea: A4
 *ImageableArea A4: "0 0 595 842"
+*ImageableArea Letter: "0 0 612 792"
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
+*PaperDimension Letter: "612 792"
 )PPD";
 
 const char* const RGB_RASTER_PPD = R"PPD(*PPD-Adobe: "4.3"

@@ -210,8 +210,13 @@ void PrintSetupPageModel::onFoundPrinters()
     if (!mPrinterList)
         return;
     mPrinters = mPrinterList->getPrinterList();
-    if (mPrinters.isEmpty())
+    mPrintSystemAnswered = mPrinterList->printSystemAnswered();
+    if (mPrinters.isEmpty()) {
+        // Said on the page: without an answer there may well be printers.
+        if (!mPrintSystemAnswered)
+            emit sgPrinterList(mPrinters);
         return;
+    }
     for (const PrinterInfo* info : std::as_const(mPrinters)) {
         if (info)
             mPrintersByName.insert(info->name, *info);

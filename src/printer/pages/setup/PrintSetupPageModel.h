@@ -54,6 +54,8 @@ public:
 
     bool shouldShowPage(PageAction action) override;
     bool isPhotoApp();
+    // False when the printer search found a print system that did not answer.
+    bool printSystemAnswered() const { return mPrintSystemAnswered; }
     // Reads the picture on a worker thread; the thumbnail (sgShowThumbnailImage) or the error follows.
     void makeThumbnail(const QString& path);
     bool isLoadingPicture() const;
@@ -126,6 +128,7 @@ private:
     PictureThumbnailLoader* mThumbnailLoader;
     bool mPictureChosen = false;
     bool mEnteredForward = true;
+    bool mPrintSystemAnswered = true;
     PrinterInfo mSearchingEntry;
     QList<PrinterInfo*> mPrinters;
     QHash<QString, PrinterInfo> mPrintersByName;

@@ -40,6 +40,7 @@ void PrintSetupPageView::initPage()
     ui.printerSelect->hide();
     ui.printerWarning->hide();
     ui.searchForPrinters->hide();
+    ui.lblPrintSystemSilent->hide();
     ui.lblNameTooLong->hide();
 
     auto* paletteLayout = new QVBoxLayout(ui.paletteContainer);
@@ -151,6 +152,7 @@ void PrintSetupPageView::onPrinterList(QList<PrinterInfo*> printerInfos)
                 ui.cbPrinterNames->addItem(info->name);
         }
     }
+    ui.lblPrintSystemSilent->setVisible(!mModel->printSystemAnswered());
     updateNextEnabled();
 }
 

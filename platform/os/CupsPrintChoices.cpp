@@ -1,0 +1,180 @@
+#include "CupsPrintChoices.h"
+
+#include "CupsConnection.h"
+
+#include <QList>
+#include <QTemporaryFile>
+
+#include <cstring>
+
+namespace {
+
+// PPD files are small text files; anything larger is not read.
+constexpr qint64 MAX_PPD_BYTES = 16 * 1024 * 1024;
+
+// Offered by the print settings themselves, not as driver options.
+const QList<QByteArray> SETTINGS_OWN_OPTIONS = {"PageSize", "PageRegion", "Duplex",
+                                                "EFDuplex", "KD03Duplex", "JCLDuplex"};
+
+// The PPD text of the queue, empty when it has none or it cannot be read; false when the server did not
+// answer.
+bool readPpd(http_t* http, const QString& queue, QByteArray& text)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return true;
+    const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue) + ".ppd";
+    const http_status_t status = cupsGetFd(http, resource.constData(), file.handle());
+    if (status == HTTP_STATUS_ERROR)
+        return false;
+    if (status == HTTP_STATUS_OK && file.seek(0) && file.size() <= MAX_PPD_BYTES)
+        text = file.readAll();
+    return true;
+}
+
+// "Keyword/Text" split into its keyword and its text (the keyword where there is none).
+CupsPrintChoices::Choice splitTranslation(const QByteArray& word)
+{
+    const int slash = int(word.indexOf('/'));
+    CupsPrintChoices::Choice choice;
+    choice.keyword = slash < 0 ? word : word.left(slash);
+    choice.text = QString::fromLatin1(slash < 0 ? word : word.mid(slash + 1)).trimmed();
+    if (choice.text.isEmpty())
+        choice.text = QString::fromLatin1(choice.keyword);
+    return choice;
+}
+
+CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attribute)
+{
+    CupsPrintChoices::QueueChoices queue;
+    for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER;
+         attribute = ippNextAttribute(response)) {
+        const char* name = ippGetName(attribute);
+        if (!name)
+            break;
+        const int count = ippGetCount(attribute);
+        if (!std::strcmp(name, "printer-name") && count > 0) {
+            queue.name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        } else if (!std::strcmp(name, "media-supported")) {
+            for (int i = 0; i < count; ++i) {
+                const char* media = ippGetString(attribute, i, nullptr);
+                const QSizeF points = CupsPrintQueue::paperSize(media);
+                if (!points.isEmpty())
+                    queue.papers << CupsPrintChoices::Paper{QByteArray(media), points};
+            }
+        } else if (!std::strcmp(name, "media-default") && count > 0) {
+            queue.defaultPaper = QByteArray(ippGetString(attribute, 0, nullptr));
+        } else if (!std::strcmp(name, "sides-supported")) {
+            for (int i = 0; i < count; ++i) {
+                const char* sides = ippGetString(attribute, i, nullptr);
+                if (sides && !std::strncmp(sides, "two-sided", 9))
+                    queue.twoSided = true;
+            }
+        } else if (!std::strcmp(name, "copies-supported") && count > 0) {
+            int upper = 1;
+            ippGetRange(attribute, 0, &upper);
+            queue.maxCopies = qMax(1, upper);
+        }
+    }
+    return queue;
+}
+
+} // namespace
+
+CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
+{
+    Answer result;
+    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
+    if (!http)
+        return result;
+    static const char* const requested[] = {"printer-name", "media-supported", "media-default",
+                                            "sides-supported", "copies-supported"};
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    // cupsDoRequest frees the request.
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    if (!response)
+        return result;
+    result.answer = CupsPrintQueue::Found;
+    // A server without queues answers "not found" to the listing.
+    if (!cupsconnection::succeeded(response.get()))
+        return result;
+    ipp_attribute_t* attribute = ippFirstAttribute(response.get());
+    while (attribute) {
+        while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
+            attribute = ippNextAttribute(response.get());
+        if (!attribute)
+            break;
+        QueueChoices queue = queueFrom(response.get(), attribute);
+        if (!queue.name.isEmpty())
+            result.queues << queue;
+        if (attribute)
+            attribute = ippNextAttribute(response.get());
+    }
+    for (QueueChoices& queue : result.queues) {
+        QByteArray ppd;
+        if (!readPpd(http.get(), queue.name, ppd)) {
+            // The server went silent part-way: the choices would be incomplete.
+            result.answer = CupsPrintQueue::NoAnswer;
+            return result;
+        }
+        queue.options = ppdOptions(ppd);
+        if (ppd.contains("*OpenUI *Duplex"))
+            queue.twoSided = true;
+    }
+    return result;
+}
+
+QList<CupsPrintChoices::Option> CupsPrintChoices::ppdOptions(const QByteArray& ppdText)
+{
+    QList<Option> options;
+    qsizetype open = -1;
+    QList<Option> all;
+    const QList<QByteArray> lines = ppdText.split('\n');
+    // First the options and their choices, then the defaults, which may stand before or after them.
+    QList<QPair<QByteArray, QByteArray>> defaults;
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.size() < 2 || line[0] != '*' || line[1] == '%' || line[1] == '?')
+            continue;
+        const int colon = int(line.indexOf(':'));
+        const QByteArray head = (colon < 0 ? line.mid(1) : line.mid(1, colon - 1)).trimmed();
+        const QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
+        if (head.startsWith("OpenUI")) {
+            // "*OpenUI *MediaType/Paper Type: PickOne"
+            QByteArray word = head.mid(6).trimmed();
+            if (word.startsWith('*'))
+                word = word.mid(1);
+            const Choice name = splitTranslation(word);
+            all << Option{name.keyword, name.text, {}, {}};
+            open = all.size() - 1;
+            continue;
+        }
+        if (head.startsWith("CloseUI")) {
+            open = -1;
+            continue;
+        }
+        if (head.startsWith("Default")) {
+            defaults << qMakePair(head.mid(7), value);
+            continue;
+        }
+        if (open >= 0) {
+            // "*MediaType Glossy/Glossy Photo Paper: ..."
+            const int space = int(head.indexOf(' '));
+            if (space > 0 && head.left(space) == all[open].keyword)
+                all[open].choices << splitTranslation(head.mid(space + 1).trimmed());
+        }
+    }
+    for (Option& option : all) {
+        for (const auto& entry : std::as_const(defaults)) {
+            if (entry.first == option.keyword)
+                option.defaultChoice = entry.second;
+        }
+        if (option.defaultChoice.isEmpty() && !option.choices.isEmpty())
+            option.defaultChoice = option.choices.first().keyword;
+        if (!option.choices.isEmpty() && !SETTINGS_OWN_OPTIONS.contains(option.keyword))
+            options << option;
+    }
+    return options;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CupsPrintQueue.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+// What the print settings can offer for the print system's queues: each queue's papers, whether it prints
+// on both sides, how many copies it takes and the options of its driver (from its PPD file). Asked of the
+// server in one go, each wait bounded like a queue's lookup: call it on a worker, never the GUI thread.
+class CupsPrintChoices
+{
+public:
+    struct Choice
+    {
+        QByteArray keyword;
+        QString text;
+    };
+
+    // A driver option ("MediaType", "Resolution", ...) and the choice its driver starts with.
+    struct Option
+    {
+        QByteArray keyword;
+        QString text;
+        QList<Choice> choices;
+        QByteArray defaultChoice;
+    };
+
+    struct Paper
+    {
+        // The print system's name ("iso_a4_210x297mm").
+        QByteArray name;
+        // Its size in points, portrait.
+        QSizeF points;
+    };
+
+    struct QueueChoices
+    {
+        QString name;
+        QList<Paper> papers;
+        // The paper the queue starts with; empty when it does not tell.
+        QByteArray defaultPaper;
+        bool twoSided = false;
+        int maxCopies = 1;
+        QList<Option> options;
+    };
+
+    struct Answer
+    {
+        // Found when the server answered (with no queue at all, too); NoAnswer otherwise.
+        CupsPrintQueue::Answer answer = CupsPrintQueue::NoAnswer;
+        QList<QueueChoices> queues;
+    };
+
+    CupsPrintChoices() = delete;
+
+    static Answer fetch(int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
+    // The user's options of a PPD file, in the file's order, without those the print settings offer
+    // otherwise (paper size and region, two-sided printing).
+    static QList<Option> ppdOptions(const QByteArray& ppdText);
+};

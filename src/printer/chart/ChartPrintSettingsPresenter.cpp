@@ -1,0 +1,124 @@
+#include "ChartPrintSettingsPresenter.h"
+
+#include "ChartPrintSettingsView.h"
+
+#include <QPageSize>
+
+namespace {
+
+QPageSize pageSize(const CupsPrintChoices::Paper& paper)
+{
+    return QPageSize(paper.points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
+// The papers a queue offers; a queue that names none gets the two usual ones, its default first.
+QList<CupsPrintChoices::Paper> papersOf(const CupsPrintChoices::QueueChoices& queue)
+{
+    if (!queue.papers.isEmpty())
+        return queue.papers;
+    QList<CupsPrintChoices::Paper> papers;
+    const QSizeF usual = TestChartPrint::defaultPaperSize(CupsPrintQueue::Queue());
+    for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter}) {
+        const QSizeF points = QPageSize(id).size(QPageSize::Point);
+        const CupsPrintChoices::Paper paper{CupsPrintQueue::mediaName(points), points};
+        if (points == usual)
+            papers.prepend(paper);
+        else
+            papers << paper;
+    }
+    return papers;
+}
+
+} // namespace
+
+ChartPrintSettingsPresenter::ChartPrintSettingsPresenter(ChartPrintSettingsView* view,
+                                                         const CupsPrintChoices::Answer& choices,
+                                                         const QString& queueName, QObject* parent)
+    : QObject(parent), mView(view), mChoices(choices)
+{
+    QStringList names;
+    for (int i = 0; i < mChoices.queues.size(); ++i) {
+        names << mChoices.queues.at(i).name;
+        if (mChoices.queues.at(i).name.compare(queueName, Qt::CaseInsensitive) == 0)
+            mQueue = i;
+    }
+    if (names.isEmpty()) {
+        // The queue was found, yet the listing for the settings lost it: offer it alone.
+        CupsPrintChoices::QueueChoices alone;
+        alone.name = queueName;
+        mChoices.queues << alone;
+        names << queueName;
+    }
+    mView->setPrinters(names, mQueue);
+    connect(mView, &ChartPrintSettingsView::sgPrinterChosen, this,
+            &ChartPrintSettingsPresenter::onPrinterChosen);
+    onPrinterChosen(mQueue);
+}
+
+const CupsPrintChoices::QueueChoices* ChartPrintSettingsPresenter::queue() const
+{
+    return mQueue >= 0 && mQueue < mChoices.queues.size() ? &mChoices.queues.at(mQueue) : nullptr;
+}
+
+void ChartPrintSettingsPresenter::onPrinterChosen(int index)
+{
+    mQueue = index;
+    const CupsPrintChoices::QueueChoices* chosen = queue();
+    if (!chosen || !mView)
+        return;
+    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
+    QStringList paperNames;
+    int current = 0;
+    for (int i = 0; i < papers.size(); ++i) {
+        paperNames << pageSize(papers.at(i)).name();
+        if (papers.at(i).name == chosen->defaultPaper)
+            current = i;
+    }
+    mView->setPapers(paperNames, current);
+    mView->setCopiesMaximum(chosen->maxCopies);
+    mView->setTwoSidedAvailable(chosen->twoSided);
+    QList<ChartPrintSettingsView::OptionRow> rows;
+    for (const CupsPrintChoices::Option& option : chosen->options) {
+        ChartPrintSettingsView::OptionRow row;
+        row.text = option.text;
+        for (int i = 0; i < option.choices.size(); ++i) {
+            row.choices << option.choices.at(i).text;
+            if (option.choices.at(i).keyword == option.defaultChoice)
+                row.current = i;
+        }
+        rows << row;
+    }
+    mView->setOptions(rows);
+}
+
+QString ChartPrintSettingsPresenter::queueName() const
+{
+    const CupsPrintChoices::QueueChoices* chosen = queue();
+    return chosen ? chosen->name : QString();
+}
+
+TestChartPrint::JobSettings ChartPrintSettingsPresenter::settings() const
+{
+    TestChartPrint::JobSettings settings;
+    const CupsPrintChoices::QueueChoices* chosen = queue();
+    if (!chosen || !mView)
+        return settings;
+    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
+    if (mView->paper() >= 0 && mView->paper() < papers.size())
+        settings.pageSize = pageSize(papers.at(mView->paper()));
+    settings.orientation = mView->landscape() ? PaperLandscape : PaperPortrait;
+    settings.copies = mView->copies();
+    static const QByteArray sides[] = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+    if (chosen->twoSided)
+        settings.options << qMakePair(QByteArrayLiteral("sides"), sides[qBound(0, mView->twoSided(), 2)]);
+    // The driver's options the user changed.
+    const QList<int> picked = mView->options();
+    for (int i = 0; i < picked.size() && i < chosen->options.size(); ++i) {
+        const CupsPrintChoices::Option& option = chosen->options.at(i);
+        const int choice = picked.at(i);
+        if (choice >= 0 && choice < option.choices.size() &&
+            option.choices.at(choice).keyword != option.defaultChoice)
+            settings.options << qMakePair(option.keyword, option.choices.at(choice).keyword);
+    }
+    return settings;
+}

@@ -1,0 +1,125 @@
+#include "HangingCupsFront.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+sockaddr_un addressOf(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
+    return address;
+}
+
+bool writeAll(int to, const char* data, ssize_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(to, data, size_t(count));
+        if (written <= 0)
+            return false;
+        data += written;
+        count -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+HangingCupsFront::HangingCupsFront(const QString& server, int passed)
+    : mServer(server), mPath(QFileInfo(server).dir().filePath(QStringLiteral("front.sock"))), mPassed(passed)
+{
+    if (::pipe2(mStop, O_CLOEXEC) != 0)
+        return;
+    QFile::remove(mPath);
+    const sockaddr_un address = addressOf(mPath);
+    mListener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (mListener < 0 ||
+        ::bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(mListener, 16) != 0) {
+        if (mListener >= 0)
+            ::close(mListener);
+        mListener = -1;
+        return;
+    }
+    mAcceptor = std::thread([this] { acceptLoop(); });
+}
+
+HangingCupsFront::~HangingCupsFront()
+{
+    if (mStop[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(mStop[1], &byte, 1);
+    }
+    if (mAcceptor.joinable())
+        mAcceptor.join();
+    for (std::thread& thread : mThreads)
+        thread.join();
+    for (int held : mHeld)
+        ::close(held);
+    if (mListener >= 0)
+        ::close(mListener);
+    for (int end : mStop) {
+        if (end >= 0)
+            ::close(end);
+    }
+    QFile::remove(mPath);
+}
+
+void HangingCupsFront::acceptLoop()
+{
+    for (;;) {
+        pollfd waiting[2] = {{mListener, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+        if (::poll(waiting, 2, -1) < 0)
+            continue;
+        if (waiting[1].revents)
+            return;
+        const int client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        if (++mConnections <= mPassed)
+            mThreads.emplace_back([this, client] { relay(client); });
+        else
+            mHeld.push_back(client);
+    }
+}
+
+void HangingCupsFront::relay(int client)
+{
+    const sockaddr_un address = addressOf(mServer);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (server >= 0)
+            ::close(server);
+        ::close(client);
+        return;
+    }
+    char buffer[16384];
+    bool open = true;
+    while (open) {
+        pollfd waiting[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+        if (::poll(waiting, 3, -1) < 0)
+            continue;
+        if (waiting[2].revents)
+            break;
+        for (int side = 0; side < 2 && open; ++side) {
+            if (!waiting[side].revents)
+                continue;
+            const ssize_t count = ::read(waiting[side].fd, buffer, sizeof(buffer));
+            const int to = side == 0 ? server : client;
+            open = count > 0 && writeAll(to, buffer, count);
+        }
+    }
+    ::close(server);
+    ::close(client);
+}
