@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +12,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Profiles and settings files are small; a bound keeps a wrong source from filling the memory.
+constexpr qint64 MaxCopySize = 256 * 1024 * 1024;
 
 QMutex& stateMutex()
 {
@@ -27,17 +32,13 @@ QHash<QString, AtomicFile::Result>& lastResults()
     return results;
 }
 
-QString& redirectDevice()
-{
-    static QString device;
-    return device;
-}
-
 AtomicFile::Failure failureOf(int error)
 {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
+    // Past the file-size limit: as short a write as a full disk's.
+    case EFBIG:
         return AtomicFile::Failure::DiskFull;
     case EACCES:
     case EPERM:
@@ -89,38 +90,10 @@ AtomicFile::Result AtomicFile::write(const QString& path, const std::function<bo
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return remembered(path, failed(path, errno, file.errorString()));
-    QString device;
-    {
-        QMutexLocker lock(&stateMutex());
-        device = redirectDevice();
-    }
-    if (!device.isEmpty()) {
-        const int replacement = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_CLOEXEC);
-        if (replacement >= 0) {
-            ::dup2(replacement, file.handle());
-            ::close(replacement);
-        }
-    }
-    // The file device buffers: a write that fails on the disk shows only when the buffer is flushed,
-    // and commit() alone would rename a short file into place.
-    errno = 0;
-    bool written = writer(file);
-    int error = errno;
-    if (written) {
-        errno = 0;
-        written = file.flush();
-        error = errno;
-    }
-    if (!written) {
-        const QString text = file.errorString();
+    const Result written = writeChecked(file, path, writer);
+    if (!written.ok()) {
         file.cancelWriting();
-        return remembered(path, failed(path, error, text));
-    }
-    errno = 0;
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        error = errno;
-        file.cancelWriting();
-        return remembered(path, failed(path, error, QString()));
+        return remembered(path, written);
     }
     errno = 0;
     if (!file.commit())
@@ -130,15 +103,65 @@ AtomicFile::Result AtomicFile::write(const QString& path, const std::function<bo
     return remembered(path, success);
 }
 
+AtomicFile::Result AtomicFile::writeChecked(QFileDevice& file, const QString& path,
+                                            const std::function<bool(QIODevice&)>& writer)
+{
+    // The file device buffers and a write may be cut short part-way (a nearly full disk): a failure shows
+    // only when the buffer is flushed, or only in the size on disk; commit() alone would rename a short
+    // file into place.
+    errno = 0;
+    bool written = writer(file);
+    int error = errno;
+    if (written) {
+        errno = 0;
+        written = file.flush();
+        error = errno;
+    }
+    if (!written)
+        return failed(path, error, file.errorString());
+    struct stat status = {};
+    if (::fstat(file.handle(), &status) != 0)
+        return failed(path, errno, QString());
+    // A writer may seek back (to fill in a header), never past what it wrote.
+    if (static_cast<qint64>(status.st_size) < file.pos()) {
+        // Some write was cut short without an error being kept: one more byte shows why (the disk
+        // is full, the file is too large), and is taken back at once.
+        errno = 0;
+        const char probe = 0;
+        if (::pwrite(file.handle(), &probe, 1, status.st_size) == 1) {
+            static_cast<void>(::ftruncate(file.handle(), status.st_size));
+            errno = 0;
+        }
+        const int cause = errno;
+        return failed(path, cause,
+                      QStringLiteral("%1 of %2 bytes written").arg(status.st_size).arg(file.pos()));
+    }
+    errno = 0;
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return failed(path, errno, QString());
+    Result success;
+    success.path = path;
+    return success;
+}
+
+AtomicFile::Result AtomicFile::copy(const QString& source, const QString& destination)
+{
+    const RegularFile::Result original = RegularFile::read(source, MaxCopySize);
+    if (!original.ok()) {
+        Result result;
+        result.failure = Failure::Other;
+        result.path = destination;
+        result.reason = original.outcome == RegularFile::Outcome::Missing
+                            ? QStringLiteral("%1 could not be copied: it is not there.").arg(source)
+                            : original.refusal;
+        return remembered(destination, result);
+    }
+    return write(destination, original.data);
+}
+
 AtomicFile::Result AtomicFile::takeFailure(const QString& path)
 {
     const QString key = keyOf(path);
     QMutexLocker lock(&stateMutex());
     return lastResults().take(key);
-}
-
-void AtomicFile::redirectWritesForTesting(const QString& device)
-{
-    QMutexLocker lock(&stateMutex());
-    redirectDevice() = device;
 }

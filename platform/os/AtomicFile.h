@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QFileDevice;
 class QIODevice;
 
 // Replaces a file as a whole or not at all: the new content goes to a temporary file beside it, every
@@ -41,7 +42,11 @@ public:
     // failed and must say why.
     static Result takeFailure(const QString& path);
 
-    // Tests: while set, what is written goes to this device in place of the temporary file ("/dev/full"
-    // refuses every write as a full disk does). Empty restores normal writing.
-    static void redirectWritesForTesting(const QString& device);
+    // Copies a regular file through write(): the copy is whole or the destination stays as it was.
+    static Result copy(const QString& source, const QString& destination);
+
+    // The checks of write() on a file opened by someone else (the save file of a settings store, say):
+    // the writer's output, flushed, is the file's full size on disk and synced. The caller renames it.
+    static Result writeChecked(QFileDevice& file, const QString& path,
+                               const std::function<bool(QIODevice&)>& writer);
 };

@@ -5,6 +5,7 @@
 #include "ApplicationTranslator.h"
 #include "CrossLibraryLinker.h"
 #include "GaldraStyle.h"
+#include "IniSettingsFormat.h"
 #include "Logger.h"
 #include "PathHandler.h"
 #include "PowerAwareApplication.h"
@@ -48,6 +49,8 @@ int execute(int argc, char** argv)
     QCoreApplication::setOrganizationName(QString::fromLatin1(ORGANIZATION_NAME));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(ORGANIZATION_DOMAIN));
     QCoreApplication::setApplicationName(QString::fromLatin1(APPLICATION_NAME));
+    // Every settings file is written through the checked format, QSettings() included.
+    IniSettingsFormat::format();
 
     // Single-instance guard, decided before any log file is opened: a second instance must not truncate the
     // running instance's logs. It skips the event loop and ends at once with exit code 0. Of instances
@@ -56,12 +59,21 @@ int execute(int argc, char** argv)
     const bool locked = instanceLock.tryLock();
     // Said on stderr now (the logs are not open yet) and in the log once it is.
     QStringList lockProblems = instanceLock.problems();
-    if (!instanceLock.usable())
-        lockProblems << QStringLiteral("No instance lock could be made; running without one.");
+    const bool othersRunning =
+        Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2;
+    if (!instanceLock.usable()) {
+        // Two instances on one home would rewrite each other's files: without a lock, one that is not
+        // alone does not run.
+        lockProblems << (othersRunning
+                             ? QStringLiteral("No instance lock could be made and another instance "
+                                              "is running; this one ends.")
+                             : QStringLiteral("No instance lock could be made; running without one."));
+    }
     for (const QString& problem : std::as_const(lockProblems))
         qWarning("%s", qUtf8Printable(problem));
-    if (!locked &&
-        Utilities::getInstance()->numInstancesOfProcessRunning(QString::fromLatin1(APPLICATION_NAME)) >= 2)
+    if (!instanceLock.usable() && othersRunning)
+        return 1;
+    if (!locked && othersRunning)
         return 0;
 
     // Step 3: the skinned application style; the application owns it from here on.

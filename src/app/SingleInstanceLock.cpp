@@ -1,12 +1,14 @@
 #include "SingleInstanceLock.h"
 
-#include "FileUtility.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +31,10 @@ QString unfitBecause(const QString& path)
 
 SingleInstanceLock::SingleInstanceLock(const QString& applicationName)
 {
-    // Every session on this home meets here, whatever runtime folder it was given.
-    mHomePath = QStringLiteral("%1/Varnholt/%2.lock").arg(FileUtility::getStateHome(), applicationName);
+    // Every session on this home meets here, whatever runtime or state folder it was given: the folder of
+    // the settings that two instances would both rewrite.
+    mHomePath =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Varnholt");
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
         mPaths << QStringLiteral("%1/%2.lock").arg(runtime, applicationName);
@@ -51,7 +55,11 @@ SingleInstanceLock::SingleInstanceLock(const QString& homePath, const QStringLis
 
 SingleInstanceLock::SingleInstanceLock(const QStringList& paths) : SingleInstanceLock(QString(), paths) {}
 
-SingleInstanceLock::~SingleInstanceLock() = default;
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (mHomeLock >= 0)
+        ::close(mHomeLock);
+}
 
 void SingleInstanceLock::note(const QString& problem)
 {
@@ -79,11 +87,39 @@ SingleInstanceLock::Outcome SingleInstanceLock::take(const QString& path, std::u
     return Outcome::Unfit;
 }
 
+SingleInstanceLock::Outcome SingleInstanceLock::takeHome()
+{
+    // A folder already there takes a lock without a byte written: a full disk cannot stop it. Made when
+    // missing; where it cannot be, the home itself serves.
+    QDir().mkpath(mHomePath);
+    for (const QString& folder : {mHomePath, QDir::homePath()}) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            note(QStringLiteral("Instance lock %1 cannot be made: %2.")
+                     .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            mHomeLock = fd;
+            return Outcome::Taken;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            mHomePath = folder;
+            return Outcome::HeldElsewhere;
+        }
+        note(QStringLiteral("Instance lock %1 cannot be made: %2.")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return Outcome::Unfit;
+}
+
 bool SingleInstanceLock::tryLock()
 {
     if (mHeld)
         return true;
-    if (!mHomePath.isEmpty() && !mHomeLock && take(mHomePath, mHomeLock) == Outcome::HeldElsewhere) {
+    if (!mHomePath.isEmpty() && mHomeLock < 0 && takeHome() == Outcome::HeldElsewhere) {
         mPath = mHomePath;
         mUsable = true;
         return false;
@@ -96,15 +132,18 @@ bool SingleInstanceLock::tryLock()
         mUsable = true;
         if (outcome == Outcome::HeldElsewhere) {
             // Not the one: the home lock goes back for the instance that is.
-            mHomeLock.reset();
+            if (mHomeLock >= 0)
+                ::close(mHomeLock);
+            mHomeLock = -1;
             return false;
         }
         mHeld = true;
         return true;
     }
-    // No runtime place holds a lock: running is better than every instance ending without a word.
+    // No runtime place holds a lock: the home lock alone decides, or nothing does (the caller then asks
+    // whether another instance runs).
     mPath = mPaths.value(0);
-    mUsable = mHomeLock != nullptr;
+    mUsable = mHomeLock >= 0;
     mHeld = true;
     return true;
 }

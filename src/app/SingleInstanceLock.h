@@ -8,17 +8,17 @@
 class QLockFile;
 
 // The per-user lock that decides which of several instances started together keeps running. Two locks
-// are taken: one in the user's state folder, beside the logs, which every session on the same home
-// shares whatever its runtime folder; and one in the user's runtime folder. The kernel drops both with
-// the process, and a stale one is taken over. A path that cannot hold a lock (a folder there, another
-// user's file) is passed over (for the runtime lock, for the next place); when nothing can hold a lock,
-// the instance runs without one and says why.
+// are taken: one on the settings folder in the user's home (flock on a folder that is already there, so it
+// needs no free space), which every session on the same home shares whatever its runtime or state folder;
+// and one in the user's runtime folder. The kernel drops both with the process, and a stale one is taken
+// over. A path that cannot hold a lock (a folder there, another user's file) is passed over (for the
+// runtime lock, for the next place); when nothing can hold a lock, usable() says so and why.
 class SingleInstanceLock
 {
 public:
     explicit SingleInstanceLock(const QString& applicationName);
-    // The lock in the user's home (none when empty) and the places to try for the runtime lock, in
-    // order (for tests).
+    // The folder locked in the user's home (none when empty) and the places to try for the runtime lock,
+    // in order (for tests).
     SingleInstanceLock(const QString& homePath, const QStringList& paths);
     explicit SingleInstanceLock(const QStringList& paths);
     ~SingleInstanceLock();
@@ -41,6 +41,7 @@ private:
         Unfit
     };
     Outcome take(const QString& path, std::unique_ptr<QLockFile>& lock);
+    Outcome takeHome();
     void note(const QString& problem);
 
     QString mHomePath;
@@ -49,6 +50,7 @@ private:
     bool mUsable = true;
     bool mHeld = false;
     QStringList mProblems;
-    std::unique_ptr<QLockFile> mHomeLock;
+    // The open settings folder holding the home lock, -1 when none is held.
+    int mHomeLock = -1;
     std::unique_ptr<QLockFile> mLock;
 };

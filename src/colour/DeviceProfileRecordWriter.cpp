@@ -1,11 +1,24 @@
 #include "DeviceProfileRecordWriter.h"
 
+#include "IniSettingsFormat.h"
 #include "SettingsStoreCheck.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 const QString DeviceProfileRecordWriter::FAMILY_ORGANIZATION = QStringLiteral("Varnholt");
 const QString DeviceProfileRecordWriter::FAMILY_APPLICATION = QStringLiteral("Tandrel");
+
+DeviceProfileRecordWriter::DeviceProfileRecordWriter()
+    : mSettings(IniSettingsFormat::format(), QSettings::UserScope, QCoreApplication::organizationName(),
+                QCoreApplication::applicationName())
+{
+}
+
+bool DeviceProfileRecordWriter::mayWrite()
+{
+    return SettingsStoreCheck::mayWriteStore(mSettings.fileName());
+}
 
 bool DeviceProfileRecordWriter::beginGroup(const QString& name)
 {
@@ -26,7 +39,8 @@ QStringList DeviceProfileRecordWriter::getChildGroups()
 
 void DeviceProfileRecordWriter::setValue(const QString& key, const QString& value)
 {
-    mSettings.setValue(key, value);
+    if (mayWrite())
+        mSettings.setValue(key, value);
 }
 
 void DeviceProfileRecordWriter::setValue(const QString& key, const QDateTime& value)
@@ -41,11 +55,16 @@ void DeviceProfileRecordWriter::setValue(const QString& key, const QString& valu
     const QString file = familyStoreFile();
     if (!SettingsStoreCheck::mayWriteSharedStore(file))
         return;
-    QSettings family(FAMILY_ORGANIZATION, FAMILY_APPLICATION);
+    QSettings family(IniSettingsFormat::format(), QSettings::UserScope, FAMILY_ORGANIZATION,
+                     FAMILY_APPLICATION);
     static_cast<void>(family.allKeys());
     if (family.status() != QSettings::NoError)
         return;
     family.setValue(key, value);
+    family.sync();
+    if (family.status() != QSettings::NoError)
+        SettingsStoreCheck::report(
+            QStringLiteral("Shared settings file %1 was not written; it was left as it was.").arg(file));
 }
 
 QString DeviceProfileRecordWriter::familyStoreFile()
@@ -61,27 +80,32 @@ void DeviceProfileRecordWriter::setValue(const QString& key, bool value)
 
 void DeviceProfileRecordWriter::setValue(const QString& key, int value)
 {
-    mSettings.setValue(key, value);
+    if (mayWrite())
+        mSettings.setValue(key, value);
 }
 
 void DeviceProfileRecordWriter::setValue(const QString& key, double value)
 {
-    mSettings.setValue(key, value);
+    if (mayWrite())
+        mSettings.setValue(key, value);
 }
 
 void DeviceProfileRecordWriter::setValue(const QString& key, const QVariant& value)
 {
-    mSettings.setValue(key, value);
+    if (mayWrite())
+        mSettings.setValue(key, value);
 }
 
 void DeviceProfileRecordWriter::setBoolValue(const QString& key, bool value)
 {
-    mSettings.setValue(key, QVariant(value));
+    if (mayWrite())
+        mSettings.setValue(key, QVariant(value));
 }
 
 void DeviceProfileRecordWriter::remove(const QString& key)
 {
-    mSettings.remove(key);
+    if (mayWrite())
+        mSettings.remove(key);
 }
 
 QString DeviceProfileRecordWriter::getStringValue(const QString& key)

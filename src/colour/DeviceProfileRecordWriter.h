@@ -13,7 +13,7 @@ public:
     static const QString FAMILY_ORGANIZATION;
     static const QString FAMILY_APPLICATION;
 
-    DeviceProfileRecordWriter() = default;
+    DeviceProfileRecordWriter();
 
     // Where the family-wide store lives on this system.
     static QString familyStoreFile();
@@ -39,5 +39,8 @@ public:
     bool isKeyPresent(const QString& key) override;
 
 private:
+    // False, logged, when the store is no longer a regular file: nothing is written then.
+    bool mayWrite();
+
     QSettings mSettings;
 };

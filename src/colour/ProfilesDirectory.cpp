@@ -1,5 +1,6 @@
 #include "ProfilesDirectory.h"
 
+#include "AtomicFile.h"
 #include "Customization.h"
 #include "FileUtility.h"
 #include "LogFileNames.h"
@@ -78,7 +79,10 @@ bool ProfilesDirectory::copyIfNotFound(QString const& destination, QString const
     if (!QDir().mkpath(appDataProfilePath())) {
         return false;
     }
-    return QFile::copy(applicationProfilePath() + fileName, destination);
+    const AtomicFile::Result copied = AtomicFile::copy(applicationProfilePath() + fileName, destination);
+    if (!copied.ok())
+        qWarning("%s", qPrintable(copied.reason));
+    return copied.ok();
 }
 
 QString ProfilesDirectory::variantPath(QString const& destination, const char* fileName)

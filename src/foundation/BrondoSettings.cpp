@@ -1,8 +1,10 @@
 #include "BrondoSettings.h"
 
+#include "IniSettingsFormat.h"
 #include "Logger.h"
 #include "SettingsStoreCheck.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QStringList>
@@ -30,7 +32,9 @@ BrondoSettings* BrondoSettings::getInstance()
 }
 
 BrondoSettings::BrondoSettings()
-    : m_copyAside(SettingsStoreCheck::needsCopyAside(SettingsStoreCheck::defaultStoreFile()))
+    : m_copyAside(SettingsStoreCheck::needsCopyAside(SettingsStoreCheck::defaultStoreFile())),
+      m_settings(IniSettingsFormat::format(), QSettings::UserScope, QCoreApplication::organizationName(),
+                 QCoreApplication::applicationName())
 {
     keepUnreadableStore();
     initSettings();
@@ -47,8 +51,19 @@ void BrondoSettings::keepUnreadableStore()
         SettingsStoreCheck::keepAside(m_settings.fileName());
 }
 
+void BrondoSettings::store(QAnyStringView key, const QVariant& value)
+{
+    // Written at once, so that what is there is checked when it is written, not at some later sync.
+    if (!SettingsStoreCheck::mayWriteStore(m_settings.fileName()))
+        return;
+    m_settings.setValue(key, value);
+    m_settings.sync();
+}
+
 void BrondoSettings::initSettings()
 {
+    if (!SettingsStoreCheck::mayWriteStore(m_settings.fileName()))
+        return;
     const auto writeMissing = [this](const char* key, const QVariant& value) {
         if (!m_settings.contains(key))
             m_settings.setValue(key, value);
@@ -73,6 +88,7 @@ void BrondoSettings::initSettings()
     writeMissing(SETTINGS_SETTLE_TIME, DEFAULT_SETTLE_TIME);
     writeMissing(SETTINGS_CONTRAST_RATIO, DEFAULT_CONTRAST_RATIO);
     writeMissing(SETTINGS_CHECK_UPDATES_AT_STARTUP, DEFAULT_SETTINGS_CHECK_UPDATES_AT_STARTUP);
+    m_settings.sync();
 }
 
 bool BrondoSettings::getValue(const QString& key, bool defaultValue)
@@ -82,7 +98,7 @@ bool BrondoSettings::getValue(const QString& key, bool defaultValue)
 
 void BrondoSettings::setValue(const QString& key, bool value)
 {
-    m_settings.setValue(key, value ? 1 : 0);
+    store(key, value ? 1 : 0);
 }
 
 bool BrondoSettings::isNoDeviceIgnored()
@@ -169,7 +185,7 @@ bool BrondoSettings::isVersion2PrinterProfile()
 
 void BrondoSettings::setVersion2PrinterProfile(bool value)
 {
-    m_settings.setValue(PRINTER_PROFILE_VERSION_TWO_KEY, value);
+    store(PRINTER_PROFILE_VERSION_TWO_KEY, value);
 }
 
 bool BrondoSettings::isVersion2DisplayProfile()
@@ -179,7 +195,7 @@ bool BrondoSettings::isVersion2DisplayProfile()
 
 void BrondoSettings::setVersion2DisplayProfile(bool value)
 {
-    m_settings.setValue(DISPLAY_PROFILE_VERSION_TWO_KEY, value);
+    store(DISPLAY_PROFILE_VERSION_TWO_KEY, value);
 }
 
 void BrondoSettings::setGamma(eGamma gamma)
@@ -200,7 +216,7 @@ void BrondoSettings::setGamma(eGamma gamma)
         break;
     }
     if (text)
-        m_settings.setValue(GAMMA_KEY, QString::fromLatin1(text));
+        store(GAMMA_KEY, QString::fromLatin1(text));
 }
 
 eGamma BrondoSettings::getGamma()
@@ -230,13 +246,13 @@ double BrondoSettings::getDeltaForPuckOffScreen()
 
 void BrondoSettings::setTargetLuminosity(bool value)
 {
-    m_settings.setValue(DISPLAY_ENABLE_TARGET_LUMINOSITY_KEY, value);
+    store(DISPLAY_ENABLE_TARGET_LUMINOSITY_KEY, value);
 }
 
 bool BrondoSettings::isTargetLuminosityEnabled()
 {
     if (!isTargetLuminosityReset()) {
-        m_settings.setValue(DISPLAY_ENABLE_TARGET_LUMINOSITY_KEY, false);
+        store(DISPLAY_ENABLE_TARGET_LUMINOSITY_KEY, false);
         setTargetLuminosityReset(true);
     }
     return m_settings.value(DISPLAY_ENABLE_TARGET_LUMINOSITY_KEY, false).toBool();
@@ -252,7 +268,7 @@ eGamma BrondoSettings::configureDefaultGamma()
     const eGamma gamma = getGamma();
     if (gamma == GAMMA_18 || gamma == GAMMA_22)
         return gamma;
-    m_settings.setValue(GAMMA_KEY, QString::fromLatin1(GAMMA_22_TEXT));
+    store(GAMMA_KEY, QString::fromLatin1(GAMMA_22_TEXT));
     return GAMMA_22;
 }
 
@@ -270,7 +286,7 @@ bool BrondoSettings::isCalibrationMatrixDownloaded()
 
 void BrondoSettings::setCalibrationMatrixDownloaded(bool value)
 {
-    m_settings.setValue(SETTINGS_KEY_CALIBRATION_MATRIX_DOWNLOADED, value);
+    store(SETTINGS_KEY_CALIBRATION_MATRIX_DOWNLOADED, value);
 }
 
 int BrondoSettings::getSettleTime()
@@ -280,7 +296,7 @@ int BrondoSettings::getSettleTime()
 
 void BrondoSettings::setTargetLuminosityReset(bool value)
 {
-    m_settings.setValue(ENABLE_TARGET_LUMINOSITY_RESET_KEY, value);
+    store(ENABLE_TARGET_LUMINOSITY_RESET_KEY, value);
 }
 
 bool BrondoSettings::isTargetLuminosityReset()
@@ -301,7 +317,7 @@ bool BrondoSettings::checkUpdatesAtStartup()
 
 void BrondoSettings::setCheckUpdatesAtStartup(bool value)
 {
-    m_settings.setValue(SETTINGS_CHECK_UPDATES_AT_STARTUP, value);
+    store(SETTINGS_CHECK_UPDATES_AT_STARTUP, value);
 }
 
 bool BrondoSettings::lastCheckUpdate(QDateTime& date)
@@ -330,7 +346,7 @@ bool BrondoSettings::lastCheckUpdate(QDateTime& date)
 void BrondoSettings::setLastCheckUpdate()
 {
     const QDate today = QDateTime::currentDateTime().date();
-    m_settings.setValue(
+    store(
         SETTINGS_LAST_CHECK_UPDATE,
         QString::fromLatin1(LAST_CHECK_UPDATE_FORMAT).arg(today.year()).arg(today.month()).arg(today.day()));
 }

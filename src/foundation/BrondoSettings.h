@@ -115,6 +115,7 @@ protected:
 private:
     static BrondoSettings* _instance;
     void keepUnreadableStore();
+    void store(QAnyStringView key, const QVariant& value);
 
     // Decided before the store is first read (m_settings reads it when made).
     bool m_copyAside = false;

@@ -1,5 +1,7 @@
 #include "SettingsStoreCheck.h"
 
+#include "AtomicFile.h"
+#include "IniSettingsFormat.h"
 #include "LogFileNames.h"
 #include "Logger.h"
 #include "RegularFile.h"
@@ -19,52 +21,18 @@ QString SettingsStoreCheck::defaultStoreFile()
            QStringLiteral(".conf");
 }
 
-namespace {
-
-// Qt's reader takes a quote as opening a value that runs to the next quote, across lines and section
-// headers alike.
-bool quotesBalanced(const QByteArray& text)
-{
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == '\\' && quoted) {
-            ++i;
-        } else if (text.at(i) == '"') {
-            quoted = !quoted;
-        }
-    }
-    return !quoted;
-}
-
-} // namespace
-
 bool SettingsStoreCheck::looksWellFormed(const QByteArray& contents)
 {
-    const QList<QByteArray> lines = contents.split('\n');
-    QByteArray logical;
-    for (const QByteArray& physical : lines) {
-        // A backslash at the end continues the line.
-        QByteArray line = physical;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.endsWith('\\') && !line.endsWith("\\\\")) {
-            logical += line.left(line.size() - 1);
-            continue;
-        }
-        logical += line;
-        const QByteArray text = logical.trimmed();
-        logical.clear();
-        if (text.isEmpty() || text.startsWith(';') || text.startsWith('#'))
-            continue;
-        if (text.startsWith('[')) {
-            if (!text.endsWith(']') || text.indexOf(']') != text.size() - 1 || text.contains('"'))
-                return false;
-            continue;
-        }
-        if (!quotesBalanced(text))
-            return false;
-    }
-    return logical.trimmed().isEmpty();
+    return IniSettingsFormat::parse(contents).wellFormed;
+}
+
+bool SettingsStoreCheck::mayWriteStore(const QString& file)
+{
+    if (RegularFile::isAbsentOrRegular(file))
+        return true;
+    report(
+        QStringLiteral("Settings file %1 is not a regular file; the settings were not written.").arg(file));
+    return false;
 }
 
 bool SettingsStoreCheck::needsCopyAside(const QString& file)
@@ -88,7 +56,7 @@ bool SettingsStoreCheck::needsCopyAside(const QString& file)
 QString SettingsStoreCheck::keepAside(const QString& file, bool move)
 {
     const QString aside = asidePath(file);
-    const bool kept = move ? QFile::rename(file, aside) : QFile::copy(file, aside);
+    const bool kept = move ? QFile::rename(file, aside) : AtomicFile::copy(file, aside).ok();
     const QString text =
         kept ? QStringLiteral(
                    "Settings file %1 could not be read; it was kept as %2 and defaults were written.")
@@ -129,7 +97,7 @@ bool SettingsStoreCheck::mayWriteSharedStore(const QString& file)
     bool copied = !aside.isEmpty();
     if (!copied) {
         aside = asidePath(file);
-        copied = QFile::copy(file, aside);
+        copied = AtomicFile::copy(file, aside).ok();
     }
     const QString text =
         copied

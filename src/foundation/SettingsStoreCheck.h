@@ -13,7 +13,8 @@ public:
     // The store as the application's default QSettings names it on this system.
     static QString defaultStoreFile();
 
-    // Balanced quotes on every line and closed section headers.
+    // Read as Qt's reader reads it (escapes included), every group header is still a group, no quote
+    // runs over a line end, headers are closed and every other line holds a key.
     static bool looksWellFormed(const QByteArray& contents);
 
     // Checks the file; moves a non-regular one aside (logged). True when the file exists and should be
@@ -29,11 +30,16 @@ public:
     // well-formed is copied aside first; both are logged, and the answer is then false.
     static bool mayWriteSharedStore(const QString& file);
 
+    // Settings are written only over a regular file (or where none is), checked at the time of writing:
+    // Qt's store would block on a FIFO swapped in meanwhile. A refusal is logged.
+    static bool mayWriteStore(const QString& file);
+
     static constexpr qint64 MaxStoreSize = 16 * 1024 * 1024;
+
+    // To the main log and standard error.
+    static void report(const QString& text);
 
 private:
     // A free name "<file>.unreadable-<date>" (a number appended when taken).
     static QString asidePath(const QString& file);
-    // To the main log and standard error.
-    static void report(const QString& text);
 };

@@ -1,11 +1,12 @@
 // The lock that picks one of several instances started together, where its place cannot hold a lock:
 // a folder at the path, another user's file. One instance must still run, and say why. Sessions on one
-// home meet at the same lock whatever runtime folder each was given.
-#include "FileUtility.h"
+// home meet at the same lock whatever runtime or state folder each was given, and a full disk does not
+// keep them apart.
 #include "SingleInstanceLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,8 @@ private slots:
     void noPlaceAtAllStillRuns();
     void sessionsOnOneHomeMeet_data();
     void sessionsOnOneHomeMeet();
+    void stateFolderThatTakesNoFilesKeepsOneInstance_data();
+    void stateFolderThatTakesNoFilesKeepsOneInstance();
 };
 
 void tst_SingleInstanceLock::unfitPlaceIsPassedOver_data()
@@ -96,7 +99,8 @@ void tst_SingleInstanceLock::sessionsOnOneHomeMeet()
     auto first = std::make_unique<SingleInstanceLock>(name);
     QVERIFY(first->tryLock());
     QVERIFY(first->usable());
-    QVERIFY(first->homePath().startsWith(FileUtility::getStateHome() + QLatin1Char('/')));
+    QVERIFY(first->homePath().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')));
 
     // A second session of the same user on the same home, with a runtime folder of its own or none.
     if (secondHasRuntime)
@@ -114,6 +118,60 @@ void tst_SingleInstanceLock::sessionsOnOneHomeMeet()
     first.reset();
     QVERIFY(later->tryLock());
     QVERIFY(later->usable());
+}
+
+void tst_SingleInstanceLock::stateFolderThatTakesNoFilesKeepsOneInstance_data()
+{
+    QTest::addColumn<bool>("sameStateFolder");
+    QTest::newRow("one state folder, full") << true;
+    QTest::newRow("a state folder for each start") << false;
+}
+
+// "Instance lock ... cannot be made" in a full state folder let two instances run on one home, each
+// rewriting the other's files.
+void tst_SingleInstanceLock::stateFolderThatTakesNoFilesKeepsOneInstance()
+{
+    QFETCH(bool, sameStateFolder);
+    const QString name = QStringLiteral("TandrelStudio");
+    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray ownState = qgetenv("XDG_STATE_HOME");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // A state folder below a file takes no files, whoever asks.
+    const QString blocker = folder.filePath(QStringLiteral("full"));
+    QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    const QString settingsFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                 QStringLiteral("/Varnholt/TandrelStudio.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    {
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nfirst=1\n");
+    }
+
+    qputenv("XDG_STATE_HOME", QFile::encodeName(blocker + QStringLiteral("/state1")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime1"))));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("runtime1"))));
+    auto first = std::make_unique<SingleInstanceLock>(name);
+    const bool firstRuns = first->tryLock();
+
+    if (!sameStateFolder)
+        qputenv("XDG_STATE_HOME", QFile::encodeName(blocker + QStringLiteral("/state2")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime2"))));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("runtime2"))));
+    SingleInstanceLock second(name);
+    const bool secondRuns = second.tryLock();
+    qputenv("XDG_RUNTIME_DIR", ownRuntime);
+    qputenv("XDG_STATE_HOME", ownState);
+
+    QVERIFY(firstRuns);
+    QVERIFY(first->usable());
+    // The second ends; what the first wrote stays as it was.
+    QVERIFY(!secondRuns);
+    QVERIFY(second.usable());
+    QFile settings(settingsFile);
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), QByteArray("[General]\nfirst=1\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_SingleInstanceLock)

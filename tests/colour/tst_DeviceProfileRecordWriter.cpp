@@ -1,9 +1,24 @@
 // The record writer's groups and value forms over the main and the family-wide settings stores.
 #include "DeviceProfileRecordWriter.h"
+#include "IniSettingsFormat.h"
+#include "ShortWrite.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <QtTest>
+
+namespace {
+
+// Set in the child that writes under the file-size limit: the parent's configuration folder.
+constexpr char CHILD_CONFIG[] = "TANDREL_RECORD_WRITER_CHILD_CONFIG";
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class tst_DeviceProfileRecordWriter : public QObject
 {
@@ -20,6 +35,8 @@ private slots:
     void familyWideWriteLandsAtTheTop();
     void removeTakesWholeGroups();
     void missingKeysReadAsDefaults();
+    void shortWriteLeavesTheStoreWhole_data();
+    void shortWriteLeavesTheStoreWhole();
 };
 
 void tst_DeviceProfileRecordWriter::initTestCase()
@@ -137,6 +154,49 @@ void tst_DeviceProfileRecordWriter::missingKeysReadAsDefaults()
     QVERIFY(writer.getDateTimeValue(QStringLiteral("None")).isNull());
     writer.setValue(QStringLiteral("Text"), QStringLiteral("abc"));
     QCOMPARE(writer.getIntValue(QStringLiteral("Text")), 0);
+}
+
+void tst_DeviceProfileRecordWriter::shortWriteLeavesTheStoreWhole_data()
+{
+    QTest::addColumn<bool>("familyWide");
+    // Shared with the sibling applications, whose groups were lost.
+    QTest::newRow("Tandrel.conf") << true;
+    QTest::newRow("own store") << false;
+}
+
+// A nearly full disk cut Qt's own write short and it said nothing.
+void tst_DeviceProfileRecordWriter::shortWriteLeavesTheStoreWhole()
+{
+    QFETCH(bool, familyWide);
+    if (qEnvironmentVariableIsSet(CHILD_CONFIG)) {
+        const QString root = qEnvironmentVariable(CHILD_CONFIG);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root));
+        for (const QSettings::Format format : {QSettings::NativeFormat, IniSettingsFormat::format()})
+            QSettings::setPath(format, QSettings::UserScope, root);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("could not be written \\(File too large\\)")));
+        DeviceProfileRecordWriter writer;
+        if (familyWide)
+            writer.setValue(QStringLiteral("PrintProfile"), QStringLiteral("New.icc"), true);
+        else
+            writer.setValue(QStringLiteral("PrintProfile"), QStringLiteral("New.icc"));
+        return;
+    }
+    const QString file = familyWide ? DeviceProfileRecordWriter::familyStoreFile() : QSettings().fileName();
+    {
+        QSettings store(file, QSettings::IniFormat);
+        store.setValue(QStringLiteral("PrintProfile"), QStringLiteral("Old.icc"));
+        for (int key = 0; key < 900; ++key)
+            store.setValue(QStringLiteral("Sibling/Key%1").arg(key), QStringLiteral("kept"));
+    }
+    const QByteArray before = contents(file);
+    QVERIFY(before.size() > 8192);
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QCOMPARE(ShortWrite::runThisTest(CHILD_CONFIG, root, 4096), 0);
+    QCOMPARE(contents(file), before);
+    QCOMPARE(QFileInfo(file).dir().entryList({QFileInfo(file).fileName() + QLatin1Char('*')},
+                                             QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceProfileRecordWriter)

@@ -7,6 +7,7 @@
 #include "LogFile.h"
 #include "ModalAnswer.h"
 #include "ProfileNotSaved.h"
+#include "ShortWrite.h"
 
 #include "ActiveDisplayProfiles.h"
 #include "AtomicFile.h"
@@ -192,7 +193,6 @@ void tst_DisplaySaveAndComparisonPages::cleanup()
     mProfiling.reset();
     mUtility.reset();
     mLab.reset();
-    AtomicFile::redirectWritesForTesting(QString());
     // A profile folder replaced by a link is taken away before anything is removed below it.
     unlinkProfileFolder();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
@@ -458,6 +458,13 @@ void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy()
     QFETCH(QString, condition);
     QFETCH(QString, message);
     QFETCH(QString, logged);
+    // The nearly full disk is made real in a child process, whose writes are cut short at the save.
+    if (condition == QLatin1String("full") && !qEnvironmentVariableIsSet(SHORT_WRITE_CHILD)) {
+        QCOMPARE(ShortWrite::runThisTest(SHORT_WRITE_CHILD, QStringLiteral("1"), ShortWrite::NoLimit, 600000),
+                 0);
+        return;
+    }
+    std::unique_ptr<ShortWrite::Limit> shortWrites;
     // The display's profile of before the run, in the data folder's remembered-profile store.
     const QString original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
     QVERIFY(!original.isEmpty());
@@ -470,14 +477,14 @@ void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy()
     showSave();
     // Asking for the folder makes it: its name is taken before it is moved away.
     const QString folder = profileFolderLink();
-    if (condition == QLatin1String("full")) {
-        AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
-    } else {
+    if (condition != QLatin1String("full")) {
         QVERIFY(QFile::rename(folder, mScratch.filePath(QStringLiteral("icc"))));
         QVERIFY2(::symlink("/sys", QFile::encodeName(folder).constData()) == 0,
                  qPrintable(folder + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(errno))));
     }
     const int before = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size());
+    if (condition == QLatin1String("full"))
+        shortWrites = std::make_unique<ShortWrite::Limit>(fileSizeLimitAboveLogs());
     // Putting the original back may fail as well on the full disk; that says so in a box of its own.
     QStringList boxes;
     QTimer answer;
@@ -493,7 +500,7 @@ void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy()
     save(QStringLiteral("Lab Studio"));
     QTRY_COMPARE_WITH_TIMEOUT(form().saveProfileStackedWidget->currentIndex(), 1, 120000);
     answer.stop();
-    AtomicFile::redirectWritesForTesting(QString());
+    shortWrites.reset();
     if (condition != QLatin1String("full")) {
         unlinkProfileFolder();
         QVERIFY(QFile::rename(mScratch.filePath(QStringLiteral("icc")), folder));

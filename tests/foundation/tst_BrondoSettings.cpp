@@ -4,13 +4,20 @@
 #include <QSettings>
 
 #include "BrondoSettings.h"
+#include "IniSettingsFormat.h"
 #include "SettingsStoreCheck.h"
+#include "ShortWrite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 // The singleton lives for the process; each case builds its own service over the cleared store.
@@ -38,6 +45,23 @@ const QList<QPair<QString, QVariant>> START_UP_DEFAULTS{
     {"contrastRatioForProjector", 40.0},
     {"checkUpdatesAtStartup", true},
 };
+
+// Set in the child that writes under the file-size limit: the parent's configuration folder.
+constexpr char CHILD_CONFIG[] = "TANDREL_SETTINGS_CHILD_CONFIG";
+
+// The child's settings are the parent's.
+void useConfigFolder(const QString& root)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root));
+    for (const QSettings::Format format : {QSettings::NativeFormat, IniSettingsFormat::format()})
+        QSettings::setPath(format, QSettings::UserScope, root);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList sortedKeys()
 {
@@ -74,6 +98,8 @@ private slots:
     void storeCheckedBeforeReading_data();
     void storeCheckedBeforeReading();
     void storeThatIsNotAFileIsMovedAside();
+    void shortWriteLeavesTheStoreWhole();
+    void fifoSwappedInIsNotWritten();
 };
 
 void TestBrondoSettings::initTestCase()
@@ -372,6 +398,13 @@ void TestBrondoSettings::storeCheckedBeforeReading_data()
     QTest::newRow("quotes escaped inside a value")
         << QByteArray("[General]\nNote=\"a \\\"b\\\" c\"\nmyOwnKey=kept\n[Other]\nx=1\n") << false;
     QTest::newRow("continued line") << QByteArray("[General]\nNote=\"a \\\nb\"\nmyOwnKey=kept\n") << false;
+    // Qt's reader takes an escaped quote as text: the quote after it opens a value that swallows the group.
+    QTest::newRow("escaped quote before a group")
+        << QByteArray("[General]\nNote=27\\\" screen\"\n[Other]\nmyOwnKey=kept\n") << true;
+    // The line end is escaped: the group header becomes part of the value.
+    QTest::newRow("backslash at the end of a line")
+        << QByteArray("[General]\nPath=C:\\\n[Other]\nmyOwnKey=kept\n") << true;
+    QTest::newRow("quoted bracket") << QByteArray("[General]\nNote=\"[Other]\"\nmyOwnKey=kept\n") << false;
 }
 
 void TestBrondoSettings::storeCheckedBeforeReading()
@@ -426,6 +459,74 @@ void TestBrondoSettings::storeThatIsNotAFileIsMovedAside()
     QVERIFY(QFileInfo(file).isFile());
     QCOMPARE(QSettings().value(QStringLiteral("DeltaEDisplay")).toInt(), 2);
     QVERIFY(folder.remove(kept.first()));
+}
+
+// A nearly full disk cut Qt's own write short and it said nothing: the store lost most of its groups.
+void TestBrondoSettings::shortWriteLeavesTheStoreWhole()
+{
+    if (qEnvironmentVariableIsSet(CHILD_CONFIG)) {
+        useConfigFolder(qEnvironmentVariable(CHILD_CONFIG));
+        FreshBrondoSettings settings;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("TandrelStudio\\.conf could not be written "
+                                                               "\\(File too large\\)")));
+        settings.setCheckUpdatesAtStartup(false);
+        return;
+    }
+    {
+        FreshBrondoSettings settings;
+        QSettings store;
+        for (int group = 0; group < 300; ++group)
+            store.setValue(QStringLiteral("Display%1/ProfileName").arg(group), QStringLiteral("Screen.icc"));
+    }
+    const QString file = QSettings().fileName();
+    const QByteArray before = contents(file);
+    QVERIFY(before.size() > 8192);
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QCOMPARE(ShortWrite::runThisTest(CHILD_CONFIG, root, 4096), 0);
+    QCOMPARE(contents(file), before);
+    QCOMPARE(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
+}
+
+// A FIFO put in the store's place while the program ran held the exit for ever in Qt's read before the write.
+void TestBrondoSettings::fifoSwappedInIsNotWritten()
+{
+    const QString file = QSettings().fileName();
+    bool released = false;
+    {
+        auto settings = std::make_unique<FreshBrondoSettings>();
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        // A reader held in the FIFO is let go after a while, so that a failure ends.
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; })) {
+                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                }
+            }
+        });
+        settings->setCheckUpdatesAtStartup(false);
+        settings->setGamma(GAMMA_18);
+        // Qt writes what is pending when the store goes.
+        settings.reset();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+        }
+        done.notify_one();
+        watchdog.join();
+    }
+    QVERIFY(!released);
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(!QFileInfo(file).isFile());
+    QVERIFY(QFile::remove(file));
 }
 
 QTEST_MAIN(TestBrondoSettings)

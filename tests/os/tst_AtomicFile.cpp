@@ -1,24 +1,27 @@
-// Files the program writes are replaced whole or not at all: a full disk (every write refused, as
-// "/dev/full" does) or a folder that may not be written leaves the old file exactly as it was, no
-// temporary file behind, and a failure that says which file and why.
+// Files the program writes are replaced whole or not at all: a nearly full disk (a write cut short part-way,
+// made real by a file-size limit in a child process) or a folder that may not be written leaves the old
+// file exactly as it was, no temporary file behind, and a failure that says which file and why.
 #include "AtomicFile.h"
+#include "ShortWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_AtomicFile : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup();
-
     void replacesWholeOrNotAtAll_data();
     void replacesWholeOrNotAtAll();
     void failureIsKeptForTheCallerOnce();
     void writerThatFailsLeavesTheFile();
+    void copyIsWholeOrNotAtAll_data();
+    void copyIsWholeOrNotAtAll();
 };
 
 namespace {
@@ -29,12 +32,27 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+// Set in the child that writes under the file-size limit: the file it writes.
+constexpr char CHILD_PATH[] = "TANDREL_ATOMIC_FILE_CHILD_PATH";
+constexpr qint64 LIMIT = 100;
 
-void tst_AtomicFile::cleanup()
+// This test function again, in a child whose writes are cut short past LIMIT bytes.
+bool runChild(const QString& path)
 {
-    AtomicFile::redirectWritesForTesting(QString());
+    return ShortWrite::runThisTest(CHILD_PATH, path, LIMIT) == 0;
 }
+
+// In the child: the write fails as on a full disk, and says so.
+void checkShortWrite(const AtomicFile::Result& result, const QString& path)
+{
+    QCOMPARE(result.failure, AtomicFile::Failure::DiskFull);
+    QCOMPARE(result.path, path);
+    QVERIFY2(result.reason.contains(path), qPrintable(result.reason));
+    QVERIFY2(result.reason.contains(QStringLiteral("File too large")), qPrintable(result.reason));
+    QCOMPARE(AtomicFile::takeFailure(path).failure, AtomicFile::Failure::DiskFull);
+}
+
+} // namespace
 
 void tst_AtomicFile::replacesWholeOrNotAtAll_data()
 {
@@ -42,9 +60,9 @@ void tst_AtomicFile::replacesWholeOrNotAtAll_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("failure");
     QTest::newRow("written") << "none" << 249 << int(AtomicFile::Failure::None);
-    // Smaller than the file buffer: the refusal shows only when the buffer is flushed.
-    QTest::newRow("full disk, small file") << "full" << 249 << int(AtomicFile::Failure::DiskFull);
-    QTest::newRow("full disk, large file") << "full" << 200000 << int(AtomicFile::Failure::DiskFull);
+    // Smaller than the file buffer: the short write shows only when the buffer is flushed.
+    QTest::newRow("short write, small file") << "short" << 249 << int(AtomicFile::Failure::DiskFull);
+    QTest::newRow("short write, large file") << "short" << 200000 << int(AtomicFile::Failure::DiskFull);
     // The kernel's own folders take no new files, whoever asks.
     QTest::newRow("folder not writable") << "sysfs" << 249 << int(AtomicFile::Failure::FolderNotWritable);
 }
@@ -54,6 +72,12 @@ void tst_AtomicFile::replacesWholeOrNotAtAll()
     QFETCH(QString, condition);
     QFETCH(int, size);
     QFETCH(int, failure);
+    const QByteArray after(size, 'x');
+    if (qEnvironmentVariableIsSet(CHILD_PATH)) {
+        const QString path = qEnvironmentVariable(CHILD_PATH);
+        checkShortWrite(AtomicFile::write(path, after), path);
+        return;
+    }
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QString path = folder.filePath(QStringLiteral("KodakOP.ini"));
@@ -66,10 +90,13 @@ void tst_AtomicFile::replacesWholeOrNotAtAll()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(before), before.size());
     }
-    if (condition == QLatin1String("full"))
-        AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
+    if (condition == QLatin1String("short")) {
+        QVERIFY(runChild(path));
+        QCOMPARE(contents(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KodakOP.ini"});
+        return;
+    }
 
-    const QByteArray after(size, 'x');
     const AtomicFile::Result result = AtomicFile::write(path, after);
     QCOMPARE(int(result.failure), failure);
     QCOMPARE(result.ok(), failure == int(AtomicFile::Failure::None));
@@ -81,31 +108,28 @@ void tst_AtomicFile::replacesWholeOrNotAtAll()
         // Nothing half-written stays beside it.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KodakOP.ini"});
     }
-    if (!result.ok()) {
+    if (!result.ok())
         QVERIFY2(result.reason.contains(path), qPrintable(result.reason));
-        if (condition == QLatin1String("full"))
-            QVERIFY2(result.reason.contains(QStringLiteral("No space left on device")),
-                     qPrintable(result.reason));
-    }
 }
 
 void tst_AtomicFile::failureIsKeptForTheCallerOnce()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("profile.icc"));
-    AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
+    // A name the folder cannot take: a file stands where the folder should be.
+    const QString path = folder.filePath(QStringLiteral("icc/profile.icc"));
+    QVERIFY(QFile(folder.filePath(QStringLiteral("icc"))).open(QIODevice::WriteOnly));
     QVERIFY(!AtomicFile::write(path, QByteArray("abc")).ok());
-    AtomicFile::redirectWritesForTesting(QString());
     // The same file named another way.
     const AtomicFile::Result taken =
-        AtomicFile::takeFailure(folder.path() + QStringLiteral("/./profile.icc"));
-    QCOMPARE(taken.failure, AtomicFile::Failure::DiskFull);
+        AtomicFile::takeFailure(folder.path() + QStringLiteral("/./icc/profile.icc"));
+    QVERIFY(!taken.ok());
+    QCOMPARE(taken.path, path);
     QVERIFY(AtomicFile::takeFailure(path).ok());
 
     // A later success forgets an earlier failure.
-    AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
     QVERIFY(!AtomicFile::write(path, QByteArray("abc")).ok());
-    AtomicFile::redirectWritesForTesting(QString());
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("icc"))));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("icc")));
     QVERIFY(AtomicFile::write(path, QByteArray("abc")).ok());
     QVERIFY(AtomicFile::takeFailure(path).ok());
     QCOMPARE(contents(path), QByteArray("abc"));
@@ -127,6 +151,54 @@ void tst_AtomicFile::writerThatFailsLeavesTheFile()
     QVERIFY(!result.ok());
     QCOMPARE(contents(path), QByteArray("old"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.png"});
+}
+
+void tst_AtomicFile::copyIsWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("copied") << "none";
+    QTest::newRow("short write") << "short";
+    QTest::newRow("source missing") << "missing";
+    QTest::newRow("source not a regular file") << "fifo";
+}
+
+void tst_AtomicFile::copyIsWholeOrNotAtAll()
+{
+    QFETCH(QString, condition);
+    if (qEnvironmentVariableIsSet(CHILD_PATH)) {
+        const QString path = qEnvironmentVariable(CHILD_PATH);
+        checkShortWrite(AtomicFile::copy(path + QStringLiteral(".source"), path), path);
+        return;
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("Rescued.icc"));
+    const QString source = copy + QStringLiteral(".source");
+    const QByteArray before("the copy made earlier");
+    const QByteArray profile(20000, 'p');
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    if (condition == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    } else if (condition != QLatin1String("missing")) {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(profile);
+    }
+    if (condition == QLatin1String("short")) {
+        QVERIFY(runChild(copy));
+        QCOMPARE(contents(copy), before);
+        return;
+    }
+    // A FIFO without a writer would hold a plain copy for ever.
+    const AtomicFile::Result result = AtomicFile::copy(source, copy);
+    QCOMPARE(result.ok(), condition == QLatin1String("none"));
+    QCOMPARE(contents(copy), result.ok() ? profile : before);
+    if (!result.ok())
+        QVERIFY2(result.reason.contains(source), qPrintable(result.reason));
 }
 
 QTEST_MAIN(tst_AtomicFile)

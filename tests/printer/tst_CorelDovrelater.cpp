@@ -6,6 +6,7 @@
 #include "LogFile.h"
 #include "Logger.h"
 #include "ReadOnlyFolder.h"
+#include "ShortWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@
 namespace {
 
 const QString LOG = QStringLiteral("DisplayLogger.txt");
+// Set in the child that writes under the file-size limit: the parent's data folder.
+constexpr char CHILD_DATA[] = "TANDREL_COREL_CHILD_DATA";
+constexpr qint64 LIMIT = 4096;
 const QString PROFILE_NAME = QStringLiteral("Lab Printer_Glossy.icc");
 const QString PROFILE_PATH = QStringLiteral("/profiles/Lab Printer_Glossy.icc");
 
@@ -415,30 +419,44 @@ void tst_CorelDovrelater::markAndLineEndsAreKept()
 
 void tst_CorelDovrelater::fullDiskLeavesEveryFileAsItWas()
 {
+    // In the child, whose writes are cut short past the limit, as on a nearly full disk.
+    if (qEnvironmentVariableIsSet(CHILD_DATA)) {
+        qputenv("XDG_DATA_HOME", qgetenv(CHILD_DATA));
+        CorelDovrelater writer(Logger::getInstance(LOG));
+        QVERIFY(!writer.updateCorelINIFiles(PROFILE_NAME, PROFILE_PATH));
+        const QList<AtomicFile::Result> failures = writer.writeFailures();
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(failures.at(0).path.endsWith(QStringLiteral("/Painter 9/KodakOP.ini")));
+        QVERIFY(failures.at(1).path.endsWith(QStringLiteral("/User Config/Color.ini")));
+        for (const AtomicFile::Result& failure : failures)
+            QCOMPARE(failure.failure, AtomicFile::Failure::DiskFull);
+        QCOMPARE(errorsContaining(QStringLiteral("File too large")), 2);
+        return;
+    }
+    // Larger than the limit once written, each in its own encoding; the log stays below it.
+    QByteArray painterBefore = golden(QStringLiteral("KodakOP-before.ini")) + "[Padding]\n";
+    QString colourPadding = QStringLiteral("[Padding]\r\n");
+    for (int line = 0; line < 300; ++line) {
+        painterBefore += QByteArray("Line") + QByteArray::number(line) + "=kept as it was\n";
+        colourPadding += QStringLiteral("Line%1=kept as it was\r\n").arg(line);
+    }
+    const QByteArray colourBefore =
+        golden(QStringLiteral("Color-before.ini")) + utf16(colourPadding, false, false);
     const QString painter = corel(QStringLiteral("Painter 9/KodakOP.ini"));
-    QVERIFY(put(painter, golden(QStringLiteral("KodakOP-before.ini"))));
-    QVERIFY(put(colourIni(), golden(QStringLiteral("Color-before.ini"))));
+    QVERIFY(put(painter, painterBefore));
+    QVERIFY(put(colourIni(), colourBefore));
     workspace(QStringLiteral("Default"), QStringLiteral("CorelDraw-style1.ini"));
-    const int before = errorsContaining(QStringLiteral("No space left on device"));
 
-    AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
-    CorelDovrelater writer(Logger::getInstance(LOG));
-    const bool updated = writer.updateCorelINIFiles(PROFILE_NAME, PROFILE_PATH);
-    AtomicFile::redirectWritesForTesting(QString());
-
-    QVERIFY(!updated);
-    QCOMPARE(contents(painter), golden(QStringLiteral("KodakOP-before.ini")));
-    QCOMPARE(contents(colourIni()), golden(QStringLiteral("Color-before.ini")));
-    const QList<AtomicFile::Result> failures = writer.writeFailures();
-    QCOMPARE(failures.size(), 2);
-    QCOMPARE(failures.at(0).path, painter);
-    QCOMPARE(failures.at(1).path, colourIni());
-    for (const AtomicFile::Result& failure : failures)
-        QCOMPARE(failure.failure, AtomicFile::Failure::DiskFull);
-    QCOMPARE(errorsContaining(QStringLiteral("No space left on device")), before + 2);
+    QCOMPARE(ShortWrite::runThisTest(
+                 CHILD_DATA, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), LIMIT),
+             0);
+    QCOMPARE(contents(painter), painterBefore);
+    QCOMPARE(contents(colourIni()), colourBefore);
     // Nothing half-written beside them.
     QCOMPARE(QDir(corel(QStringLiteral("Painter 9"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{"KodakOP.ini"});
+    QCOMPARE(QDir(drawBase() + QStringLiteral("User Config")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Color.ini"});
 }
 
 void tst_CorelDovrelater::hostileFilesAreNotRead_data()

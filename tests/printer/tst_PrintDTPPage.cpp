@@ -12,6 +12,7 @@
 #include "PrinterPageTree.h"
 #include "ProfileFileUtility.h"
 #include "ReadOnlyFolder.h"
+#include "ShortWrite.h"
 #include "WizardStepPaneFooter.h"
 #include "WizardTestDriver.h"
 
@@ -30,6 +31,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+// Set in the child that ticks the box on the nearly full disk.
+constexpr char SHORT_WRITE_CHILD[] = "TANDREL_DTP_CHILD";
 
 const QString BeforePage = QStringLiteral("MeasureStandIn");
 const QString CorelMessage = QStringLiteral(
@@ -126,7 +130,6 @@ void tst_PrintDTPPage::init()
 
 void tst_PrintDTPPage::cleanup()
 {
-    AtomicFile::redirectWritesForTesting(QString());
     // A FIFO left by a failed check would hold the next test's settings reader.
     if (QFileInfo::exists(familyFile()) && !QFileInfo(familyFile()).isFile())
         QFile::remove(familyFile());
@@ -232,8 +235,17 @@ void tst_PrintDTPPage::nextWithoutTickingKeepsTheProofingValues()
 
 void tst_PrintDTPPage::fullDiskLeavesCorelSettingsAndSaysWhy()
 {
+    // The nearly full disk is made real in a child process, whose writes are cut short at the tick.
+    if (!qEnvironmentVariableIsSet(SHORT_WRITE_CHILD)) {
+        QCOMPARE(ShortWrite::runThisTest(SHORT_WRITE_CHILD, QStringLiteral("1"), ShortWrite::NoLimit, 600000),
+                 0);
+        return;
+    }
     const QString painter = corelFolder() + QStringLiteral("Painter X/10.0/KodakOP.ini");
-    const QByteArray before("[Kodak OP]\nCurrentStyle=Proof\n[Style]\nName=Proof\nArrowStates=FFFFF\n");
+    // Larger than the limit once written; the logs stay below it.
+    QByteArray before("[Kodak OP]\nCurrentStyle=Proof\n[Style]\nName=Proof\nArrowStates=FFFFF\n[Padding]\n");
+    for (int line = 0; line < 20000; ++line)
+        before += "Line" + QByteArray::number(line) + "=kept as it was\n";
     QVERIFY(QDir().mkpath(QFileInfo(painter).absolutePath()));
     {
         QFile file(painter);
@@ -244,9 +256,12 @@ void tst_PrintDTPPage::fullDiskLeavesCorelSettingsAndSaysWhy()
     const int logged = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), painter).size());
 
     MessageWatch messages;
-    AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
-    QTest::mouseClick(view()->form().chkDTPEnable, Qt::LeftButton);
-    AtomicFile::redirectWritesForTesting(QString());
+    {
+        const qint64 limit = fileSizeLimitAboveLogs();
+        QVERIFY(limit < before.size());
+        ShortWrite::Limit shortWrites(limit);
+        QTest::mouseClick(view()->form().chkDTPEnable, Qt::LeftButton);
+    }
     // No restart message: nothing was changed, and the page says which file and why.
     QTRY_COMPARE(
         messages.texts,
@@ -313,6 +328,13 @@ void tst_PrintDTPPage::unsoundSharedSettingsAreLeftAlone_data()
         << QByteArray("[General]\nbroken=\"oops\nPrintProfile=Old\n[Sibling]\nsiblingKey=kept\n") << true;
     QTest::newRow("quote in a group header")
         << QByteArray("[General]\nPrintProfile=Old\n[Oth\"er]\nx=1\n[Sibling]\nsiblingKey=kept\n") << true;
+    // Qt's reader takes an escaped quote as text: the quote after it opens a value that swallows the group.
+    QTest::newRow("escaped quote")
+        << QByteArray("[General]\nNote=27\\\" screen\"\nPrintProfile=Old\n[Sibling]\nsiblingKey=kept\n")
+        << true;
+    // The line end is escaped: the group header becomes part of the value.
+    QTest::newRow("backslash at the end of a line")
+        << QByteArray("[General]\nPrintProfile=Old\nPath=C:\\\n[Sibling]\nsiblingKey=kept\n") << true;
     // A FIFO held the reader until a writer came.
     QTest::newRow("FIFO") << QByteArray() << false;
 }

@@ -5,6 +5,7 @@
 #include "LogFile.h"
 #include "ModalAnswer.h"
 #include "ProfileNotSaved.h"
+#include "ShortWrite.h"
 
 #include "AtomicFile.h"
 #include "BaseWizardPageModel.h"
@@ -163,7 +164,6 @@ void tst_PrintSavePage::cleanup()
     mFactory.reset();
     mData.reset();
     mLab.reset();
-    AtomicFile::redirectWritesForTesting(QString());
     // A profile folder replaced by a link is taken away before anything is removed below it.
     unlinkProfileFolder();
     QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
@@ -412,6 +412,13 @@ void tst_PrintSavePage::profileThatCannotBeSavedSaysWhy()
     QFETCH(QString, condition);
     QFETCH(QString, message);
     QFETCH(QString, logged);
+    // The nearly full disk is made real in a child process, whose writes are cut short at the save.
+    if (condition == QLatin1String("full") && !qEnvironmentVariableIsSet(SHORT_WRITE_CHILD)) {
+        QCOMPARE(ShortWrite::runThisTest(SHORT_WRITE_CHILD, QStringLiteral("1"), ShortWrite::NoLimit, 600000),
+                 0);
+        return;
+    }
+    std::unique_ptr<ShortWrite::Limit> shortWrites;
     buildTree();
     QVERIFY(measureBothCharts(*mLab, *mFactory->profiling(), *mData));
     showSave();
@@ -423,7 +430,6 @@ void tst_PrintSavePage::profileThatCannotBeSavedSaysWhy()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(earlier);
         file.close();
-        AtomicFile::redirectWritesForTesting(QStringLiteral("/dev/full"));
     } else {
         // Asking for the folder makes it: its name is taken before it is removed.
         const QString folder = profileFolderLink();
@@ -432,10 +438,12 @@ void tst_PrintSavePage::profileThatCannotBeSavedSaysWhy()
                  qPrintable(folder + QLatin1Char(' ') + QString::fromLocal8Bit(strerror(errno))));
     }
     const int before = int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size());
+    if (condition == QLatin1String("full"))
+        shortWrites = std::make_unique<ShortWrite::Limit>(fileSizeLimitAboveLogs());
 
     save(QStringLiteral("Lab Printer_Glossy.icc"), {true});
     QTRY_VERIFY_WITH_TIMEOUT(form().lblCalculatingProfileMessage->isVisible(), 120000);
-    AtomicFile::redirectWritesForTesting(QString());
+    shortWrites.reset();
     unlinkProfileFolder();
     QCOMPARE(form().lblCalculatingProfileMessage->text(), message);
     QCOMPARE(int(logLinesContaining(QStringLiteral("DisplayLogger.txt"), logged).size()), before + 1);

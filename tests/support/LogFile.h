@@ -2,7 +2,9 @@
 
 #include "FileUtility.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -19,4 +21,15 @@ inline QStringList logLinesContaining(const QString& logName, const QString& par
             found.append(line);
     }
     return found;
+}
+
+// A file-size limit above every log of this run with room for the lines still to come, for cutting short
+// a larger file written meanwhile while the logs go on.
+inline qint64 fileSizeLimitAboveLogs(qint64 room = 16384)
+{
+    qint64 largest = 0;
+    const QFileInfoList logs = QDir(FileUtility::getLogFolder()).entryInfoList(QDir::Files);
+    for (const QFileInfo& log : logs)
+        largest = qMax(largest, log.size());
+    return largest + room;
 }

@@ -27,6 +27,9 @@ inline void unlinkProfileFolder()
 }
 
 // Rows: the condition ("full" or "read-only"), the page's message and what the log line names.
+// Set in the child that saves on the nearly full disk.
+constexpr char SHORT_WRITE_CHILD[] = "TANDREL_PROFILE_NOT_SAVED_CHILD";
+
 inline void addProfileNotSavedRows()
 {
     QTest::addColumn<QString>("condition");
@@ -35,7 +38,8 @@ inline void addProfileNotSavedRows()
     QTest::newRow("disk full") << "full"
                                << QStringLiteral("The profile could not be saved because the disk is full. "
                                                  "Make room on the disk, then save the profile again.")
-                               << QStringLiteral("No space left on device");
+                               // Cut short at a file-size limit, as a nearly full disk cuts it.
+                               << QStringLiteral("File too large");
     QTest::newRow("profile folder not writable")
         << "read-only"
         << QStringLiteral("The profile could not be saved because the profile folder %1 is not writable.")

@@ -1,6 +1,8 @@
 #include "ShortWrite.h"
 
+#include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -17,6 +19,25 @@ void limitFileSize(QProcess& process, qint64 limitBytes)
         limit.rlim_max = static_cast<rlim_t>(limitBytes);
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
+}
+
+Limit::Limit(qint64 limitBytes)
+{
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    mOldLimit = limit.rlim_cur == RLIM_INFINITY ? -1 : qint64(limit.rlim_cur);
+    mOldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(limitBytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+Limit::~Limit()
+{
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = mOldLimit < 0 ? RLIM_INFINITY : static_cast<rlim_t>(mOldLimit);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, mOldHandler);
 }
 
 int run(const QString& program, const QStringList& arguments, const QStringList& extraEnvironment,
@@ -41,6 +62,15 @@ int run(const QString& program, const QStringList& arguments, const QStringList&
         return -1;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int runThisTest(const char* variable, const QString& value, qint64 limitBytes, int timeoutMs)
+{
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+    return run(QCoreApplication::applicationFilePath(), {function},
+               {QStringLiteral("%1=%2").arg(QLatin1String(variable), value)}, limitBytes, timeoutMs);
 }
 
 } // namespace ShortWrite

@@ -10,6 +10,7 @@
 #include "HelpBrowser.h"
 #include "IUtilities.h"
 #include "MatrixXMLParser.h"
+#include "SettingsStoreCheck.h"
 #include "SolutionEnum.h"
 #include "SplashScreen.h"
 #include "UpdateCheckModel.h"
@@ -82,7 +83,8 @@ StandardLauncherView::~StandardLauncherView()
     // The pages live in this window's regions: the wizard goes before them.
     if (mLauncherModel)
         mLauncherModel->releaseWizard();
-    if (mHelpWindow)
+    // Qt's store would block on a FIFO put in the settings file's place: what is there is checked first.
+    if (mHelpWindow && SettingsStoreCheck::mayWriteStore(SettingsStoreCheck::defaultStoreFile()))
         QSettings().setValue(QLatin1String(HELP_GEOMETRY_KEY), mHelpWindow->saveGeometry());
     hideOtherWindows();
     destroyHelpWindow();

@@ -1,5 +1,6 @@
 #include "DisplaySavePageModel.h"
 
+#include "AtomicFile.h"
 #include "DisplayBranchData.h"
 #include "DisplayPreset.h"
 #include "DisplayScratchFolder.h"
@@ -271,9 +272,12 @@ void DisplaySavePageModel::rescueOriginalProfile(const QString& path)
         return;
     if (QFile::exists(copy))
         QFile::remove(copy);
-    if (QFile::copy(original, copy)) {
+    const AtomicFile::Result copied = AtomicFile::copy(original, copy);
+    if (copied.ok()) {
         rescuePath = copy;
         profileManager->storeOriginalProfileByName(copy);
+    } else {
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))->message(copied.reason);
     }
 }
 
