@@ -241,7 +241,9 @@ void tst_DisplaySaveAndComparisonPages::cleanup()
     AtomicFile::redirectWritesForTesting(QString());
     // A profile folder replaced by a link is taken away before anything is removed below it.
     unlinkProfileFolder();
-    QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
+    // The full-disk child leaves the profiles to its parent, which checks them.
+    if (!qEnvironmentVariableIsSet(FullDiskChild))
+        QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
     QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
 }
 
@@ -538,7 +540,7 @@ void tst_DisplaySaveAndComparisonPages::fullDiskPutsTheOriginalBackWithOneMessag
     const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
     QCOMPARE(record.size(), 1);
     const QString original = record.first().originalProfile;
-    mManager->storeOriginalProfileByName(original);
+    // The record is the parent's: written here, it would be cut short.
     mBranch->originalProfilePath = original;
     QVector<unsigned short> originalLut;
     QVERIFY(DisplayProfileUtil::extractDisplayLuts(original, originalLut));
