@@ -159,6 +159,24 @@ DisplayServices::Status DisplayServices::removeProfile(int index)
     return Success;
 }
 
+DisplayServices::Status DisplayServices::setProfileAtom(int index, const QString& path)
+{
+    DisplayEntry entry;
+    Status status = Success;
+    if (!entryAt(index, entry, &status))
+        return status;
+    QByteArray data;
+    if (!path.isEmpty() && !IccProfileFolder::readProfile(path, data))
+        return BadProfile;
+    if (std::unique_ptr<RandrSession> session = RandrSession::open()) {
+        if (data.isEmpty())
+            session->removeRootProperty(iccProfileAtom(index));
+        else
+            session->setRootProperty(iccProfileAtom(index), data);
+    }
+    return Success;
+}
+
 DisplayServices::Status DisplayServices::videoLut(int index, QVector<quint16>& values)
 {
     DisplayEntry entry;

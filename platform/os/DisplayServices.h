@@ -56,6 +56,9 @@ public:
     // was remembered and the linear profile taken off the monitor (its default is then what it was before
     // the program set one). InstallFailed when the remembered profiles cannot be written.
     static Status removeProfile(int index);
+    // Only the screen's _ICC_PROFILE atom, where X11 runs: the profile's data, or no atom for "". For a
+    // screen put back while the remembered profiles cannot be written (a full disk).
+    static Status setProfileAtom(int index, const QString& path);
 
     static Status videoLut(int index, QVector<quint16>& values);
     static Status setVideoLut(int index, const QVector<quint16>& values);

@@ -87,9 +87,30 @@ void DisplayProfileKeeper::markNewProfileActivated(const QString& path, int disp
         release(display);
 }
 
+bool DisplayProfileKeeper::recordNewProfileWhileUncorrected(int display)
+{
+    if (mNew.isEmpty())
+        return false;
+    const QString key = displayKey(display);
+    mUncorrected.insert(display, key);
+    writeRecord();
+    const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    const QString expected = holdsOriginal(display) ? originalProfile(display) : mNew;
+    return std::any_of(record.cbegin(), record.cend(), [&](const DisplayRecoveryRecord::Entry& entry) {
+        return entry.displayKey == key && entry.originalProfile == expected;
+    });
+}
+
+void DisplayProfileKeeper::newProfileShown(int display)
+{
+    if (mUncorrected.remove(display) > 0)
+        writeRecord();
+}
+
 void DisplayProfileKeeper::forgetRun()
 {
     mOriginals.clear();
+    mUncorrected.clear();
     mNew.clear();
     mNewActivated = false;
     writeRecord();
@@ -108,13 +129,19 @@ void DisplayProfileKeeper::writeRecord() const
                         [&sameKey](const DisplayEntry& display) { return sameKey(display.key()); });
         const bool kept =
             std::any_of(mOriginals.cbegin(), mOriginals.cend(),
-                        [&sameKey](const Original& original) { return sameKey(original.displayKey); });
+                        [&sameKey](const Original& original) { return sameKey(original.displayKey); }) ||
+            std::any_of(mUncorrected.cbegin(), mUncorrected.cend(), sameKey);
         if (!here && !kept)
             entries << entry;
     }
     for (auto it = mOriginals.cbegin(); it != mOriginals.cend(); ++it) {
         if (it->waiting)
             entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path};
+    }
+    // A display waiting for its original gets that; one shown uncorrected keeps the new profile.
+    for (auto it = mUncorrected.cbegin(); it != mUncorrected.cend(); ++it) {
+        if (!holdsOriginal(it.key()))
+            entries << DisplayRecoveryRecord::Entry{it.value(), it.key(), mNew};
     }
     if (!DisplayRecoveryRecord::write(entries))
         qWarning("The display recovery record %s cannot be written.",

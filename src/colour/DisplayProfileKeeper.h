@@ -48,6 +48,12 @@ public:
     void markNewProfileActivated(const QString& path, int display);
     bool isNewProfileActivated() const { return mNewActivated; }
 
+    // The before/after page shows the display uncorrected while it keeps the run's new profile: until
+    // newProfileShown, the record names the new profile for it, so that a run that dies meanwhile gets it
+    // back at the next start. False when there is no new profile or the record does not name it.
+    bool recordNewProfileWhileUncorrected(int display);
+    void newProfileShown(int display);
+
     // The run is over and the displays have what they should keep: the next run starts from what is
     // active.
     void forgetRun();
@@ -63,6 +69,8 @@ private:
     void writeRecord() const;
 
     QMap<int, Original> mOriginals;
+    // Displays shown uncorrected for the comparison, each with its key.
+    QMap<int, QString> mUncorrected;
     int mCurrent = 0;
     QString mNew;
     bool mNewActivated = false;

@@ -1,9 +1,11 @@
 #include "DisplayProfileManager.h"
 
+#include "DisplayProfileUtil.h"
 #include "DisplayServices.h"
 #include "IDisplayUtility.h"
 #include "IMeasurementLogger.h"
 #include "IProfileSDKWrapper.h"
+#include "IccProfileFolder.h"
 #include "QtUnicodeUtil.h"
 #include "SourceLocation.h"
 #include "ZqDisplayInstall.h"
@@ -36,10 +38,21 @@ bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, 
 
 bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path)
 {
-    if (!path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path) && QFile::exists(path) &&
-        InstallActivateMonitorProfileS(path, displayIndex))
+    QByteArray data;
+    const bool usable = !path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path) &&
+                        IccProfileFolder::readProfile(path, data);
+    if (usable ? InstallActivateMonitorProfileS(path, displayIndex)
+               : DisplayServices::removeProfile(displayIndex) == DisplayServices::Success)
         return true;
-    return DisplayServices::removeProfile(displayIndex) == DisplayServices::Success;
+    // The remembered profiles cannot be written (a full disk): the screen shows the original all the
+    // same, and the caller keeps the display on record for the next start.
+    DisplayServices::setProfileAtom(displayIndex, usable ? path : QString());
+    QVector<unsigned short> lut;
+    if (usable && DisplayProfileUtil::extractDisplayLuts(path, lut))
+        DisplayServices::setVideoLut(displayIndex, lut);
+    else
+        DisplayServices::resetVideoLut(displayIndex);
+    return false;
 }
 
 QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
@@ -51,9 +64,24 @@ bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, i
 {
     const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
     // The save page installs the profile it has just stored: from now on the display keeps it.
-    if (activated && !path.isEmpty() && path == mKeeper->newProfile())
+    if (activated && !path.isEmpty() && path == mKeeper->newProfile()) {
         mKeeper->markNewProfileActivated(path, displayIndex);
+        mKeeper->newProfileShown(displayIndex);
+    }
     return activated;
+}
+
+bool DisplayProfileManager::showUncorrected(int displayIndex)
+{
+    // On record before the display changes: a run that dies while it is linear brings the new one back.
+    if (!mKeeper->recordNewProfileWhileUncorrected(displayIndex)) {
+        mKeeper->newProfileShown(displayIndex);
+        return false;
+    }
+    if (mDisplayUtility.resetLUT(displayIndex) || DisplayProfileUtil::setLinearLUTs(displayIndex))
+        return true;
+    mKeeper->newProfileShown(displayIndex);
+    return false;
 }
 
 bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
@@ -109,7 +137,10 @@ bool DisplayProfileManager::restoreNewProfile(int displayIndex, const QVector<un
 {
     if (!mKeeper->hasNewProfile())
         return false;
-    return InstallActivateMonitorProfileS(mKeeper->newProfile(), displayIndex);
+    if (!InstallActivateMonitorProfileS(mKeeper->newProfile(), displayIndex))
+        return false;
+    mKeeper->newProfileShown(displayIndex);
+    return true;
 }
 
 bool DisplayProfileManager::isNewProfileStored() const

@@ -27,7 +27,8 @@ public:
     // and succeeds; a missing file fails without calling the colour library.
     static bool InstallActivateMonitorProfileS(const QString& path, int displayIndex);
     // Gives the display back what it ran before a run changed it: the profile file, or no profile at all
-    // when it had none (or the file is gone or unusable), never the linear profile.
+    // when it had none (or the file is gone or unusable), never the linear profile. False when the remembered
+    // profiles cannot be written; the screen (atom, video LUT) has it back all the same.
     static bool putBackOriginal(int displayIndex, const QString& path);
 
     QString GetActiveMonitorProfile(int displayIndex) override;
@@ -42,6 +43,7 @@ public:
     bool isNewProfileStored() const override;
     bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
     bool restoreOriginalProfiles() override;
+    bool showUncorrected(int displayIndex) override;
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;
 
     // The data of the display's current profile, through its display id.

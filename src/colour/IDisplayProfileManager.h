@@ -32,6 +32,14 @@ public:
     // Puts back the original of every display the run changed and that keeps no new profile; true when
     // each has it. A stand-in that changes no display has nothing to put back.
     virtual bool restoreOriginalProfiles() { return true; }
+    // The before/after page's Before: the display goes linear (uncorrected) while the recovery record names
+    // the run's new profile for it, until the new profile is active again. False, the display left as it
+    // is, when there is no new profile or the record cannot name it.
+    virtual bool showUncorrected(int displayIndex)
+    {
+        Q_UNUSED(displayIndex)
+        return false;
+    }
     // The colour space of the display's current profile; sRGB when it cannot be had.
     virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
 };

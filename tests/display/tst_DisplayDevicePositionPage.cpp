@@ -1,7 +1,8 @@
 // The instrument placement page as the user meets it: between the instrument's calibration and the
 // measurement, in the display branch's tree in the main window, with the virtual lab's instrument and
 // display. Ready, wrong dial and missing instrument states; going on remembers the display's own
-// profile, makes the display linear and keeps it awake, also when the user comes back.
+// profile, makes the display linear and keeps it awake, also when the user comes back; on a full disk, where
+// the display cannot be made linear, the page says so and measuring does not start.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "../os/support/PrivateSessionBus.h"
 #include "PageTreeFixture.h"
@@ -18,8 +19,11 @@
 #include "FakeScreenSaver.h"
 #include "IProfileDataExtraction.h"
 #include "MeasurementLogger.h"
+#include "ModalAnswer.h"
 #include "NoProfiling.h"
+#include "ParentHome.h"
 #include "ProfileSDKWrapper.h"
+#include "ShortWrite.h"
 #include "TestPages.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
@@ -31,7 +35,9 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,6 +53,8 @@ const QString LinearProfileName = QStringLiteral("Varnholt_LinearProfile.icc");
 const QString PlacementPage = QStringLiteral("DisplayDevicePositionPage");
 const QString CalibrationPage = QStringLiteral("CalibrateTandrelStandIn");
 const QString MeasurePage = QStringLiteral("MeasureStandIn");
+// The child of the full-disk test runs the test function again under a file-size limit, in the parent's home.
+const char* const FullDiskChild = "TANDREL_FULL_DISK_CHILD";
 
 enum Dial
 {
@@ -94,6 +102,7 @@ private slots:
     void noInstrumentWalksBack();
     void unplugWhileShownWalksBack();
     void nextRemembersTheOriginalAndMakesTheDisplayLinear();
+    void displayThatCannotBeMadeLinearStopsTheRun();
     void comingBackKeepsTheFirstOriginal();
     void walkingBackResetsTheLutAtShowing();
     void hintClosedByTheWindowStillHonoursTheBox();
@@ -399,6 +408,46 @@ void tst_DisplayDevicePositionPage::nextRemembersTheOriginalAndMakesTheDisplayLi
         QTRY_VERIFY(mService->calls().contains(QStringLiteral("SimulateUserActivity")));
 }
 
+// The disk is full from the start (every file of the child process is cut short): the linear profile cannot
+// be installed, so Next leaves the page on screen with the reason, the display still runs the user's own
+// profile, and nothing is measured.
+void tst_DisplayDevicePositionPage::displayThatCannotBeMadeLinearStopsTheRun()
+{
+    if (!qEnvironmentVariableIsSet(FullDiskChild)) {
+        const QString original = installedProfile(QStringLiteral("Users Own.icc"));
+        QVERIFY(!original.isEmpty());
+        QCOMPARE(ShortWrite::run(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("displayThatCannotBeMadeLinearStopsTheRun")},
+                                 {QString::fromLatin1(FullDiskChild) + QLatin1Char('=') + QDir::homePath()},
+                                 64),
+                 0);
+        QCOMPARE(activeProfile(), original);
+        return;
+    }
+    const QString original = activeProfile();
+    QVERIFY(!original.isEmpty());
+    QVERIFY(mLab->setDial(DialMeasure));
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    showPlacement();
+    QString said;
+    answerNextModal([&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            said = box->text();
+        modal->close();
+    });
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(said, QStringLiteral("The display could not be made ready for measuring because its settings "
+                                  "could not be saved. Make room on the disk, then click Next again."));
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+    QVERIFY(mView->isVisible());
+    QVERIFY(nextEnabled());
+    QCOMPARE(activeProfile(), original);
+    QVERIFY(!Utilities::getInstance()->isKeepAwakeTimerRunning());
+    QCOMPARE(mDriver->ledPhase(), BrondoDriver::PHASE_MEASUREMENT);
+}
+
 void tst_DisplayDevicePositionPage::comingBackKeepsTheFirstOriginal()
 {
     const QString original = installedProfile(QStringLiteral("Users Own.icc"));
@@ -516,6 +565,8 @@ void tst_DisplayDevicePositionPage::noHintForProjectors()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(FullDiskChild))
+        useParentHome(qgetenv(FullDiskChild));
     int status = 0;
     PrivateSessionBus bus;
     if (!bus.address().isEmpty())

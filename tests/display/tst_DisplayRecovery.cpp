@@ -1,27 +1,38 @@
 // A display run that ends while the display is linear for measuring: the program's own trees in the main
 // window walk from the photo menu to the measuring page in a child process, which is then killed (or quits);
-// the program started again afterwards finds the display as the user had it. Everything is checked from
+// the program started again afterwards finds the display as the user had it. Killed on the before/after
+// page while Before shows, the display comes back with the run's new profile. Everything is checked from
 // outside the processes that ran: the remembered-profile store, the recovery record, the main log and,
 // under a real X server, the root window's _ICC_PROFILE atom.
 #include "../colour/support/DisplayTestProfiles.h"
-#include "MeasuringRunFixture.h"
+#include "DisplayRunFixture.h"
+#include "ParentHome.h"
 
 #include "ActiveDisplayProfiles.h"
+#include "DisplayBeforeAndAfterPageView.h"
+#include "DisplayDevicePositionPageView.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
+#include "DisplaySavePageView.h"
 #include "DisplayServices.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuPageView.h"
+#include "ProfileFileUtility.h"
 #include "RandrSession.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -30,6 +41,31 @@ namespace {
 const char* const ChildArgument = "--walk-to-measuring";
 const QString ChildQuits = QStringLiteral("quit");
 const QString ChildWaits = QStringLiteral("wait");
+const QString ChildCompares = QStringLiteral("compare");
+const QByteArray LinearLine = QByteArrayLiteral("display linear");
+const QByteArray BeforeLine = QByteArrayLiteral("before shown");
+const QString NewProfileName = QStringLiteral("Lab Run");
+
+const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
+const QString CalibrationPage = QStringLiteral("DeviceCalibrationPageView");
+const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
+const QString SavePage = QStringLiteral("DisplaySavePageView");
+const QString ComparisonPage = QStringLiteral("DisplayBeforeAndAfterPageView");
+const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
+
+QString className(const QObject* view)
+{
+    return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+}
+
+bool patchWindowShown()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == PatchWindow)
+            return true;
+    }
+    return false;
+}
 
 QByteArray contents(const QString& path)
 {
@@ -42,6 +78,81 @@ QString displayKey()
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     return displays.isEmpty() ? QString() : displays.first().key();
 }
+
+// The child: the user starts a display run and the display goes linear for the patches.
+class MeasuringRun : public DisplayRunFixture
+{
+public:
+    // Says LinearLine on stdout once the patches are measured; then quits through the application when
+    // asked to, else goes on until it is killed. Comparing, the run goes on to the before/after page, says
+    // BeforeLine once Before is pressed there and goes on until it is killed.
+    int run(const QString& mode)
+    {
+        BrondoSettings::getInstance()->setValue(
+            QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+        makeQuickLab();
+        if (!buildController())
+            return 2;
+        startBranches();
+        auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
+        if (!menu)
+            return 3;
+        QTest::mouseClick(menu->displayChoice(), Qt::LeftButton);
+        WizardTestDriver::settle();
+        for (int step = 0; step < 10 && page() != PlacementPage; ++step) {
+            if (page() == CalibrationPage && !calibrateOnThePage())
+                return 4;
+            if (!mWizard->next())
+                return 5;
+        }
+        if (page() != PlacementPage || !mWizard->next() || !QTest::qWaitFor(patchWindowShown, 60000))
+            return 6;
+        if (mode == ChildCompares) {
+            const int compared = pressBefore();
+            if (compared != 0)
+                return compared;
+            say(BeforeLine);
+        } else {
+            say(LinearLine);
+        }
+        if (mode == ChildQuits)
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        const int status = QApplication::exec();
+        tearDownRun();
+        return status;
+    }
+
+private:
+    static void say(const QByteArray& line)
+    {
+        std::fputs(line.constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+
+    // The patches measured, the profile saved, on to the comparison and Before pressed.
+    int pressBefore()
+    {
+        if (!QTest::qWaitFor([this] { return page() == SavePage; }, 240000))
+            return 7;
+        auto* save = qobject_cast<DisplaySavePageView*>(mWizard->pageOnScreen());
+        save->form().txtProfileName->setText(NewProfileName);
+        QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
+        if (!QTest::qWaitFor([save] { return save->form().lblProfileSuccessful->isVisible(); }, 120000))
+            return 8;
+        if (!mWizard->next())
+            return 9;
+        WizardTestDriver::settle();
+        auto* compare = qobject_cast<DisplayBeforeAndAfterPageView*>(mWizard->pageOnScreen());
+        if (!compare)
+            return 10;
+        QTest::mouseClick(compare->form().btnBefore, Qt::LeftButton);
+        return compare->form().btnBefore->isChecked() ? 0 : 11;
+    }
+
+private:
+    QString page() const { return className(mWizard->pageOnScreen()); }
+};
 
 } // namespace
 
@@ -56,11 +167,14 @@ private slots:
     void aDisplayNotConnectedWaitsForALaterStart();
     void runEndedWhileMeasuringLeavesTheDisplayAsFound_data();
     void runEndedWhileMeasuringLeavesTheDisplayAsFound();
+    void runKilledOnBeforeKeepsTheNewProfile();
 
 private:
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
     QString log() const;
+    // The program started again, until its main window shows; null when it did not get there.
+    QProcess* restartProgram();
     // What the user had: the profile installed for the display, or none at all.
     void verifyDisplayAsFound(const QString& installed, const QByteArray& bytes);
 
@@ -110,6 +224,18 @@ QProcess* tst_DisplayRecovery::start(const QString& program, const QStringList& 
     process->start(program, arguments);
     mProcesses.push_back(std::move(process));
     return mProcesses.back().get();
+}
+
+QProcess* tst_DisplayRecovery::restartProgram()
+{
+    QProcess* program = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
+    const bool shown = QTest::qWaitFor(
+        [this, program] {
+            return log().contains(QStringLiteral("Main window shown")) ||
+                   program->state() == QProcess::NotRunning;
+        },
+        60000);
+    return shown && program->state() == QProcess::Running ? program : nullptr;
 }
 
 QString tst_DisplayRecovery::log() const
@@ -194,12 +320,10 @@ void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
         start(QCoreApplication::applicationFilePath(),
               {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (said += run->readAllStandardOutput()).contains(MeasuringRunFixture::linearLine()) ||
-            run->state() == QProcess::NotRunning,
-        180000);
-    QVERIFY2(said.contains(MeasuringRunFixture::linearLine()),
-             qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
+                                 run->state() == QProcess::NotRunning,
+                             180000);
+    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
     if (killed) {
         // Measuring: the display runs the linear profile, and the record names what it ran before.
         const QString linear = ActiveDisplayProfiles::profile(displayKey());
@@ -222,11 +346,8 @@ void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
     }
 
     // The program starts again: before the photo menu shows, the display is as the user had it.
-    QProcess* program = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")) ||
-                                 program->state() == QProcess::NotRunning,
-                             60000);
-    QCOMPARE(program->state(), QProcess::Running);
+    QProcess* program = restartProgram();
+    QVERIFY(program);
     verifyDisplayAsFound(installed, bytes);
     QCOMPARE(log().contains(QStringLiteral("left changed by an interrupted calibration")), killed);
 
@@ -237,17 +358,64 @@ void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
     verifyDisplayAsFound(installed, bytes);
 }
 
+// Killed on the before/after page while Before shows the display uncorrected: the record names the run's
+// new profile, and the program started again gives it back, never the profile of before the run.
+void tst_DisplayRecovery::runKilledOnBeforeKeepsTheNewProfile()
+{
+    DisplayTestProfile own;
+    own.vcgtGamma = {1.0, 1.2, 0.9};
+    const QString path = mScratch.filePath(QStringLiteral("Users Own.icc"));
+    QVERIFY(writeDisplayTestProfile(path, own));
+    QString installed;
+    QCOMPARE(DisplayServices::installAndActivate(path, 0, &installed), DisplayServices::Success);
+
+    QProcess* run = start(QCoreApplication::applicationFilePath(),
+                          {QString::fromLatin1(ChildArgument), ChildCompares, QDir::homePath()}, true);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(BeforeLine) ||
+                                 run->state() == QProcess::NotRunning,
+                             420000);
+    QVERIFY2(said.contains(BeforeLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    // Before: the display uncorrected, and on record with the new profile.
+    const QString newProfile =
+        ProfileFileUtility::getProfileBasePath() + NewProfileName + QStringLiteral(".icc");
+    QVERIFY(QFileInfo::exists(newProfile));
+    QVERIFY(DisplayProfileKeeper::isLinearProfile(ActiveDisplayProfiles::profile(displayKey())));
+    const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().displayKey, displayKey());
+    QCOMPARE(record.first().originalProfile, newProfile);
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+
+    QProcess* program = restartProgram();
+    QVERIFY(program);
+    const QString active = ActiveDisplayProfiles::profile(displayKey());
+    QCOMPARE(QFileInfo(active).fileName(), NewProfileName + QStringLiteral(".icc"));
+    QCOMPARE(contents(active), contents(newProfile));
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), active);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    if (std::unique_ptr<RandrSession> session = RandrSession::open())
+        QCOMPARE(session->rootProperty(DisplayServices::iccProfileAtom(0)), contents(newProfile));
+    QVERIFY(log().contains(
+        QStringLiteral("left changed by an interrupted calibration runs %1 again.").arg(active)));
+
+    QCOMPARE(::kill(pid_t(program->processId()), SIGTERM), 0);
+    QVERIFY(program->waitForFinished(30000));
+    QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), active);
+}
+
 int main(int argc, char** argv)
 {
     const bool child = argc == 4 && qstrcmp(argv[1], ChildArgument) == 0;
     if (child)
-        MeasuringRunFixture::useHome(QByteArray(argv[3]));
+        useParentHome(QByteArray(argv[3]));
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
     if (child) {
-        MeasuringRunFixture run;
-        return run.runAsChild(ChildQuits == QLatin1String(argv[2]));
+        MeasuringRun run;
+        return run.run(QString::fromLocal8Bit(argv[2]));
     }
     tst_DisplayRecovery test;
     return QTest::qExec(&test, argc, argv);

@@ -1,7 +1,8 @@
 // The save page and the before-and-after page as the user meets them, after the measurement, in the
 // display branch's tree in the main window, with the virtual lab's display: name rules, the build on the
 // worker, the record, installation and activation of the new profile, the failure paths with the display's
-// original profile put back, and Before / After switching the display's profile.
+// original profile put back (also on a full disk, in a child process under a file-size limit), and Before /
+// After switching the display's profile, with the new profile on record while Before shows.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "../colour/support/LabDisplayReadings.h"
 #include "LogFile.h"
@@ -19,21 +20,26 @@
 #include "DisplayBeforeAndAfterPageView.h"
 #include "DisplayBranchData.h"
 #include "DisplayProfileManager.h"
+#include "DisplayProfileUtil.h"
 #include "DisplayProfileWrapper.h"
+#include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplaySavePageModel.h"
 #include "DisplaySavePagePresenter.h"
 #include "DisplaySavePageView.h"
+#include "DisplayServices.h"
 #include "DisplayTestSupport.h"
 #include "DisplayUtility.h"
 #include "IProfileCreateThread.h"
 #include "MeasurementLogger.h"
 #include "MonitorInfo.h"
 #include "NoExtraction.h"
+#include "ParentHome.h"
 #include "ProfileCreateThread.h"
 #include "ProfileFileUtility.h"
 #include "ProfileSDKWrapper.h"
 #include "QuitDisplayHandler.h"
+#include "ShortWrite.h"
 #include "TestPages.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
@@ -41,6 +47,7 @@
 #include "WizardStepPaneFooter.h"
 #include "WizardTestDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -100,6 +107,37 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString displayKey()
+{
+    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+    return displays.isEmpty() ? QString() : displays.first().key();
+}
+
+// Every message box that comes up while it lives: its text kept, the box accepted.
+class MessageBoxes
+{
+public:
+    MessageBoxes()
+    {
+        mPoll.setInterval(10);
+        QObject::connect(&mPoll, &QTimer::timeout, &mPoll, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        mPoll.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer mPoll;
+};
+
+// The child of the full-disk test runs the test function again under a file-size limit, in the parent's home.
+const char* const FullDiskChild = "TANDREL_FULL_DISK_CHILD";
+
 } // namespace
 
 class tst_DisplaySaveAndComparisonPages : public QObject
@@ -116,6 +154,9 @@ private slots:
     void builtProfileIsRecordedInstalledAndCompared();
     void failureReinstallsTheOriginal_data();
     void failureReinstallsTheOriginal();
+    void fullDiskPutsTheOriginalBackWithOneMessage();
+    void comparisonFollowsTheButtons_data();
+    void comparisonFollowsTheButtons();
     void profileThatCannotBeSavedSaysWhy_data();
     void profileThatCannotBeSavedSaysWhy();
     void buildOverTheOriginalRescuesItPrivately();
@@ -147,12 +188,16 @@ private:
     DisplaySavePageView* mSaveView = nullptr;
     DisplaySavePageModel* mSaveModel = nullptr;
     DisplayBeforeAndAfterPageView* mCompareView = nullptr;
+    DisplayBeforeAndAfterPageModel* mCompareModel = nullptr;
 };
 
 void tst_DisplaySaveAndComparisonPages::init()
 {
     QVERIFY(mScratch.isValid());
     QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
+    // Nothing on record from an earlier test; the full-disk child finds what its parent left.
+    if (!qEnvironmentVariableIsSet(FullDiskChild))
+        QVERIFY(DisplayRecoveryRecord::write({}));
     mScripted.starts.clear();
     mDescription = LabDescription::defaults();
     mDescription.noise = 0.0;
@@ -184,6 +229,7 @@ void tst_DisplaySaveAndComparisonPages::cleanup()
     mSaveView = nullptr;
     mSaveModel = nullptr;
     mCompareView = nullptr;
+    mCompareModel = nullptr;
     mWorker.reset();
     if (mBranch)
         mBranch->monitors.clear();
@@ -195,7 +241,9 @@ void tst_DisplaySaveAndComparisonPages::cleanup()
     mLab.reset();
     // A profile folder replaced by a link is taken away before anything is removed below it.
     unlinkProfileFolder();
-    QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
+    // The full-disk child leaves the profiles to its parent, which checks them.
+    if (!qEnvironmentVariableIsSet(FullDiskChild))
+        QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
     QSettings().remove(QString::fromLatin1(BrondoSettings::SKIP_DATA_GENERATION_KEY));
 }
 
@@ -235,10 +283,10 @@ void tst_DisplaySaveAndComparisonPages::build(IProfileCreateThread& worker)
     root->addChildAfter(save);
 
     auto* compareBase = new BaseWizardPageModel(*mBranch);
-    auto* compareModel = new DisplayBeforeAndAfterPageModel(*mBranch, mUtility.get(), mManager.get(),
-                                                            Utilities::getInstance());
-    mCompareView = new DisplayBeforeAndAfterPageView(compareBase, compareModel, areas);
-    auto* compare = new WizardPageLauncher(compareModel, mCompareView, *mBranch);
+    mCompareModel = new DisplayBeforeAndAfterPageModel(*mBranch, mUtility.get(), mManager.get(),
+                                                       Utilities::getInstance());
+    mCompareView = new DisplayBeforeAndAfterPageView(compareBase, mCompareModel, areas);
+    auto* compare = new WizardPageLauncher(mCompareModel, mCompareView, *mBranch);
     compare->keepWithPage(compareBase);
     root->addChildAfter(compare);
     root->addChildAfter(makeTestPage(areas, *mBranch, QStringLiteral("Done"), DonePage).node);
@@ -413,15 +461,26 @@ void tst_DisplaySaveAndComparisonPages::builtProfileIsRecordedInstalledAndCompar
 void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal_data()
 {
     QTest::addColumn<bool>("buildFails");
-    QTest::newRow("build fails") << true;
-    QTest::newRow("activation fails") << false;
+    QTest::addColumn<bool>("ownProfile");
+    QTest::newRow("build fails") << true << true;
+    QTest::newRow("activation fails") << false << true;
+    QTest::newRow("build fails, no profile before") << true << false;
+    QTest::newRow("activation fails, no profile before") << false << false;
 }
 
 void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
 {
     QFETCH(bool, buildFails);
-    const QString original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
-    QVERIFY(!original.isEmpty());
+    QFETCH(bool, ownProfile);
+    QString original;
+    if (ownProfile) {
+        original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
+        QVERIFY(!original.isEmpty());
+    } else {
+        QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
+        mManager->saveOriginalProfileInfo(0);
+        mBranch->originalProfilePath = mManager->getOriginalProfileName();
+    }
     const QVector<unsigned short> originalLut = mUtility->getCurrentLUTs(0);
     build(mScripted);
     showSave();
@@ -429,6 +488,7 @@ void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
     QCOMPARE(mScripted.starts.size(), 1);
     // The display went linear for the run; the worker answers (an activation fails on a missing file).
     mUtility->resetLUT(0);
+    MessageBoxes boxes;
     mScripted.finish(buildFails ? false : true);
     WizardTestDriver::settle();
     QCOMPARE(form().saveProfileStackedWidget->currentIndex(), 1);
@@ -438,14 +498,67 @@ void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
                  : QStringLiteral("Your profile has been successfully created, however there was a problem "
                                   "activating your profile with the system."));
     QVERIFY(form().lblErrorInfo->isVisible());
+    QCOMPARE(boxes.texts, QStringList());
     QVERIFY(mBranch->profileActivationFailed);
     QVERIFY(!mWizard->footer()->nextButton()->isEnabled());
+    // The display as it was: its own profile, or none at all (not the linear one).
     QCOMPARE(mUtility->getCurrentProfilePath(0), original);
+    QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), original);
     QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
     // Try Again goes back a page.
     QTest::mouseClick(form().errorRetry, Qt::LeftButton);
     WizardTestDriver::settle();
     QCOMPARE(mWizard->pageName(), MeasurePage);
+}
+
+// The disk fills during the run (every file of the child process is cut short): the page says the profile
+// could not be saved and nothing else, and the screen gets the original back although the remembered
+// profiles cannot be written; the record keeps the display, so the next start writes it.
+void tst_DisplaySaveAndComparisonPages::fullDiskPutsTheOriginalBackWithOneMessage()
+{
+    if (!qEnvironmentVariableIsSet(FullDiskChild)) {
+        const QString original = installOriginal(QDir::home().filePath(QStringLiteral("Factory.icc")));
+        QVERIFY(!original.isEmpty());
+        // Measuring: the display linear, the record naming its original.
+        QVERIFY(mUtility->resetLUT(0));
+        const QByteArray storeBefore = contents(ActiveDisplayProfiles::storeFile());
+        QCOMPARE(DisplayRecoveryRecord::read().size(), 1);
+        QCOMPARE(ShortWrite::run(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("fullDiskPutsTheOriginalBackWithOneMessage")},
+                                 {QString::fromLatin1(FullDiskChild) + QLatin1Char('=') + QDir::homePath()},
+                                 64, 240000),
+                 0);
+        QCOMPARE(contents(ActiveDisplayProfiles::storeFile()), storeBefore);
+        const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+        QCOMPARE(record.size(), 1);
+        QCOMPARE(record.first().originalProfile, original);
+        QCOMPARE(DisplayRecovery::restoreLeftBehind(), 1);
+        QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), original);
+        return;
+    }
+    // The child: the run as the parent left it, measured again here.
+    const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    const QString original = record.first().originalProfile;
+    // The record is the parent's: written here, it would be cut short.
+    mBranch->originalProfilePath = original;
+    QVector<unsigned short> originalLut;
+    QVERIFY(DisplayProfileUtil::extractDisplayLuts(original, originalLut));
+    QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
+    measureRun();
+    build(*mWorker);
+    showSave();
+    MessageBoxes boxes;
+    save(QStringLiteral("Lab Studio"));
+    QTRY_COMPARE_WITH_TIMEOUT(form().saveProfileStackedWidget->currentIndex(), 1, 120000);
+    WizardTestDriver::settle();
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY2(form().lblErrorMsg->text().startsWith(QStringLiteral("The profile could not be saved")),
+             qPrintable(form().lblErrorMsg->text()));
+    for (const QLabel* hint : {form().lblErrorInfo, form().lblErrorInfo_Q9, form().lblPellanErrorInfo,
+                               form().lblProjectorErrorInfo, form().lblKelm2ErrorInfo})
+        QVERIFY2(!hint->isVisible(), qPrintable(hint->objectName()));
+    QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
 }
 
 void tst_DisplaySaveAndComparisonPages::profileThatCannotBeSavedSaysWhy_data()
@@ -626,8 +739,76 @@ void tst_DisplaySaveAndComparisonPages::percentSignsInNamesLeaveLogLinesIntact()
     QCOMPARE(log.count(QStringLiteral("Try to activate %1 profile on Display index 0.").arg(path)), 1);
 }
 
+void tst_DisplaySaveAndComparisonPages::comparisonFollowsTheButtons_data()
+{
+    QTest::addColumn<bool>("accessible");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("accessibility toggle") << true;
+}
+
+// Before and After show what their state says, however they are pressed; while Before shows the display
+// uncorrected, the record names the new profile for it, and leaving the page leaves that profile active.
+void tst_DisplaySaveAndComparisonPages::comparisonFollowsTheButtons()
+{
+    QFETCH(bool, accessible);
+    const auto press = [accessible](QAbstractButton* button) {
+        if (!accessible) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(face && face->actionInterface());
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    measureRun();
+    build(*mWorker);
+    showSave();
+    save(QStringLiteral("Lab Studio"));
+    QTRY_VERIFY_WITH_TIMEOUT(form().lblProfileSuccessful->isVisible(), 120000);
+    const QString path = mBranch->profilePath;
+    const QVector<unsigned short> profileLut = mUtility->getCurrentLUTs(0);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), ComparisonPage);
+    const Ui_DisplayBeforeAndAfterPage& compare = mCompareView->form();
+    QSignalSpy shown(mCompareModel, &DisplayBeforeAndAfterPageModel::sgXFormedImage);
+
+    for (int round = 0; round < 2; ++round) {
+        press(compare.btnBefore);
+        QVERIFY(compare.btnBefore->isChecked());
+        QVERIFY(!compare.btnAfter->isChecked());
+        QCOMPARE(shown.size(), 2 * round + 1);
+        QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
+        const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+        QCOMPARE(record.size(), 1);
+        QCOMPARE(record.first().displayKey, displayKey());
+        QCOMPARE(record.first().originalProfile, path);
+
+        press(compare.btnAfter);
+        QVERIFY(compare.btnAfter->isChecked());
+        QVERIFY(!compare.btnBefore->isChecked());
+        QCOMPARE(shown.size(), 2 * round + 2);
+        QCOMPARE(mUtility->getCurrentLUTs(0), profileLut);
+        QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    }
+
+    // Next while Before shows: the new profile stays, and nothing is left on record.
+    press(compare.btnBefore);
+    QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(mWizard->pageName(), DonePage);
+    QCOMPARE(mUtility->getCurrentLUTs(0), profileLut);
+    QCOMPARE(QFileInfo(mUtility->getCurrentProfilePath(0)).fileName(), QStringLiteral("Lab Studio.icc"));
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(FullDiskChild))
+        useParentHome(qgetenv(FullDiskChild));
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));

@@ -1,7 +1,6 @@
 #include "DisplayBeforeAndAfterPageModel.h"
 
 #include "DisplayBranchData.h"
-#include "DisplayProfileUtil.h"
 #include "DisplayScratchFolder.h"
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
@@ -93,15 +92,9 @@ bool DisplayBeforeAndAfterPageModel::transformImage(QString imagePath)
 
 void DisplayBeforeAndAfterPageModel::onBeforeClicked()
 {
-    if (displayUtility) {
-        const int display = branchData.monitorIndex();
-        const QString path = displayUtility->getCurrentProfilePath(display);
-        QString error;
-        if (displayUtility->installProfileAndSetDisplayLuts(path, display, true, error))
-            displayUtility->resetLUT(display);
-        else
-            DisplayProfileUtil::setLinearLUTs(display);
-    }
+    // Only a display that keeps a new profile goes uncorrected: the record then names that profile.
+    if (profileManager && !newProfilePath().isEmpty())
+        profileManager->showUncorrected(branchData.monitorIndex());
     emit sgXFormedImage(beforeImage);
 }
 

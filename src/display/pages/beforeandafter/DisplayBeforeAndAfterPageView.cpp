@@ -5,6 +5,7 @@
 #include "DisplayBeforeAndAfterPageModel.h"
 #include "IUtilities.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -38,8 +39,9 @@ DisplayBeforeAndAfterPageView::DisplayBeforeAndAfterPageView(BaseWizardPageModel
             &DisplayBeforeAndAfterPageView::onCloseMainWindow);
     connect(ui.cmbSelectImage, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DisplayBeforeAndAfterPageView::onImageSelected);
-    connect(ui.btnAfter, &QPushButton::clicked, this, &DisplayBeforeAndAfterPageView::onAfterClicked);
-    connect(ui.btnBefore, &QPushButton::clicked, this, &DisplayBeforeAndAfterPageView::onBeforeClicked);
+    // The buttons' state decides what shows, however they are pressed (mouse, keys, accessibility).
+    connect(ui.btnAfter, &QPushButton::toggled, this, &DisplayBeforeAndAfterPageView::onAfterToggled);
+    connect(ui.btnBefore, &QPushButton::toggled, this, &DisplayBeforeAndAfterPageView::onBeforeToggled);
     connect(pageModel, &DisplayBeforeAndAfterPageModel::sgXFormedImage, this,
             &DisplayBeforeAndAfterPageView::onXFormedImage);
 }
@@ -67,6 +69,10 @@ void DisplayBeforeAndAfterPageView::initPage()
     setPageTitleText(ui.lblPageTitle->text());
     ui.btnBefore->setCheckable(true);
     ui.btnAfter->setCheckable(true);
+    auto* choice = new QButtonGroup(this);
+    choice->setExclusive(true);
+    choice->addButton(ui.btnBefore);
+    choice->addButton(ui.btnAfter);
     ui.btnBefore->setAccessibleName(tr("Before: the display as it was before profiling"));
     ui.btnAfter->setAccessibleName(tr("After: the display with its new profile"));
     ui.lblBeforeAndAfterPicture->setAccessibleName(tr("Sample picture"));
@@ -86,15 +92,25 @@ void DisplayBeforeAndAfterPageView::showPage(PageAction action)
     findImages(QString());
     loadingImages = false;
     onImageSelected(lastImageIndex);
-    ui.btnAfter->setChecked(true);
-    ui.btnBefore->setChecked(false);
+    {
+        const QSignalBlocker blocker(ui.btnAfter);
+        ui.btnAfter->setChecked(true);
+    }
     pageModel->onAfterClicked();
     refreshWindowSoon();
 }
 
 void DisplayBeforeAndAfterPageView::pageShowSetup() {}
 
-void DisplayBeforeAndAfterPageView::pageHideTeardown() {}
+void DisplayBeforeAndAfterPageView::pageHideTeardown()
+{
+    // Left by any way (Home too) while Before shows: the display keeps its new profile. A window that is
+    // only minimised is not left.
+    if (pageShown && isHidden()) {
+        ui.btnAfter->setChecked(true);
+        pageShown = false;
+    }
+}
 
 void DisplayBeforeAndAfterPageView::hidePage()
 {
@@ -117,40 +133,40 @@ void DisplayBeforeAndAfterPageView::refreshWindowSoon()
     QTimer::singleShot(WINDOW_REFRESH_MS, top, [top] { top->update(); });
 }
 
-void DisplayBeforeAndAfterPageView::onBeforeClicked()
+void DisplayBeforeAndAfterPageView::onBeforeToggled(bool checked)
 {
-    ui.btnBefore->setChecked(true);
-    ui.btnAfter->setChecked(false);
+    if (!checked)
+        return;
     pageModel->onBeforeClicked();
     refreshWindowSoon();
 }
 
-void DisplayBeforeAndAfterPageView::onAfterClicked()
+void DisplayBeforeAndAfterPageView::onAfterToggled(bool checked)
 {
-    ui.btnAfter->setChecked(true);
-    ui.btnBefore->setChecked(false);
+    if (!checked)
+        return;
     pageModel->onAfterClicked();
     refreshWindowSoon();
 }
 
 void DisplayBeforeAndAfterPageView::onPreviousPageClicked()
 {
+    pageShown = false;
     hide();
     pageModel->onPreviousPageClicked();
-    pageShown = false;
 }
 
 void DisplayBeforeAndAfterPageView::onNextPageClicked()
 {
+    pageShown = false;
     hide();
     pageModel->onNextPageClicked();
-    pageShown = false;
 }
 
 void DisplayBeforeAndAfterPageView::onCloseMainWindow()
 {
     if (pageShown)
-        pageModel->onAfterClicked();
+        ui.btnAfter->setChecked(true);
 }
 
 void DisplayBeforeAndAfterPageView::findImages(const QString& selectPath)

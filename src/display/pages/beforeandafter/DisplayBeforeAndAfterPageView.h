@@ -45,8 +45,8 @@ protected:
 private slots:
     void onPreviousPageClicked();
     void onNextPageClicked();
-    void onAfterClicked();
-    void onBeforeClicked();
+    void onAfterToggled(bool checked);
+    void onBeforeToggled(bool checked);
     void onCloseMainWindow();
     void onImageSelected(int index);
     void onXFormedImage(QPixmap pix);

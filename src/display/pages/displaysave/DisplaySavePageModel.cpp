@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DisplayBranchData.h"
 #include "DisplayPreset.h"
+#include "DisplayProfileManager.h"
 #include "DisplayScratchFolder.h"
 #include "GammaMapper.h"
 #include "IBrondoSettings.h"
@@ -18,6 +19,7 @@
 #include "MonitorInfo.h"
 #include "ProfileWriteFailure.h"
 #include "SolutionEnum.h"
+#include "SourceLocation.h"
 #include "WhitePointMapper.h"
 
 #include <QDateTime>
@@ -234,9 +236,11 @@ void DisplaySavePageModel::onProfileCreationComplete(bool ok)
     } else {
         // A profile that was built but could not be saved says why.
         const QString notSaved = ProfileWriteFailure::describe(branchData.profilePath);
-        emit sgShowProfileCreationError(
-            notSaved.isEmpty() ? tr("Error encountered while calculating the profile.") : notSaved,
-            projector);
+        if (notSaved.isEmpty())
+            emit sgShowProfileCreationError(tr("Error encountered while calculating the profile."),
+                                            projector);
+        else
+            emit sgShowProfileNotSaved(notSaved);
     }
     reinstallOriginalProfile();
     emit sgRecalculatePageNumbers();
@@ -251,12 +255,26 @@ void DisplaySavePageModel::reinstallOriginalProfile()
     QString original = branchData.originalProfilePath;
     if (profileManager && profileManager->isOriginalProfileStored())
         original = profileManager->getOriginalProfileName();
-    QString error;
-    if (!displayUtility->installProfileAndSetDisplayLuts(original, branchData.monitorIndex(), true, error)) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), tr("Unable to restore original profile: ") + error);
-        box.setObjectName(QStringLiteral("restoreFailedBox"));
-        box.exec();
+    const int display = branchData.monitorIndex();
+    if (!original.isEmpty() && !QFile::exists(original)) {
+        QString error;
+        if (!displayUtility->installProfileAndSetDisplayLuts(original, display, true, error)) {
+            QMessageBox box(QMessageBox::NoIcon, QString(),
+                            tr("Unable to restore original profile: ") + error);
+            box.setObjectName(QStringLiteral("restoreFailedBox"));
+            box.exec();
+        }
+        return;
     }
+    // No original: the display gets no profile again. Where the remembered profiles cannot be written the
+    // screen is put back all the same and the record keeps the display for the next start; the page's
+    // message already says what failed.
+    if (!DisplayProfileManager::putBackOriginal(display, original))
+        displayLog()->error(
+            TANDREL_SOURCE_LOCATION,
+            QStringLiteral("The original profile of display index %1 is shown again but could "
+                           "not be remembered; it is put back at the next start.")
+                .arg(display));
 }
 
 void DisplaySavePageModel::rescueOriginalProfile(const QString& path)

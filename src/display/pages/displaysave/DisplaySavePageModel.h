@@ -48,6 +48,8 @@ signals:
     void sgPageCompleted(PageAction pageAction);
     void sgSetWizardButtonState(bool isPrevButtonEnabled, bool isNextButtonEnabled);
     void sgShowProfileCreationError(QString errorMsg, bool isProjector);
+    // The profile was built but could not be saved: the message says why, and nothing else is shown.
+    void sgShowProfileNotSaved(QString errorMsg);
     void sgShowPostSaveOptions();
     void sgSetReminder(int numberOfDays);
     void sgShowCalibrateButton(bool isPellan);

@@ -14,6 +14,7 @@ DisplaySavePagePresenter::DisplaySavePagePresenter(IDisplaySavePageModel* pageMo
     connect(m, SIGNAL(sgSetWizardButtonState(bool, bool)), v, SLOT(onSetWizardButtonState(bool, bool)));
     connect(m, SIGNAL(sgShowProfileCreationError(QString, bool)), v,
             SLOT(onShowProfileCreationError(QString, bool)));
+    connect(m, SIGNAL(sgShowProfileNotSaved(QString)), v, SLOT(onShowProfileNotSaved(QString)));
     connect(m, SIGNAL(sgShowPostSaveOptions()), v, SLOT(onShowPostSaveOptions()));
     connect(m, SIGNAL(sgSetReminder(int)), v, SLOT(onSetReminder(int)));
     connect(m, SIGNAL(sgLaptopError(Kelm2CalibrationStatus)), v, SLOT(lapTopError(Kelm2CalibrationStatus)));

@@ -280,9 +280,7 @@ void DisplaySavePageView::onShowProfileCreationError(QString message, bool isPro
     ui.lblErrorMsg->setText(message);
     const SolutionEnum edition = editionOf(utilities);
     const QString appName = utilities ? utilities->getApplicationName() : QString();
-    for (QLabel* label : {ui.lblPellanErrorInfo, ui.lblProjectorErrorInfo, ui.lblErrorInfo_Q9,
-                          ui.lblKelm2ErrorInfo, ui.lblErrorInfo})
-        label->hide();
+    hideErrorInfo();
     const QString q9Text = QCoreApplication::translate(
         "DisplaySavePage",
         "%1 has encountered a measurement problem.  Please check to be sure that %2  is properly "
@@ -310,6 +308,20 @@ void DisplaySavePageView::onShowProfileCreationError(QString message, bool isPro
     }
     ui.saveProfileStackedWidget->setCurrentIndex(1);
     setNextButtonEnabled(false);
+}
+
+void DisplaySavePageView::hideErrorInfo()
+{
+    for (QLabel* label : {ui.lblPellanErrorInfo, ui.lblProjectorErrorInfo, ui.lblErrorInfo_Q9,
+                          ui.lblKelm2ErrorInfo, ui.lblErrorInfo})
+        label->hide();
+}
+
+void DisplaySavePageView::onShowProfileNotSaved(QString message)
+{
+    // Nothing went wrong with the measurement: the instrument's hints stay away.
+    onShowProfileCreationError(message, false);
+    hideErrorInfo();
 }
 
 void DisplaySavePageView::on_errorRetry_clicked()

@@ -35,6 +35,7 @@ public slots:
     void laptopOpenLidEvent(bool enable) override;
     void onSetWizardButtonState(bool isPreviousButtonEnabled, bool isNextButtonEnabled) override;
     void onShowProfileCreationError(QString errorMsg, bool isProjector) override;
+    void onShowProfileNotSaved(QString errorMsg) override;
     void onShowPostSaveOptions() override;
     void onSetReminder(int numberOfDays) override;
     void onShowCalibrateButton(bool isPellan) override;
@@ -67,6 +68,8 @@ private slots:
     void onAutoCreateProfile();
 
 private:
+    // The edition's hints after an error, all hidden.
+    void hideErrorInfo();
     void initPage();
     // Asks a Yes/No question titled APP_NAME; true for Yes.
     bool ask(const QString& text);

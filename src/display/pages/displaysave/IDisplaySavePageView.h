@@ -15,6 +15,7 @@ public:
     virtual void laptopOpenLidEvent(bool enable) = 0;
     virtual void onSetWizardButtonState(bool isPreviousButtonEnabled, bool isNextButtonEnabled) = 0;
     virtual void onShowProfileCreationError(QString errorMsg, bool isProjector) = 0;
+    virtual void onShowProfileNotSaved(QString errorMsg) = 0;
     virtual void onShowPostSaveOptions() = 0;
     virtual void onSetReminder(int numberOfDays) = 0;
     virtual void onShowCalibrateButton(bool isPellan) = 0;

@@ -246,7 +246,16 @@ void DisplayDevicePositionPageModel::onNextPageClicked()
     branchData.originalProfilePath = profileManager.getOriginalProfileName();
 
     displayLog()->message(QStringLiteral("Before call to resetLUT"));
-    displayUtility.resetLUT(index);
+    if (!displayUtility.resetLUT(index)) {
+        // Measured through its profile, the display would get a wrong one: the run stops here.
+        displayLog()->error(TANDREL_SOURCE_LOCATION,
+                            QStringLiteral("The linear profile could not be installed on display index %1; "
+                                           "measuring does not start.")
+                                .arg(index));
+        registerListeners();
+        emit sgDisplayNotLinear();
+        return;
+    }
     displayLog()->message(QStringLiteral("After call to resetLUT"));
 
     if (utilities) {

@@ -56,6 +56,8 @@ signals:
     void sgWrongMode();
     void sgNoDevice();
     void sgLaptopError(Kelm2CalibrationStatus status);
+    // Next could not make the display linear for measuring: the page stays.
+    void sgDisplayNotLinear();
 
 public slots:
     void onPageShown(PageAction action) override;

@@ -85,6 +85,8 @@ void DisplayDevicePositionPageView::registerListeners()
             &DisplayDevicePositionPageView::onErrorWrongMode);
     connect(pageModel, &DisplayDevicePositionPageModel::sgNoDevice, this,
             &DisplayDevicePositionPageView::onErrorNoDevice);
+    connect(pageModel, &DisplayDevicePositionPageModel::sgDisplayNotLinear, this,
+            &DisplayDevicePositionPageView::onDisplayNotLinear);
 }
 
 void DisplayDevicePositionPageView::initPage()
@@ -336,6 +338,17 @@ void DisplayDevicePositionPageView::onErrorNoDevice()
     setCurrentBackground(loadPicture("No_Device"), STATE_TEXT_MARGIN);
     setNextButtonEnabled(false);
     repaint();
+}
+
+void DisplayDevicePositionPageView::onDisplayNotLinear()
+{
+    // Next hid the page before the model refused: it comes back with the reason.
+    show();
+    if (utilities)
+        utilities->showMessageBox(tr("Error"),
+                                  tr("The display could not be made ready for measuring because its settings "
+                                     "could not be saved. Make room on the disk, then click Next again."),
+                                  false, this);
 }
 
 void DisplayDevicePositionPageView::onErrorWrongMode()

@@ -47,6 +47,7 @@ private slots:
     void onLaptopError(Kelm2CalibrationStatus status);
     void onReady();
     void onErrorNoDevice();
+    void onDisplayNotLinear();
     void onErrorWrongMode();
 
 private:
