@@ -93,7 +93,8 @@ void tst_ApplicationGraph::showsMainWindowWithPhotoMenu()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->windowTitle(), QStringLiteral("TandrelStudio"));
-    QCOMPARE(window->size(), QSize(980, 680));
+    // The form's size, taller on this screen that has room for it.
+    QCOMPARE(window->size(), QSize(980, WindowPositionModel::MAIN_WINDOW_TALL_HEIGHT));
     QVERIFY(graph.launcherModel()->controller());
 
     const QString grabFolder = qEnvironmentVariable("TANDREL_STARTUP_GRAB");

@@ -1,17 +1,24 @@
-// The step list in the side panel of the main window, for every tree the program builds: each step's text
-// fits its own label and no label overlaps another, whichever step is the current one.
+// The step list in the side panel of the main window, for every tree the program builds, under the
+// application style: on a screen of 1280 x 1024 or larger every step of the branch is shown whole without
+// scrolling, each step's text fits its own label and no label overlaps another, whichever step is the current
+// one.
 #include "ApplicationExit.h"
 #include "ApplicationGraph.h"
 #include "BaseWizardPageComponentAreas.h"
 #include "BrondoSettings.h"
 #include "DeviceProfileRecordManager.h"
+#include "GaldraStyle.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuLauncherView.h"
 #include "PhotoMenuPageView.h"
 #include "WizardStepTitle.h"
 #include "WizardViewWidget.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -67,16 +74,19 @@ QStringList faultsOf(QWidget* panel)
         rects.append(rect);
         const QRect inside = title->contentsRect().adjusted(
             title->margin() + title->indent(), title->margin(), -title->margin(), -title->margin());
-        const QRect needed = QFontMetrics(title->font())
-                                 .boundingRect(QRect(0, 0, inside.width(), 100000),
-                                               int(Qt::TextWordWrap | title->alignment()), title->text());
+        const QRect needed =
+            QFontMetrics(title->font())
+                .boundingRect(QRect(0, 0, inside.width(), 100000),
+                              int(Qt::TextWordWrap | (title->alignment() & Qt::AlignHorizontal_Mask)),
+                              title->text());
         if (needed.width() > inside.width() || needed.height() > inside.height())
             faults << QStringLiteral("%1 needs %2x%3")
                           .arg(describe(title, rect))
                           .arg(needed.width())
                           .arg(needed.height());
-        // Every widget between the label and the list holds it whole.
-        for (QWidget* holder = title->parentWidget(); holder && holder != panel->parentWidget();
+        // Every widget between the label and the window holds it whole: the list, the scroll area's view, the
+        // side panel.
+        for (QWidget* holder = title->parentWidget(); holder && holder != window;
              holder = holder->parentWidget()) {
             const QRect held(title->mapTo(holder, QPoint(0, 0)), title->size());
             if (!holder->rect().contains(held)) {
@@ -95,6 +105,42 @@ QStringList faultsOf(QWidget* panel)
     return faults;
 }
 
+// Set in a child that runs one row on a screen of the row's size.
+const char SCREEN_CHILD[] = "TANDREL_STEP_LIST_SCREEN_CHILD";
+
+// Runs the test function's row again in a child process whose offscreen screen has the given size; answers
+// its exit code (-1 when it did not end normally).
+int runOnScreen(const QSize& size, const QString& row)
+{
+    QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("screen.json")));
+    if (!folder.isValid() || !config.open(QIODevice::WriteOnly))
+        return -1;
+    config.write(
+        QStringLiteral(
+            R"({ "screens": [ { "name": "Test Display", "x": 0, "y": 0, "width": %1, "height": %2 } ] })")
+            .arg(size.width())
+            .arg(size.height())
+            .toUtf8());
+    config.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config.fileName());
+    environment.insert(QString::fromLatin1(SCREEN_CHILD), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {row});
+    if (!child.waitForStarted(30000))
+        return -1;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return -1;
+    }
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
 } // namespace
 
 class tst_StepList : public QObject
@@ -109,19 +155,34 @@ private slots:
         BrondoSettings::getInstance()->setCheckUpdatesAtStartup(false);
         ApplicationExit::setHandler([](int) {});
         DeviceProfileRecordManager().updateWelcomeScreenSettings(false);
+        // The program's own style, with its fonts, as the program installs it at start-up.
+        QApplication::setStyle(new GaldraStyle);
     }
 
     void everyStepFitsItsLabel_data()
     {
         QTest::addColumn<QString>("branch");
-        QTest::newRow("display") << QStringLiteral("display");
-        QTest::newRow("printer") << QStringLiteral("printer");
-        QTest::newRow("display and printer") << QStringLiteral("display and printer");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize& screen : {QSize(1280, 1024), QSize(1920, 1200)}) {
+            for (const char* branch : {"display", "printer", "display and printer"}) {
+                QTest::addRow("%s, %d x %d", branch, screen.width(), screen.height())
+                    << QString::fromLatin1(branch) << screen;
+            }
+        }
     }
 
     void everyStepFitsItsLabel()
     {
         QFETCH(QString, branch);
+        QFETCH(QSize, screen);
+        if (QGuiApplication::primaryScreen()->size() != screen) {
+            QVERIFY2(qEnvironmentVariableIsEmpty(SCREEN_CHILD),
+                     "the child's screen is not the size asked for");
+            QCOMPARE(runOnScreen(screen, QStringLiteral("everyStepFitsItsLabel:") +
+                                             QString::fromLatin1(QTest::currentDataTag())),
+                     0);
+            return;
+        }
         ApplicationGraph graph;
         PhotoMenuLauncherView* window = graph.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -50,6 +50,14 @@ QStringList helpNamesInSources()
     return names;
 }
 
+// When the main window gets the focus back during a click on Info.
+enum Activation
+{
+    NotActivated,
+    ActivatedBeforePress,
+    ActivatedMidClick
+};
+
 bool nearlyCentredOver(const QWidget& window, const QWidget& anchor)
 {
     return (window.frameGeometry().center() - anchor.frameGeometry().center()).manhattanLength() <= 2;
@@ -153,27 +161,53 @@ private slots:
         QVERIFY(!help->isVisible());
     }
 
-    // Info opens the page's help every time, whatever closed the help window before.
+    // Info opens the page's help at every click, whatever closed the help window before and whenever the
+    // window manager hands the main window the focus again: before the click, between its press and its
+    // release (a window activated by the click itself), or not at all.
     void infoOpensHelpAfterEveryClose_data()
     {
         QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("the window's close") << false;
+        QTest::addColumn<int>("activation");
+        const struct
+        {
+            const char* name;
+            int activation;
+        } activations[] = {{"main window left inactive", NotActivated},
+                           {"main window activated first", ActivatedBeforePress},
+                           {"main window activated mid-click", ActivatedMidClick}};
+        for (const auto& activation : activations) {
+            QTest::addRow("Escape, %s", activation.name) << true << activation.activation;
+            QTest::addRow("the window's close, %s", activation.name) << false << activation.activation;
+        }
     }
 
     void infoOpensHelpAfterEveryClose()
     {
         QFETCH(bool, escape);
+        QFETCH(int, activation);
         LauncherFixture launcher(TandrelStudio);
-        QVERIFY(QTest::qWaitForWindowExposed(launcher.window.get()));
+        QWidget* window = launcher.window.get();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(launcher.next());
         BaseViewWidget* page = launcher.pageOnScreen();
         QVERIFY(page && page->stepFooter());
         QPushButton* info = page->stepFooter()->helpButton();
         QTextBrowser* help = BaseLauncherView::helpWidget();
         for (int round = 1; round <= 4; ++round) {
-            QTest::mouseClick(info, Qt::LeftButton);
-            QTRY_VERIFY2(help->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+            const QByteArray said = QByteArrayLiteral("round ") + QByteArray::number(round);
+            if (round > 1 && activation != NotActivated)
+                QVERIFY2(!window->isActiveWindow(), said.constData());
+            if (activation == ActivatedBeforePress) {
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+            }
+            QTest::mousePress(info, Qt::LeftButton);
+            if (activation == ActivatedMidClick) {
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+            }
+            QTest::mouseRelease(info, Qt::LeftButton);
+            QTRY_VERIFY2(help->isVisible(), said.constData());
             QVERIFY(QTest::qWaitForWindowActive(help));
             QCOMPARE(help->source().fileName(), QStringLiteral("hs10.htm"));
             if (escape) {
@@ -185,7 +219,7 @@ private slots:
             } else {
                 help->windowHandle()->close();
             }
-            QTRY_VERIFY2(!help->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+            QTRY_VERIFY2(!help->isVisible(), said.constData());
         }
     }
 

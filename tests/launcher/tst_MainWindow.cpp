@@ -91,7 +91,8 @@ void tst_MainWindow::regionsAreTheFormsWidgets()
 {
     LauncherFixture launcher(TandrelStudio, false);
     StandardLauncherView& window = *launcher.window;
-    QCOMPARE(window.size(), QSize(980, 680));
+    // The form's size, taller on this screen that has room for it.
+    QCOMPARE(window.size(), QSize(980, WindowPositionModel::MAIN_WINDOW_TALL_HEIGHT));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);

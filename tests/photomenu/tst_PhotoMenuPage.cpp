@@ -5,6 +5,7 @@
 #include "CxfIO.h"
 #include "DisplayBranchData.h"
 #include "EditionUtilities.h"
+#include "GaldraStyle.h"
 #include "IProfileDataExtraction.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageModel.h"
@@ -103,6 +104,8 @@ private slots:
     void menuPictures();
     void buttonsPerEdition_data();
     void buttonsPerEdition();
+    void descriptionsAreShownWhole_data();
+    void descriptionsAreShownWhole();
     void choiceWalksIntoTheChosenBranches_data();
     void choiceWalksIntoTheChosenBranches();
     void backToTheMenuEndsTheBranch();
@@ -268,6 +271,36 @@ void tst_PhotoMenuPage::buttonsPerEdition()
     // The place markers of the form are never seen.
     for (QPushButton* marker : mView->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^m_"))))
         QVERIFY(!marker->isVisible());
+}
+
+void tst_PhotoMenuPage::descriptionsAreShownWhole_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::newRow("this edition") << int(TandrelStudio);
+    QTest::newRow("screen edition") << int(TandrelScreen);
+}
+
+// Under the application style, as the program shows the menu: no choice's description is shortened (a
+// shortened text is painted with "…" and put in the tooltip).
+void tst_PhotoMenuPage::descriptionsAreShownWhole()
+{
+    QFETCH(int, edition);
+    QApplication::setStyle(new GaldraStyle);
+    const auto fusion = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
+    EditionUtilities utilities(static_cast<SolutionEnum>(edition));
+    build(edition == TandrelStudio, &utilities);
+    QVERIFY(QTest::qWaitForWindowExposed(mView->window()));
+    int shown = 0;
+    for (PhotoMenuLargeButtonWidget* button : mView->findChildren<PhotoMenuLargeButtonWidget*>()) {
+        if (!button->isVisible())
+            continue;
+        ++shown;
+        QVERIFY(!button->descriptionText().isEmpty());
+        QVERIFY(button->rect().contains(button->descriptionRectangle()));
+        button->grab();
+        QVERIFY2(button->toolTip().isEmpty(), qPrintable(button->descriptionText()));
+    }
+    QVERIFY(shown >= 2);
 }
 
 void tst_PhotoMenuPage::choiceWalksIntoTheChosenBranches_data()

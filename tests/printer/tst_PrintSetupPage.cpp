@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,7 @@
 #include <iterator>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -190,6 +192,31 @@ QByteArray tiffClaimingHugePicture()
     }
     put32(0);
     return file;
+}
+
+// Set in the child process that runs the huge-picture test under an address-space limit.
+const char HUGE_PICTURE_CHILD[] = "TANDREL_HUGE_PICTURE_CHILD";
+// Room left above what the child holds: threads and dialogs fit, a picture of gigabytes does not.
+constexpr qint64 ADDRESS_SPACE_MARGIN = 512LL * 1024 * 1024;
+
+// Limits the process's address space (RLIMIT_AS) to its present size plus the margin; an allocation beyond
+// it fails.
+bool limitAddressSpace(qint64 margin)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    qint64 size = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            size = line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    if (size <= 0)
+        return false;
+    struct rlimit limit;
+    limit.rlim_cur = rlim_t(size + margin);
+    limit.rlim_max = rlim_t(size + margin);
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 // Separators as -1 (white) and -2 (black), colours as their L*.
@@ -676,9 +703,30 @@ void tst_PrintSetupPage::optimiseNextRules()
 }
 
 // "Load Image" with a tiny file that claims a giant picture: refused with the page's message before
-// anything is decoded; a real picture afterwards loads.
+// anything is decoded; a real picture afterwards loads. The page runs in a child process whose address space
+// is limited to a little more than it holds: a reader that believed the header would ask for gigabytes and
+// end the child.
 void tst_PrintSetupPage::hugePictureIsRefused()
 {
+    if (qEnvironmentVariableIsEmpty(HUGE_PICTURE_CHILD)) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(HUGE_PICTURE_CHILD), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("hugePictureIsRefused")});
+        QVERIFY(child.waitForStarted(30000));
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished(5000);
+            QFAIL("the child did not end");
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        return;
+    }
+    QVERIFY(limitAddressSpace(ADDRESS_SPACE_MARGIN));
+
     QTemporaryDir folder;
     const QString huge = folder.filePath(QStringLiteral("huge.tif"));
     {

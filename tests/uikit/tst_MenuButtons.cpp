@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(asImage(button.iconPixmap(FancyButtonWidget::StateHover)),
                  picture(QStringLiteral("PhotoButtonDisplayHover")));
         QCOMPARE(button.titleRectangle(), QRect(156, 14, 277, 23));
-        QCOMPARE(button.descriptionRectangle(), QRect(156, 46, 277, 52));
+        QCOMPARE(button.descriptionRectangle(), QRect(156, 44, 277, 64));
         // Texts and icon fit inside the picture.
         QVERIFY(QRect(QPoint(0, 0), normal.size()).contains(button.descriptionRectangle()));
         const QSize icon = button.iconPixmap(FancyButtonWidget::StateNormal).size();

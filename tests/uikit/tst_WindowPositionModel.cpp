@@ -56,6 +56,8 @@ private slots:
     void namesAndIndices();
     void withoutAnActiveWindow();
     void topLeftPointsOfTheToolkitsScreens();
+    void mainWindowIsTallerWhereTheScreenHasRoom_data();
+    void mainWindowIsTallerWhereTheScreenHasRoom();
 
 private:
     TwoScreens mScreens;
@@ -214,6 +216,26 @@ void tst_WindowPositionModel::topLeftPointsOfTheToolkitsScreens()
     model.centerMainWindowOnPrincipalMonitor(window);
     QCOMPARE(window.pos(), screens.first().topLeft() + QPoint((screens.first().width() - 300) / 2,
                                                               (screens.first().height() - 200) / 2));
+}
+
+void tst_WindowPositionModel::mainWindowIsTallerWhereTheScreenHasRoom_data()
+{
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("height");
+    QTest::newRow("no screen") << 0 << 680;
+    QTest::newRow("1024 x 768 with a panel") << 740 << 680;
+    QTest::newRow("1366 x 768") << 768 << 704;
+    QTest::newRow("1280 x 1024 with two panels") << 960 << 840;
+    QTest::newRow("1920 x 1200") << 1200 << 840;
+}
+
+// The form's size where the screen has no room to spare; taller, up to the height that lists every step of a
+// branch, where the screen has room for it and the window's frame.
+void tst_WindowPositionModel::mainWindowIsTallerWhereTheScreenHasRoom()
+{
+    QFETCH(int, available);
+    QFETCH(int, height);
+    QCOMPARE(WindowPositionModel::mainWindowSizeFor(available), QSize(980, height));
 }
 
 QTEST_MAIN(tst_WindowPositionModel)

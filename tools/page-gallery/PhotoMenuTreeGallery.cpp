@@ -1,7 +1,8 @@
 // The photo-menu tree as the program's tree builder makes it, on the virtual lab: the photo menu, then
-// "Profile My Display" through every display page that exists. The instrument-calibration page shows
-// without the instrument, ready to calibrate, and calibrated with the dial away from the measure position;
-// the last walk turns the dial on the page and goes on to the placement page.
+// "Profile My Display" through every display page that exists, and the first pages of "Profile My Printer"
+// and "Match My Printer to My Display". The instrument-calibration page shows without the instrument, ready
+// to calibrate, and calibrated with the dial away from the measure position; the last walk turns the dial on
+// the page and goes on to the placement page.
 #include "BrondoDriver.h"
 #include "BrondoSDKWrapper.h"
 #include "BrondoSettings.h"
@@ -10,8 +11,10 @@
 #include "DisplayBranchData.h"
 #include "DisplayDevicePositionPageView.h"
 #include "GalleryTrees.h"
+#include "LabPrinterSource.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
+#include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
@@ -125,6 +128,39 @@ bool chooseDisplayOrNext(WizardTestDriver& driver)
     return driver.next();
 }
 
+// The photo menu's given choice; in the branch, Next from the printer setup page (the lab's printer chosen,
+// a paper named) and the walk's end on any other page: the side panel lists the whole branch on each.
+std::function<bool(WizardTestDriver&)>
+chooseThenFirstPages(PhotoMenuLargeButtonWidget* (PhotoMenuPageView::*choice)() const)
+{
+    return [choice](WizardTestDriver& driver) {
+        if (auto* menu = qobject_cast<PhotoMenuPageView*>(driver.pageOnScreen())) {
+            QTest::mouseClick((menu->*choice)(), Qt::LeftButton);
+            WizardTestDriver::settle();
+            return true;
+        }
+        return qobject_cast<PrintSetupPageView*>(driver.pageOnScreen()) && driver.next();
+    };
+}
+
+// On the printer setup page: the lab's printer and a paper name, once the printer search has listed it.
+void chooseLabPrinter(WizardTestDriver& driver)
+{
+    auto* view = qobject_cast<PrintSetupPageView*>(driver.pageOnScreen());
+    if (!view || !currentRig)
+        return;
+    const Ui_PrintSetupPage& ui = view->form();
+    const QString labPrinter =
+        currentRig->lab->description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    if (!waitUntil([&ui, &labPrinter] { return ui.cbPrinterNames->findText(labPrinter) > 0; }, 20000))
+        return;
+    const int at = ui.cbPrinterNames->findText(labPrinter);
+    ui.cbPrinterNames->setCurrentIndex(at);
+    emit ui.cbPrinterNames->activated(at);
+    ui.txtPaperName->setText(QStringLiteral("Premium Glossy"));
+    waitUntil([&driver] { return driver.footer() && driver.footer()->nextButton()->isEnabled(); });
+}
+
 // On the calibrated instrument's page: the dial to the measure position, as the page asks.
 void turnToMeasure(WizardTestDriver& driver)
 {
@@ -160,4 +196,19 @@ void addPhotoMenuTreeWalks(QList<GalleryTree>& trees)
     calibrated.onPage = turnToMeasure;
     calibrated.moveOn = chooseDisplayOrNext;
     trees.append(calibrated);
+
+    GalleryTree printer;
+    printer.name = QStringLiteral("photo-menu tree, printer branch");
+    printer.editions = {3};
+    printer.build = [](GalleryContext& context) { return buildTree(context, true, true); };
+    printer.onPage = chooseLabPrinter;
+    printer.moveOn = chooseThenFirstPages(&PhotoMenuPageView::printerChoice);
+    trees.append(printer);
+
+    GalleryTree both;
+    both.name = QStringLiteral("photo-menu tree, display and printer branches");
+    both.editions = {3};
+    both.build = [](GalleryContext& context) { return buildTree(context, true, true); };
+    both.moveOn = chooseThenFirstPages(&PhotoMenuPageView::displayAndPrinterChoice);
+    trees.append(both);
 }

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QList<QRect> toolkitAvailableGeometries()
@@ -164,6 +166,21 @@ bool WindowPositionModel::setMainWindowPosition(const QString& name)
     const QRect& area = geometries.at(index);
     window->move(sideBySideTopLeft(geometries, index) + centringOffset(area, *window));
     return true;
+}
+
+QSize WindowPositionModel::mainWindowSizeFor(int availableHeight)
+{
+    // Room kept for the window manager's title bar and frame.
+    constexpr int frameAllowance = 64;
+    const int height =
+        std::clamp(availableHeight - frameAllowance, MAIN_WINDOW_HEIGHT, MAIN_WINDOW_TALL_HEIGHT);
+    return QSize(MAIN_WINDOW_WIDTH, height);
+}
+
+QSize WindowPositionModel::mainWindowSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return mainWindowSizeFor(screen ? screen->availableGeometry().height() : 0);
 }
 
 void WindowPositionModel::centerMainWindowOnPrincipalMonitor(QWidget& window)

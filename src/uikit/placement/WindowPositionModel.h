@@ -3,6 +3,7 @@
 #include "IWindowPositionModel.h"
 
 #include <QRect>
+#include <QSize>
 
 class IQtWrapper;
 
@@ -29,6 +30,16 @@ public:
 
     // Centres the window in the available area of the principal (primary) monitor.
     void centerMainWindowOnPrincipalMonitor(QWidget& window);
+
+    // The main window's fixed size on a principal screen whose available area is this high: the form's
+    // 980 x 680, taller (up to MAIN_WINDOW_TALL_HEIGHT) where the screen has room for it and the window's
+    // frame, so that the side panel lists every step of a branch.
+    static QSize mainWindowSizeFor(int availableHeight);
+    // The same for the principal screen of the toolkit; the form's size without a screen.
+    static QSize mainWindowSize();
+    static constexpr int MAIN_WINDOW_WIDTH = 980;
+    static constexpr int MAIN_WINDOW_HEIGHT = 680;
+    static constexpr int MAIN_WINDOW_TALL_HEIGHT = 840;
 
     // The top-left corner of the screen's available area; (0, 0) for a negative index or a missing screen.
     static QPoint getWindowTopLeftCoordinatesS(int screenIndex);

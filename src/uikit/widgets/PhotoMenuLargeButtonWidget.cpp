@@ -56,7 +56,8 @@ PhotoMenuLargeButtonWidget::PhotoMenuLargeButtonWidget(const QString& iconName, 
 
     iconCentre = QPoint(82, 56);
     titleRect = QRect(QPoint(156, 14), QPoint(432, 36));
-    descriptionRect = QRect(QPoint(156, 46), QPoint(432, 97));
+    // Three lines of body text: the descriptions are shown whole.
+    descriptionRect = QRect(QPoint(156, 44), QPoint(432, 107));
     titleCentred = false;
     pressedOffset = QPoint(-2, 3);
 

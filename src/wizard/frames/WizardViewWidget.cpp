@@ -116,7 +116,8 @@ WizardViewWidget::WizardViewWidget(BaseWizardPageComponentAreas& componentAreas)
     mBeforeContainer = makeContainer(areas.pageTitleArea);
     pageTitle = new WizardStepTitle(areas.pageTitleArea);
     titleMarker = new QWidget(areas.pageTitleArea);
-    titleMarker->setFixedSize(10, 7);
+    // A narrow gap between two steps: a branch's whole list fits the side panel.
+    titleMarker->setFixedSize(10, 2);
     mAfterContainer = makeContainer(areas.pageTitleArea);
     if (areas.pageTitleArea)
         createPageTitle(areas.pageTitleArea);

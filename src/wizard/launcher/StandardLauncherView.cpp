@@ -99,6 +99,8 @@ StandardLauncherView::~StandardLauncherView()
 void StandardLauncherView::initPage()
 {
     ui->setupUi(this);
+    // Taller than the form where the screen has room: the side panel then lists every step of a branch.
+    setFixedSize(WindowPositionModel::mainWindowSize());
     ui->branchWidget->setAttribute(Qt::WA_StyledBackground);
     // The step list stands on the side panel's own ground.
     ui->pageListScroll->viewport()->setAutoFillBackground(false);
@@ -381,9 +383,23 @@ void StandardLauncherView::onShowAboutSplashScreen()
 void StandardLauncherView::onFocusChanged(QWidget* old, QWidget* neww)
 {
     Q_UNUSED(old);
-    // No push button keeps the keyboard focus.
-    if (qobject_cast<QPushButton*>(neww))
-        neww->clearFocus();
+    // No push button keeps the keyboard focus. A button held down gives it up only when released: a window
+    // activated between the press and the release of a click hands the focus to the pressed button, and
+    // losing it then would drop the click.
+    auto* button = qobject_cast<QPushButton*>(neww);
+    if (!button)
+        return;
+    if (!button->isDown()) {
+        button->clearFocus();
+        return;
+    }
+    connect(
+        button, &QAbstractButton::released, button,
+        [button] {
+            if (button->hasFocus())
+                button->clearFocus();
+        },
+        Qt::SingleShotConnection);
 }
 
 void StandardLauncherView::onCalibrationMatrixUpdate()

@@ -1,6 +1,7 @@
 #include "WizardHostWindow.h"
 
 #include "GaldraStyle.h"
+#include "WindowPositionModel.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -38,7 +39,7 @@ WizardHostWindow::WizardHostWindow(QWidget* parent) : BaseLauncherView(parent)
 {
     setObjectName(QStringLiteral("StandardLauncher"));
     setWindowTitle(QStringLiteral("Profile My Display & Projector"));
-    setFixedSize(980, 680);
+    setFixedSize(WindowPositionModel::mainWindowSize());
     setMouseTracking(true);
     setStyleSheet(QString::fromLatin1(HOST_STYLE));
 

@@ -7,7 +7,7 @@ class QGroupBox;
 class QLabel;
 class QStackedWidget;
 
-// The main window's regions as the main window lays them out (980 x 680: header column with the
+// The main window's regions as the main window lays them out (its size on this screen: header column with the
 // device picture and header area, side panel with the page list, branch page area, footer, and the
 // stack of wizard pages, custom pages and the reload page), for tests and the page gallery.
 class WizardHostWindow : public BaseLauncherView
