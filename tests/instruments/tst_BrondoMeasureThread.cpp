@@ -391,21 +391,23 @@ void tst_BrondoMeasureThread::startsOnAWorkerWhileTheGuiThreadStops()
     mLab->unplug();
     const int unheard = driver.listeners();
     BrondoMeasureThread worker(driver);
-    std::atomic<bool> done{false};
-    std::unique_ptr<QThread> starter(QThread::create([&] {
-        for (int i = 0; i < 3000; ++i)
-            worker.startThread(DEVICE_TANDREL, nullptr);
-        done = true;
-    }));
-    starter->start();
-    while (!done)
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<bool> done{false};
+        std::unique_ptr<QThread> starter(QThread::create([&] {
+            for (int i = 0; i < 20000; ++i)
+                worker.startThread(DEVICE_TANDREL, nullptr);
+            done = true;
+        }));
+        starter->start();
+        while (!done)
+            worker.waitForThreadStop();
+        QVERIFY(starter->wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), 10000);
+        worker.startThread(DEVICE_TANDREL, nullptr);
+        QCOMPARE(driver.listeners(), unheard + 3);
         worker.waitForThreadStop();
-    QVERIFY(starter->wait(60000));
-    QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), 10000);
-    worker.startThread(DEVICE_TANDREL, nullptr);
-    QCOMPARE(driver.listeners(), unheard + 3);
-    worker.waitForThreadStop();
-    QCOMPARE(driver.listeners(), unheard);
+        QCOMPARE(driver.listeners(), unheard);
+    }
 }
 
 QTEST_MAIN(tst_BrondoMeasureThread)
