@@ -4,21 +4,23 @@
 
 #include <QtGlobal>
 
-LabMonitorControls::LabMonitorControls(VirtualDisplay& display) : mDisplay(display) {}
+LabMonitorControls::LabMonitorControls(std::shared_ptr<VirtualDisplay> display) : mDisplay(std::move(display))
+{
+}
 
 QString LabMonitorControls::name() const
 {
-    return mDisplay.description().name;
+    return mDisplay->description().name;
 }
 
 bool LabMonitorControls::writable() const
 {
-    return mDisplay.takeWrite();
+    return mDisplay->takeWrite();
 }
 
 bool LabMonitorControls::readBrightness(double* value)
 {
-    *value = mDisplay.brightness();
+    *value = mDisplay->brightness();
     return true;
 }
 
@@ -26,13 +28,13 @@ bool LabMonitorControls::setBrightness(double value)
 {
     if (!writable())
         return false;
-    mDisplay.setBrightness(qBound(0.0, value, 100.0));
+    mDisplay->setBrightness(qBound(0.0, value, 100.0));
     return true;
 }
 
 bool LabMonitorControls::readContrast(double* value)
 {
-    *value = mDisplay.contrast();
+    *value = mDisplay->contrast();
     return true;
 }
 
@@ -40,13 +42,13 @@ bool LabMonitorControls::setContrast(double value)
 {
     if (!writable())
         return false;
-    mDisplay.setContrast(qBound(0.0, value, 100.0));
+    mDisplay->setContrast(qBound(0.0, value, 100.0));
     return true;
 }
 
 bool LabMonitorControls::readGains(std::array<double, 3>* gains)
 {
-    *gains = mDisplay.rgbGains();
+    *gains = mDisplay->rgbGains();
     return true;
 }
 
@@ -54,7 +56,7 @@ bool LabMonitorControls::setGains(const std::array<double, 3>& gains)
 {
     if (!writable())
         return false;
-    mDisplay.setRgbGains(qBound(0.0, gains[0], 100.0), qBound(0.0, gains[1], 100.0),
-                         qBound(0.0, gains[2], 100.0));
+    mDisplay->setRgbGains(qBound(0.0, gains[0], 100.0), qBound(0.0, gains[1], 100.0),
+                          qBound(0.0, gains[2], 100.0));
     return true;
 }

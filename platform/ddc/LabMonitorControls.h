@@ -2,13 +2,16 @@
 
 #include "MonitorControls.h"
 
+#include <memory>
+
 class VirtualDisplay;
 
-// The controls of the virtual lab's monitor of a screen.
+// The controls of the virtual lab's monitor of a screen. The monitor is shared: a worker may still set
+// it after the lab is gone.
 class LabMonitorControls : public MonitorControls
 {
 public:
-    explicit LabMonitorControls(VirtualDisplay& display);
+    explicit LabMonitorControls(std::shared_ptr<VirtualDisplay> display);
 
     QString name() const override;
     bool readBrightness(double* value) override;
@@ -22,5 +25,5 @@ public:
 private:
     bool writable() const;
 
-    VirtualDisplay& mDisplay;
+    std::shared_ptr<VirtualDisplay> mDisplay;
 };

@@ -18,12 +18,23 @@ struct ScreenRecord
 {
     int index = -1;
     QRect geometry;
-    QByteArray edid;
-    QString connector;
+    // The screen's monitor as the screen side names it: its EDID and the bus of its connector.
+    MonitorIdentity identity;
+};
+
+// A DDC/CI monitor of the virtual lab, taken on the GUI thread: a worker never reads the lab, which
+// quit may delete meanwhile.
+struct LabMonitor
+{
+    MonitorIdentity identity;
+    std::shared_ptr<VirtualDisplay> display;
 };
 
 std::mutex gLayoutMutex;
 QList<ScreenRecord> gLayout;
+// Whether a lab lived at the last refresh, and its monitors.
+bool gLabLayout = false;
+QList<LabMonitor> gLabMonitors;
 
 bool onGuiThread()
 {
@@ -85,18 +96,28 @@ void refreshMonitorLayout()
     QList<ScreenRecord> layout;
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i)
-        layout.append({i, screens.at(i)->geometry(), {}, {}});
-    if (!VirtualLab::current()) {
+        layout.append({i, screens.at(i)->geometry(), {}});
+    QList<LabMonitor> labMonitors;
+    VirtualLab* lab = VirtualLab::current();
+    if (lab) {
+        // The lab's DDC/CI monitors, one per screen, found the way real ones are.
+        for (ScreenRecord& record : layout) {
+            record.identity = labIdentity(*lab, record.index);
+            if (lab->display(record.index).description().ddc)
+                labMonitors.append({record.identity, lab->sharedDisplay(record.index)});
+        }
+    } else {
         DisplayServices::Status status = DisplayServices::Success;
         for (const DisplayEntry& entry : DisplayServices::displays(&status)) {
-            if (entry.index >= 0 && entry.index < layout.size()) {
-                layout[entry.index].edid = entry.edid;
-                layout[entry.index].connector = entry.outputName;
-            }
+            if (entry.index >= 0 && entry.index < layout.size())
+                layout[entry.index].identity = {entry.edid,
+                                                DdcutilMonitorControls::busOfConnector(entry.outputName)};
         }
     }
     std::lock_guard<std::mutex> lock(gLayoutMutex);
     gLayout = layout;
+    gLabLayout = lab != nullptr;
+    gLabMonitors = labMonitors;
 }
 
 std::unique_ptr<MonitorControls> findMonitorControls(int x, int y, MonitorLookup* lookup)
@@ -104,9 +125,13 @@ std::unique_ptr<MonitorControls> findMonitorControls(int x, int y, MonitorLookup
     *lookup = MonitorLookup::NoMonitor;
     refreshMonitorLayout();
     QList<ScreenRecord> layout;
+    bool labLayout = false;
+    QList<LabMonitor> labMonitors;
     {
         std::lock_guard<std::mutex> lock(gLayoutMutex);
         layout = gLayout;
+        labLayout = gLabLayout;
+        labMonitors = gLabMonitors;
     }
     const ScreenRecord* screen = nullptr;
     for (const ScreenRecord& record : std::as_const(layout)) {
@@ -117,24 +142,16 @@ std::unique_ptr<MonitorControls> findMonitorControls(int x, int y, MonitorLookup
     }
     if (!screen)
         return nullptr;
-    if (VirtualLab* lab = VirtualLab::current()) {
-        // The lab's DDC/CI monitors, one per screen, found the way real ones are.
-        QList<MonitorIdentity> candidates;
-        QList<int> screens;
-        for (const ScreenRecord& record : std::as_const(layout)) {
-            if (lab->display(record.index).description().ddc) {
-                candidates << labIdentity(*lab, record.index);
-                screens << record.index;
-            }
-        }
-        const int chosen = chooseMonitor(labIdentity(*lab, screen->index), candidates);
-        if (chosen < 0) {
-            *lookup = MonitorLookup::NotSupported;
-            return nullptr;
-        }
-        *lookup = MonitorLookup::Found;
-        return std::make_unique<LabMonitorControls>(lab->display(screens.at(chosen)));
+    if (!labLayout)
+        return DdcutilMonitorControls::open(screen->identity, lookup);
+    QList<MonitorIdentity> candidates;
+    for (const LabMonitor& monitor : std::as_const(labMonitors))
+        candidates << monitor.identity;
+    const int chosen = chooseMonitor(screen->identity, candidates);
+    if (chosen < 0) {
+        *lookup = MonitorLookup::NotSupported;
+        return nullptr;
     }
-    const MonitorIdentity identity{screen->edid, DdcutilMonitorControls::busOfConnector(screen->connector)};
-    return DdcutilMonitorControls::open(identity, lookup);
+    *lookup = MonitorLookup::Found;
+    return std::make_unique<LabMonitorControls>(labMonitors.at(chosen).display);
 }

@@ -291,12 +291,17 @@ RoomLight VirtualLab::roomLight() const
 
 VirtualDisplay& VirtualLab::display(int screen)
 {
+    return *sharedDisplay(screen);
+}
+
+std::shared_ptr<VirtualDisplay> VirtualLab::sharedDisplay(int screen)
+{
     std::lock_guard<std::mutex> lock(mMutex);
-    std::unique_ptr<VirtualDisplay>& slot = mDisplays[screen];
+    std::shared_ptr<VirtualDisplay>& slot = mDisplays[screen];
     if (!slot) {
-        slot = std::make_unique<VirtualDisplay>(mDescription.displayFor(screen));
+        slot = std::make_shared<VirtualDisplay>(mDescription.displayFor(screen));
     }
-    return *slot;
+    return slot;
 }
 
 int VirtualLab::printChart(const QList<QColor>& patches, int patchesPerColumn)

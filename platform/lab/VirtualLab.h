@@ -97,6 +97,8 @@ public:
 
     // The display of a screen (made from the description on first use).
     VirtualDisplay& display(int screen);
+    // The same display, shared: it outlives the lab for a worker still setting its controls.
+    std::shared_ptr<VirtualDisplay> sharedDisplay(int screen);
 
     // The printer and its charts. A printed chart lies on the table at once, to be read from column 0.
     VirtualPrinter& printer() { return *mPrinter; }
@@ -136,7 +138,7 @@ private:
     std::unique_ptr<VirtualPrinter> mPrinter;
 
     mutable std::mutex mMutex;
-    std::map<int, std::unique_ptr<VirtualDisplay>> mDisplays;
+    std::map<int, std::shared_ptr<VirtualDisplay>> mDisplays;
     RoomLight mRoomLight;
     int mCalibrationMs;
     double mNoise;

@@ -60,6 +60,7 @@ void BrondoMeasureThread::startThread(MeasurementDevice device, MonitorInfo cons
 
 void BrondoMeasureThread::connectDriver()
 {
+    QMutexLocker locker(&mConnectionMutex);
     if (mConnected) {
         return;
     }
@@ -74,6 +75,7 @@ void BrondoMeasureThread::connectDriver()
 
 void BrondoMeasureThread::disconnectDriver()
 {
+    QMutexLocker locker(&mConnectionMutex);
     if (QObject* driver = dynamic_cast<QObject*>(&mDriver)) {
         disconnect(driver, SIGNAL(sgDeviceState()), this, SLOT(onDeviceState()));
         disconnect(driver, SIGNAL(sgMeasurementError(int)), this, SLOT(onMeasurementError(int)));

@@ -59,6 +59,9 @@ private:
     bool mError = false;
     int mErrorCode = 0;
     bool mStopping = false;
+    // Whether the driver's signals reach this worker. startThread runs on whichever thread measures (the
+    // DDC worker too), waitForThreadStop on the GUI thread: both under their own mutex.
+    QMutex mConnectionMutex;
     bool mConnected = false;
     QList<PatchMeasurementData> mMeasurements;
     MeasurementDevice mMeasuredDevice = DEVICE_NONE;

@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <lcms2.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -104,6 +107,7 @@ private slots:
     void connectorLeadsToItsBus();
     void twinMonitorsEachTurnedOnlyWhenCalibrated_data();
     void twinMonitorsEachTurnedOnlyWhenCalibrated();
+    void labDeletedWhileTheWorkerRuns();
 
 private:
     std::unique_ptr<VirtualLab> makeLab(bool ddc, bool refuse = false);
@@ -366,22 +370,32 @@ void tst_QuentarDDC::connectorLeadsToItsBus()
 void tst_QuentarDDC::twinMonitorsEachTurnedOnlyWhenCalibrated_data()
 {
     QTest::addColumn<int>("screen");
-    QTest::newRow("the first") << 0;
-    QTest::newRow("the second") << 1;
+    QTest::addColumn<int>("firstBus");
+    QTest::addColumn<int>("secondBus");
+    QTest::addColumn<bool>("toldApart");
+    QTest::newRow("the first, buses 3 and 5") << 0 << 3 << 5 << true;
+    QTest::newRow("the second, buses 3 and 5") << 1 << 3 << 5 << true;
+    QTest::newRow("the first, buses 5 and 3") << 0 << 5 << 3 << true;
+    QTest::newRow("the second, buses 5 and 3") << 1 << 5 << 3 << true;
+    QTest::newRow("both on one bus") << 0 << 4 << 4 << false;
 }
 
 void tst_QuentarDDC::twinMonitorsEachTurnedOnlyWhenCalibrated()
 {
     QFETCH(int, screen);
+    QFETCH(int, firstBus);
+    QFETCH(int, secondBus);
+    QFETCH(bool, toldApart);
     QCOMPARE(QGuiApplication::screens().size(), 2);
-    // Two monitors of one model (one EDID), on DDC buses 3 and 5.
+    // Two monitors of one model: one EDID, told apart by their DDC buses alone.
     LabDescription description = LabDescription::defaults();
     description.noise = 0.0;
     for (int i = 0; i < 2; ++i) {
         DisplayDescription display;
         display.screen = i;
+        display.name = QStringLiteral("Lab Twin 24");
         display.ddc = true;
-        display.ddcBus = i == 0 ? 3 : 5;
+        display.ddcBus = i == 0 ? firstBus : secondBus;
         display.contrast = 80.0;
         display.gains = {100.0, 92.0, 97.0};
         description.displays << display;
@@ -390,18 +404,65 @@ void tst_QuentarDDC::twinMonitorsEachTurnedOnlyWhenCalibrated()
     mCalibrator = std::make_unique<TruthCalibrator>(*mLab, mTarget);
     mCalibrator->screen = screen;
     QVERIFY(QuentarDDCInit(&mTarget, mCalibrator.get()));
+    VirtualDisplay& own = mLab->display(screen);
     VirtualDisplay& other = mLab->display(1 - screen);
     const double contrast = other.contrast();
     const auto gains = other.rgbGains();
     const double brightness = other.brightness();
     const QRect r = QGuiApplication::screens().at(screen)->geometry();
-    QCOMPARE(int(QuentarDDCCheckMonitor(r.x() + 10, r.y() + 10)), int(QUENTAR_DDC_OK));
-    QCOMPARE(int(QuentarDoPrecalibration(r.x() + 10, r.y() + 10, 120.0f, 0.3127f, 0.3290f)),
-             int(QUENTAR_DDC_OK));
-    QVERIFY(mLab->display(screen).contrast() < 80.0);
+    const QuentarDDC_Status_e expected = toldApart ? QUENTAR_DDC_OK : QUENTAR_DDC_NOT_SUPPORTED;
+    QCOMPARE(int(QuentarDDCCheckMonitor(r.x() + 10, r.y() + 10)), int(expected));
+    QCOMPARE(int(QuentarDoPrecalibration(r.x() + 10, r.y() + 10, 120.0f, 0.3127f, 0.3290f)), int(expected));
+    QCOMPARE(own.contrast() < 80.0, toldApart);
     QCOMPARE(other.contrast(), contrast);
     QCOMPARE(other.rgbGains(), gains);
     QCOMPARE(other.brightness(), brightness);
+}
+
+namespace {
+// Answers its first measurement only after the test let it go, with a fixed reading (it never reads the
+// lab); every later one fails, as a cancelled run does.
+class HeldCalibrator : public CGenericCalibrator
+{
+public:
+    bool MeasureYxy(dYxy* out, short) override
+    {
+        if (measured++ > 0)
+            return false;
+        entered.release();
+        released.tryAcquire(1, 20000);
+        out->Y = 200.0;
+        out->x = 0.3127;
+        out->y = 0.3290;
+        return true;
+    }
+    QSemaphore entered;
+    QSemaphore released;
+    std::atomic<int> measured{0};
+};
+} // namespace
+
+void tst_QuentarDDC::labDeletedWhileTheWorkerRuns()
+{
+    mLab = makeLab(true);
+    HeldCalibrator calibrator;
+    QVERIFY(QuentarDDCInit(&mTarget, &calibrator));
+    const QPoint p = screenPoint();
+    // The GUI thread checks the monitor before the worker starts, as the controller does.
+    QCOMPARE(int(QuentarDDCCheckMonitor(p.x(), p.y())), int(QUENTAR_DDC_OK));
+    std::atomic<int> status{0};
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { status = QuentarDoPrecalibration(p.x(), p.y(), 120.0f, 0.3127f, 0.3290f); }));
+    worker->start();
+    QVERIFY(calibrator.entered.tryAcquire(1, 10000));
+    // Quit deletes the lab while the worker is in the library; the worker still sets the monitor's
+    // controls and gives them back.
+    mLab.reset();
+    mCalibrator.reset();
+    calibrator.released.release();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(status.load(), int(QUENTAR_DDC_MEASURE_FAILED));
+    QVERIFY(calibrator.measured >= 2);
 }
 
 int main(int argc, char** argv)

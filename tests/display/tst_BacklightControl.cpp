@@ -67,6 +67,8 @@ private slots:
     void sysfsRefusedWriteGoesToTheSession();
     void backlightGivenBackUnlessTheRunCompletes_data();
     void backlightGivenBackUnlessTheRunCompletes();
+    void settleLeavesTheWindowAnswering_data();
+    void settleLeavesTheWindowAnswering();
 
 private:
     void makeRun(const DisplayDescription& panel, double target);
@@ -388,6 +390,63 @@ void tst_BacklightControl::backlightGivenBackUnlessTheRunCompletes()
         QVERIFY(display.brightness() != 65.0);
     else
         QCOMPARE(display.brightness(), 65.0);
+}
+
+void tst_BacklightControl::settleLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<int>("backlightSettleMs");
+    QTest::addColumn<int>("patchSettleMs");
+    QTest::addColumn<QString>("cancelAt");
+    QTest::newRow("cancel while the backlight settles") << 3000 << 0 << QStringLiteral("backlight");
+    QTest::newRow("cancel while a patch settles") << 0 << 3000 << QStringLiteral("patch");
+    QTest::newRow("short settles, run completes") << 20 << 20 << QString();
+}
+
+void tst_BacklightControl::settleLeavesTheWindowAnswering()
+{
+    QFETCH(int, backlightSettleMs);
+    QFETCH(int, patchSettleMs);
+    QFETCH(QString, cancelAt);
+    DisplayDescription panel = laptopPanel();
+    panel.brightness = 65.0;
+    makeRun(panel, 120.0);
+    VirtualDisplay& display = mInstrument->lab->display(0);
+    mController->setSettleTimes(backlightSettleMs, patchSettleMs);
+    QVERIFY(mController->initializeController());
+    QSignalSpy finished(mController.get(), &BaseDisplayController::sgFinished);
+    QSignalSpy measuring(mInstrument->driver.get(), &BrondoDriver::sgDeviceMeasuring);
+    int measuredBeforeCancel = -1;
+    int measuredAtSettle = -1;
+    // The user presses Cancel from the event loop while the controller waits for the screen to settle.
+    auto cancelSoon = [&] {
+        measuredAtSettle = int(measuring.count());
+        QTimer::singleShot(0, this, [&] {
+            measuredBeforeCancel = int(measuring.count());
+            mController->cancelCalibration();
+        });
+    };
+    bool patchSeen = false;
+    connect(mController.get(), &BaseDisplayController::sgDisplayPatchForDDC, this, [&] {
+        if (!patchSeen && cancelAt == QLatin1String("patch"))
+            cancelSoon();
+        patchSeen = true;
+    });
+    if (cancelAt == QLatin1String("backlight"))
+        cancelSoon();
+    mController->startCalibration();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    if (cancelAt.isEmpty()) {
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(patchSeen);
+        return;
+    }
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    // The event loop turned during the settle, and no measurement started after it.
+    QVERIFY(measuredAtSettle >= 0);
+    QCOMPARE(measuredBeforeCancel, measuredAtSettle);
+    QCOMPARE(int(measuring.count()), measuredAtSettle);
+    QCOMPARE(display.brightness(), 65.0);
+    QVERIFY(!mBranch->ddcCalibrated);
 }
 
 QTEST_MAIN(tst_BacklightControl)

@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QSemaphore>
+
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -69,6 +72,38 @@ public:
     int precal = 1;
     float luminance = 0.0f, whiteX = 0.0f, whiteY = 0.0f;
 };
+// Holds the DDC worker inside its first library call (a rescan of the buses, a slow monitor) until the
+// test lets it go; tells whether it is inside and whether the controller's wrapper was freed.
+struct LibraryGate
+{
+    QSemaphore entered;
+    QSemaphore released;
+    std::atomic<bool> inside{false};
+    std::atomic<bool> wrapperFreed{false};
+    std::atomic<int> guiThreadChecks{0};
+};
+
+class GatedWrapper : public ScriptedWrapper
+{
+public:
+    explicit GatedWrapper(std::shared_ptr<LibraryGate> gate) : mGate(std::move(gate)) {}
+    ~GatedWrapper() override { mGate->wrapperFreed = true; }
+    int quentarDDCCheckMonitor(int x, int y) override
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            ++mGate->guiThreadChecks;
+        } else {
+            mGate->inside = true;
+            mGate->entered.release();
+            mGate->released.tryAcquire(1, 20000);
+            mGate->inside = false;
+        }
+        return ScriptedWrapper::quentarDDCCheckMonitor(x, y);
+    }
+
+private:
+    std::shared_ptr<LibraryGate> mGate;
+};
 } // namespace
 
 class tst_DisplayControllers : public QObject
@@ -93,6 +128,8 @@ private slots:
     void searchEndedEarlyGivesTheMonitorBack_data();
     void searchEndedEarlyGivesTheMonitorBack();
     void checkWaitsForTheLastWorker();
+    void cancelAfterTheLastStepGivesTheMonitorBack();
+    void destroyedWhileTheLibraryIsSlow();
 
 private:
     void makeLab(const DisplayDescription& display);
@@ -440,21 +477,88 @@ void tst_DisplayControllers::searchEndedEarlyGivesTheMonitorBack()
 
 void tst_DisplayControllers::checkWaitsForTheLastWorker()
 {
+    makeBranch();
+    auto gate = std::make_shared<LibraryGate>();
+    QuentarDisplayController* controller = makeController(new GatedWrapper(gate));
+    QVERIFY(controller->initializeController());
+    QCOMPARE(gate->guiThreadChecks.load(), 1);
+    QSignalSpy finished(controller, &BaseDisplayController::sgFinished);
+    controller->startCalibration();
+    QVERIFY(gate->entered.tryAcquire(1, 10000));
+    controller->cancelCalibration();
+    // While the cancelled worker is still in the library, no new check enters it and the page goes on
+    // by hand.
+    QVERIFY(controller->calibratorThread()->isRunning());
+    QVERIFY(!controller->initializeController());
+    QCOMPARE(gate->guiThreadChecks.load(), 1);
+    gate->released.release();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->calibratorThread()->isRunning(), 10000);
+    QVERIFY(controller->initializeController());
+    QCOMPARE(gate->guiThreadChecks.load(), 2);
+}
+
+void tst_DisplayControllers::destroyedWhileTheLibraryIsSlow()
+{
+    makeBranch();
+    auto gate = std::make_shared<LibraryGate>();
+    QuentarDisplayController* controller = makeController(new GatedWrapper(gate));
+    QVERIFY(controller->initializeController());
+    controller->startCalibration();
+    QVERIFY(gate->entered.tryAcquire(1, 10000));
+    mController.reset();
+    // Destruction did not wait for the library: the worker is still in it, and holds what it uses.
+    QVERIFY(gate->inside);
+    QVERIFY(!gate->wrapperFreed);
+    gate->released.release();
+    // Once it has left the library, what it used is freed.
+    QTRY_VERIFY_WITH_TIMEOUT(gate->wrapperFreed, 10000);
+    // The next controller has the library to itself.
+    auto* wrapper = new ScriptedWrapper;
+    controller = makeController(wrapper);
+    QVERIFY(controller->initializeController());
+    QCOMPARE(wrapper->inits, 1);
+}
+
+void tst_DisplayControllers::cancelAfterTheLastStepGivesTheMonitorBack()
+{
     makeLab(ddcMonitor());
     makeBranch();
+    VirtualDisplay& display = mInstrument->lab->display(0);
+    const double brightness = display.brightness();
+    const double contrast = display.contrast();
+    const auto gains = display.rgbGains();
     QuentarDisplayController* controller = makeController();
     QVERIFY(controller->initializeController());
     QSignalSpy finished(controller, &BaseDisplayController::sgFinished);
-    QSignalSpy patches(controller, &BaseDisplayController::sgDisplayPatchForDDC);
+    // The worker has kept the library's adjustment and is about to end when the user cancels.
+    QSemaphore kept;
+    QSemaphore cancelled;
+    std::atomic<bool> first{true};
+    QObject context;
+    connect(
+        controller->calibratorThread(), &BrondoDDCCalibratorThread::sgRunResult, &context,
+        [&](int, int, bool adjusted) {
+            if (adjusted && first.exchange(false)) {
+                kept.release();
+                cancelled.tryAcquire(1, 60000);
+            }
+        },
+        Qt::DirectConnection);
     controller->startCalibration();
-    QTRY_VERIFY_WITH_TIMEOUT(patches.count() >= 2, 30000);
+    QVERIFY(QTest::qWaitFor([&] { return kept.tryAcquire(); }, 120000));
+    QVERIFY(display.contrast() != contrast);
     controller->cancelCalibration();
-    // Until the cancelled worker has left the library, no new check enters it; then one does.
-    if (controller->calibratorThread()->isRunning())
-        QVERIFY(!controller->initializeController());
+    cancelled.release();
     QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY(!mBranch->ddcCalibrated);
     QTRY_VERIFY_WITH_TIMEOUT(!controller->calibratorThread()->isRunning(), 10000);
-    QVERIFY(controller->initializeController());
+    QCOMPARE(display.brightness(), brightness);
+    QCOMPARE(display.contrast(), contrast);
+    QCOMPARE(display.rgbGains(), gains);
 }
 
 QTEST_MAIN(tst_DisplayControllers)

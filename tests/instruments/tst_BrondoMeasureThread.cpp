@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 class tst_BrondoMeasureThread : public QObject
@@ -41,6 +42,7 @@ private slots:
     void waitWithoutStartOnlyDisconnects();
     void destroyedWhileWaiting();
     void calibrationWorker();
+    void startsOnAWorkerWhileTheGuiThreadStops();
 
 private:
     void calibrate();
@@ -361,6 +363,51 @@ void tst_BrondoMeasureThread::calibrationWorker()
     worker.waitForThreadStop();
     QVERIFY(worker.isFinished());
     QTRY_COMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 1);
+}
+
+namespace {
+// The program's driver, telling how many of its signals' connections there are.
+class ListenedDriver : public BrondoDriver
+{
+public:
+    using BrondoDriver::BrondoDriver;
+    int listeners() const
+    {
+        return receivers(SIGNAL(sgDeviceState())) + receivers(SIGNAL(sgMeasurementError(int))) +
+               receivers(SIGNAL(sgMeasurementSetReceived(QList<PatchMeasurementData>, MeasurementDevice)));
+    }
+};
+} // namespace
+
+// The DDC worker starts measurements while the GUI thread stops the worker: the driver stays connected
+// exactly once while a run can still come, never half or twice.
+void tst_BrondoMeasureThread::startsOnAWorkerWhileTheGuiThreadStops()
+{
+    mDriver.reset();
+    auto* adapter = new BrondoSDKWrapper(BrondoSettings::getInstance(), *Utilities::getInstance());
+    ListenedDriver driver(adapter);
+    driver.initializeDriver(DEVICE_TANDREL);
+    // Unplugged: each run ends at once on the not-connected error.
+    mLab->unplug();
+    const int unheard = driver.listeners();
+    BrondoMeasureThread worker(driver);
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<bool> done{false};
+        std::unique_ptr<QThread> starter(QThread::create([&] {
+            for (int i = 0; i < 20000; ++i)
+                worker.startThread(DEVICE_TANDREL, nullptr);
+            done = true;
+        }));
+        starter->start();
+        while (!done)
+            worker.waitForThreadStop();
+        QVERIFY(starter->wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), 10000);
+        worker.startThread(DEVICE_TANDREL, nullptr);
+        QCOMPARE(driver.listeners(), unheard + 3);
+        worker.waitForThreadStop();
+        QCOMPARE(driver.listeners(), unheard);
+    }
 }
 
 QTEST_MAIN(tst_BrondoMeasureThread)

@@ -7,8 +7,6 @@
 #include "LogFileNames.h"
 #include "Logger.h"
 
-#include <QThread>
-
 #include <cmath>
 
 namespace {
@@ -25,6 +23,8 @@ AppleDisplayController::AppleDisplayController(DisplayBranchData& branchData, IB
     : BaseDisplayController(branchData, driver), mMeasureThread(measureThread),
       mBrightnessCalculator(brightnessCalculator), mColorTransform(colorTransform), mFinder(std::move(finder))
 {
+    mSettleTimer.setSingleShot(true);
+    connect(&mSettleTimer, &QTimer::timeout, this, &AppleDisplayController::onSettled);
 }
 
 AppleDisplayController::~AppleDisplayController()
@@ -141,11 +141,22 @@ bool AppleDisplayController::adjustBrightnessAndMeasure()
         mSearchState = 0;
         return false;
     }
-    if (mBacklightSettleMs > 0)
-        QThread::msleep(static_cast<unsigned long>(mBacklightSettleMs));
-    if (mDriver)
-        mDriver->startMeasurement(MeasurementDevice(mBranchData.deviceSupported));
+    measureAfter(mBacklightSettleMs);
     return true;
+}
+
+void AppleDisplayController::measureAfter(int settleMs)
+{
+    if (settleMs > 0)
+        mSettleTimer.start(settleMs);
+    else
+        onSettled();
+}
+
+void AppleDisplayController::onSettled()
+{
+    if (mPhase != 3 && mDriver)
+        mDriver->startMeasurement(MeasurementDevice(mBranchData.deviceSupported));
 }
 
 double AppleDisplayController::target() const
@@ -266,10 +277,7 @@ void AppleDisplayController::measureNextPatch()
 {
     const QColor colour = mPatches.at(mPatchIndex).color;
     emit sgDisplayPatchForDDC(colour.red(), colour.green(), colour.blue());
-    if (mPatchSettleMs > 0)
-        QThread::msleep(static_cast<unsigned long>(mPatchSettleMs));
-    if (mDriver)
-        mDriver->startMeasurement(MeasurementDevice(mBranchData.deviceSupported));
+    measureAfter(mPatchSettleMs);
 }
 
 void AppleDisplayController::startSecondPhase()
@@ -315,6 +323,7 @@ void AppleDisplayController::computeTargetLuminance()
 
 void AppleDisplayController::endRun(bool success)
 {
+    mSettleTimer.stop();
     unregisterListeners();
     if (success)
         mOriginalKnown = false;
@@ -329,6 +338,7 @@ void AppleDisplayController::onMeasurementError(int code)
 {
     if (mPhase == 3)
         return;
+    mSettleTimer.stop();
     restoreBacklight();
     logError(QStringLiteral("Measurement Error: %1").arg(code));
     unregisterListeners();

@@ -7,6 +7,7 @@
 #include "PatchMeasurementData.h"
 
 #include <QList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,8 @@ class IPreCalBrightness;
 // kernel's backlight), found through the finder it is given. It searches the level at which white has the
 // target luminance, measures the primaries and the white, and searches again for the luminance the white
 // needs before its later white-point correction. Runs on the GUI thread; each backlight change and each patch
-// settles before measuring. The level found is kept only when the run completes; every other end gives back
-// the level it had.
+// settles on a timer before measuring, so the window keeps answering and a cancel ends the wait at once. The
+// level found is kept only when the run completes; every other end gives back the level it had.
 class AppleDisplayController : public BaseDisplayController
 {
     Q_OBJECT
@@ -63,6 +64,9 @@ private:
     void computeNextBrightness(double measured);
     void processMeasurement(PatchMeasurementData& m);
     void measureNextPatch();
+    // Starts the measurement once the settle time has passed.
+    void measureAfter(int settleMs);
+    void onSettled();
     void startSecondPhase();
     void computeTargetLuminance();
     void endRun(bool success);
@@ -90,4 +94,5 @@ private:
     bool mOriginalKnown = false;
     int mBacklightSettleMs = BACKLIGHT_SETTLE_MS;
     int mPatchSettleMs = 200;
+    QTimer mSettleTimer;
 };

@@ -4,6 +4,7 @@
 #include "IQuentarDDCWrapper.h"
 #include "LogFileNames.h"
 #include "Logger.h"
+#include "MonitorControls.h"
 #include "ScreenPoint.h"
 
 QuentarDDCCalibratorThread::QuentarDDCCalibratorThread(IBrondoMeasureThread* measureThread,
@@ -24,7 +25,8 @@ void QuentarDDCCalibratorThread::startThread(IQuentarDDCWrapper* wrapper, int mo
             break;
         }
     }
-    // Everything the body needs from the screens and the branch is taken here, on the GUI thread.
+    // Everything the body needs from the screens, the lab and the branch is taken here, on the GUI thread.
+    refreshMonitorLayout();
     mPoint = screenPointOf(monitorIndex);
     mDevice = MeasurementDevice(mBranchData.deviceSupported);
     mWrapper = wrapper;
@@ -32,7 +34,21 @@ void QuentarDDCCalibratorThread::startThread(IQuentarDDCWrapper* wrapper, int mo
     mLuminance = luminance;
     mWhiteX = x;
     mWhiteY = y;
+    mRestoreOnly = false;
     mBranchData.ddcCalibrated = false;
+    resetRun();
+    registerListeners();
+    start(InheritPriority);
+}
+
+void QuentarDDCCalibratorThread::startRestore(IQuentarDDCWrapper* wrapper, int monitorIndex)
+{
+    if (isRunning())
+        return;
+    mPoint = screenPointOf(monitorIndex);
+    mWrapper = wrapper;
+    mMonitorIndex = monitorIndex;
+    mRestoreOnly = true;
     resetRun();
     registerListeners();
     start(InheritPriority);
@@ -40,6 +56,14 @@ void QuentarDDCCalibratorThread::startThread(IQuentarDDCWrapper* wrapper, int mo
 
 void QuentarDDCCalibratorThread::run()
 {
+    if (mRestoreOnly) {
+        const int restored = mWrapper ? mWrapper->quentarDDCRestoreMonitor(mPoint.x(), mPoint.y()) : 0;
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->message(QStringLiteral("DDC measurement thread: quentarDDCRestoreMonitor returned %1.")
+                          .arg(restored));
+        emit sgRunResult(0, 0, false);
+        return;
+    }
     int discovery = 0;
     int preCalibration = 0;
     bool adjusted = false;

@@ -20,6 +20,9 @@ public:
     // branch's ddcCalibrated is cleared here and set again only by a successful run.
     virtual void startThread(IQuentarDDCWrapper* wrapper, int monitorIndex, double luminance, double x,
                              double y);
+    // Gives the monitor at the screen index back the controls it had before the last run, for a run
+    // cancelled after it had kept its adjustment; ends like a run that adjusted nothing.
+    void startRestore(IQuentarDDCWrapper* wrapper, int monitorIndex);
 
 protected:
     void run() override;
@@ -31,4 +34,5 @@ private:
     double mLuminance = -1.0;
     double mWhiteX = -1.0;
     double mWhiteY = -1.0;
+    bool mRestoreOnly = false;
 };

@@ -9,6 +9,11 @@
 #include "QuentarDDCWrapper.h"
 #include "ScreenPoint.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <memory>
+
 namespace {
 constexpr int RefusedWrite = 11;
 // The controller whose callbacks the library holds: it keeps one pair for the whole process.
@@ -30,9 +35,12 @@ QuentarDisplayController::~QuentarDisplayController()
 {
     unregisterListeners();
     // A cancelled worker ends without this thread's help (the library gives the monitor back its
-    // controls first), so it is waited for without an event loop.
+    // controls first), so it is waited for without an event loop, for a while.
     mCalibratorThread->cancel();
-    mCalibratorThread->waitForThreadStop();
+    if (!mCalibratorThread->wait(QDeadlineTimer(STOP_LIMIT_MS))) {
+        detachWorker();
+        return;
+    }
     if (gRegistered == this) {
         mWrapper->quentarDDCInit(nullptr, nullptr);
         gRegistered = nullptr;
@@ -40,6 +48,41 @@ QuentarDisplayController::~QuentarDisplayController()
     delete mCalibratorThread;
     delete mPatchTarget;
     delete mWrapper;
+}
+
+void QuentarDisplayController::detachWorker()
+{
+    // The library is still busy (a rescan of the buses, a slow monitor): the worker ends on its own and
+    // what it uses goes with it, freed on the GUI thread once it has ended. It no longer hears the
+    // measurement worker, so nothing of the branch is touched after this controller.
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->message(QStringLiteral("DDC worker of display %1 still in the library; left to end on its own.")
+                      .arg(mBranchData.monitorIndex()));
+    mCalibratorThread->unRegisterListeners();
+    if (gRegistered == this)
+        gRegistered = nullptr;
+    QuentarDDCCalibratorThread* thread = mCalibratorThread;
+    CalTargetDisplayBrondo* target = mPatchTarget;
+    IQuentarDDCWrapper* wrapper = mWrapper;
+    auto done = std::make_shared<bool>(false);
+    auto release = [thread, target, wrapper, done] {
+        if (*done)
+            return;
+        *done = true;
+        thread->wait();
+        // The library still holds these callbacks unless another controller took it meanwhile.
+        if (!gRegistered)
+            wrapper->quentarDDCInit(nullptr, nullptr);
+        delete thread;
+        delete wrapper;
+        delete target;
+    };
+    // Run on the GUI thread by the application object, which outlives the worker object it deletes.
+    QObject* gui = QCoreApplication::instance();
+    connect(thread, &QThread::finished, gui, release, Qt::QueuedConnection);
+    // It may have ended before the connection was made.
+    if (thread->isFinished())
+        QMetaObject::invokeMethod(gui, release, Qt::QueuedConnection);
 }
 
 bool QuentarDisplayController::initializeController()
@@ -133,16 +176,33 @@ void QuentarDisplayController::startCalibration()
     }
     // A native luminance reaches the library as -1, whatever number the target still holds.
     const double luminance = mBranchData.isNativeLuminance() ? -1.0 : mBranchData.targetLuminance();
+    mRunActive = true;
+    mCancelRequested = false;
     mCalibratorThread->startThread(mWrapper, mBranchData.monitorIndex(), luminance, x, y);
 }
 
 void QuentarDisplayController::cancelCalibration()
 {
+    if (!mRunActive)
+        return;
+    mCancelRequested = true;
+    // False when the library had already kept its adjustment: onFinished gives it back.
     mCalibratorThread->cancel();
 }
 
 void QuentarDisplayController::onFinished(bool success)
 {
+    if (success && mCancelRequested) {
+        // Cancelled too late for the worker to see it: the adjustment is given back on the worker, and
+        // the run ends when that is done.
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->message(QStringLiteral("DDC adjustment of display %1 cancelled after it was made; restoring.")
+                          .arg(mBranchData.monitorIndex()));
+        mCalibratorThread->waitForThreadStop();
+        mCalibratorThread->startRestore(mWrapper, mBranchData.monitorIndex());
+        return;
+    }
+    mRunActive = false;
     if (!success && mCalibratorThread->preCalibrationResult() == RefusedWrite)
         mFailureText = tr("The display refused a setting sent to it over DDC/CI.");
     unregisterListeners();
@@ -153,6 +213,7 @@ void QuentarDisplayController::onFinished(bool success)
 
 void QuentarDisplayController::onMeasurementError(int errorCode)
 {
+    mRunActive = false;
     unregisterListeners();
     // The error cancelled the calibrator, so the worker no longer needs this thread: a short wait.
     mCalibratorThread->waitForThreadStop();

@@ -18,7 +18,11 @@ public:
     QuentarDisplayController(DisplayBranchData& branchData, IBrondoDriver* driver,
                              IBrondoMeasureThread* measureThread, IColorTransform* colorTransform,
                              IQuentarDDCWrapper* wrapper = nullptr);
-    // Cancels a running worker, waits for it and takes the callbacks back from the library.
+    // How long destruction waits for a cancelled worker before leaving it to end on its own.
+    static constexpr int STOP_LIMIT_MS = 2000;
+
+    // Cancels a running worker, waits for it (at most STOP_LIMIT_MS) and takes the callbacks back from
+    // the library.
     ~QuentarDisplayController() override;
 
     bool initializeController() override;
@@ -37,6 +41,8 @@ public slots:
     void onMeasurementError(int errorCode);
 
 private:
+    void detachWorker();
+
     IQuentarDDCWrapper* mWrapper;
     IBrondoMeasureThread* mMeasureThread;
     IColorTransform* mColorTransform;
@@ -46,4 +52,7 @@ private:
     bool mInitialized = false;
     bool mLibraryReady = false;
     bool mConnected = false;
+    // A run was started and has not reached the page yet; the user cancelled it.
+    bool mRunActive = false;
+    bool mCancelRequested = false;
 };
