@@ -4,12 +4,41 @@
 #include "IDisplayUtility.h"
 #include "IMeasurementLogger.h"
 #include "IProfileSDKWrapper.h"
+#include "LogFileNames.h"
+#include "Logger.h"
 #include "QtUnicodeUtil.h"
+#include "RandrSession.h"
 #include "SourceLocation.h"
 #include "ZqDisplayInstall.h"
 #include "ZqUniString.h"
 
 #include <QFile>
+
+#include <memory>
+
+namespace {
+
+PRStatus installActivate(const QString& path, int displayIndex)
+{
+    if (!QFile::exists(path))
+        return kPRStatus_FileError;
+    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
+    if (!pathRef)
+        return kPRStatus_BadArgument;
+    PRStatus status = kPRStatus_Success;
+    ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
+    ZqUniStringRelease(pathRef);
+    return status;
+}
+
+// What the screen's profile atom holds; empty without X11.
+QByteArray screenProfileAtom(int displayIndex)
+{
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session ? session->rootProperty(DisplayServices::iccProfileAtom(displayIndex)) : QByteArray();
+}
+
+} // namespace
 
 DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
                                              IMeasurementLogger* logger, DisplayProfileKeeper* keeper)
@@ -20,26 +49,27 @@ DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IP
 
 bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, int displayIndex)
 {
-    if (path.isEmpty())
-        return true;
-    if (!QFile::exists(path))
-        return false;
-    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
-    if (!pathRef) {
-        return false;
-    }
-    PRStatus status = kPRStatus_Success;
-    ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
-    ZqUniStringRelease(pathRef);
-    return status == kPRStatus_Success;
+    return path.isEmpty() || installActivate(path, displayIndex) == kPRStatus_Success;
 }
 
-bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path)
+bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path, const QByteArray& data)
 {
-    if (!path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path) && QFile::exists(path) &&
-        InstallActivateMonitorProfileS(path, displayIndex))
+    if (!path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path)) {
+        const PRStatus status = installActivate(path, displayIndex);
+        if (status == kPRStatus_Success)
+            return true;
+        // Only a file that is gone or is no profile leaves the display without one; any other failure
+        // (the ICC folder not writable, the desktop's colour service) may pass, so the original waits.
+        if (status != kPRStatus_FileError && status != kPRStatus_BadProfile)
+            return false;
+    }
+    if (DisplayServices::removeProfile(displayIndex) != DisplayServices::Success)
+        return false;
+    if (!path.isEmpty() || data.isEmpty())
         return true;
-    return DisplayServices::removeProfile(displayIndex) == DisplayServices::Success;
+    // An original that only the screen's profile atom held goes back there as it was.
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session && session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data);
 }
 
 QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
@@ -59,7 +89,10 @@ bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, i
 bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
 {
     // A display the run already changed runs the run's own profile: the keeper keeps its first original.
-    mKeeper->keepOriginal(displayIndex, GetActiveMonitorProfile(displayIndex));
+    // Neither the store nor colord names a profile, but another tool may have set one on the screen only.
+    const QString active = GetActiveMonitorProfile(displayIndex);
+    mKeeper->keepOriginal(displayIndex, active,
+                          active.isEmpty() ? screenProfileAtom(displayIndex) : QByteArray());
     return mKeeper->hasOriginalProfile();
 }
 
@@ -67,8 +100,16 @@ bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVect
 {
     if (!mKeeper->holdsOriginal(displayIndex))
         return true;
-    if (!putBackOriginal(displayIndex, mKeeper->originalProfile(displayIndex)))
+    if (!putBackOriginal(displayIndex, mKeeper->originalProfile(displayIndex),
+                         mKeeper->originalProfileData(displayIndex))) {
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("Display index %1 could not get its original profile back; it waits in the "
+                               "display recovery record.")
+                    .arg(displayIndex));
         return false;
+    }
     mKeeper->release(displayIndex);
     return true;
 }

@@ -26,9 +26,10 @@ public:
     // Installs the profile file and makes it the display's active profile. An empty path does nothing
     // and succeeds; a missing file fails without calling the colour library.
     static bool InstallActivateMonitorProfileS(const QString& path, int displayIndex);
-    // Gives the display back what it ran before a run changed it: the profile file, or no profile at all
-    // when it had none (or the file is gone or unusable), never the linear profile.
-    static bool putBackOriginal(int displayIndex, const QString& path);
+    // Gives the display back what it ran before a run changed it: the profile file, the bytes only its
+    // profile atom held (`data`), or no profile at all when it had none (or the file is gone or no profile),
+    // never the linear profile. False when it could not be done; the display then still waits.
+    static bool putBackOriginal(int displayIndex, const QString& path, const QByteArray& data = QByteArray());
 
     QString GetActiveMonitorProfile(int displayIndex) override;
     bool InstallActivateMonitorProfile(const QString& path, int displayIndex) override;
@@ -42,6 +43,7 @@ public:
     bool isNewProfileStored() const override;
     bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
     bool restoreOriginalProfiles() override;
+    QString recoveryRecordProblem() const override { return mKeeper->recordProblem(); }
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;
 
     // The data of the display's current profile, through its display id.

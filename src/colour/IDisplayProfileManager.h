@@ -32,6 +32,9 @@ public:
     // Puts back the original of every display the run changed and that keeps no new profile; true when
     // each has it. A stand-in that changes no display has nothing to put back.
     virtual bool restoreOriginalProfiles() { return true; }
+    // Why the record that lets the next start put the displays back could not be written when the last
+    // original was saved; "" when it was. A display is not changed without that record.
+    virtual QString recoveryRecordProblem() const { return QString(); }
     // The colour space of the display's current profile; sRGB when it cannot be had.
     virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
 };

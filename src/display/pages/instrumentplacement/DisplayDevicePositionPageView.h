@@ -48,6 +48,7 @@ private slots:
     void onReady();
     void onErrorNoDevice();
     void onErrorWrongMode();
+    void onRecoveryRecordNotWritten(const QString& reason);
 
 private:
     QString instructionsVideo() const;
@@ -57,6 +58,8 @@ private:
     void setCurrentBackground(const QPixmap& picture, int margin);
     void registerListeners();
     SolutionEnum edition() const;
+    // Why Next could not make the display linear; it stays shown while the instrument's state changes.
+    void showRecordProblem();
 
     Ui_DisplayDevicePositionPage ui;
     BaseWizardPageModel* basePageModel;
@@ -67,4 +70,6 @@ private:
     QPixmap displayMeasureTarget;
     QPixmap projectorHowTo;
     QPixmap currentBackground;
+    QString recordProblem;
+    QLabel* recordProblemLabel = nullptr;
 };
