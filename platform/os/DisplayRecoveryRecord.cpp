@@ -1,14 +1,15 @@
 #include "DisplayRecoveryRecord.h"
 
+#include "AtomicFile.h"
 #include "RegularFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -19,6 +20,8 @@ const QString DisplaysKey = QStringLiteral("displays");
 const QString KeyKey = QStringLiteral("key");
 const QString IndexKey = QStringLiteral("index");
 const QString ProfileKey = QStringLiteral("profile");
+const QString ConnectorKey = QStringLiteral("connector");
+const QString ProfileDataKey = QStringLiteral("profileData");
 
 } // namespace
 
@@ -30,41 +33,117 @@ QString DisplayRecoveryRecord::storeFile()
 
 QList<DisplayRecoveryRecord::Entry> DisplayRecoveryRecord::read()
 {
+    return load().entries;
+}
+
+DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
+{
+    Contents contents;
     const RegularFile::Result record = RegularFile::read(storeFile(), MaximumRecordSize);
-    if (!record.refusal.isEmpty())
-        qWarning("%s", qUtf8Printable(record.refusal));
-    QList<Entry> entries;
-    if (!record.ok())
-        return entries;
-    const QJsonArray displays = QJsonDocument::fromJson(record.data).object().value(DisplaysKey).toArray();
-    for (const QJsonValue& value : displays) {
+    if (record.outcome == RegularFile::Outcome::Missing)
+        return contents;
+    if (!record.ok()) {
+        contents.damaged = true;
+        contents.problem = record.refusal;
+        return contents;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(record.data, &error);
+    const QJsonValue displays = document.object().value(DisplaysKey);
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !displays.isArray()) {
+        contents.damaged = true;
+        contents.problem = QStringLiteral("%1 is not a whole display recovery record (%2).")
+                               .arg(storeFile(), error.error != QJsonParseError::NoError
+                                                     ? error.errorString()
+                                                     : QStringLiteral("no list of displays"));
+        return contents;
+    }
+    const QJsonArray list = displays.toArray();
+    for (const QJsonValue& value : list) {
         const QJsonObject object = value.toObject();
         Entry entry;
         entry.displayKey = object.value(KeyKey).toString();
         entry.displayIndex = object.value(IndexKey).toInt(-1);
         entry.originalProfile = object.value(ProfileKey).toString();
+        entry.connector = object.value(ConnectorKey).toString();
+        entry.originalData = QByteArray::fromBase64(object.value(ProfileDataKey).toString().toLatin1());
         if (!entry.displayKey.isEmpty())
-            entries << entry;
+            contents.entries << entry;
     }
-    return entries;
+    return contents;
 }
 
-bool DisplayRecoveryRecord::write(const QList<Entry>& entries)
+bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason)
 {
     const QString file = storeFile();
-    if (entries.isEmpty())
-        return !QFileInfo::exists(file) || QFile::remove(file);
+    if (entries.isEmpty()) {
+        if (!QFileInfo::exists(file) || QFile::remove(file))
+            return true;
+        if (reason)
+            *reason = QStringLiteral("%1 could not be removed.").arg(file);
+        return false;
+    }
 
     QJsonArray displays;
     for (const Entry& entry : entries) {
-        displays.append(QJsonObject{
-            {KeyKey, entry.displayKey}, {IndexKey, entry.displayIndex}, {ProfileKey, entry.originalProfile}});
+        QJsonObject object{{KeyKey, entry.displayKey},
+                           {IndexKey, entry.displayIndex},
+                           {ProfileKey, entry.originalProfile},
+                           {ConnectorKey, entry.connector}};
+        if (!entry.originalData.isEmpty())
+            object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
+        displays.append(object);
     }
     // Whatever is not a plain file in the record's place goes; writing through it would reach elsewhere.
     if (!RegularFile::isAbsentOrRegular(file))
         QFile::remove(file);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile output(file);
-    const QByteArray data = QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
-    return output.open(QIODevice::WriteOnly) && output.write(data) == data.size() && output.commit();
+    const AtomicFile::Result written =
+        AtomicFile::write(file, QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson());
+    if (!written.ok() && reason)
+        *reason = written.reason;
+    return written.ok();
+}
+
+QString DisplayRecoveryRecord::setAside()
+{
+    const QString file = storeFile();
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (info.isDir() && !info.isSymLink())
+        return QString();
+    const QString aside = file + QStringLiteral(".damaged-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    // A rename moves a FIFO or a device as it is, without reading it.
+    return QFile::rename(file, aside) ? aside : QString();
+}
+
+int DisplayRecoveryRecord::displayFor(const Entry& entry, const QList<DisplayEntry>& displays)
+{
+    QList<const DisplayEntry*> sameModel;
+    for (const DisplayEntry& display : displays) {
+        if (display.key() == entry.displayKey)
+            sameModel << &display;
+    }
+    if (sameModel.isEmpty())
+        return -1;
+    if (sameModel.size() == 1)
+        return sameModel.first()->index;
+    for (const DisplayEntry* display : sameModel) {
+        if (!entry.connector.isEmpty() && display->outputName == entry.connector)
+            return display->index;
+    }
+    for (const DisplayEntry* display : sameModel) {
+        if (display->index == entry.displayIndex)
+            return display->index;
+    }
+    return sameModel.first()->index;
+}
+
+DisplayRecoveryRecord::Entry DisplayRecoveryRecord::entryFor(const DisplayEntry& display,
+                                                             const QString& originalProfile,
+                                                             const QByteArray& originalData)
+{
+    return Entry{display.key(), display.index, originalProfile, display.outputName, originalData};
 }

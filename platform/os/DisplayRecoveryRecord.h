@@ -1,7 +1,12 @@
 #pragma once
 
+#include "DisplayEntry.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 // The displays a calibration run has changed and what each ran before, kept in a small file of the data
 // folder ("Varnholt/DisplayRecovery.json" below the XDG data folder) for as long as the change lasts. A
@@ -11,18 +16,50 @@ class DisplayRecoveryRecord
 public:
     struct Entry
     {
+        Entry(QString key = QString(), int index = -1, QString profile = QString(),
+              QString outputName = QString(), QByteArray data = QByteArray())
+            : displayKey(std::move(key)), displayIndex(index), originalProfile(std::move(profile)),
+              connector(std::move(outputName)), originalData(std::move(data))
+        {
+        }
+
         // DisplayEntry::key() of the monitor, and its index when the record was written.
         QString displayKey;
-        int displayIndex = -1;
+        int displayIndex;
         // The profile the display ran before; "" when it had none.
         QString originalProfile;
+        // The connector (DisplayEntry::outputName): tells apart two monitors of one model. Older records
+        // have none.
+        QString connector;
+        // The bytes of an original that no file names (only the screen's profile atom held it).
+        QByteArray originalData;
+    };
+
+    struct Contents
+    {
+        QList<Entry> entries;
+        // Something is in the record's place that cannot be read as a record (cut short, not JSON, not a
+        // regular file, too large); `problem` says what, for the log.
+        bool damaged = false;
+        QString problem;
     };
 
     DisplayRecoveryRecord() = delete;
 
     // The entries left; empty when there is no record or it cannot be read.
     static QList<Entry> read();
-    // Replaces the record atomically; no entries remove it. False when it cannot be written or removed.
-    static bool write(const QList<Entry>& entries);
+    static Contents load();
+    // Replaces the record as a whole or not at all (the old one stays on any failure); no entries remove
+    // it. False when it cannot be written or removed; `reason` then says why.
+    static bool write(const QList<Entry>& entries, QString* reason = nullptr);
     static QString storeFile();
+    // Moves whatever is in the record's place aside, beside it, for a later look; "" when nothing was
+    // moved. A folder stays where it is.
+    static QString setAside();
+
+    // The connected display an entry speaks of (its DisplayEntry::index), or -1: the monitor with the
+    // entry's key; when several share that key, the one on the entry's connector, else at its index.
+    static int displayFor(const Entry& entry, const QList<DisplayEntry>& displays);
+    static Entry entryFor(const DisplayEntry& display, const QString& originalProfile,
+                          const QByteArray& originalData = QByteArray());
 };

@@ -2,19 +2,20 @@
 
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
+#include "IccProfileFolder.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-
-#include <algorithm>
 
 const char* const DisplayProfileKeeper::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
 
 namespace {
 
-QString displayKey(int display)
+QByteArray contents(const QString& path)
 {
-    const QList<DisplayEntry> entries = DisplayServices::displays(nullptr);
-    return display >= 0 && display < entries.size() ? entries.at(display).key() : QString();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(IccProfileFolder::MaximumProfileSize) : QByteArray();
 }
 
 } // namespace
@@ -24,13 +25,50 @@ bool DisplayProfileKeeper::isLinearProfile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).fileName() == QLatin1String(LINEAR_PROFILE_NAME);
 }
 
-void DisplayProfileKeeper::keepOriginal(int display, const QString& path)
+bool DisplayProfileKeeper::isLinearProfileData(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return false;
+    // The one shipped beside the program, and the copy installed from it.
+    const QString name = QString::fromLatin1(LINEAR_PROFILE_NAME);
+    for (const QString& path : {QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/") + name,
+                                IccProfileFolder::path() + name}) {
+        if (QFileInfo(path).size() == data.size() && contents(path) == data)
+            return true;
+    }
+    return false;
+}
+
+bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const QByteArray& data)
 {
     mCurrent = display;
     if (holdsOriginal(display))
-        return;
-    mOriginals.insert(display, Original{displayKey(display), isLinearProfile(path) ? QString() : path, true});
-    writeRecord();
+        return mRecordProblem.isEmpty() || writeRecord();
+    const QList<DisplayEntry> connected = DisplayServices::displays(nullptr);
+    Original original;
+    if (display >= 0 && display < connected.size()) {
+        original.displayKey = connected.at(display).key();
+        original.connector = connected.at(display).outputName;
+    }
+    original.path = isLinearProfile(path) ? QString() : path;
+    if (original.path.isEmpty() && !isLinearProfileData(data))
+        original.data = data;
+    // An earlier run that could not put the display back left its original on record: the display runs
+    // that run's change now, not the user's own.
+    const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
+    for (const DisplayRecoveryRecord::Entry& entry : left) {
+        if (DisplayRecoveryRecord::displayFor(entry, connected) == display) {
+            original.path = entry.originalProfile;
+            original.data = entry.originalData;
+            break;
+        }
+    }
+    mOriginals.insert(display, original);
+    if (writeRecord())
+        return true;
+    // Nothing is changed on a display whose original is not on record.
+    mOriginals.remove(display);
+    return false;
 }
 
 bool DisplayProfileKeeper::holdsOriginal(int display) const
@@ -54,6 +92,11 @@ QString DisplayProfileKeeper::originalProfile(int display) const
     return mOriginals.value(display).path;
 }
 
+QByteArray DisplayProfileKeeper::originalProfileData(int display) const
+{
+    return mOriginals.value(display).data;
+}
+
 void DisplayProfileKeeper::release(int display)
 {
     auto found = mOriginals.find(display);
@@ -66,9 +109,18 @@ void DisplayProfileKeeper::release(int display)
 void DisplayProfileKeeper::setOriginalProfile(const QString& path)
 {
     auto found = mOriginals.find(mCurrent);
-    if (found == mOriginals.end())
-        found = mOriginals.insert(mCurrent, Original{displayKey(mCurrent), QString(), true});
+    if (found == mOriginals.end()) {
+        const QList<DisplayEntry> connected = DisplayServices::displays(nullptr);
+        Original original;
+        if (mCurrent >= 0 && mCurrent < connected.size()) {
+            original.displayKey = connected.at(mCurrent).key();
+            original.connector = connected.at(mCurrent).outputName;
+        }
+        found = mOriginals.insert(mCurrent, original);
+    }
     found->path = isLinearProfile(path) ? QString() : path;
+    if (!found->path.isEmpty())
+        found->data.clear();
     writeRecord();
 }
 
@@ -116,34 +168,40 @@ void DisplayProfileKeeper::forgetRun()
     writeRecord();
 }
 
-void DisplayProfileKeeper::writeRecord() const
+bool DisplayProfileKeeper::writeRecord()
 {
-    // What an earlier run left for a display not connected now still waits for a later start.
-    QList<DisplayRecoveryRecord::Entry> entries;
+    // What is on record for a display this run holds no original of still waits for its display: the
+    // entries of unplugged displays, and those a start could not put back. The run speaks for the rest.
     const QList<DisplayEntry> connected = DisplayServices::displays(nullptr);
-    const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
-    for (const DisplayRecoveryRecord::Entry& entry : left) {
-        const auto sameKey = [&entry](const QString& key) { return key == entry.displayKey; };
-        const bool here =
-            std::any_of(connected.cbegin(), connected.cend(),
-                        [&sameKey](const DisplayEntry& display) { return sameKey(display.key()); });
-        const bool kept =
-            std::any_of(mOriginals.cbegin(), mOriginals.cend(),
-                        [&sameKey](const Original& original) { return sameKey(original.displayKey); }) ||
-            std::any_of(mUncorrected.cbegin(), mUncorrected.cend(), sameKey);
-        if (!here && !kept)
+    const DisplayRecoveryRecord::Contents left = DisplayRecoveryRecord::load();
+    if (left.damaged) {
+        qWarning("%s Set aside as %s.", qUtf8Printable(left.problem),
+                 qUtf8Printable(DisplayRecoveryRecord::setAside()));
+    }
+    QList<DisplayRecoveryRecord::Entry> entries;
+    for (const DisplayRecoveryRecord::Entry& entry : left.entries) {
+        const int display = DisplayRecoveryRecord::displayFor(entry, connected);
+        if (display < 0 || (!mOriginals.contains(display) && !mUncorrected.contains(display)))
             entries << entry;
     }
     for (auto it = mOriginals.cbegin(); it != mOriginals.cend(); ++it) {
         if (it->waiting)
-            entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path};
+            entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path, it->connector,
+                                                    it->data};
     }
     // A display waiting for its original gets that; one shown uncorrected keeps the new profile.
     for (auto it = mUncorrected.cbegin(); it != mUncorrected.cend(); ++it) {
         if (!holdsOriginal(it.key()))
             entries << DisplayRecoveryRecord::Entry{it.value(), it.key(), mNew};
     }
-    if (!DisplayRecoveryRecord::write(entries))
-        qWarning("The display recovery record %s cannot be written.",
-                 qUtf8Printable(DisplayRecoveryRecord::storeFile()));
+    QString reason;
+    if (DisplayRecoveryRecord::write(entries, &reason)) {
+        mRecordProblem.clear();
+        return true;
+    }
+    mRecordProblem = reason.isEmpty()
+                         ? QStringLiteral("%1 cannot be written.").arg(DisplayRecoveryRecord::storeFile())
+                         : reason;
+    qWarning("%s", qUtf8Printable(mRecordProblem));
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -15,19 +16,25 @@ public:
     // The profile that makes a display linear for measuring: never a user's original.
     static const char* const LINEAR_PROFILE_NAME;
     static bool isLinearProfile(const QString& path);
+    // The bytes of the linear profile (the screen's profile atom holding it counts as no profile).
+    static bool isLinearProfileData(const QByteArray& data);
 
     // The display that the calls without an index speak of: the one whose original was kept last.
     int currentDisplay() const { return mCurrent; }
 
     // Holds what the display runs before the run changes it ("" when it has no profile; the linear profile
-    // counts as none) and makes it the current display. A display still waiting for its original keeps the
-    // first one: what it runs now is the run's own.
-    void keepOriginal(int display, const QString& path);
+    // counts as none; `data` the bytes of an original no file names) and makes it the current display. A
+    // display still waiting for its original keeps the first one, also one an earlier run left on record:
+    // what it runs now is a run's own. False when the record cannot be written (recordProblem() says why):
+    // the display must not be changed then.
+    bool keepOriginal(int display, const QString& path, const QByteArray& data = QByteArray());
     // The display waits for its original (put back at the end of the run).
     bool holdsOriginal(int display) const;
     QList<int> heldDisplays() const;
     // The display's original, also after it was put back; "" when it had none or none was kept.
     QString originalProfile(int display) const;
+    // The bytes of an original no file names; empty otherwise.
+    QByteArray originalProfileData(int display) const;
     // The display has its original back, or keeps the run's new profile: nothing waits for it any more.
     void release(int display);
 
@@ -35,7 +42,10 @@ public:
     QString originalProfile() const { return originalProfile(mCurrent); }
     // Replaces the current display's original (the rescued copy of a file the run overwrites).
     void setOriginalProfile(const QString& path);
-    bool hasOriginalProfile() const { return !originalProfile().isEmpty(); }
+    bool hasOriginalProfile() const
+    {
+        return !originalProfile().isEmpty() || !originalProfileData(mCurrent).isEmpty();
+    }
 
     QString newProfile() const { return mNew; }
     // Only names the run's profile (the before/after page switches to it); the user's original still
@@ -58,15 +68,20 @@ public:
     // active.
     void forgetRun();
 
+    // Why the recovery record could not be written the last time; "" when it was.
+    QString recordProblem() const { return mRecordProblem; }
+
 private:
     struct Original
     {
         QString displayKey;
+        QString connector;
         QString path;
+        QByteArray data;
         bool waiting = true;
     };
 
-    void writeRecord() const;
+    bool writeRecord();
 
     QMap<int, Original> mOriginals;
     // Displays shown uncorrected for the comparison, each with its key.
@@ -74,4 +89,5 @@ private:
     int mCurrent = 0;
     QString mNew;
     bool mNewActivated = false;
+    QString mRecordProblem;
 };

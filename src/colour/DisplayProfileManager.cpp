@@ -5,13 +5,41 @@
 #include "IDisplayUtility.h"
 #include "IMeasurementLogger.h"
 #include "IProfileSDKWrapper.h"
-#include "IccProfileFolder.h"
+#include "LogFileNames.h"
+#include "Logger.h"
 #include "QtUnicodeUtil.h"
+#include "RandrSession.h"
 #include "SourceLocation.h"
 #include "ZqDisplayInstall.h"
 #include "ZqUniString.h"
 
 #include <QFile>
+
+#include <memory>
+
+namespace {
+
+PRStatus installActivate(const QString& path, int displayIndex)
+{
+    if (!QFile::exists(path))
+        return kPRStatus_FileError;
+    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
+    if (!pathRef)
+        return kPRStatus_BadArgument;
+    PRStatus status = kPRStatus_Success;
+    ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
+    ZqUniStringRelease(pathRef);
+    return status;
+}
+
+// What the screen's profile atom holds; empty without X11.
+QByteArray screenProfileAtom(int displayIndex)
+{
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session ? session->rootProperty(DisplayServices::iccProfileAtom(displayIndex)) : QByteArray();
+}
+
+} // namespace
 
 DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
                                              IMeasurementLogger* logger, DisplayProfileKeeper* keeper)
@@ -22,37 +50,44 @@ DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IP
 
 bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, int displayIndex)
 {
-    if (path.isEmpty())
-        return true;
-    if (!QFile::exists(path))
-        return false;
-    ZqUniString* pathRef = QtUnicodeUtil::createUnicodeStringRef(path);
-    if (!pathRef) {
-        return false;
-    }
-    PRStatus status = kPRStatus_Success;
-    ZqInstallActivateDisplayProfile(pathRef, displayIndex, &status);
-    ZqUniStringRelease(pathRef);
-    return status == kPRStatus_Success;
+    return path.isEmpty() || installActivate(path, displayIndex) == kPRStatus_Success;
 }
 
-bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path)
+bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path, const QByteArray& data)
 {
-    QByteArray data;
-    const bool usable = !path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path) &&
-                        IccProfileFolder::readProfile(path, data);
-    if (usable ? InstallActivateMonitorProfileS(path, displayIndex)
-               : DisplayServices::removeProfile(displayIndex) == DisplayServices::Success)
-        return true;
-    // The remembered profiles cannot be written (a full disk): the screen shows the original all the
-    // same, and the caller keeps the display on record for the next start.
-    DisplayServices::setProfileAtom(displayIndex, usable ? path : QString());
-    QVector<unsigned short> lut;
-    if (usable && DisplayProfileUtil::extractDisplayLuts(path, lut))
-        DisplayServices::setVideoLut(displayIndex, lut);
-    else
+    if (!path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path)) {
+        const PRStatus status = installActivate(path, displayIndex);
+        if (status == kPRStatus_Success)
+            return true;
+        // Only a file that is gone or is no profile leaves the display without one; any other failure
+        // (the remembered profiles or the ICC folder not writable, the desktop's colour service) may pass,
+        // so the original waits on record. The screen shows it all the same.
+        if (status != kPRStatus_FileError && status != kPRStatus_BadProfile) {
+            DisplayServices::setProfileAtom(displayIndex, path);
+            QVector<unsigned short> lut;
+            if (DisplayProfileUtil::extractDisplayLuts(path, lut))
+                DisplayServices::setVideoLut(displayIndex, lut);
+            else
+                DisplayServices::resetVideoLut(displayIndex);
+            return false;
+        }
+    }
+    if (DisplayServices::removeProfile(displayIndex) != DisplayServices::Success) {
+        // The remembered profiles cannot be written (a full disk): the screen goes back all the same.
+        DisplayServices::setProfileAtom(displayIndex, QString());
         DisplayServices::resetVideoLut(displayIndex);
-    return false;
+        if (path.isEmpty() && !data.isEmpty()) {
+            std::unique_ptr<RandrSession> session = RandrSession::open();
+            if (session)
+                session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data);
+        }
+        return false;
+    }
+    if (!path.isEmpty() || data.isEmpty())
+        return true;
+    // An original that only the screen's profile atom held goes back there as it was.
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session && session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data);
 }
 
 QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
@@ -87,7 +122,10 @@ bool DisplayProfileManager::showUncorrected(int displayIndex)
 bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
 {
     // A display the run already changed runs the run's own profile: the keeper keeps its first original.
-    mKeeper->keepOriginal(displayIndex, GetActiveMonitorProfile(displayIndex));
+    // Neither the store nor colord names a profile, but another tool may have set one on the screen only.
+    const QString active = GetActiveMonitorProfile(displayIndex);
+    mKeeper->keepOriginal(displayIndex, active,
+                          active.isEmpty() ? screenProfileAtom(displayIndex) : QByteArray());
     return mKeeper->hasOriginalProfile();
 }
 
@@ -95,8 +133,16 @@ bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVect
 {
     if (!mKeeper->holdsOriginal(displayIndex))
         return true;
-    if (!putBackOriginal(displayIndex, mKeeper->originalProfile(displayIndex)))
+    if (!putBackOriginal(displayIndex, mKeeper->originalProfile(displayIndex),
+                         mKeeper->originalProfileData(displayIndex))) {
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("Display index %1 could not get its original profile back; it waits in the "
+                               "display recovery record.")
+                    .arg(displayIndex));
         return false;
+    }
     mKeeper->release(displayIndex);
     return true;
 }

@@ -26,10 +26,11 @@ public:
     // Installs the profile file and makes it the display's active profile. An empty path does nothing
     // and succeeds; a missing file fails without calling the colour library.
     static bool InstallActivateMonitorProfileS(const QString& path, int displayIndex);
-    // Gives the display back what it ran before a run changed it: the profile file, or no profile at all
-    // when it had none (or the file is gone or unusable), never the linear profile. False when the remembered
-    // profiles cannot be written; the screen (atom, video LUT) has it back all the same.
-    static bool putBackOriginal(int displayIndex, const QString& path);
+    // Gives the display back what it ran before a run changed it: the profile file, the bytes only its
+    // profile atom held (`data`), or no profile at all when it had none (or the file is gone or no profile),
+    // never the linear profile. False when it could not be done, or when the remembered profiles cannot be
+    // written (the screen, atom and video LUT, has it back all the same); the display then still waits.
+    static bool putBackOriginal(int displayIndex, const QString& path, const QByteArray& data = QByteArray());
 
     QString GetActiveMonitorProfile(int displayIndex) override;
     bool InstallActivateMonitorProfile(const QString& path, int displayIndex) override;
@@ -44,6 +45,7 @@ public:
     bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
     bool restoreOriginalProfiles() override;
     bool showUncorrected(int displayIndex) override;
+    QString recoveryRecordProblem() const override { return mKeeper->recordProblem(); }
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;
 
     // The data of the display's current profile, through its display id.

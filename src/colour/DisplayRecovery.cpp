@@ -1,11 +1,17 @@
 #include "DisplayRecovery.h"
 
+#include "ActiveDisplayProfiles.h"
+#include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
+#include "DisplayRecoveryNotice.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
 #include "LogFileNames.h"
 #include "Logger.h"
+#include "RandrSession.h"
 #include "SourceLocation.h"
+
+#include <memory>
 
 namespace {
 
@@ -14,27 +20,69 @@ Logger* mainLog()
     return Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
 }
 
-int indexOf(const QList<DisplayEntry>& displays, const QString& key)
+// The remembered-profile store, colord or the screen's profile atom names the linear profile.
+bool runsLinearProfile(const DisplayEntry& display)
 {
+    if (DisplayProfileKeeper::isLinearProfile(ActiveDisplayProfiles::profile(display.key())) ||
+        DisplayProfileKeeper::isLinearProfile(DisplayServices::activeProfilePath(display.index, nullptr)))
+        return true;
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session && DisplayProfileKeeper::isLinearProfileData(
+                          session->rootProperty(DisplayServices::iccProfileAtom(display.index)));
+}
+
+// Without the record nobody knows what the displays ran before: a display left linear gets no profile,
+// which is nearer to the user's own than measuring curves, and the user is told.
+void recoverWithoutRecord(const QString& problem)
+{
+    const QString aside = DisplayRecoveryRecord::setAside();
+    mainLog()->error(
+        TANDREL_SOURCE_LOCATION,
+        aside.isEmpty()
+            ? QStringLiteral("The display recovery record of an interrupted calibration could not "
+                             "be read: %1")
+                  .arg(problem)
+            : QStringLiteral("The display recovery record of an interrupted calibration could not "
+                             "be read: %1 It was set aside as %2.")
+                  .arg(problem, aside));
+    DisplayRecoveryNotice::Notice notice;
+    notice.found = true;
+    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     for (const DisplayEntry& display : displays) {
-        if (display.key() == key)
-            return display.index;
+        if (!runsLinearProfile(display))
+            continue;
+        if (DisplayServices::removeProfile(display.index) != DisplayServices::Success) {
+            mainLog()->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("Display index %1 left linear by an interrupted calibration could "
+                               "not be given no profile.")
+                    .arg(display.index));
+            continue;
+        }
+        mainLog()->message(QStringLiteral("Display index %1 left linear by an interrupted calibration has no "
+                                          "profile now; what it ran before is not known.")
+                               .arg(display.index));
+        notice.displaysWithoutProfile << display.name;
     }
-    return -1;
+    DisplayRecoveryNotice::post(notice);
 }
 
 } // namespace
 
 int DisplayRecovery::restoreLeftBehind()
 {
-    const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
-    if (left.isEmpty())
+    const DisplayRecoveryRecord::Contents left = DisplayRecoveryRecord::load();
+    if (left.damaged) {
+        recoverWithoutRecord(left.problem);
+        return 0;
+    }
+    if (left.entries.isEmpty())
         return 0;
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     QList<DisplayRecoveryRecord::Entry> waiting;
     int restored = 0;
-    for (const DisplayRecoveryRecord::Entry& entry : left) {
-        const int index = indexOf(displays, entry.displayKey);
+    for (const DisplayRecoveryRecord::Entry& entry : left.entries) {
+        const int index = DisplayRecoveryRecord::displayFor(entry, displays);
         if (index < 0) {
             mainLog()->message(QStringLiteral("Display %1 left changed by an interrupted calibration is not "
                                               "connected; it is put back at a later start.")
@@ -42,7 +90,7 @@ int DisplayRecovery::restoreLeftBehind()
             waiting << entry;
             continue;
         }
-        if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile)) {
+        if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData)) {
             mainLog()->error(TANDREL_SOURCE_LOCATION,
                              QStringLiteral("Display index %1 left changed by an interrupted calibration "
                                             "could not be put back.")
@@ -60,9 +108,9 @@ int DisplayRecovery::restoreLeftBehind()
                       .arg(QString::number(index), now));
         ++restored;
     }
-    if (!DisplayRecoveryRecord::write(waiting))
+    QString reason;
+    if (!DisplayRecoveryRecord::write(waiting, &reason))
         mainLog()->error(TANDREL_SOURCE_LOCATION,
-                         QStringLiteral("The display recovery record %1 cannot be written.")
-                             .arg(DisplayRecoveryRecord::storeFile()));
+                         QStringLiteral("The display recovery record cannot be written: %1").arg(reason));
     return restored;
 }

@@ -3,12 +3,15 @@
 // Puts right what a calibration run that ended without restoring left behind (the program killed or
 // crashed, the power lost while a display ran the linear profile): every display the recovery record
 // names gets back the profile it ran before, or no profile when it had none, and the main log says so.
-// Runs at start-up, before the photo menu shows. GUI thread only.
+// A record that cannot be read is set aside; every display still running the linear profile then gets no
+// profile, and the photo menu tells the user (DisplayRecoveryNotice). Runs at start-up, before the photo
+// menu shows. GUI thread only.
 class DisplayRecovery
 {
 public:
     DisplayRecovery() = delete;
 
-    // The number of displays put back. A display not connected now stays in the record for a later start.
+    // The number of displays put back. A display not connected now, or one that could not be put back, stays
+    // in the record for a later start.
     static int restoreLeftBehind();
 };

@@ -40,6 +40,9 @@ public:
         Q_UNUSED(displayIndex)
         return false;
     }
+    // Why the record that lets the next start put the displays back could not be written when the last
+    // original was saved; "" when it was. A display is not changed without that record.
+    virtual QString recoveryRecordProblem() const { return QString(); }
     // The colour space of the display's current profile; sRGB when it cannot be had.
     virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
 };

@@ -4,21 +4,27 @@
 // own profile and its video LUT, or no profile at all and an identity LUT.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "DisplayRunFixture.h"
+#include "ParentHome.h"
 
 #include "ActiveDisplayProfiles.h"
 #include "DisplayDevicePositionPageView.h"
 #include "DisplayMultipleMonitorAndOrDevicesPageView.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
+#include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
+#include "ShortWrite.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,6 +39,21 @@ const QString PlacementPage = QStringLiteral("DisplayDevicePositionPageView");
 const QString PatchWindow = QStringLiteral("DisplayMeasurePatchesPage");
 
 const QVector<double> OwnCurves[2] = {{1.0, 1.25, 0.8}, {0.9, 1.0, 1.1}};
+
+// Set in the copy of this test that runs under a file-size limit.
+const char* const ShortWriteChild = "TANDREL_TEST_RECORD_SHORT_WRITE";
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString linearProfile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/") +
+           QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME);
+}
 
 QString className(const QObject* view)
 {
@@ -81,6 +102,11 @@ class tst_AbandonedDisplayRun : public DisplayRunFixture
 {
     Q_OBJECT
 
+public:
+    // The child under the file-size limit: to the placement page and Next; 0 when the page stayed with the
+    // display untouched and named the cause.
+    int nextWithTheRecordCutShort();
+
 private slots:
     void initTestCase();
     void init();
@@ -89,6 +115,9 @@ private slots:
     void cancelledAndHomeGivesTheDisplayBack();
     void twoDisplaysBothComeBackAtHome_data();
     void twoDisplaysBothComeBackAtHome();
+    void aRecordThatCannotBeWrittenKeepsTheDisplay();
+    void aRecordCutShortKeepsTheOldOne();
+    void anUnreadableRecordIsToldOnceOnThePhotoMenu();
     // Last: it runs the application's event loop to its end.
     void twoDisplaysBothComeBackAtQuit();
 
@@ -97,7 +126,9 @@ private:
     // The user's own profile with its curves on the display, or none at all.
     void setUsersProfile(int display, bool own);
     void verifyAsFound(int display, bool own);
-    // From the photo menu or the display choice to the patch window measuring the display.
+    // From the photo menu or the display choice to the placement page, and on to the patch window measuring
+    // the display.
+    void walkToPlacement(int display);
     void walkToMeasuring(int display);
     // Cancel in the patch window: the placement page again, the display still linear.
     void cancelMeasuring(int display);
@@ -125,6 +156,8 @@ void tst_AbandonedDisplayRun::init()
     makeQuickLab();
     for (int display = 0; display < 2; ++display)
         QCOMPARE(DisplayServices::removeProfile(display), DisplayServices::Success);
+    if (QFileInfo(DisplayRecoveryRecord::storeFile()).isDir())
+        QDir(DisplayRecoveryRecord::storeFile()).removeRecursively();
     QVERIFY(DisplayRecoveryRecord::write({}));
     mCalibrated = false;
     QVERIFY(buildController());
@@ -166,6 +199,17 @@ void tst_AbandonedDisplayRun::verifyAsFound(int display, bool own)
 
 void tst_AbandonedDisplayRun::walkToMeasuring(int display)
 {
+    walkToPlacement(display);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(mWizard->next());
+    QTRY_VERIFY_WITH_TIMEOUT(patchWindow(), 60000);
+    QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(keyOf(display))).fileName(),
+             QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
+}
+
+void tst_AbandonedDisplayRun::walkToPlacement(int display)
+{
     if (page() == PhotoMenuPage) {
         QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen())->displayChoice(),
                           Qt::LeftButton);
@@ -188,10 +232,6 @@ void tst_AbandonedDisplayRun::walkToMeasuring(int display)
         WizardTestDriver::settle();
     }
     QCOMPARE(page(), PlacementPage);
-    QVERIFY(mWizard->next());
-    QTRY_VERIFY_WITH_TIMEOUT(patchWindow(), 60000);
-    QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(keyOf(display))).fileName(),
-             QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
 }
 
 void tst_AbandonedDisplayRun::cancelMeasuring(int display)
@@ -287,6 +327,128 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtHome()
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
 }
 
+// A folder in the record's place: Next on the placement page leaves the display as the user has it and
+// says why on the page; once the record can be written, the run measures and still gives the display back.
+void tst_AbandonedDisplayRun::aRecordThatCannotBeWrittenKeepsTheDisplay()
+{
+    const QString record = DisplayRecoveryRecord::storeFile();
+    QVERIFY(QDir().mkpath(record));
+    setUsersProfile(0, true);
+    startBranches();
+    walkToPlacement(0);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(page(), PlacementPage);
+    QVERIFY(!patchWindow());
+    verifyAsFound(0, true);
+    auto* status = mWizard->pageOnScreen()->findChild<QLabel*>(QStringLiteral("lblRecordProblem"));
+    QVERIFY(status);
+    QVERIFY(status->isVisible());
+    QVERIFY2(status->text().contains(record), qPrintable(status->text()));
+
+    QVERIFY(QDir(record).removeRecursively());
+    QVERIFY(mWizard->next());
+    QTRY_VERIFY_WITH_TIMEOUT(patchWindow(), 60000);
+    QCOMPARE(DisplayRecoveryRecord::read().size(), 1);
+    cancelMeasuring(0);
+    home();
+    verifyAsFound(0, true);
+}
+
+// A disk that fills while the record is written (a file-size limit in a child): the old record stays
+// whole, and the page and the log name the cause.
+void tst_AbandonedDisplayRun::aRecordCutShortKeepsTheOldOne()
+{
+    // What an earlier run left for a display unplugged since, large enough that the limit lets the walk
+    // write everything else.
+    const DisplayRecoveryRecord::Entry unplugged{QStringLiteral("edid-00unplugged00"), 3,
+                                                 QStringLiteral("/nowhere/Away.icc"), QStringLiteral("DP-9"),
+                                                 QByteArray(96 * 1024, 'p')};
+    QVERIFY(DisplayRecoveryRecord::write({unplugged}));
+    const QByteArray before = contents(DisplayRecoveryRecord::storeFile());
+    const QString log = QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt");
+    QCOMPARE(ShortWrite::run(QCoreApplication::applicationFilePath(), {},
+                             {QString::fromLatin1(ShortWriteChild) + QLatin1Char('=') + QDir::homePath()},
+                             before.size() + 64, 180000),
+             0);
+    QCOMPARE(contents(DisplayRecoveryRecord::storeFile()), before);
+    QVERIFY(QString::fromUtf8(contents(log)).contains(QStringLiteral("File too large")));
+    QVERIFY(ActiveDisplayProfiles::profile(keyOf(0)).isEmpty());
+}
+
+int tst_AbandonedDisplayRun::nextWithTheRecordCutShort()
+{
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    makeQuickLab();
+    if (!buildController())
+        return 2;
+    startBranches();
+    if (page() != PhotoMenuPage)
+        return 3;
+    QTest::mouseClick(qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen())->displayChoice(),
+                      Qt::LeftButton);
+    WizardTestDriver::settle();
+    for (int step = 0; step < 12 && page() != PlacementPage; ++step) {
+        if (page() == CalibrationPage && !calibrateOnThePage())
+            return 4;
+        if (!mWizard->next())
+            return 5;
+        WizardTestDriver::settle();
+    }
+    if (page() != PlacementPage || !mWizard->next())
+        return 6;
+    WizardTestDriver::settle();
+    if (page() != PlacementPage || patchWindow())
+        return 7;
+    if (!ActiveDisplayProfiles::profile(keyOf(0)).isEmpty())
+        return 8;
+    auto* status = mWizard->pageOnScreen()->findChild<QLabel*>(QStringLiteral("lblRecordProblem"));
+    if (!status || !status->isVisible() || !status->text().contains(QStringLiteral("File too large")))
+        return 9;
+    tearDownRun();
+    return 0;
+}
+
+// The record of a run killed while measuring was cut short: the start gives the linear display no profile
+// and the photo menu tells the user, once.
+void tst_AbandonedDisplayRun::anUnreadableRecordIsToldOnceOnThePhotoMenu()
+{
+    setUsersProfile(0, true);
+    setUsersProfile(1, true);
+    QVERIFY(DisplayProfileManager::InstallActivateMonitorProfileS(linearProfile(), 0));
+    {
+        QFile record(DisplayRecoveryRecord::storeFile());
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        QVERIFY(record.write("{\n    \"displays\": [\n        {\n            \"connec") > 0);
+    }
+    DisplayRecovery::restoreLeftBehind();
+    QVERIFY(ActiveDisplayProfiles::profile(keyOf(0)).isEmpty());
+    QVERIFY(isIdentity(lutOf(0)));
+    verifyAsFound(1, true);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+
+    startBranches();
+    QCOMPARE(page(), PhotoMenuPage);
+    QMessageBox* notice = nullptr;
+    QTRY_VERIFY((notice = mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(
+                     QStringLiteral("recoveryNotice"))) != nullptr &&
+                notice->isVisible());
+    QVERIFY2(notice->text().contains(DisplayServices::displays(nullptr).at(0).name),
+             qPrintable(notice->text()));
+    QVERIFY(!notice->text().contains(DisplayServices::displays(nullptr).at(1).name));
+    QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(
+        !mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice")));
+
+    walkToPlacement(0);
+    home();
+    WizardTestDriver::settle();
+    QVERIFY(!mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice")));
+}
+
 void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()
 {
     measureBothDisplays(true, false);
@@ -299,12 +461,16 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(ShortWriteChild))
+        useParentHome(qgetenv(ShortWriteChild));
     qputenv("QT_QPA_PLATFORM",
             QByteArray("offscreen:configfile=") + TANDREL_TEST_DATA_DIR "/screens-two-displays.json");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
     tst_AbandonedDisplayRun test;
+    if (qEnvironmentVariableIsSet(ShortWriteChild))
+        return test.nextWithTheRecordCutShort();
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -5,6 +5,7 @@
 #include "../colour/support/DisplayTestProfiles.h"
 #include "ColorManagerStandIn.h"
 #include "MeasuringRunFixture.h"
+#include "ParentHome.h"
 #include "PrivateSystemBus.h"
 #include "PrivateXServer.h"
 
@@ -265,7 +266,7 @@ void tst_ColordRecovery::runEndedWhileMeasuringGivesColordBack()
 int main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], ChildArgument) == 0) {
-        MeasuringRunFixture::useHome(QByteArray(argv[3]));
+        useParentHome(QByteArray(argv[3]));
         QApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
         QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));

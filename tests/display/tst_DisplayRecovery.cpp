@@ -16,6 +16,7 @@
 #include "DisplayRecoveryRecord.h"
 #include "DisplaySavePageView.h"
 #include "DisplayServices.h"
+#include "IccProfileFolder.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
 #include "ProfileFileUtility.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,8 +170,19 @@ private slots:
     void runEndedWhileMeasuringLeavesTheDisplayAsFound_data();
     void runEndedWhileMeasuringLeavesTheDisplayAsFound();
     void runKilledOnBeforeKeepsTheNewProfile();
+    void aFailedPutBackWaitsThroughTheNextRun();
+    void aDamagedRecordLeavesNoLinearProfile_data();
+    void aDamagedRecordLeavesNoLinearProfile();
+    void anOriginalOnlyTheAtomHeldComesBack_data();
+    void anOriginalOnlyTheAtomHeldComesBack();
 
 private:
+    // The child walks to the patches and is killed there: the display runs the linear profile.
+    void killWhileMeasuring();
+    // The program started again (mProgram), its main window shown; then ended as the desktop ends it.
+    void startProgram();
+    void endProgram();
+
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
     QString log() const;
@@ -180,6 +193,7 @@ private:
 
     QTemporaryDir mScratch;
     std::vector<std::unique_ptr<QProcess>> mProcesses;
+    QProcess* mProgram = nullptr;
 };
 
 void tst_DisplayRecovery::initTestCase()
@@ -403,6 +417,192 @@ void tst_DisplayRecovery::runKilledOnBeforeKeepsTheNewProfile()
     QCOMPARE(::kill(pid_t(program->processId()), SIGTERM), 0);
     QVERIFY(program->waitForFinished(30000));
     QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), active);
+}
+
+// Putting the original back fails at a start (the ICC folder cannot be written): the original keeps
+// waiting, a run on that display in between takes it over rather than the linear profile it finds, and
+// the next start with the folder writable gives the user's own back.
+void tst_DisplayRecovery::aFailedPutBackWaitsThroughTheNextRun()
+{
+    DisplayTestProfile own;
+    own.vcgtGamma = {1.1, 1.0, 0.9};
+    const QString path = mScratch.filePath(QStringLiteral("Studio Desk.icc"));
+    QVERIFY(writeDisplayTestProfile(path, own));
+    QCOMPARE(DisplayServices::installAndActivate(
+                 QStringLiteral(TANDREL_RUNTIME_DIR "/Profiles/") +
+                     QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME),
+                 0, nullptr),
+             DisplayServices::Success);
+    QVERIFY(DisplayRecoveryRecord::write({{displayKey(), 0, path}}));
+
+    // A file where the ICC folder belongs: nothing can be written there, not even by root.
+    const QString folder = IccProfileFolder::path();
+    const QString folderName = QDir::cleanPath(folder);
+    QVERIFY(QDir().rename(folderName, folderName + QStringLiteral(".away")));
+    {
+        QFile blocker(folderName);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    startProgram();
+    const bool started = !QTest::currentTestFailed();
+    const QString said = log();
+    if (started)
+        endProgram();
+    QVERIFY(QFile::remove(folderName));
+    QVERIFY(QDir().rename(folderName + QStringLiteral(".away"), folderName));
+    QVERIFY(started);
+    QVERIFY(
+        said.contains(QStringLiteral("Display index 0 left changed by an interrupted calibration could not "
+                                     "be put back")));
+    QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().originalProfile, path);
+
+    killWhileMeasuring();
+    if (QTest::currentTestFailed())
+        return;
+    record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().originalProfile, path);
+
+    startProgram();
+    if (QTest::currentTestFailed())
+        return;
+    const QString installed = folder + QStringLiteral("Studio Desk.icc");
+    verifyDisplayAsFound(installed, contents(path));
+    endProgram();
+    verifyDisplayAsFound(installed, contents(path));
+}
+
+void tst_DisplayRecovery::aDamagedRecordLeavesNoLinearProfile_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut short") << QStringLiteral("cut");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    QTest::newRow("a device") << QStringLiteral("device");
+    QTest::newRow("too large") << QStringLiteral("large");
+}
+
+// A run is killed while measuring and its record is then damaged: the next start knows nothing of the
+// user's own, so the display gets no profile rather than staying linear, the record is set aside and the
+// log says what happened.
+void tst_DisplayRecovery::aDamagedRecordLeavesNoLinearProfile()
+{
+    QFETCH(QString, damage);
+    DisplayTestProfile own;
+    const QString path = mScratch.filePath(QStringLiteral("Lost.icc"));
+    QVERIFY(writeDisplayTestProfile(path, own));
+    QCOMPARE(DisplayServices::installAndActivate(path, 0, nullptr), DisplayServices::Success);
+    killWhileMeasuring();
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString record = DisplayRecoveryRecord::storeFile();
+    const QByteArray whole = contents(record);
+    QVERIFY(!whole.isEmpty());
+    QVERIFY(QFile::remove(record));
+    if (damage == QLatin1String("cut")) {
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(whole.left(whole.size() / 2)), whole.size() / 2);
+    } else if (damage == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    } else if (damage == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), record));
+    } else {
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(whole + QByteArray(512 * 1024, ' ')) > 512 * 1024);
+    }
+
+    startProgram();
+    if (QTest::currentTestFailed())
+        return;
+    verifyDisplayAsFound(QString(), QByteArray());
+    QVERIFY(
+        log().contains(QStringLiteral("display recovery record of an interrupted calibration could not be "
+                                      "read")));
+    QVERIFY(log().contains(QStringLiteral("left linear by an interrupted calibration has no profile now")));
+    const QStringList aside = QFileInfo(record).dir().entryList(
+        {QStringLiteral("DisplayRecovery.json.damaged-*")}, QDir::Files | QDir::System | QDir::Hidden);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(QFile::remove(QFileInfo(record).dir().filePath(aside.first())));
+    endProgram();
+    verifyDisplayAsFound(QString(), QByteArray());
+}
+
+void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("killed") << true;
+    QTest::newRow("quit") << false;
+}
+
+// Another tool set the user's profile only as the root window's atom: neither the store nor colord names
+// it. The run ending puts those bytes back, and so does the next start after a kill.
+void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
+{
+    QFETCH(bool, killed);
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    if (!session)
+        QSKIP("The root window's profile atom needs an X server.");
+    DisplayTestProfile own;
+    own.vcgtGamma = {1.2, 1.0, 1.0};
+    const QString path = mScratch.filePath(QStringLiteral("Other Tool.icc"));
+    QVERIFY(writeDisplayTestProfile(path, own));
+    const QByteArray bytes = contents(path);
+    QVERIFY(session->setRootProperty(DisplayServices::iccProfileAtom(0), bytes));
+    session.reset();
+    verifyDisplayAsFound(QString(), bytes);
+
+    if (killed) {
+        killWhileMeasuring();
+        if (QTest::currentTestFailed())
+            return;
+        startProgram();
+        if (QTest::currentTestFailed())
+            return;
+        verifyDisplayAsFound(QString(), bytes);
+        endProgram();
+    } else {
+        QProcess* run = start(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(ChildArgument), ChildQuits, QDir::homePath()}, false);
+        QVERIFY(run->waitForFinished(180000));
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 0);
+    }
+    verifyDisplayAsFound(QString(), bytes);
+}
+
+void tst_DisplayRecovery::killWhileMeasuring()
+{
+    QProcess* run = start(QCoreApplication::applicationFilePath(),
+                          {QString::fromLatin1(ChildArgument), ChildWaits, QDir::homePath()}, true);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
+                                 run->state() == QProcess::NotRunning,
+                             180000);
+    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(displayKey())).fileName(),
+             QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+}
+
+void tst_DisplayRecovery::startProgram()
+{
+    mProgram = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Main window shown")) ||
+                                 mProgram->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(mProgram->state(), QProcess::Running);
+}
+
+void tst_DisplayRecovery::endProgram()
+{
+    QCOMPARE(::kill(pid_t(mProgram->processId()), SIGTERM), 0);
+    QVERIFY(mProgram->waitForFinished(30000));
+    QCOMPARE(mProgram->exitStatus(), QProcess::NormalExit);
 }
 
 int main(int argc, char** argv)

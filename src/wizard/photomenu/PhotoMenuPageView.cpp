@@ -1,12 +1,14 @@
 #include "PhotoMenuPageView.h"
 
 #include "ControlResourceHelper.h"
+#include "DisplayRecoveryNotice.h"
 #include "IUtilities.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageModel.h"
 #include "PhotoMenuSmallButtonWidget.h"
 #include "ui_PhotoMenuPage.h"
 
+#include <QMessageBox>
 #include <QPixmap>
 #include <QResizeEvent>
 
@@ -132,6 +134,30 @@ void PhotoMenuPageView::showPage(PageAction pageAction)
 {
     show();
     model->onPageShown(pageAction);
+    showRecoveryNotice();
+}
+
+void PhotoMenuPageView::showRecoveryNotice()
+{
+    const DisplayRecoveryNotice::Notice notice = DisplayRecoveryNotice::take();
+    if (!notice.found)
+        return;
+    QString text =
+        tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
+           "display profiles could not be read.");
+    text += QLatin1Char(' ');
+    if (notice.displaysWithoutProfile.isEmpty()) {
+        text += tr("No display was left set up for measuring.");
+    } else {
+        text += tr("These displays were left set up for measuring and now have no profile: %1. Choose their "
+                   "profile again in your desktop's colour settings.")
+                    .arg(notice.displaysWithoutProfile.join(QStringLiteral(", ")));
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, tr("Interrupted Calibration"), text,
+                                QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("recoveryNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void PhotoMenuPageView::onPreviousPageClicked()

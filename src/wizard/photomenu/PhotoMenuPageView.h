@@ -51,6 +51,8 @@ private slots:
 private:
     void initPage();
     void registerListeners();
+    // Once per program run: what the start-up found of an interrupted calibration it had no record of.
+    void showRecoveryNotice();
 
     PhotoMenuPageModel* model;
     std::unique_ptr<Ui::PhotoMenuPage> ui;

@@ -21,21 +21,6 @@ public:
     // What the child says on stdout once the patch window measures.
     static QByteArray linearLine() { return QByteArrayLiteral("display linear"); }
 
-    // The home the parent runs in, taken over by the child.
-    static void useHome(const QByteArray& home)
-    {
-        const struct
-        {
-            const char* name;
-            const char* folder;
-        } folders[] = {{"XDG_CONFIG_HOME", "/.config"},     {"XDG_DATA_HOME", "/.local/share"},
-                       {"XDG_STATE_HOME", "/.local/state"}, {"XDG_CACHE_HOME", "/.cache"},
-                       {"XDG_RUNTIME_DIR", "/runtime"},     {"TMPDIR", "/tmp"}};
-        qputenv("HOME", home);
-        for (const auto& folder : folders)
-            qputenv(folder.name, home + folder.folder);
-    }
-
     // From the photo menu to the patch window measuring the display (the lab and controller built, the
     // branches started); 0 when it measures, else where the walk stopped.
     int walkToMeasuring()

@@ -234,7 +234,6 @@ void DisplayDevicePositionPageModel::unregisterListeners()
 void DisplayDevicePositionPageModel::onNextPageClicked()
 {
     unregisterListeners();
-    lutResetPending = true;
 
     const int index = branchData.monitorIndex();
     // The manager holds each display's first original until it is put back: coming back after the display
@@ -243,6 +242,17 @@ void DisplayDevicePositionPageModel::onNextPageClicked()
     if (!profileManager.saveOriginalProfileInfo(index))
         displayLog()->error(TANDREL_SOURCE_LOCATION, QStringLiteral("Failed saveOriginalProfileInfo()"));
     displayLog()->message(QStringLiteral("After call to saveOriginalProfileInfo"));
+    const QString recordProblem = profileManager.recoveryRecordProblem();
+    if (!recordProblem.isEmpty()) {
+        displayLog()->error(TANDREL_SOURCE_LOCATION,
+                            QStringLiteral("The display is not made linear: its original profile cannot be "
+                                           "put on record. %1")
+                                .arg(recordProblem));
+        registerListeners();
+        emit sgRecoveryRecordNotWritten(recordProblem);
+        return;
+    }
+    lutResetPending = true;
     branchData.originalProfilePath = profileManager.getOriginalProfileName();
 
     displayLog()->message(QStringLiteral("Before call to resetLUT"));

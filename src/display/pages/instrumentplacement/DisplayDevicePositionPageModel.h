@@ -18,7 +18,8 @@ class QWidget;
 // The page on which the user places the instrument on the screen (or aims it at the projection) right
 // before the display is measured. While shown it watches the instrument: connected, its dial in the
 // screen-measuring position, set to emissive measurement. Going on remembers the display's original
-// profile, gives the display a linear video LUT and keeps it awake.
+// profile, gives the display a linear video LUT and keeps it awake; when the original cannot be put on
+// record, the page stays and the display is left as it is.
 class DisplayDevicePositionPageModel : public QObject, public IWizardPageModel
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ signals:
     void sgLaptopError(Kelm2CalibrationStatus status);
     // Next could not make the display linear for measuring: the page stays.
     void sgDisplayNotLinear();
+    // The display stays as it is: the record that puts its profile back after a crash cannot be written.
+    void sgRecoveryRecordNotWritten(QString reason);
 
 public slots:
     void onPageShown(PageAction action) override;

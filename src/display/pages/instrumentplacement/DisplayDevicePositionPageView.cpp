@@ -83,6 +83,8 @@ void DisplayDevicePositionPageView::registerListeners()
             &DisplayDevicePositionPageView::onReady);
     connect(pageModel, &DisplayDevicePositionPageModel::sgWrongMode, this,
             &DisplayDevicePositionPageView::onErrorWrongMode);
+    connect(pageModel, &DisplayDevicePositionPageModel::sgRecoveryRecordNotWritten, this,
+            &DisplayDevicePositionPageView::onRecoveryRecordNotWritten);
     connect(pageModel, &DisplayDevicePositionPageModel::sgNoDevice, this,
             &DisplayDevicePositionPageView::onErrorNoDevice);
     connect(pageModel, &DisplayDevicePositionPageModel::sgDisplayNotLinear, this,
@@ -260,6 +262,9 @@ void DisplayDevicePositionPageView::onNextPageClicked()
     showWarningDialog();
     if (!self || isHidden())
         return;
+    recordProblem.clear();
+    if (recordProblemLabel)
+        recordProblemLabel->hide();
     hide();
     pageModel->onNextPageClicked();
 }
@@ -318,6 +323,7 @@ void DisplayDevicePositionPageView::onReady()
                                                      : "PositionDevice";
     setCurrentBackground(loadPicture(placement), STATE_TEXT_MARGIN);
     setNextButtonEnabled(true);
+    showRecordProblem();
     repaint();
 }
 
@@ -349,6 +355,35 @@ void DisplayDevicePositionPageView::onDisplayNotLinear()
                                   tr("The display could not be made ready for measuring because its settings "
                                      "could not be saved. Make room on the disk, then click Next again."),
                                   false, this);
+}
+
+void DisplayDevicePositionPageView::onRecoveryRecordNotWritten(const QString& reason)
+{
+    // The page stays: the user can make room and go on.
+    recordProblem = reason;
+    setVisible(true);
+    showRecordProblem();
+    repaint();
+}
+
+void DisplayDevicePositionPageView::showRecordProblem()
+{
+    if (recordProblem.isEmpty())
+        return;
+    // Below every kind of placement the page shows, so that it reads the same for every instrument.
+    if (!recordProblemLabel) {
+        recordProblemLabel = new QLabel(this);
+        recordProblemLabel->setObjectName(QStringLiteral("lblRecordProblem"));
+        recordProblemLabel->setWordWrap(true);
+        recordProblemLabel->setContentsMargins(24, 0, 24, 16);
+        ui.pageLayout->addWidget(recordProblemLabel);
+    }
+    recordProblemLabel->setText(
+        tr("Your display was not changed for measuring: the record that gives it back "
+           "its profile, should the calibration be interrupted, could not be written. "
+           "%1 Free some disk space or check that folder, then click Next again.")
+            .arg(recordProblem));
+    recordProblemLabel->show();
 }
 
 void DisplayDevicePositionPageView::onErrorWrongMode()

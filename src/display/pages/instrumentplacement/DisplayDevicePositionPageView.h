@@ -49,6 +49,7 @@ private slots:
     void onErrorNoDevice();
     void onDisplayNotLinear();
     void onErrorWrongMode();
+    void onRecoveryRecordNotWritten(const QString& reason);
 
 private:
     QString instructionsVideo() const;
@@ -58,6 +59,8 @@ private:
     void setCurrentBackground(const QPixmap& picture, int margin);
     void registerListeners();
     SolutionEnum edition() const;
+    // Why Next could not make the display linear; it stays shown while the instrument's state changes.
+    void showRecordProblem();
 
     Ui_DisplayDevicePositionPage ui;
     BaseWizardPageModel* basePageModel;
@@ -68,4 +71,6 @@ private:
     QPixmap displayMeasureTarget;
     QPixmap projectorHowTo;
     QPixmap currentBackground;
+    QString recordProblem;
+    QLabel* recordProblemLabel = nullptr;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+// What the start-up recovery found of an interrupted calibration whose record could not be read, kept for
+// the photo menu, which tells the user once. GUI thread only.
+class DisplayRecoveryNotice
+{
+public:
+    struct Notice
+    {
+        bool found = false;
+        // The names of the displays that ran the linear profile and have no profile now.
+        QStringList displaysWithoutProfile;
+    };
+
+    DisplayRecoveryNotice() = delete;
+
+    static void post(const Notice& notice);
+    // The notice posted, forgotten once taken; `found` is false when there is none.
+    static Notice take();
+};
