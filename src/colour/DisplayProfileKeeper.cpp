@@ -18,6 +18,12 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.read(IccProfileFolder::MaximumProfileSize) : QByteArray();
 }
 
+QString displayKey(int display)
+{
+    const QList<DisplayEntry> entries = DisplayServices::displays(nullptr);
+    return display >= 0 && display < entries.size() ? entries.at(display).key() : QString();
+}
+
 } // namespace
 
 bool DisplayProfileKeeper::isLinearProfile(const QString& path)
@@ -145,7 +151,11 @@ bool DisplayProfileKeeper::recordNewProfileWhileUncorrected(int display)
         return false;
     const QString key = displayKey(display);
     mUncorrected.insert(display, key);
-    writeRecord();
+    mRecordedNew.insert(display);
+    if (!writeRecord()) {
+        mUncorrected.remove(display);
+        return false;
+    }
     const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
     const QString expected = holdsOriginal(display) ? originalProfile(display) : mNew;
     return std::any_of(record.cbegin(), record.cend(), [&](const DisplayRecoveryRecord::Entry& entry) {
@@ -163,6 +173,7 @@ void DisplayProfileKeeper::forgetRun()
 {
     mOriginals.clear();
     mUncorrected.clear();
+    mRecordedNew.clear();
     mNew.clear();
     mNewActivated = false;
     writeRecord();
@@ -181,7 +192,7 @@ bool DisplayProfileKeeper::writeRecord()
     QList<DisplayRecoveryRecord::Entry> entries;
     for (const DisplayRecoveryRecord::Entry& entry : left.entries) {
         const int display = DisplayRecoveryRecord::displayFor(entry, connected);
-        if (display < 0 || (!mOriginals.contains(display) && !mUncorrected.contains(display)))
+        if (display < 0 || (!mOriginals.contains(display) && !mRecordedNew.contains(display)))
             entries << entry;
     }
     for (auto it = mOriginals.cbegin(); it != mOriginals.cend(); ++it) {

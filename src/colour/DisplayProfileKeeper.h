@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 // What the user's displays ran before calibration changed their profiles, and the profile a run made, kept
@@ -86,6 +87,8 @@ private:
     QMap<int, Original> mOriginals;
     // Displays shown uncorrected for the comparison, each with its key.
     QMap<int, QString> mUncorrected;
+    // Displays this run has put on record with the new profile: their earlier entries are the run's own.
+    QSet<int> mRecordedNew;
     int mCurrent = 0;
     QString mNew;
     bool mNewActivated = false;

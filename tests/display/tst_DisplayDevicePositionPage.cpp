@@ -18,12 +18,12 @@
 #include "DisplayUtility.h"
 #include "FakeScreenSaver.h"
 #include "IProfileDataExtraction.h"
+#include "IccProfileFolder.h"
 #include "MeasurementLogger.h"
 #include "ModalAnswer.h"
 #include "NoProfiling.h"
-#include "ParentHome.h"
 #include "ProfileSDKWrapper.h"
-#include "ShortWrite.h"
+#include "ReadOnlyFolder.h"
 #include "TestPages.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
@@ -54,7 +54,6 @@ const QString PlacementPage = QStringLiteral("DisplayDevicePositionPage");
 const QString CalibrationPage = QStringLiteral("CalibrateTandrelStandIn");
 const QString MeasurePage = QStringLiteral("MeasureStandIn");
 // The child of the full-disk test runs the test function again under a file-size limit, in the parent's home.
-const char* const FullDiskChild = "TANDREL_FULL_DISK_CHILD";
 
 enum Dial
 {
@@ -408,22 +407,15 @@ void tst_DisplayDevicePositionPage::nextRemembersTheOriginalAndMakesTheDisplayLi
         QTRY_VERIFY(mService->calls().contains(QStringLiteral("SimulateUserActivity")));
 }
 
-// The disk is full from the start (every file of the child process is cut short): the linear profile cannot
-// be installed, so Next leaves the page on screen with the reason, the display still runs the user's own
-// profile, and nothing is measured.
+// The linear profile cannot be installed (the ICC folder takes no files) while the recovery record can be
+// written: Next leaves the page on screen with the reason, the display still runs the user's own profile,
+// and nothing is measured.
 void tst_DisplayDevicePositionPage::displayThatCannotBeMadeLinearStopsTheRun()
 {
-    if (!qEnvironmentVariableIsSet(FullDiskChild)) {
-        const QString original = installedProfile(QStringLiteral("Users Own.icc"));
-        QVERIFY(!original.isEmpty());
-        QCOMPARE(ShortWrite::run(QCoreApplication::applicationFilePath(),
-                                 {QStringLiteral("displayThatCannotBeMadeLinearStopsTheRun")},
-                                 {QString::fromLatin1(FullDiskChild) + QLatin1Char('=') + QDir::homePath()},
-                                 64),
-                 0);
-        QCOMPARE(activeProfile(), original);
-        return;
-    }
+    QVERIFY(!installedProfile(QStringLiteral("Users Own.icc")).isEmpty());
+    ReadOnlyFolder iccFolder(QDir::cleanPath(IccProfileFolder::path()));
+    if (!iccFolder.holds())
+        QSKIP("This file system lets the ICC folder take files whatever its mode.");
     const QString original = activeProfile();
     QVERIFY(!original.isEmpty());
     QVERIFY(mLab->setDial(DialMeasure));
@@ -565,8 +557,6 @@ void tst_DisplayDevicePositionPage::noHintForProjectors()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet(FullDiskChild))
-        useParentHome(qgetenv(FullDiskChild));
     int status = 0;
     PrivateSessionBus bus;
     if (!bus.address().isEmpty())

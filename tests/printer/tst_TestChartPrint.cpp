@@ -1,4 +1,5 @@
 #include "ChartLayout.h"
+#include "ChartPrintSettingsView.h"
 #include "CupsPrintQueue.h"
 #include "LabPrinterSource.h"
 #include "ModalAnswer.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -568,7 +568,7 @@ void tst_TestChartPrint::labDeletedWhileTheChartWorkerRuns()
         QSignalSpy finished(&utility, &PrintPatchesUtility::sgPrintFinished);
         auto accepted = std::make_shared<bool>(false);
         answerNextModal([lab, accepted](QWidget* modal) {
-            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal);
             if (!dialog)
                 return;
             // Accepting starts the worker that sends the job; the lab goes while it runs.
