@@ -244,8 +244,10 @@ void tst_PrintDTPPage::fullDiskLeavesCorelSettingsAndSaysWhy()
     const QString painter = corelFolder() + QStringLiteral("Painter X/10.0/KodakOP.ini");
     // Larger than the limit once written; the logs stay below it.
     QByteArray before("[Kodak OP]\nCurrentStyle=Proof\n[Style]\nName=Proof\nArrowStates=FFFFF\n[Padding]\n");
-    for (int line = 0; line < 20000; ++line)
-        before += "Line" + QByteArray::number(line) + "=kept as it was\n";
+    // Few long lines: the settings reader looks a key up line by line, slow under the sanitizers.
+    const QByteArray kept = "kept as it was " + QByteArray(200, 'k');
+    for (int line = 0; line < 2000; ++line)
+        before += "Line" + QByteArray::number(line) + "=" + kept + "\n";
     QVERIFY(QDir().mkpath(QFileInfo(painter).absolutePath()));
     {
         QFile file(painter);

@@ -28,11 +28,12 @@ public:
     {
         qDBusRegisterMetaType<QMap<QString, QString>>();
         mHandler = std::make_unique<Handler>(*this);
-        mHandler->moveToThread(&mThread);
-        mThread.start();
+        // Registered before it moves: the connection gives it a child of its own, made on this thread.
         mServing = mBus.registerVirtualObject(QStringLiteral("/org/freedesktop/ColorManager"), mHandler.get(),
                                               QDBusConnection::SubPath) &&
                    mBus.registerService(QStringLiteral("org.freedesktop.ColorManager"));
+        mHandler->moveToThread(&mThread);
+        mThread.start();
     }
     ~ColorManagerStandIn()
     {
