@@ -437,7 +437,10 @@ private:
         std::time_t now = std::time(nullptr);
         if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"))
             now = std::time_t(std::strtoll(fixed, nullptr, 10));
-        std::fprintf(fd, "%%%%CreationDate: %s", std::ctime(&now));
+        // ctime_r: conversions run on several threads at once, and ctime shares one buffer among them.
+        char date[64] = "\n";
+        ::ctime_r(&now, date);
+        std::fprintf(fd, "%%%%CreationDate: %s", date);
         std::fprintf(fd, "%%%%DocumentData: Clean7Bit\n");
         std::fprintf(fd, "%%%%Origin: %ld %ld\n", long(ox), long(oy));
         std::fprintf(fd, "%%%%BoundingBox: 0 0 %ld %ld\n", long(std::ceil(prw)), long(std::ceil(prh)));
