@@ -33,7 +33,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -67,15 +70,19 @@ public:
     AnswerProbe()
         : mThread([this] {
               while (!mStop) {
-                  auto answered = std::make_shared<std::atomic<bool>>(false);
+                  auto answered = std::make_shared<std::promise<void>>();
+                  std::future<void> answer = answered->get_future();
                   QElapsedTimer timer;
                   timer.start();
                   QMetaObject::invokeMethod(
-                      qApp, [answered] { *answered = true; }, Qt::QueuedConnection);
-                  while (!*answered && !mStop)
-                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      qApp, [answered] { answered->set_value(); }, Qt::QueuedConnection);
+                  while (!mStop &&
+                         answer.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                  }
                   mLongest = std::max<qint64>(mLongest, timer.elapsed());
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  // The next probe a little later; stop() wakes this at once.
+                  std::unique_lock<std::mutex> lock(mMutex);
+                  mWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mStop.load(); });
               }
           })
     {
@@ -84,13 +91,19 @@ public:
     // Ms.
     qint64 stop()
     {
-        mStop = true;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStop = true;
+        }
+        mWake.notify_all();
         if (mThread.joinable())
             mThread.join();
         return mLongest;
     }
 
 private:
+    std::mutex mMutex;
+    std::condition_variable mWake;
     std::atomic<bool> mStop{false};
     std::atomic<qint64> mLongest{0};
     std::thread mThread;
