@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class CupsWaitBudget;
+
 // A connection to the print server that CUPS_SERVER or the client configuration names, whose every wait
 // ends after the limit, and the owners of what libcups hands out.
 namespace cupsconnection {
@@ -16,31 +18,22 @@ struct IppDelete
 {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
+// Closes the connection and gives the clock of the budget it drew on back.
 struct HttpClose
 {
-    void operator()(http_t* http) const { httpClose(http); }
+    CupsWaitBudget* budget = nullptr;
+    void operator()(http_t* http) const;
 };
 
 using Connection = std::unique_ptr<http_t, HttpClose>;
 using Response = std::unique_ptr<ipp_t, IppDelete>;
 
-// Gives up a request on a server that has not answered within the limit set on the connection.
-inline int stopWaiting(http_t*, void*)
-{
-    return 0;
-}
+// Null when there is no server to connect to. Within a CupsWaitBudget scope the connection draws on that
+// budget and the limit given is not used; otherwise every wait of it ends after timeoutMs.
+Connection connectToServer(int timeoutMs);
 
-// Null when there is no server to connect to.
-inline Connection connectToServer(int timeoutMs)
-{
-    // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
-    cupsSetServer(nullptr);
-    Connection http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr));
-    if (http)
-        httpSetTimeout(http.get(), timeoutMs / 1000.0, stopWaiting, nullptr);
-    return http;
-}
+// True when a request on the connection failed because the server went silent: the wait ran out.
+bool wentSilent(http_t* http);
 
 inline QByteArray printerUri(const QString& queue)
 {

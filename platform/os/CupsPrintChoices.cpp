@@ -3,8 +3,10 @@
 #include "CupsConnection.h"
 
 #include <QList>
+#include <QPageSize>
 #include <QTemporaryFile>
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -44,6 +46,59 @@ CupsPrintChoices::Choice splitTranslation(const QByteArray& word)
     return choice;
 }
 
+// "PaperDimension A4: "595 842"" for the keyword: its size in points; empty when the file does not tell.
+QSizeF paperDimension(const QList<QByteArray>& lines, const QByteArray& keyword)
+{
+    const QByteArray head = "*PaperDimension " + keyword + ':';
+    for (const QByteArray& line : lines) {
+        if (!line.startsWith(head))
+            continue;
+        const QList<QByteArray> numbers = line.mid(head.size()).replace('"', ' ').simplified().split(' ');
+        if (numbers.size() == 2)
+            return QSizeF(numbers.at(0).toDouble(), numbers.at(1).toDouble());
+    }
+    return QSizeF();
+}
+
+bool sameSize(QSizeF a, QSizeF b)
+{
+    return qAbs(a.width() - b.width()) < 1.5 && qAbs(a.height() - b.height()) < 1.5;
+}
+
+// The letters and digits of a word, in lower case: "A4.Borderless" and "a-4-borderless" give the same.
+QByteArray spelling(const QByteArray& word)
+{
+    QByteArray letters;
+    for (char c : word) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            letters += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return letters;
+}
+
+// The name part of a print-system paper name ("a-4-borderless" of "om_a-4-borderless_209.9x297.04mm").
+QByteArray namePart(const QByteArray& media)
+{
+    const int first = int(media.indexOf('_'));
+    const int last = int(media.lastIndexOf('_'));
+    return first >= 0 && last > first ? media.mid(first + 1, last - first - 1) : media;
+}
+
+// A paper the queue's driver does not name: the usual name of a standard size, else its own name and size.
+QString usualName(const CupsPrintChoices::Paper& paper)
+{
+    const pwg_media_t* media = pwgMediaForPWG(paper.name.constData());
+    const pwg_media_t* standard = media && media->ppd ? pwgMediaForPPD(media->ppd) : nullptr;
+    if (standard && standard->pwg && paper.name == standard->pwg) {
+        const QPageSize size(paper.points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+        if (size.id() != QPageSize::Custom && CupsPrintQueue::mediaName(paper.points) == paper.name)
+            return size.name();
+        return QString::fromLatin1(standard->ppd);
+    }
+    const QByteArray size = paper.name.mid(paper.name.lastIndexOf('_') + 1);
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(namePart(paper.name)), QString::fromUtf8(size));
+}
+
 CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attribute)
 {
     CupsPrintChoices::QueueChoices queue;
@@ -60,7 +115,7 @@ CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attr
                 const char* media = ippGetString(attribute, i, nullptr);
                 const QSizeF points = CupsPrintQueue::paperSize(media);
                 if (!points.isEmpty())
-                    queue.papers << CupsPrintChoices::Paper{QByteArray(media), points};
+                    queue.papers << CupsPrintChoices::Paper{QByteArray(media), points, QString()};
             }
         } else if (!std::strcmp(name, "media-default") && count > 0) {
             queue.defaultPaper = QByteArray(ippGetString(attribute, 0, nullptr));
@@ -120,6 +175,7 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
             return result;
         }
         queue.options = ppdOptions(ppd);
+        namePapers(queue.papers, ppd);
         if (ppd.contains("*OpenUI *Duplex"))
             queue.twoSided = true;
     }
@@ -129,6 +185,71 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
 QList<CupsPrintChoices::Option> CupsPrintChoices::ppdOptions(const QByteArray& ppdText)
 {
     QList<Option> options;
+    for (const Option& option : allPpdOptions(ppdText)) {
+        if (!option.choices.isEmpty() && !SETTINGS_OWN_OPTIONS.contains(option.keyword))
+            options << option;
+    }
+    return options;
+}
+
+void CupsPrintChoices::namePapers(QList<Paper>& papers, const QByteArray& ppdText)
+{
+    struct PageSize
+    {
+        Choice choice;
+        QSizeF points;
+        bool taken = false;
+    };
+    QList<PageSize> sizes;
+    const QList<QByteArray> lines = ppdText.split('\n');
+    for (const Option& option : allPpdOptions(ppdText)) {
+        if (option.keyword != "PageSize")
+            continue;
+        for (const Choice& choice : option.choices)
+            sizes << PageSize{choice, paperDimension(lines, choice.keyword)};
+    }
+    QList<int> named(papers.size(), -1);
+    auto name = [&](int paper, int size) {
+        named[paper] = size;
+        sizes[size].taken = true;
+    };
+    // The print system's standard name of a PPD size goes to the first size of the file that has it.
+    for (int s = 0; s < sizes.size(); ++s) {
+        const pwg_media_t* media = pwgMediaForPPD(sizes.at(s).choice.keyword.constData());
+        for (int p = 0; media && media->pwg && p < papers.size(); ++p) {
+            if (named.at(p) < 0 && papers.at(p).name == media->pwg) {
+                name(p, s);
+                break;
+            }
+        }
+    }
+    // Any other size's name spells its keyword ("A4.Borderless" as "om_a-4-borderless_209.9x297.04mm").
+    for (int p = 0; p < papers.size(); ++p) {
+        for (int s = 0; named.at(p) < 0 && s < sizes.size(); ++s) {
+            if (!sizes.at(s).taken &&
+                spelling(namePart(papers.at(p).name)) == spelling(sizes.at(s).choice.keyword))
+                name(p, s);
+        }
+    }
+    // Else the one size left of that size.
+    for (int p = 0; p < papers.size(); ++p) {
+        int only = -1;
+        int count = 0;
+        for (int s = 0; named.at(p) < 0 && s < sizes.size(); ++s) {
+            if (!sizes.at(s).taken && sameSize(sizes.at(s).points, papers.at(p).points)) {
+                only = s;
+                ++count;
+            }
+        }
+        if (count == 1)
+            name(p, only);
+    }
+    for (int p = 0; p < papers.size(); ++p)
+        papers[p].text = named.at(p) >= 0 ? sizes.at(named.at(p)).choice.text : usualName(papers.at(p));
+}
+
+QList<CupsPrintChoices::Option> CupsPrintChoices::allPpdOptions(const QByteArray& ppdText)
+{
     qsizetype open = -1;
     QList<Option> all;
     const QList<QByteArray> lines = ppdText.split('\n');
@@ -173,8 +294,6 @@ QList<CupsPrintChoices::Option> CupsPrintChoices::ppdOptions(const QByteArray& p
         }
         if (option.defaultChoice.isEmpty() && !option.choices.isEmpty())
             option.defaultChoice = option.choices.first().keyword;
-        if (!option.choices.isEmpty() && !SETTINGS_OWN_OPTIONS.contains(option.keyword))
-            options << option;
     }
-    return options;
+    return all;
 }

@@ -30,10 +30,12 @@ public:
 
     struct Paper
     {
-        // The print system's name ("iso_a4_210x297mm").
+        // The queue's own name, as the job names it ("iso_a4_210x297mm").
         QByteArray name;
         // Its size in points, portrait.
         QSizeF points;
+        // What the queue calls it: its driver's text ("A4 Borderless"), else the size's usual name.
+        QString text;
     };
 
     struct QueueChoices
@@ -60,4 +62,11 @@ public:
     // The user's options of a PPD file, in the file's order, without those the print settings offer
     // otherwise (paper size and region, two-sided printing).
     static QList<Option> ppdOptions(const QByteArray& ppdText);
+    // Gives each paper the text its queue's PPD file has for it (the PageSize choice of that name, or of
+    // that size and variant), else the usual name of its size; papers of one size stay apart.
+    static void namePapers(QList<Paper>& papers, const QByteArray& ppdText);
+
+private:
+    // Every option of a PPD file with its choices and default, in the file's order.
+    static QList<Option> allPpdOptions(const QByteArray& ppdText);
 };

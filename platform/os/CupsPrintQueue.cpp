@@ -1,10 +1,12 @@
 #include "CupsPrintQueue.h"
 
 #include "CupsConnection.h"
+#include "CupsWaitBudget.h"
 
 #include <QFile>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -106,21 +108,41 @@ QByteArray CupsPrintQueue::mediaName(QSizeF points)
     return media && media->pwg ? QByteArray(media->pwg) : QByteArray();
 }
 
-int CupsPrintQueue::printFile(const QString& queue, const QString& path, const QString& format,
-                              const QString& title, const Options& options, QString* error, int timeoutMs)
+CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const QString& path,
+                                                     const QString& format, const QString& title,
+                                                     const Options& options)
 {
-    auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason;
-        return 0;
-    };
+    Submission result;
     QFile file(path);
-    if (queue.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot read %1").arg(path));
-    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
-    if (!http)
-        return fail(QStringLiteral("The print server cannot be reached"));
+    if (queue.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        result.answer = NotFound;
+        result.error = QStringLiteral("Cannot read %1").arg(path);
+        return result;
+    }
+    // Every request of the job draws on one budget, the thread's or this job's own.
+    CupsWaitBudget own(PRINT_TIMEOUT_MS);
+    std::optional<CupsWaitBudget::Scope> scope;
+    if (!CupsWaitBudget::current())
+        scope.emplace(own);
+    cupsconnection::Connection http = cupsconnection::connectToServer(PRINT_TIMEOUT_MS);
+    if (!http) {
+        result.error = QStringLiteral("The print server cannot be reached");
+        return result;
+    }
     const QByteArray name = queue.toUtf8();
+    auto fail = [&result, &http, &name](int job) {
+        if (cupsconnection::wentSilent(http.get())) {
+            result.answer = NoAnswer;
+            result.error = QStringLiteral("The print server does not answer");
+        } else {
+            result.answer = NotFound;
+            result.error = QString::fromUtf8(cupsLastErrorString());
+        }
+        // A job the server took stays out of the queue; a silent server has dropped it or will.
+        if (job > 0 && result.answer == NotFound)
+            cupsCancelJob2(http.get(), name.constData(), job, 0);
+        return result;
+    };
     const QByteArray jobTitle = title.toUtf8();
     const QByteArray documentFormat = format.toUtf8();
     OptionsFree release;
@@ -130,16 +152,27 @@ int CupsPrintQueue::printFile(const QString& queue, const QString& path, const Q
             cupsAddOption(option.first.constData(), option.second.constData(), release.count, &jobOptions);
     std::unique_ptr<cups_option_t, OptionsFree> optionsHolder(jobOptions, release);
 
-    const int job =
-        cupsCreateJob(http.get(), name.constData(), jobTitle.constData(), release.count, jobOptions);
+    // Create-Job on this connection: libcups' own helper looks the queue up again on connections of its
+    // own, which wait past every limit set here.
+    const QByteArray uri = cupsconnection::printerUri(queue);
+    const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue);
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobTitle.constData());
+    cupsEncodeOptions2(request, release.count, jobOptions, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, release.count, jobOptions, IPP_TAG_JOB);
+    // cupsDoRequest frees the request.
+    cupsconnection::Response created(cupsDoRequest(http.get(), request, resource.constData()));
+    ipp_attribute_t* id = cupsconnection::succeeded(created.get())
+                              ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER)
+                              : nullptr;
+    const int job = id ? ippGetInteger(id, 0) : 0;
     if (job <= 0)
-        return fail(QString::fromUtf8(cupsLastErrorString()));
+        return fail(0);
     if (cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(), documentFormat.constData(),
-                          1) != HTTP_STATUS_CONTINUE) {
-        const QString reason = QString::fromUtf8(cupsLastErrorString());
-        cupsCancelJob2(http.get(), name.constData(), job, 0);
-        return fail(reason);
-    }
+                          1) != HTTP_STATUS_CONTINUE)
+        return fail(job);
     bool written = true;
     while (written && !file.atEnd()) {
         const QByteArray chunk = file.read(64 * 1024);
@@ -149,10 +182,9 @@ int CupsPrintQueue::printFile(const QString& queue, const QString& path, const Q
             cupsWriteRequestData(http.get(), chunk.constData(), size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
     }
     const ipp_status_t status = cupsFinishDocument(http.get(), name.constData());
-    if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        const QString reason = QString::fromUtf8(cupsLastErrorString());
-        cupsCancelJob2(http.get(), name.constData(), job, 0);
-        return fail(reason);
-    }
-    return job;
+    if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return fail(job);
+    result.answer = Found;
+    result.job = job;
+    return result;
 }

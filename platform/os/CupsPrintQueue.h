@@ -9,15 +9,17 @@
 
 // A print queue of the print system (CUPS, at the server that CUPS_SERVER or the client configuration
 // names): whether it is there, what it accepts, its default paper, and printing a file on it as a job of
-// its own. Every call waits for the server at most the time given: a server that takes the connection
-// and never answers is given up, so these calls belong on a worker thread, never the GUI thread.
+// its own. Every call waits for the server at most the time given, or what is left of the CupsWaitBudget
+// of the thread: a server that takes the connection and never answers is given up, so these calls belong
+// on a worker thread, never the GUI thread.
 class CupsPrintQueue
 {
 public:
     // Questions to the server: a few seconds.
     static constexpr int QUERY_TIMEOUT_MS = 5000;
-    // Sending a job: the server may be slow to take a large document, but not silent for longer.
-    static constexpr int PRINT_TIMEOUT_MS = 30000;
+    // One print, its questions and its job together: as long as a silent server is given before the
+    // print settings open.
+    static constexpr int PRINT_TIMEOUT_MS = 10000;
 
     // Job options as the print system names them ("media", "cm-calibration", ...), in order.
     using Options = QList<QPair<QByteArray, QByteArray>>;
@@ -27,6 +29,18 @@ public:
         Found,
         NotFound,
         NoAnswer
+    };
+
+    // What became of a file sent to be printed.
+    struct Submission
+    {
+        // Found: the server took the job; NotFound: it refused it; NoAnswer: it could not be reached or
+        // went silent.
+        Answer answer = NoAnswer;
+        // The job's id; 0 when nothing was printed.
+        int job = 0;
+        // Why nothing was printed.
+        QString error;
     };
 
     struct Queue
@@ -54,9 +68,8 @@ public:
     static QSizeF paperSize(const char* keyword);
     // The print system's name of a paper size in points ("iso_a4_210x297mm"); empty for none.
     static QByteArray mediaName(QSizeF points);
-    // Prints the file as one job in the given format with the options; the job id, or 0 with the reason
-    // in error.
-    static int printFile(const QString& queue, const QString& path, const QString& format,
-                         const QString& title, const Options& options, QString* error,
-                         int timeoutMs = PRINT_TIMEOUT_MS);
+    // Prints the file as one job in the given format with the options, every request on one connection.
+    // Outside a CupsWaitBudget scope the whole of it waits at most PRINT_TIMEOUT_MS.
+    static Submission printFile(const QString& queue, const QString& path, const QString& format,
+                                const QString& title, const Options& options);
 };

@@ -1,6 +1,6 @@
 // Printing a test chart where the user meets it: the chart page in the main window, the print settings over
-// a CUPS server of the test's own, a server that hangs, one that hangs after the queue lookup, a queue that
-// is gone and a temporary folder that is not ours.
+// a CUPS server of the test's own, a server that hangs, one that hangs after the queue lookup or part-way
+// through the job, a queue that is gone and a temporary folder that is not ours.
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "Customization.h"
@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,12 @@ private slots:
     void chartIsLaidOutForTheChosenSheet();
     void silentServerIsReportedOnThePage();
     void serverHangingAfterTheLookupLeavesTheWindowAnswering();
+    void serverHangingDuringTheJobIsReportedInTime_data();
+    void serverHangingDuringTheJobIsReportedInTime();
+    void chartFilesGoWhenThePagesGoWhileTheJobWaits();
+    void paperListShowsTheQueuesOwnNames();
+    void chosenPaperGoesToTheJobByTheQueuesName_data();
+    void chosenPaperGoesToTheJobByTheQueuesName();
     void pageCanBeLeftWhileWaiting_data();
     void pageCanBeLeftWhileWaiting();
     void vanishedQueueIsReportedOnThePage();
@@ -137,6 +144,10 @@ private:
     PrintChartPageView* showChartPage(const QString& printer, PrinterType type, int patches = 30);
     // Confirms the print-driver settings and starts the print, as the user does.
     void pressPrint(PrintChartPageView* view);
+    // Answers the print settings once they open: choose sets them up, then Print is pressed.
+    static void answerPrintSettings(std::shared_ptr<DialogSeen> seen,
+                                    std::function<void(ChartPrintSettingsView*)> choose = {});
+    static QStringList chartFiles() { return QDir(PrivateTempFolder::path()).entryList(QDir::Files); }
     bool nextEnabled() const
     {
         return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
@@ -206,6 +217,21 @@ void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
 {
     answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
+}
+
+void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> seen,
+                                                 std::function<void(ChartPrintSettingsView*)> choose)
+{
+    answerNextModal([seen, choose](QWidget* modal) {
+        auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal);
+        if (!dialog)
+            return;
+        seen->shown = true;
+        seen->printer = dialog->form().cbPrinter->currentText();
+        if (choose)
+            choose(dialog);
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    });
 }
 
 void tst_PrintChartPrinting::printDialogAccepted_data()
@@ -286,7 +312,7 @@ void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet_data()
     const QSizeF letter = QPageSize(QPageSize::Letter).size(QPageSize::Point);
     QTest::newRow("A4") << QStringLiteral("Proof_CMYK") << QStringLiteral("A4") << false << a4;
     QTest::newRow("Letter on an A4 queue")
-        << QStringLiteral("Proof_CMYK") << QStringLiteral("Letter") << false << letter;
+        << QStringLiteral("Proof_CMYK") << QStringLiteral("US Letter") << false << letter;
     QTest::newRow("A4 landscape") << QStringLiteral("Proof_CMYK") << QStringLiteral("A4") << true
                                   << a4.transposed();
     QTest::newRow("another queue, Letter landscape")
@@ -443,6 +469,119 @@ void tst_PrintChartPrinting::serverHangingAfterTheLookupLeavesTheWindowAnswering
     QVERIFY(backEnabled());
     QVERIFY(mRig->wizard->back());
     QCOMPARE(mRig->wizard->pageName(), SetupStandIn);
+}
+
+void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime_data()
+{
+    // Connections that reach the server: the queue's lookup and the print settings' question come first.
+    QTest::addColumn<int>("passed");
+    QTest::newRow("silent from the job's lookup") << 2;
+    QTest::newRow("silent from the printer list") << 3;
+    QTest::newRow("silent from sending the job") << 4;
+}
+
+// A server that answers the print settings and then goes silent while the job is under way: the job's
+// calls together wait one bounded time, the page says that the server does not answer, and no chart file
+// is left behind.
+void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
+{
+    QFETCH(int, passed);
+    HangingCupsFront front(mServer->socketPath(), passed);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    answerPrintSettings(seen);
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
+    QVERIFY(waiting(view));
+    // Far more than the print's bound, far less than a wait per call.
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
+    QCOMPARE(chartFiles(), QStringList());
+}
+
+// The pages go (the program ends) while the job waits for a silent server: the chart files go with them,
+// and the job stops waiting.
+void tst_PrintChartPrinting::chartFilesGoWhenThePagesGoWhileTheJobWaits()
+{
+    // The job's lookup and printer list pass; sending the job meets the silence.
+    const int passed = 4;
+    HangingCupsFront front(mServer->socketPath(), passed);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    answerPrintSettings(seen);
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
+    QVERIFY(!chartFiles().isEmpty());
+    QVERIFY(ChartPrintWorker::liveCount() > 0);
+    mRig.reset();
+    mBuilder.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(chartFiles(), QStringList(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 2 * CupsPrintQueue::PRINT_TIMEOUT_MS);
+    QCOMPARE(chartFiles(), QStringList());
+}
+
+// The paper list names the queue's papers as its driver does: a borderless variant of a size apart from
+// the plain one, and a photo size by its own name.
+void tst_PrintChartPrinting::paperListShowsTheQueuesOwnNames()
+{
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    auto papers = std::make_shared<QStringList>();
+    pressPrint(view);
+    answerNextModal([papers](QWidget* modal) {
+        auto* dialog = qobject_cast<ChartPrintSettingsView*>(modal);
+        if (!dialog)
+            return;
+        for (int i = 0; i < dialog->form().cbPaper->count(); ++i)
+            *papers << dialog->form().cbPaper->itemText(i);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!papers->isEmpty(), 20000);
+    QCOMPARE(*papers, QStringList({QStringLiteral("A4"), QStringLiteral("US Letter"),
+                                   QStringLiteral("A4 Borderless"), QStringLiteral("4 x 6 in")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 10000);
+}
+
+void tst_PrintChartPrinting::chosenPaperGoesToTheJobByTheQueuesName_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("plain A4") << QStringLiteral("A4");
+    QTest::newRow("borderless A4") << QStringLiteral("A4 Borderless");
+}
+
+// The paper chosen goes to the job by the name the queue gives it, a variant of a size as that variant.
+void tst_PrintChartPrinting::chosenPaperGoesToTheJobByTheQueuesName()
+{
+    QFETCH(QString, paper);
+    const QList<QByteArray> offered = mServer->mediaSupported(QStringLiteral("Proof_CMYK"));
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    const int jobsBefore = int(mServer->jobIds().size());
+    auto seen = std::make_shared<DialogSeen>();
+    auto chosen = std::make_shared<int>(-1);
+    pressPrint(view);
+    answerPrintSettings(seen, [paper, chosen](ChartPrintSettingsView* dialog) {
+        *chosen = dialog->form().cbPaper->findText(paper);
+        dialog->form().cbPaper->setCurrentIndex(*chosen);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QVERIFY(*chosen >= 0 && *chosen < offered.size());
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 30000);
+    QCOMPARE(message(view), QString());
+    // The list holds the queue's papers in its order.
+    QCOMPARE(mServer->jobAttributes(mServer->jobIds().last()).value("media"), offered.at(*chosen));
 }
 
 void tst_PrintChartPrinting::pageCanBeLeftWhileWaiting_data()

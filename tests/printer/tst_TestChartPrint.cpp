@@ -188,6 +188,7 @@ private slots:
     void pdfChartKeepsItsDeviceValues_data();
     void pdfChartKeepsItsDeviceValues();
     void tiledChartOnPostScriptQueue();
+    void chartPagesOnPostScriptQueueAreOneJob();
     void chartWithoutPageIsNotPrinted();
     void queueTakingNeitherIsAFailure();
     void jobCarriesTheChosenOptions_data();
@@ -203,6 +204,8 @@ private slots:
 
 private:
     QString writeChart(PrinterType type, int patches);
+    // Every page of the chart, one TIFF each.
+    QStringList writeChartPages(PrinterType type, int patches);
     // Waits for the next job's document in the server's spool and returns its content.
     QByteArray nextJobDocument();
     // The attributes of the last job the server took, as it received them.
@@ -235,6 +238,20 @@ QString tst_TestChartPrint::writeChart(PrinterType type, int patches)
         cmykPatches(patches), type, QSizeF(595, 842), QStringLiteral("test chart"), false);
     const QString path = mFolder.filePath(QStringLiteral("chart-%1.tif").arg(int(type)));
     return !pages.isEmpty() && TiffConverter::saveImageFromCGImage(pages.first(), 3, path) ? path : QString();
+}
+
+QStringList tst_TestChartPrint::writeChartPages(PrinterType type, int patches)
+{
+    const QList<ChartRaster> pages = PrintPatchesUtility::renderChart(
+        cmykPatches(patches), type, QSizeF(595, 842), QStringLiteral("test chart"), false);
+    QStringList paths;
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString path = mFolder.filePath(QStringLiteral("page-%1.tif").arg(page + 1));
+        if (!TiffConverter::saveImageFromCGImage(pages.at(page), 3, path))
+            return {};
+        paths << path;
+    }
+    return paths;
 }
 
 QByteArray tst_TestChartPrint::nextJobDocument()
@@ -448,6 +465,38 @@ void tst_TestChartPrint::silentServerIsGivenUp()
     // Two queries, each bounded; far from the minutes a blocking client waits.
     QVERIFY2(clock.elapsed() < 2 * CupsPrintQueue::QUERY_TIMEOUT_MS + 10000,
              qPrintable(QString::number(clock.elapsed())));
+}
+
+// A chart of several pages on a PostScript printer, with copies and two-sided printing, is one job: one
+// document of all its pages in order, so that the copies and the sides take the pages together.
+void tst_TestChartPrint::chartPagesOnPostScriptQueueAreOneJob()
+{
+    const QStringList pages = writeChartPages(PRINTER_CMYK, 2 * ChartLayout::patchesPerPage(595) + 1);
+    QCOMPARE(pages.size(), 3);
+    TestChartPrint::JobSettings settings;
+    settings.pageSize = QPageSize(QPageSize::A4);
+    settings.copies = 2;
+    settings.options << qMakePair(QByteArrayLiteral("sides"), QByteArrayLiteral("two-sided-long-edge"));
+    const int jobsBefore = int(mServer->jobIds().size());
+    TestChartPrint print;
+    print.setJobSettings(settings);
+    QCOMPARE(print.print(pages, TestChartCmyk, PaperPortrait, QStringLiteral("Proof_CMYK")),
+             int(TestChartPrint::Printed));
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(int(jobs.size()), jobsBefore + 1);
+    const QByteArray document = nextJobDocument();
+    QVERIFY2(document.startsWith("%!PS-Adobe-3.0\n"), document.left(40).constData());
+    QCOMPARE(int(document.count("\n%%Page: ")), 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY(document.contains(QStringLiteral("\n%%Page: %1 %1\n").arg(page).toLatin1()));
+    QVERIFY(document.contains("%%Pages: 3\n%%EOF\n"));
+    // No second document in the job.
+    QVERIFY(
+        !QFile::exists(QDir(mServer->spoolFolder())
+                           .filePath(QStringLiteral("d%1-002").arg(jobs.last(), 5, 10, QLatin1Char('0')))));
+    const QMap<QByteArray, QByteArray> job = lastJobAttributes();
+    QCOMPARE(job.value("copies"), QByteArray("2"));
+    QCOMPARE(job.value("sides"), QByteArray("two-sided-long-edge"));
 }
 
 // A tiled CMYK TIFF is printed like a chart in strips, tile by tile.

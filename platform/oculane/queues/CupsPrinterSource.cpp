@@ -1,5 +1,6 @@
 #include "CupsPrinterSource.h"
 
+#include "CupsConnection.h"
 #include "PpdCapabilities.h"
 
 #include <QByteArray>
@@ -16,15 +17,6 @@ namespace {
 // PPD files are small text files; anything larger is not read.
 constexpr qint64 MAX_PPD_BYTES = 16 * 1024 * 1024;
 
-struct HttpClose
-{
-    void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDelete
-{
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-
 // The IPP facts of one queue, used where it has no PPD.
 struct QueueAttributes
 {
@@ -34,12 +26,6 @@ struct QueueAttributes
     // The queue takes raw jobs: its formats are what the server can pass on, not what the device reads.
     bool rawFormat = false;
 };
-
-// Gives up a request on a server that does not answer within the limit set on the connection.
-int stopWaiting(http_t*, void*)
-{
-    return 0;
-}
 
 // answered: false when the server took the request and gave no response within the limit.
 std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered)
@@ -51,7 +37,7 @@ std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered)
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
     // cupsDoRequest frees the request.
-    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, "/"));
+    cupsconnection::Response response(cupsDoRequest(http, request, "/"));
     std::vector<QueueAttributes> queues;
     answered = response != nullptr;
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -128,13 +114,13 @@ CupsPrinterSource::CupsPrinterSource(int timeoutMs)
 std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 {
     mAnswered = true;
-    // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
-    cupsSetServer(nullptr);
-    std::unique_ptr<http_t, HttpClose> http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, mTimeoutMs, nullptr));
-    if (!http)
+    // Within a print, the print's budget bounds the listing instead of the limit.
+    const cupsconnection::Connection http = cupsconnection::connectToServer(mTimeoutMs);
+    if (!http) {
+        // A print whose time ran out has no answer; without a print no server is no answer.
+        mAnswered = !cupsconnection::wentSilent(nullptr);
         return {};
-    httpSetTimeout(http.get(), mTimeoutMs / 1000.0, stopWaiting, nullptr);
+    }
 
     std::vector<PrinterQueue> result;
     for (QueueAttributes& entry : queryQueues(http.get(), mAnswered)) {
@@ -152,5 +138,8 @@ std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
         }
         result.push_back(queue);
     }
+    // A server that went silent part-way gave an incomplete list.
+    if (cupsconnection::wentSilent(http.get()))
+        mAnswered = false;
     return result;
 }

@@ -20,7 +20,7 @@ QList<CupsPrintChoices::Paper> papersOf(const CupsPrintChoices::QueueChoices& qu
     const QSizeF usual = TestChartPrint::defaultPaperSize(CupsPrintQueue::Queue());
     for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter}) {
         const QSizeF points = QPageSize(id).size(QPageSize::Point);
-        const CupsPrintChoices::Paper paper{CupsPrintQueue::mediaName(points), points};
+        const CupsPrintChoices::Paper paper{CupsPrintQueue::mediaName(points), points, QPageSize(id).name()};
         if (points == usual)
             papers.prepend(paper);
         else
@@ -70,7 +70,7 @@ void ChartPrintSettingsPresenter::onPrinterChosen(int index)
     QStringList paperNames;
     int current = 0;
     for (int i = 0; i < papers.size(); ++i) {
-        paperNames << pageSize(papers.at(i)).name();
+        paperNames << papers.at(i).text;
         if (papers.at(i).name == chosen->defaultPaper)
             current = i;
     }
@@ -104,8 +104,11 @@ TestChartPrint::JobSettings ChartPrintSettingsPresenter::settings() const
     if (!chosen || !mView)
         return settings;
     const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
-    if (mView->paper() >= 0 && mView->paper() < papers.size())
+    if (mView->paper() >= 0 && mView->paper() < papers.size()) {
         settings.pageSize = pageSize(papers.at(mView->paper()));
+        // The queue's own name: a variant of a size (borderless) is not that size's plain paper.
+        settings.media = papers.at(mView->paper()).name;
+    }
     settings.orientation = mView->landscape() ? PaperLandscape : PaperPortrait;
     settings.copies = mView->copies();
     static const QByteArray sides[] = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};

@@ -1,6 +1,7 @@
 #include "PrintPatchesUtility.h"
 
 #include "ChartLayout.h"
+#include "ChartPrintRun.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
@@ -73,7 +74,9 @@ PrintPatchesUtility::PrintPatchesUtility(IUtilities* utilities, QObject* parent)
 
 PrintPatchesUtility::~PrintPatchesUtility()
 {
-    // A worker still under way deletes the files it was given.
+    // A job step still under way (the program ends while it waits) stops waiting and its files go now.
+    if (mRun)
+        mRun->end();
     delete mDialog;
     removeFiles(mJob.paths);
 }
@@ -158,7 +161,7 @@ ChartRaster PrintPatchesUtility::turned(const ChartRaster& page)
     return sheet;
 }
 
-QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape)
+QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape, ChartPrintRun* run)
 {
     Logger* log = Logger::getInstance(CHART_LOGGER);
     QList<ChartRaster> pages = renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers);
@@ -185,6 +188,8 @@ QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape)
                 TiffConverter::saveImageFromCGImage(pages.at(page), ChartLayout::PIXELS_PER_POINT, path);
         if (saved)
             job.paths << path;
+        if (saved && run)
+            saved = run->keep(path);
     }
     if (!saved) {
         log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
@@ -258,9 +263,13 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
     auto failure = std::make_shared<QString>();
     const bool samePrinter = queueName.compare(mJob.printerName, Qt::CaseInsensitive) == 0;
     Job job = mJob;
+    auto run = std::make_shared<ChartPrintRun>(CupsPrintQueue::PRINT_TIMEOUT_MS);
+    mRun = run;
     // The chart is laid out on the worker for what was chosen: paper, orientation and printer.
     runOffThread(
-        [status, failure, job, samePrinter, queueName, settings]() mutable {
+        [status, failure, job, samePrinter, queueName, settings, run]() mutable {
+            // Every question to the print server from here on draws on the print's one budget.
+            CupsWaitBudget::Scope scope(run->budget());
             // No lab here: the lab's printer was told apart on the GUI thread, and quit may delete the lab
             // while this runs.
             if (!samePrinter) {
@@ -270,15 +279,17 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
             const QSizeF paper = settings.pageSize.isValid()
                                      ? settings.pageSize.size(QPageSize::Point)
                                      : TestChartPrint::defaultPaperSize(CupsPrintQueue::lookUp(queueName));
-            *failure = saveChart(job, paper, settings.orientation == PaperLandscape);
-            if (!failure->isEmpty())
-                return;
-            TestChartPrint print;
-            print.setPatchCount(int(job.patches.size()));
-            print.setJobSettings(settings);
-            *status = print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
-                                  PaperPortrait, queueName);
-            removeFiles(job.paths);
+            *failure = saveChart(job, paper, settings.orientation == PaperLandscape, run.get());
+            if (failure->isEmpty()) {
+                TestChartPrint print;
+                print.setPatchCount(int(job.patches.size()));
+                print.setJobSettings(settings);
+                print.setRun(run.get());
+                *status =
+                    print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
+                                PaperPortrait, queueName);
+            }
+            run->removeFiles();
         },
         [this, status, failure, queueName] {
             if (!failure->isEmpty())
@@ -298,6 +309,7 @@ void PrintPatchesUtility::runOffThread(std::function<void()> work, std::function
 void PrintPatchesUtility::finish(bool printed, const QString& message)
 {
     mPrinting = false;
+    mRun.reset();
     mJob = Job();
     if (!printed && !message.isEmpty())
         Logger::getInstance(CHART_LOGGER)

@@ -12,7 +12,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class ChartPrintRun;
 class ChartPrintSettingsView;
 class IUtilities;
 class QWidget;
@@ -70,9 +72,9 @@ private:
         QStringList paths;
     };
 
-    // Renders and saves the chart pages for the paper (portrait, in points), turned for a landscape sheet;
-    // the message of the failure, or empty. Any thread.
-    static QString saveChart(Job& job, QSizeF paper, bool landscape = false);
+    // Renders and saves the chart pages for the paper (portrait, in points), turned for a landscape sheet,
+    // each file handed to the run where there is one; the message of the failure, or empty. Any thread.
+    static QString saveChart(Job& job, QSizeF paper, bool landscape = false, ChartPrintRun* run = nullptr);
     // The page turned a quarter to the left: a portrait chart on a landscape sheet.
     static ChartRaster turned(const ChartRaster& page);
     void printOnLab(Job job);
@@ -91,4 +93,6 @@ private:
     Job mJob;
     QPointer<QWidget> mDialogParent;
     QPointer<ChartPrintSettingsView> mDialog;
+    // The job step under way, ended should this object go first.
+    std::shared_ptr<ChartPrintRun> mRun;
 };

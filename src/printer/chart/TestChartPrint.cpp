@@ -2,8 +2,10 @@
 
 #include "ChartLayout.h"
 #include "ChartPdfWriter.h"
+#include "ChartPrintRun.h"
 #include "ChartRaster.h"
 #include "CupsPrintQueue.h"
+#include "CupsWaitBudget.h"
 #include "Customization.h"
 #include "LabPrinterSource.h"
 #include "Logger.h"
@@ -124,9 +126,9 @@ int TestChartPrint::queueStatus(const CupsPrintQueue::Queue& queue, const QStrin
 CupsPrintQueue::Options TestChartPrint::jobOptions(const JobSettings& settings)
 {
     CupsPrintQueue::Options options;
-    const QByteArray media = settings.pageSize.isValid()
-                                 ? CupsPrintQueue::mediaName(settings.pageSize.size(QPageSize::Point))
-                                 : QByteArray();
+    QByteArray media = settings.media;
+    if (media.isEmpty() && settings.pageSize.isValid())
+        media = CupsPrintQueue::mediaName(settings.pageSize.size(QPageSize::Point));
     if (!media.isEmpty())
         options << qMakePair(QByteArrayLiteral("media"), media);
     if (settings.copies > 1)
@@ -146,6 +148,9 @@ int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation or
     if (isPrinterOf(mLab, printerName))
         return printOnLab(paths);
 
+    // Every call of the print draws on one budget: the thread's, else the print's own.
+    CupsWaitBudget own(CupsPrintQueue::PRINT_TIMEOUT_MS);
+    CupsWaitBudget::Scope scope(CupsWaitBudget::current() ? *CupsWaitBudget::current() : own);
     const CupsPrintQueue::Queue queue = CupsPrintQueue::lookUp(printerName);
     const int found = queueStatus(queue, printerName);
     if (found != Printed)
@@ -159,7 +164,13 @@ int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation or
         postScriptFormat = PREPARED_POSTSCRIPT;
     std::string queueName = name.toStdString();
     // Raw queues list every format; only a printer that reads PostScript itself gets PostScript.
-    const bool postScriptPrinter = !postScriptFormat.isEmpty() && Printers(false).IsPSPrinter(queueName);
+    bool postScriptPrinter = false;
+    if (!postScriptFormat.isEmpty()) {
+        postScriptPrinter = Printers(false).IsPSPrinter(queueName);
+        // A server that went silent after the lookup told nothing of the printer.
+        if (!Printers::printSystemAnswered())
+            return queueStatus(CupsPrintQueue::Queue(), name);
+    }
     const bool pdf = formats.contains(PDF);
 
     QSizeF paper =
@@ -172,11 +183,8 @@ int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation or
     const bool asPostScript = postScriptPrinter && (cmyk || !pdf);
     int status = NoAcceptedFormat;
     if (asPostScript) {
-        for (const QString& path : paths) {
-            status = printPostScript(path, name, postScriptFormat, paper);
-            if (status != Printed)
-                break;
-        }
+        // One job: copies and two-sided printing take the chart's pages together.
+        status = printPostScript(paths, name, postScriptFormat, paper);
     } else if (pdf) {
         status = printPdf(paths, name, paper);
     }
@@ -189,30 +197,38 @@ int TestChartPrint::printTarget(const QList<QString>& paths, PaperOrientation or
     return status;
 }
 
-int TestChartPrint::printPostScript(const QString& path, const QString& printerName, const QString& format,
-                                    QSizeF paper)
+int TestChartPrint::openChartFile(QTemporaryFile& file, const QString& suffix)
 {
     const QString folder = PrivateTempFolder::path();
     if (folder.isEmpty())
         return NoTemporaryFolder;
-    QTemporaryFile output(folder + QStringLiteral("/chart-XXXXXX.ps"));
-    if (!output.open())
+    file.setFileTemplate(folder + QStringLiteral("/chart-XXXXXX.") + suffix);
+    if (!file.open())
         return NoTemporaryFolder;
-    output.close();
-    if (convertTiffToPostcript(output.fileName(), path, paper.width(), paper.height(), 0) != 0)
+    file.close();
+    if (mRun && !mRun->keep(file.fileName()))
+        return Stopped;
+    return Printed;
+}
+
+int TestChartPrint::printPostScript(const QList<QString>& paths, const QString& printerName,
+                                    const QString& format, QSizeF paper)
+{
+    QTemporaryFile output;
+    const int opened = openChartFile(output, QStringLiteral("ps"));
+    if (opened != Printed)
+        return opened;
+    if (TiffToPostScript().convert(output.fileName(), paths, paper.width(), paper.height(), 0) != 0)
         return ConversionFailed;
     return submit(printerName, output.fileName(), format);
 }
 
 int TestChartPrint::printPdf(const QList<QString>& paths, const QString& printerName, QSizeF paper)
 {
-    const QString folder = PrivateTempFolder::path();
-    if (folder.isEmpty())
-        return NoTemporaryFolder;
-    QTemporaryFile output(folder + QStringLiteral("/chart-XXXXXX.pdf"));
-    if (!output.open())
-        return NoTemporaryFolder;
-    output.close();
+    QTemporaryFile output;
+    const int opened = openChartFile(output, QStringLiteral("pdf"));
+    if (opened != Printed)
+        return opened;
 
     // The charts go in with their own device values, losslessly, with no profile and no output intent, so
     // that no filter of the print system converts them.
@@ -233,14 +249,16 @@ int TestChartPrint::printPdf(const QList<QString>& paths, const QString& printer
 
 int TestChartPrint::submit(const QString& printerName, const QString& path, const QString& format)
 {
-    QString error;
-    if (CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, jobOptions(mSettings), &error) <= 0) {
-        std::fprintf(stderr, "Got an error %s in DoPrint!\n", error.toLocal8Bit().constData());
-        logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
-                        QStringLiteral("Printing the chart on %1 failed: %2").arg(printerName, error));
-        return SubmissionFailed;
-    }
-    return Printed;
+    const CupsPrintQueue::Submission sent =
+        CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, jobOptions(mSettings));
+    if (sent.answer == CupsPrintQueue::Found)
+        return Printed;
+    if (sent.answer == CupsPrintQueue::NoAnswer)
+        return queueStatus(CupsPrintQueue::Queue(), printerName);
+    std::fprintf(stderr, "Got an error %s in DoPrint!\n", sent.error.toLocal8Bit().constData());
+    logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
+                    QStringLiteral("Printing the chart on %1 failed: %2").arg(printerName, sent.error));
+    return SubmissionFailed;
 }
 
 int TestChartPrint::printOnLab(const QList<QString>& paths)

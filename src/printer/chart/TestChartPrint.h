@@ -9,16 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+class ChartPrintRun;
 class Logger;
+class QTemporaryFile;
 class VirtualLab;
 
 // Prints chart TIFF files on a printer chosen by name (letters compared without regard to case), one page
-// per file, over the print system: a queue that takes PostScript gets a CMYK chart as a PostScript
-// document, a job of its own; any other queue gets the chart as a PDF of its own device values
+// per file, as one job over the print system: a queue that takes PostScript gets a CMYK chart as one
+// PostScript document of all its pages; any other queue gets the chart as a PDF of its own device values
 // (ChartPdfWriter: lossless, DeviceRGB or DeviceCMYK, no profile).
 // Every job asks the print system to leave the chart's colours alone (no colour management). The virtual
 // lab's printer receives the rendered raster itself, so that its spectrophotometer later scans what was
-// printed. Calls wait for the print server at most a bounded time: run them off the GUI thread.
+// printed. The calls of one print wait for the print server at most PRINT_TIMEOUT_MS together (or what is
+// left of the thread's CupsWaitBudget): run them off the GUI thread.
 class TestChartPrint
 {
 public:
@@ -31,6 +34,8 @@ public:
     {
         // Paper for the job; invalid for the queue's default.
         QPageSize pageSize;
+        // The queue's own name of that paper, sent as it is; empty for the print system's name of its size.
+        QByteArray media;
         PaperOrientation orientation = PaperPortrait;
         int copies = 1;
         // The dialog's print-system options (paper type, resolution, ...), in order.
@@ -50,7 +55,9 @@ public:
         NoTemporaryFolder = -7,
         LabUnavailable = -8,
         PrinterNotFound = -9,
-        ServerNotAnswering = -10
+        ServerNotAnswering = -10,
+        // The print's run was ended while it went on.
+        Stopped = -11
     };
 
     TestChartPrint() = default;
@@ -62,6 +69,8 @@ public:
     // The virtual lab whose printer this print prints on; none by default. Given only to a print that runs
     // on the lab's own thread: a print on a worker never reaches the lab, which quit may delete meanwhile.
     void setLab(VirtualLab* lab) { mLab = lab; }
+    // The run the print belongs to: its temporary files are handed to it. None by default.
+    void setRun(ChartPrintRun* run) { mRun = run; }
     // Printed for a queue that was found; otherwise logs why nothing can be printed on it and returns
     // ServerNotAnswering or PrinterNotFound.
     static int queueStatus(const CupsPrintQueue::Queue& queue, const QString& printerName);
@@ -85,12 +94,18 @@ private:
     int printTarget(const QList<QString>& paths, PaperOrientation orientation, const QString& printerName,
                     bool cmyk);
     int printOnLab(const QList<QString>& paths);
-    int printPostScript(const QString& path, const QString& printerName, const QString& format, QSizeF paper);
+    // Makes a closed temporary chart file in the private folder and hands it to the run; Printed, or why
+    // not.
+    int openChartFile(QTemporaryFile& file, const QString& suffix);
+    // Every page in one PostScript document.
+    int printPostScript(const QList<QString>& paths, const QString& printerName, const QString& format,
+                        QSizeF paper);
     int printPdf(const QList<QString>& paths, const QString& printerName, QSizeF paper);
-    // Prints the file as a job of its own; Printed or SubmissionFailed.
+    // Prints the file as a job of its own; Printed, SubmissionFailed or ServerNotAnswering.
     int submit(const QString& printerName, const QString& path, const QString& format);
     static bool isPrinterOf(const VirtualLab* lab, const QString& printerName);
     int mPatchCount = -1;
     JobSettings mSettings;
     VirtualLab* mLab = nullptr;
+    ChartPrintRun* mRun = nullptr;
 };

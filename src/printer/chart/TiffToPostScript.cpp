@@ -982,7 +982,15 @@ private:
 int TiffToPostScript::convert(const QString& outputPath, const QString& tiffPath, double pageWidth,
                               double pageHeight, int generateEpsf) const
 {
-    Conversion conversion(mBufferLimit, generateEpsf, QFile::encodeName(tiffPath).toStdString());
+    return convert(outputPath, QStringList{tiffPath}, pageWidth, pageHeight, generateEpsf);
+}
+
+int TiffToPostScript::convert(const QString& outputPath, const QStringList& tiffPaths, double pageWidth,
+                              double pageHeight, int generateEpsf) const
+{
+    if (tiffPaths.isEmpty())
+        return -1;
+    Conversion conversion(mBufferLimit, generateEpsf, QFile::encodeName(tiffPaths.first()).toStdString());
 
     const QByteArray output = QFile::encodeName(outputPath);
     FILE* fd = std::fopen(output.constData(), "w");
@@ -990,17 +998,23 @@ int TiffToPostScript::convert(const QString& outputPath, const QString& tiffPath
         std::fprintf(stderr, "%s: Cannot open output file.\n", output.constData());
         return -2;
     }
-    // The messages of this file go to this conversion's handler, not to one the whole process shares.
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, MyErrorHandler, nullptr);
-    TIFF* tif = TIFFOpenExt(QFile::encodeName(tiffPath).constData(), "r", options);
-    TIFFOpenOptionsFree(options);
-    if (!tif) {
-        std::fclose(fd);
-        return -1;
+    int pages = 0;
+    for (const QString& tiffPath : tiffPaths) {
+        // The messages of this file go to this conversion's handler, not to one the whole process shares.
+        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+        TIFFOpenOptionsSetErrorHandlerExtR(options, MyErrorHandler, nullptr);
+        TIFF* tif = TIFFOpenExt(QFile::encodeName(tiffPath).constData(), "r", options);
+        TIFFOpenOptionsFree(options);
+        if (!tif) {
+            std::fclose(fd);
+            return -1;
+        }
+        // The conversion counts on: the pages of every TIFF make one document.
+        pages = conversion.TIFF2PS(fd, tif, pageWidth, pageHeight);
+        TIFFClose(tif);
+        if (generateEpsf && pages > 0)
+            break;
     }
-    const int pages = conversion.TIFF2PS(fd, tif, pageWidth, pageHeight);
-    TIFFClose(tif);
     if (pages > 0) {
         std::fprintf(fd, "%%%%Trailer\n");
         std::fprintf(fd, "%%%%Pages: %d\n", pages);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -21,6 +22,10 @@ public:
     // printed (the document then holds its header only). The creation date is the time of
     // SOURCE_DATE_EPOCH when that is set (reproducible output), else now.
     int convert(const QString& outputPath, const QString& tiffPath, double pageWidth, double pageHeight,
+                int generateEpsf) const;
+    // The TIFFs one after the other as the pages of one document (the EPSF variant takes the first page of
+    // the first); the same results, -1 for any TIFF that cannot be opened.
+    int convert(const QString& outputPath, const QStringList& tiffPaths, double pageWidth, double pageHeight,
                 int generateEpsf) const;
 
 private:

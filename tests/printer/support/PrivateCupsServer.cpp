@@ -35,6 +35,8 @@ const char* const CMYK_POSTSCRIPT_PPD = R"PPD(*PPD-Adobe: "4.3"
 *DefaultPageSize: A4
 *PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4.Borderless/A4 Borderless: "<</PageSize[595 842]>>setpagedevice"
+*PageSize 4x6/4 x 6 in: "<</PageSize[288 432]>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *MediaType/Paper Type: PickOne
 *DefaultMediaType: Plain
@@ -42,11 +44,15 @@ const char* const CMYK_POSTSCRIPT_PPD = R"PPD(*PPD-Adobe: "4.3"
 *MediaType Glossy/Glossy Photo Paper: ""
 *CloseUI: *MediaType
 *DefaultImageableArea: A4
-*ImageableArea A4: "0 0 595 842"
+*ImageableArea A4: "18 18 577 824"
 *ImageableArea Letter: "0 0 612 792"
+*ImageableArea A4.Borderless: "0 0 595 842"
+*ImageableArea 4x6: "0 0 288 432"
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
 *PaperDimension Letter: "612 792"
+*PaperDimension A4.Borderless: "595 842"
+*PaperDimension 4x6: "288 432"
 )PPD";
 
 const char* const RGB_RASTER_PPD = R"PPD(*PPD-Adobe: "4.3"
@@ -140,6 +146,25 @@ QList<int> PrivateCupsServer::jobIds() const
         ids << ippGetInteger(id, 0);
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+QList<QByteArray> PrivateCupsServer::mediaSupported(const QString& queue) const
+{
+    QList<QByteArray> media;
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
+    if (!http)
+        return media;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "media-supported");
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* names =
+        response ? ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO) : nullptr;
+    for (int i = 0; names && i < ippGetCount(names); ++i)
+        media << QByteArray(ippGetString(names, i, nullptr));
+    return media;
 }
 
 QMap<QByteArray, QByteArray> PrivateCupsServer::jobAttributes(int jobId) const

@@ -27,6 +27,8 @@ public:
     QList<int> jobIds() const;
     // A job's attributes as the server keeps them, each value as text ("printer-uri" ... "media").
     QMap<QByteArray, QByteArray> jobAttributes(int jobId) const;
+    // The papers a queue offers, by the names its jobs take, in its order.
+    QList<QByteArray> mediaSupported(const QString& queue) const;
 
 private:
     bool writeConfiguration();
