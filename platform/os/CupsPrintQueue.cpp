@@ -138,7 +138,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             result.answer = NotFound;
             result.error = QString::fromUtf8(cupsLastErrorString());
         }
-        // A job the server took stays out of the queue; a silent server has dropped it or will.
+        // A job the server took and then refused the document of is cancelled; a silent server is not
+        // asked again.
         if (job > 0 && result.answer == NotFound)
             cupsCancelJob2(http.get(), name.constData(), job, 0);
         return result;

@@ -130,7 +130,6 @@ private slots:
     void serverHangingAfterTheLookupLeavesTheWindowAnswering();
     void serverHangingDuringTheJobIsReportedInTime_data();
     void serverHangingDuringTheJobIsReportedInTime();
-    void chartFilesGoWhenThePagesGoWhileTheJobWaits();
     void paperListShowsTheQueuesOwnNames();
     void chosenPaperGoesToTheJobByTheQueuesName_data();
     void chosenPaperGoesToTheJobByTheQueuesName();
@@ -475,17 +474,21 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime_data()
 {
     // Connections that reach the server: the queue's lookup and the print settings' question come first.
     QTest::addColumn<int>("passed");
-    QTest::newRow("silent from the job's lookup") << 2;
-    QTest::newRow("silent from the printer list") << 3;
-    QTest::newRow("silent from sending the job") << 4;
+    // The pages go while the job waits, as when the program ends.
+    QTest::addColumn<bool>("pagesGo");
+    QTest::newRow("silent from the job's lookup") << 2 << false;
+    QTest::newRow("silent from the printer list") << 3 << false;
+    QTest::newRow("silent from sending the job") << 4 << false;
+    QTest::newRow("pages gone while sending the job waits") << 4 << true;
 }
 
 // A server that answers the print settings and then goes silent while the job is under way: the job's
 // calls together wait one bounded time, the page says that the server does not answer, and no chart file
-// is left behind.
+// is left behind; pages that go while the job waits take the chart files with them at once.
 void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
 {
     QFETCH(int, passed);
+    QFETCH(bool, pagesGo);
     HangingCupsFront front(mServer->socketPath(), passed);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
@@ -497,37 +500,22 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
     QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
     QVERIFY(waiting(view));
+    if (pagesGo) {
+        QVERIFY(!chartFiles().isEmpty());
+        QVERIFY(ChartPrintWorker::liveCount() > 0);
+        mRig.reset();
+        mBuilder.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(chartFiles(), QStringList(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 2 * CupsPrintQueue::PRINT_TIMEOUT_MS);
+        QCOMPARE(chartFiles(), QStringList());
+        return;
+    }
     // Far more than the print's bound, far less than a wait per call.
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
     QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
              qPrintable(message(view)));
     QVERIFY(!nextEnabled());
     QVERIFY(view->form().btnPrint->isEnabled());
-    QCOMPARE(chartFiles(), QStringList());
-}
-
-// The pages go (the program ends) while the job waits for a silent server: the chart files go with them,
-// and the job stops waiting.
-void tst_PrintChartPrinting::chartFilesGoWhenThePagesGoWhileTheJobWaits()
-{
-    // The job's lookup and printer list pass; sending the job meets the silence.
-    const int passed = 4;
-    HangingCupsFront front(mServer->socketPath(), passed);
-    QVERIFY(front.isListening());
-    CupsServerEnvironment server(front.path());
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
-    QVERIFY(view);
-    auto seen = std::make_shared<DialogSeen>();
-    pressPrint(view);
-    answerPrintSettings(seen);
-    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
-    QVERIFY(!chartFiles().isEmpty());
-    QVERIFY(ChartPrintWorker::liveCount() > 0);
-    mRig.reset();
-    mBuilder.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(chartFiles(), QStringList(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 2 * CupsPrintQueue::PRINT_TIMEOUT_MS);
     QCOMPARE(chartFiles(), QStringList());
 }
 
