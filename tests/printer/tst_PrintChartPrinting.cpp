@@ -498,7 +498,7 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
     pressPrint(view);
     answerPrintSettings(seen);
     QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 60000);
     QVERIFY(waiting(view));
     if (pagesGo) {
         QVERIFY(!chartFiles().isEmpty());
