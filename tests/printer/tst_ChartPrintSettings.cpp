@@ -50,14 +50,16 @@ struct PpdPaper
     QByteArray keyword;
     QByteArray text;
     QSize points;
+    // A column of ten patches with its markers is 247 mm tall: shorter sheets cannot hold it.
+    bool holdsChart;
 };
 
 const QList<PpdPaper>& shortPapers()
 {
     static const QList<PpdPaper> papers = {
-        {"A4", "A4", {595, 842}},        {"A5", "A5", {420, 595}},
-        {"4x6", "4 x 6 in", {288, 432}}, {"Letter", "Letter", {612, 792}},
-        {"Legal", "Legal", {612, 1008}}, {"Strip", "Strip 3 x 11 in", {216, 792}}};
+        {"A4", "A4", {595, 842}, true},         {"A5", "A5", {420, 595}, false},
+        {"4x6", "4 x 6 in", {288, 432}, false}, {"Letter", "Letter", {612, 792}, true},
+        {"Legal", "Legal", {612, 1008}, true},  {"Strip", "Strip 3 x 11 in", {216, 792}, true}};
     return papers;
 }
 
@@ -303,9 +305,8 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused_data()
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<bool>("refused");
     for (const PpdPaper& paper : shortPapers()) {
-        const bool refused = !ChartLayout::holdsChart(paper.points);
-        QTest::addRow("%s", paper.text.constData()) << paper.points << false << refused;
-        QTest::addRow("%s landscape", paper.text.constData()) << paper.points << true << refused;
+        QTest::addRow("%s", paper.text.constData()) << paper.points << false << !paper.holdsChart;
+        QTest::addRow("%s landscape", paper.text.constData()) << paper.points << true << !paper.holdsChart;
     }
 }
 
