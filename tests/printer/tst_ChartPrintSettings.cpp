@@ -6,6 +6,8 @@
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
+#include "ChildOnScreen.h"
+#include "FirstChartPage.h"
 #include "ModalAnswer.h"
 #include "PrintChartPageView.h"
 #include "PrinterBranchData.h"
@@ -32,8 +34,6 @@
 #include <memory>
 
 namespace {
-
-using Position = PrinterPageTreeFactory::Position;
 
 const QString SetupStandIn = QStringLiteral("SetupStandIn");
 const char SCREEN_VARIABLE[] = "TANDREL_TEST_SCREEN";
@@ -94,17 +94,6 @@ QByteArray cmykPostScriptPpd(const QByteArray& model, const QList<PpdPaper>& pap
     return ppd;
 }
 
-QList<PatchInfo> chart(int count, bool cmyk)
-{
-    QList<PatchInfo> patches;
-    for (int i = 0; i < count; ++i) {
-        const double v = double(i) / qMax(1, count - 1);
-        patches << PatchInfo(cmyk ? QColor::fromCmykF(v, 1.0 - v, 0.3, 0.1)
-                                  : QColor::fromRgbF(v, 1.0 - v, 0.4));
-    }
-    return patches;
-}
-
 // Chooses a printer in the dialog as the user does.
 bool choosePrinter(ChartPrintSettingsView* dialog, const QString& queue)
 {
@@ -163,7 +152,6 @@ private slots:
     void manyDriverOptionsOnThisScreen();
 
 private:
-    PrintChartPageView* showChartPage(const QString& printer, PrinterType type, int patches);
     // The print settings as they open over the chart page after Print and Continue; null when they do not.
     ChartPrintSettingsView* openPrintSettings(const QString& printer, PrinterType type, int patches = 50);
     // The pages of the jobs the server took since that many jobs, rendered by Ghostscript at 36 pixels per
@@ -215,28 +203,10 @@ void tst_ChartPrintSettings::cleanup()
     mEnvironment.reset();
 }
 
-PrintChartPageView* tst_ChartPrintSettings::showChartPage(const QString& printer, PrinterType type,
-                                                          int patches)
-{
-    mData->deviceName = printer;
-    mData->printerType = type;
-    mData->firstChartPatches = chart(patches, type != PRINTER_RGB);
-    mBuilder = std::make_unique<PrinterPageTreeFactory>(
-        mRig->wizard->areas(), QList<Position>{Position::FirstChart},
-        QHash<Position, QString>{{Position::Setup, SetupStandIn}}, mRig->driver.get());
-    WizardPageLauncher* tree = mBuilder->build(*mData);
-    if (!tree)
-        return nullptr;
-    mRig->wizard->start(tree, *mData, PrinterBranch);
-    if (mRig->wizard->pageName() != SetupStandIn || !mRig->wizard->next())
-        return nullptr;
-    return qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
-}
-
 ChartPrintSettingsView* tst_ChartPrintSettings::openPrintSettings(const QString& printer, PrinterType type,
                                                                   int patches)
 {
-    mView = showChartPage(printer, type, patches);
+    mView = showFirstChartPage(*mRig, *mData, mBuilder, SetupStandIn, printer, type, patches);
     if (!mView)
         return nullptr;
     answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
@@ -511,24 +481,21 @@ void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels()
 // screen of that size.
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen_data()
 {
-    QTest::addColumn<QString>("screen");
-    QTest::newRow("1280x720") << QStringLiteral("1280x720");
-    QTest::newRow("1366x768") << QStringLiteral("1366x768");
-    QTest::newRow("1920x1080") << QStringLiteral("1920x1080");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)})
+        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
 }
 
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen()
 {
-    QFETCH(QString, screen);
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(SCREEN_VARIABLE), screen);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("manyDriverOptionsOnThisScreen")});
-    QVERIFY(child.waitForFinished(240000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QFETCH(QSize, screen);
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(SCREEN_VARIABLE),
+                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+    QString output;
+    const int exitCode =
+        runChildOnScreen(screen, {QStringLiteral("manyDriverOptionsOnThisScreen")}, environment, &output);
+    QVERIFY2(exitCode == 0, qPrintable(output));
     QVERIFY2(
         output.contains(QStringLiteral("PASS   : tst_ChartPrintSettings::manyDriverOptionsOnThisScreen")),
         qPrintable(output));
@@ -573,27 +540,5 @@ void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
 }
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir folder;
-    const QByteArray size = qgetenv(SCREEN_VARIABLE);
-    if (!size.isEmpty()) {
-        // A child run: one screen of the size asked for.
-        const QList<QByteArray> sides = size.split('x');
-        if (sides.size() != 2 || !folder.isValid())
-            return 2;
-        const QByteArray screens = folder.filePath(QStringLiteral("screen.json")).toLocal8Bit();
-        QFile file(QString::fromLocal8Bit(screens));
-        if (!file.open(QIODevice::WriteOnly))
-            return 2;
-        file.write(QByteArray(R"({ "screens": [ { "name": "Screen", "x": 0, "y": 0, "width": )") +
-                   sides.at(0) + R"(, "height": )" + sides.at(1) + " } ] }");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens);
-    }
-    QApplication app(argc, argv);
-    tst_ChartPrintSettings test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(tst_ChartPrintSettings)
 #include "tst_ChartPrintSettings.moc"

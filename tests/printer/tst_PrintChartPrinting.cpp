@@ -4,6 +4,7 @@
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "Customization.h"
+#include "FirstChartPage.h"
 #include "HangingCupsFront.h"
 #include "LogFile.h"
 #include "ModalAnswer.h"
@@ -41,20 +42,7 @@
 
 namespace {
 
-using Position = PrinterPageTreeFactory::Position;
-
 const QString SetupStandIn = QStringLiteral("SetupStandIn");
-
-QList<PatchInfo> chart(int count, bool cmyk)
-{
-    QList<PatchInfo> patches;
-    for (int i = 0; i < count; ++i) {
-        const double v = double(i) / qMax(1, count - 1);
-        patches << PatchInfo(cmyk ? QColor::fromCmykF(v, 1.0 - v, 0.3, 0.1)
-                                  : QColor::fromRgbF(v, 1.0 - v, 0.4));
-    }
-    return patches;
-}
 
 // What the test saw of the print settings.
 struct DialogSeen
@@ -187,19 +175,7 @@ void tst_PrintChartPrinting::cleanup()
 PrintChartPageView* tst_PrintChartPrinting::showChartPage(const QString& printer, PrinterType type,
                                                           int patches)
 {
-    mData->deviceName = printer;
-    mData->printerType = type;
-    mData->firstChartPatches = chart(patches, type != PRINTER_RGB);
-    mBuilder = std::make_unique<PrinterPageTreeFactory>(
-        mRig->wizard->areas(), QList<Position>{Position::FirstChart},
-        QHash<Position, QString>{{Position::Setup, SetupStandIn}}, mRig->driver.get());
-    WizardPageLauncher* tree = mBuilder->build(*mData);
-    if (!tree)
-        return nullptr;
-    mRig->wizard->start(tree, *mData, PrinterBranch);
-    if (mRig->wizard->pageName() != SetupStandIn || !mRig->wizard->next())
-        return nullptr;
-    return qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
+    return showFirstChartPage(*mRig, *mData, mBuilder, SetupStandIn, printer, type, patches);
 }
 
 void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
