@@ -319,6 +319,10 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
     QVERIFY(int(mServer->jobIds().size()) > jobsBefore);
     const QList<QImage> pages = renderedPagesSince(jobsBefore);
+    const QString pictures = qEnvironmentVariable(PICTURES_VARIABLE);
+    for (int i = 0; i < pages.size() && !pictures.isEmpty(); ++i)
+        pages.at(i).save(QDir(pictures).filePath(
+            QStringLiteral("sheet-%1-%2.png").arg(QString::fromLatin1(QTest::currentDataTag())).arg(i + 1)));
 
     const QSizeF portrait = paper;
     const QSizeF sheet = landscape ? portrait.transposed() : portrait;
