@@ -38,7 +38,6 @@ public:
     void setOptions(const QList<OptionRow>& options);
     // Why the chosen printer or paper cannot take the chart; empty for a choice that can.
     void setRefusal(const QString& reason);
-    QString refusal() const { return ui.lblRefusal->text(); }
 
     int printer() const { return ui.cbPrinter->currentIndex(); }
     int paper() const { return ui.cbPaper->currentIndex(); }
