@@ -34,6 +34,19 @@ bool readPpd(http_t* http, const QString& queue, QByteArray& text)
     return true;
 }
 
+// The PPD's default colour space is CMYK, or its colour model offers a CMYK choice.
+bool ppdPrintsCmyk(const QByteArray& ppdText)
+{
+    for (QByteArray line : ppdText.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("*DefaultColorSpace:") && line.mid(19).trimmed().toUpper() == "CMYK")
+            return true;
+        if (line.startsWith("*ColorModel ") && line.mid(12).split('/').first().toUpper().contains("CMYK"))
+            return true;
+    }
+    return false;
+}
+
 // "Keyword/Text" split into its keyword and its text (the keyword where there is none).
 CupsPrintChoices::Choice splitTranslation(const QByteArray& word)
 {
@@ -125,6 +138,12 @@ CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attr
                 if (sides && !std::strncmp(sides, "two-sided", 9))
                     queue.twoSided = true;
             }
+        } else if (!std::strcmp(name, "pwg-raster-document-type-supported")) {
+            for (int i = 0; i < count; ++i) {
+                const char* type = ippGetString(attribute, i, nullptr);
+                if (type && !std::strncmp(type, "cmyk", 4))
+                    queue.cmyk = true;
+            }
         } else if (!std::strcmp(name, "copies-supported") && count > 0) {
             int upper = 1;
             ippGetRange(attribute, 0, &upper);
@@ -142,8 +161,9 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
     cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
     if (!http)
         return result;
-    static const char* const requested[] = {"printer-name", "media-supported", "media-default",
-                                            "sides-supported", "copies-supported"};
+    static const char* const requested[] = {"printer-name",     "media-supported",
+                                            "media-default",    "sides-supported",
+                                            "copies-supported", "pwg-raster-document-type-supported"};
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
@@ -176,6 +196,8 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
         }
         queue.options = ppdOptions(ppd);
         namePapers(queue.papers, ppd);
+        if (!ppd.isEmpty())
+            queue.cmyk = ppdPrintsCmyk(ppd);
         if (ppd.contains("*OpenUI *Duplex"))
             queue.twoSided = true;
     }

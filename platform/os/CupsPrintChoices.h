@@ -45,6 +45,9 @@ public:
         // The paper the queue starts with; empty when it does not tell.
         QByteArray defaultPaper;
         bool twoSided = false;
+        // The queue prints in CMYK (its PPD's colour space or colour model, or its raster types), as the
+        // printer list tells CMYK and RGB printers apart.
+        bool cmyk = false;
         int maxCopies = 1;
         QList<Option> options;
     };

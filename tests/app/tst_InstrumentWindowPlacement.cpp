@@ -4,6 +4,7 @@
 #include "ApplicationExit.h"
 #include "ApplicationGraph.h"
 #include "BrondoSettings.h"
+#include "ChildOnScreen.h"
 #include "DeviceProfileRecordManager.h"
 #include "PhotoMenuLauncherView.h"
 #include "VirtualInstrumentWindow.h"
@@ -11,12 +12,9 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QFile>
 #include <QMenu>
-#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -98,17 +96,15 @@ private slots:
     {
         QFETCH(QString, screen);
         QFETCH(bool, whole);
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment;
         environment.insert(QString::fromLatin1(SCREEN_VARIABLE), screen);
         environment.insert(QString::fromLatin1(WHOLE_VARIABLE),
                            whole ? QStringLiteral("1") : QStringLiteral("0"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("placedOnThisScreen")});
-        QVERIFY(child.waitForFinished(240000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        const QStringList sides = screen.split(QLatin1Char('x'));
+        QString output;
+        const int exitCode = runChildOnScreen(QSize(sides.at(0).toInt(), sides.at(1).toInt()),
+                                              {QStringLiteral("placedOnThisScreen")}, environment, &output);
+        QVERIFY2(exitCode == 0, qPrintable(output));
         QVERIFY2(
             output.contains(QStringLiteral("PASS   : tst_InstrumentWindowPlacement::placedOnThisScreen")),
             qPrintable(output));
@@ -156,22 +152,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QByteArray screens = TANDREL_TEST_DATA_DIR "/screens-large.json";
-    QTemporaryDir folder;
-    const QByteArray size = qgetenv(SCREEN_VARIABLE);
-    if (!size.isEmpty()) {
-        // A child run: one screen of the size asked for.
-        const QList<QByteArray> sides = size.split('x');
-        if (sides.size() != 2 || !folder.isValid())
-            return 2;
-        screens = folder.filePath(QStringLiteral("screen.json")).toLocal8Bit();
-        QFile file(QString::fromLocal8Bit(screens));
-        if (!file.open(QIODevice::WriteOnly))
-            return 2;
-        file.write(QByteArray(R"({ "screens": [ { "name": "Screen", "x": 0, "y": 0, "width": )") +
-                   sides.at(0) + R"(, "height": )" + sides.at(1) + " } ] }");
-    }
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens);
+    // A child run has its screen already.
+    if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TANDREL_TEST_DATA_DIR "/screens-large.json");
     QApplication app(argc, argv);
     tst_InstrumentWindowPlacement test;
     return QTest::qExec(&test, argc, argv);

@@ -6,6 +6,7 @@
 #include "ApplicationGraph.h"
 #include "BaseWizardPageComponentAreas.h"
 #include "BrondoSettings.h"
+#include "ChildOnScreen.h"
 #include "DeviceProfileRecordManager.h"
 #include "GaldraStyle.h"
 #include "PhotoMenuLargeButtonWidget.h"
@@ -14,11 +15,8 @@
 #include "WizardStepTitle.h"
 #include "WizardViewWidget.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -112,33 +110,9 @@ const char SCREEN_CHILD[] = "TANDREL_STEP_LIST_SCREEN_CHILD";
 // its exit code (-1 when it did not end normally).
 int runOnScreen(const QSize& size, const QString& row)
 {
-    QTemporaryDir folder;
-    QFile config(folder.filePath(QStringLiteral("screen.json")));
-    if (!folder.isValid() || !config.open(QIODevice::WriteOnly))
-        return -1;
-    config.write(
-        QStringLiteral(
-            R"({ "screens": [ { "name": "Test Display", "x": 0, "y": 0, "width": %1, "height": %2 } ] })")
-            .arg(size.width())
-            .arg(size.height())
-            .toUtf8());
-    config.close();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       QStringLiteral("offscreen:configfile=") + config.fileName());
+    QProcessEnvironment environment;
     environment.insert(QString::fromLatin1(SCREEN_CHILD), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {row});
-    if (!child.waitForStarted(30000))
-        return -1;
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        return -1;
-    }
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return runChildOnScreen(size, {row}, environment);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // tree's nodes as the program's builder makes them, in the main window, the lab's printer printing.
 #include "BaseWizardPageModel.h"
 #include "BrondoSettings.h"
+#include "FirstChartPage.h"
 #include "GaldraStyle.h"
 #include "ModalAnswer.h"
 #include "ModelConfiguration.h"
@@ -36,17 +37,6 @@ using Position = PrinterPageTreeFactory::Position;
 const QString ChartPage = QStringLiteral("PrintChartPageView");
 const QString TimerPage = QStringLiteral("PrintTimerPageView");
 const QString GenerationPage = QStringLiteral("PrintGenerateOptimizePageView");
-
-QList<PatchInfo> chart(int count, bool cmyk = true)
-{
-    QList<PatchInfo> patches;
-    for (int i = 0; i < count; ++i) {
-        const double v = double(i) / qMax(1, count - 1);
-        patches << PatchInfo(cmyk ? QColor::fromCmykF(v, 1.0 - v, 0.3, 0.1)
-                                  : QColor::fromRgbF(v, 1.0 - v, 0.4));
-    }
-    return patches;
-}
 
 // The tree builder with fast drying timers.
 class FastDryingTree : public PrinterPageTreeFactory
@@ -129,7 +119,7 @@ void tst_PrintChartPages::init()
     mData->deviceSupported = DEVICE_TANDREL;
     mData->deviceName = mRig->labPrinterName();
     mData->printerType = PRINTER_CMYK;
-    mData->firstChartPatches = chart(30);
+    mData->firstChartPatches = spreadChart(30);
 }
 
 void tst_PrintChartPages::cleanup()
@@ -212,7 +202,7 @@ void tst_PrintChartPages::alreadyPrintedSkipsTheTimer()
 void tst_PrintChartPages::secondChartFollowsItsOwnFlag()
 {
     mData->firstChartPrinted = true;
-    mData->secondChartPatches = chart(12);
+    mData->secondChartPatches = spreadChart(12);
     mData->deviceName = QStringLiteral("No Such Printer");
     QVERIFY(build({Position::SecondChart}));
     auto* view = onScreen<PrintChartPageView>();
@@ -261,7 +251,7 @@ void tst_PrintChartPages::chartTitlesByFlavour()
     QFETCH(QString, help);
     QFETCH(bool, checkBox);
     mData->spotMode = spotMode;
-    mData->secondChartPatches = chart(8);
+    mData->secondChartPatches = spreadChart(8);
     QList<Position> positions{Position(position)};
     if (spotMode)
         positions << Position::SecondChart;
@@ -318,7 +308,7 @@ void tst_PrintChartPages::compactPreviewLayout()
     QWidget parent;
     parent.setStyle(style.get());
     QList<QColor> colours;
-    for (const PatchInfo& patch : chart(30))
+    for (const PatchInfo& patch : spreadChart(30))
         colours << patch.color;
     PatchDisplayWidget compact(10, colours, true, &parent);
     QCOMPARE(compact.columns().size(), 3);
@@ -533,7 +523,7 @@ void tst_PrintChartPages::generationPageShowsOnlyForANewChart()
     mData->newProfile = newProfile;
     mData->spotMode = spotMode;
     mData->validationPassed = validationPassed;
-    mData->secondChartPatches = chart(secondChart);
+    mData->secondChartPatches = spreadChart(secondChart);
     QSettings().setValue(QStringLiteral("IgnoreNoDevice"), noDevice);
     BaseWizardPageModel base(*mData);
     PrintGenerateOptimizePageModel model(&base, mData.get(), nullptr, new ModelConfiguration,

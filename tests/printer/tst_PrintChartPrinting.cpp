@@ -4,6 +4,7 @@
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "Customization.h"
+#include "FirstChartPage.h"
 #include "HangingCupsFront.h"
 #include "LogFile.h"
 #include "ModalAnswer.h"
@@ -42,20 +43,7 @@
 
 namespace {
 
-using Position = PrinterPageTreeFactory::Position;
-
 const QString SetupStandIn = QStringLiteral("SetupStandIn");
-
-QList<PatchInfo> chart(int count, bool cmyk)
-{
-    QList<PatchInfo> patches;
-    for (int i = 0; i < count; ++i) {
-        const double v = double(i) / qMax(1, count - 1);
-        patches << PatchInfo(cmyk ? QColor::fromCmykF(v, 1.0 - v, 0.3, 0.1)
-                                  : QColor::fromRgbF(v, 1.0 - v, 0.4));
-    }
-    return patches;
-}
 
 // What the test saw of the print settings.
 struct DialogSeen
@@ -197,19 +185,7 @@ void tst_PrintChartPrinting::cleanup()
 PrintChartPageView* tst_PrintChartPrinting::showChartPage(const QString& printer, PrinterType type,
                                                           int patches)
 {
-    mData->deviceName = printer;
-    mData->printerType = type;
-    mData->firstChartPatches = chart(patches, type != PRINTER_RGB);
-    mBuilder = std::make_unique<PrinterPageTreeFactory>(
-        mRig->wizard->areas(), QList<Position>{Position::FirstChart},
-        QHash<Position, QString>{{Position::Setup, SetupStandIn}}, mRig->driver.get());
-    WizardPageLauncher* tree = mBuilder->build(*mData);
-    if (!tree)
-        return nullptr;
-    mRig->wizard->start(tree, *mData, PrinterBranch);
-    if (mRig->wizard->pageName() != SetupStandIn || !mRig->wizard->next())
-        return nullptr;
-    return qobject_cast<PrintChartPageView*>(mRig->wizard->pageOnScreen());
+    return showFirstChartPage(*mRig, *mData, mBuilder, SetupStandIn, printer, type, patches);
 }
 
 void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
@@ -303,25 +279,32 @@ void tst_PrintChartPrinting::printDialogAccepted()
 
 void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet_data()
 {
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("queue");
     QTest::addColumn<QString>("paper");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QSizeF>("sheet");
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
     const QSizeF letter = QPageSize(QPageSize::Letter).size(QPageSize::Point);
-    QTest::newRow("A4") << QStringLiteral("Proof_CMYK") << QStringLiteral("A4") << false << a4;
+    const QString cmyk = QStringLiteral("Proof_CMYK");
+    QTest::newRow("A4") << cmyk << int(PRINTER_CMYK) << cmyk << QStringLiteral("A4") << false << a4;
     QTest::newRow("Letter on an A4 queue")
-        << QStringLiteral("Proof_CMYK") << QStringLiteral("US Letter") << false << letter;
-    QTest::newRow("A4 landscape") << QStringLiteral("Proof_CMYK") << QStringLiteral("A4") << true
+        << cmyk << int(PRINTER_CMYK) << cmyk << QStringLiteral("US Letter") << false << letter;
+    QTest::newRow("A4 landscape") << cmyk << int(PRINTER_CMYK) << cmyk << QStringLiteral("A4") << true
                                   << a4.transposed();
+    // Another printer of the page's colour type.
     QTest::newRow("another queue, Letter landscape")
-        << QStringLiteral("Raw_Queue") << QStringLiteral("Letter") << true << letter.transposed();
+        << QStringLiteral("Photo_RGB") << int(PRINTER_RGB) << QStringLiteral("Raw_Queue")
+        << QStringLiteral("Letter") << true << letter.transposed();
 }
 
 // The chart is laid out for the paper, orientation and printer chosen in the print settings: the job's
 // document, rendered by Ghostscript, is that sheet, and every patch of every column lies whole on it.
 void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet()
 {
+    QFETCH(QString, printer);
+    QFETCH(int, type);
     QFETCH(QString, queue);
     QFETCH(QString, paper);
     QFETCH(bool, landscape);
@@ -330,7 +313,7 @@ void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet()
     if (ghostscript.isEmpty())
         QSKIP("Ghostscript is not installed (Debian package ghostscript)");
     // More patches than a sheet's width holds in one column.
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK, 40);
+    PrintChartPageView* view = showChartPage(printer, PrinterType(type), 40);
     QVERIFY(view);
     const int jobsBefore = int(mServer->jobIds().size());
     auto seen = std::make_shared<DialogSeen>();

@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+QSizeF ChartLayout::smallestPaper()
+{
+    // The start marker above a staggered column's first patch reaches highest.
+    return {FIRST_COLUMN_X + PATCH_WIDTH, FIRST_BASE_ODD + PATCH_HEIGHT + 2 * CHEVRON_DEPTH};
+}
+
+bool ChartLayout::holdsChart(QSizeF paper)
+{
+    const QSizeF smallest = smallestPaper();
+    return paper.width() >= smallest.width() && paper.height() >= smallest.height();
+}
+
 int ChartLayout::columnsPerPage(double pageWidth)
 {
     // The last column ends PATCH_WIDTH after its left edge and must stay on the paper.

@@ -2,11 +2,13 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QSizeF>
 
 // Where the parts of a test chart lie, in points (1/72 inch) with the origin at the bottom-left corner of
 // the page and y growing upwards. Patches are upward-pointing chevrons in columns of ten; the columns are
 // staggered by 10 points. A page holds as many columns as fit its width; further patches go on further
-// pages, so that no patch falls off the paper.
+// pages, so that no patch falls off the paper. A column is read in one scan, so it is never split: a sheet
+// shorter than a column with its markers cannot hold the chart.
 class ChartLayout
 {
 public:
@@ -22,11 +24,15 @@ public:
     static constexpr double FIRST_BASE_ODD = 623.0;
     static constexpr double END_MARKER_LIGHTNESS = 40.0;
     static constexpr double COLUMN_NUMBER_Y = 75.0;
-    static constexpr int COLUMN_NUMBERS = 5;
     static constexpr double SLUG_X = 30.0;
     static constexpr double SLUG_Y = 20.0;
     static constexpr double SLUG_ANGLE = 1.57;
 
+    // The smallest portrait sheet that holds a page of the chart whole: the first column with the scan arrow
+    // and slug line left of it, and the staggered columns with their start markers up to the top.
+    static QSizeF smallestPaper();
+    // Whether a portrait sheet of that size in points holds every part of a chart page.
+    static bool holdsChart(QSizeF paper);
     // Columns that fit a page of that width in points (at least one; five on letter and A4 paper).
     static int columnsPerPage(double pageWidth);
     static int patchesPerPage(double pageWidth);

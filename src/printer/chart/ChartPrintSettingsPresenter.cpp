@@ -1,6 +1,8 @@
 #include "ChartPrintSettingsPresenter.h"
 
+#include "ChartLayout.h"
 #include "ChartPrintSettingsView.h"
+#include "PrintPatchesUtility.h"
 
 #include <QPageSize>
 
@@ -33,8 +35,10 @@ QList<CupsPrintChoices::Paper> papersOf(const CupsPrintChoices::QueueChoices& qu
 
 ChartPrintSettingsPresenter::ChartPrintSettingsPresenter(ChartPrintSettingsView* view,
                                                          const CupsPrintChoices::Answer& choices,
-                                                         const QString& queueName, QObject* parent)
-    : QObject(parent), mView(view), mChoices(choices)
+                                                         const QString& queueName, PrinterType chartType,
+                                                         QObject* parent)
+    : QObject(parent), mView(view), mChoices(choices), mPagePrinter(queueName),
+      mCmykChart(chartType != PRINTER_RGB)
 {
     QStringList names;
     for (int i = 0; i < mChoices.queues.size(); ++i) {
@@ -52,6 +56,8 @@ ChartPrintSettingsPresenter::ChartPrintSettingsPresenter(ChartPrintSettingsView*
     mView->setPrinters(names, mQueue);
     connect(mView, &ChartPrintSettingsView::sgPrinterChosen, this,
             &ChartPrintSettingsPresenter::onPrinterChosen);
+    connect(mView, &ChartPrintSettingsView::sgPaperChosen, this,
+            &ChartPrintSettingsPresenter::onChoiceChanged);
     onPrinterChosen(mQueue);
 }
 
@@ -89,6 +95,34 @@ void ChartPrintSettingsPresenter::onPrinterChosen(int index)
         rows << row;
     }
     mView->setOptions(rows);
+    onChoiceChanged();
+}
+
+void ChartPrintSettingsPresenter::onChoiceChanged()
+{
+    if (mView)
+        mView->setRefusal(refusal());
+}
+
+QString ChartPrintSettingsPresenter::refusal() const
+{
+    const CupsPrintChoices::QueueChoices* chosen = queue();
+    if (!chosen || !mView)
+        return QString();
+    // The page's own printer keeps its chart; another one must print in the chart's colours.
+    const bool pagePrinter = chosen->name.compare(mPagePrinter, Qt::CaseInsensitive) == 0;
+    if (!pagePrinter && chosen->cmyk != mCmykChart) {
+        const QString printerColours = chosen->cmyk ? QStringLiteral("CMYK") : QStringLiteral("RGB");
+        const QString chartColours = mCmykChart ? QStringLiteral("CMYK") : QStringLiteral("RGB");
+        return tr("\"%1\" prints in %2, but this chart is drawn in %3 for \"%4\" and would be converted. "
+                  "Choose \"%4\" or another %3 printer, or go back to the first page to profile \"%1\".")
+            .arg(chosen->name, printerColours, chartColours, mPagePrinter);
+    }
+    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
+    const int paper = mView->paper();
+    if (paper >= 0 && paper < papers.size() && !ChartLayout::holdsChart(papers.at(paper).points))
+        return PrintPatchesUtility::paperTooSmallMessage(mView->paperName());
+    return QString();
 }
 
 QString ChartPrintSettingsPresenter::queueName() const

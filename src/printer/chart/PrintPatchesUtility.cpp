@@ -6,7 +6,6 @@
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "Logger.h"
-#include "Printers.h"
 #include "PrivateTempFolder.h"
 #include "TiffConverter.h"
 #include "VirtualLab.h"
@@ -14,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QPageSize>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -115,6 +115,17 @@ QString PrintPatchesUtility::messageForStatus(int status, const QString& printer
     }
 }
 
+QString PrintPatchesUtility::paperTooSmallMessage(const QString& paperName)
+{
+    const QSizeF smallest = ChartLayout::smallestPaper();
+    const auto millimetres = [](double points) { return qRound(points * 25.4 / 72.0); };
+    return tr("%1 paper is too small for the test chart: each column of patches is read in one scan and "
+              "needs a sheet of at least %2 x %3 mm. Choose a larger paper, such as A4 or Letter.")
+        .arg(paperName)
+        .arg(millimetres(smallest.width()))
+        .arg(millimetres(smallest.height()));
+}
+
 bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int patchesPerColumn,
                                                  const QByteArray& printerName, PrinterType printerType,
                                                  const QString& slugLine, bool spotMode)
@@ -164,6 +175,12 @@ ChartRaster PrintPatchesUtility::turned(const ChartRaster& page)
 QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape, ChartPrintRun* run)
 {
     Logger* log = Logger::getInstance(CHART_LOGGER);
+    if (!ChartLayout::holdsChart(paper)) {
+        const QString message =
+            paperTooSmallMessage(QPageSize(paper, QPageSize::Point, QString(), QPageSize::FuzzyMatch).name());
+        log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), message);
+        return message;
+    }
     QList<ChartRaster> pages = renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers);
     if (landscape) {
         for (ChartRaster& page : pages)
@@ -237,7 +254,7 @@ void PrintPatchesUtility::showPrintSettings(const QString& queueName, const Cups
     QWidget* parent = mDialogParent ? mDialogParent->window() : QApplication::activeWindow();
     auto* dialog = new ChartPrintSettingsView(parent);
     // The presenter lives as long as the view it fills.
-    new ChartPrintSettingsPresenter(dialog, choices, queueName, dialog);
+    new ChartPrintSettingsPresenter(dialog, choices, queueName, mJob.printerType, dialog);
     mDialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, &PrintPatchesUtility::onPrintSettingsFinished);
@@ -252,7 +269,12 @@ void PrintPatchesUtility::onPrintSettingsFinished(int result)
         finish(false, QString());
         return;
     }
-    // The user may have chosen another printer.
+    const QString refusal = presenter->refusal();
+    if (!refusal.isEmpty()) {
+        finish(false, refusal);
+        return;
+    }
+    // The user may have chosen another printer of the chart's colour type.
     const QString queueName = presenter->queueName().isEmpty() ? mJob.printerName : presenter->queueName();
     sendJob(queueName, presenter->settings());
 }
@@ -261,21 +283,17 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
 {
     auto status = std::make_shared<int>(TestChartPrint::SubmissionFailed);
     auto failure = std::make_shared<QString>();
-    const bool samePrinter = queueName.compare(mJob.printerName, Qt::CaseInsensitive) == 0;
     Job job = mJob;
     auto run = std::make_shared<ChartPrintRun>(CupsPrintQueue::PRINT_TIMEOUT_MS);
     mRun = run;
-    // The chart is laid out on the worker for what was chosen: paper, orientation and printer.
+    // The chart is laid out on the worker for what was chosen: paper, orientation and printer. It keeps
+    // the page's printer type: the print settings take no printer of another type.
     runOffThread(
-        [status, failure, job, samePrinter, queueName, settings, run]() mutable {
+        [status, failure, job, queueName, settings, run]() mutable {
             // Every question to the print server from here on draws on the print's one budget.
             CupsWaitBudget::Scope scope(run->budget());
             // No lab here: the lab's printer was told apart on the GUI thread, and quit may delete the lab
             // while this runs.
-            if (!samePrinter) {
-                std::string name = queueName.toStdString();
-                job.printerType = Printers(false).IsCMCKPrinter(name) ? PRINTER_CMYK : PRINTER_RGB;
-            }
             const QSizeF paper = settings.pageSize.isValid()
                                      ? settings.pageSize.size(QPageSize::Point)
                                      : TestChartPrint::defaultPaperSize(CupsPrintQueue::lookUp(queueName));
@@ -380,9 +398,9 @@ void PrintPatchesUtility::drawingHandler(const QList<PatchInfo>& patches, ChartR
             fillPolygon(ChartLayout::endMarker(n), black());
     }
 
-    // Column numbers in 50 % grey: always five, and every column of a wider page.
-    const int numbers =
-        std::max(ChartLayout::COLUMN_NUMBERS, ChartLayout::columnsPerPage(raster.width() / scale));
+    // Column numbers in 50 % grey: five on letter and A4, every column of a wider page, and none under a
+    // column that would lie off a narrower one.
+    const int numbers = ChartLayout::columnsPerPage(raster.width() / scale);
     for (int k = 1; k <= numbers; ++k) {
         const QPointF origin = toPixels.map(ChartLayout::columnNumberOrigin(k));
         const QPainterPath text = textPath(QString::number(firstColumn + k));

@@ -48,6 +48,8 @@ public:
     // What the page says for a status of the print path; empty for a chart that was printed.
     static QString messageForStatus(int status, const QString& printerName);
 
+    // Why a paper of that name cannot take the chart: it is smaller than ChartLayout::smallestPaper().
+    static QString paperTooSmallMessage(const QString& paperName);
     // The chart pages of the patches for a paper size in points.
     static QList<ChartRaster> renderChart(const QList<PatchInfo>& patches, PrinterType printerType,
                                           QSizeF paper, const QString& slugLine, bool markers);

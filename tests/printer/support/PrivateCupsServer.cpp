@@ -208,18 +208,28 @@ bool PrivateCupsServer::writeConfiguration()
                              "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog " + base +
                              "/log/access_log\nPageLog " + base + "/log/page_log\nFileDevice Yes\n";
     // The raw queue has no PPD: its capabilities come from its IPP attributes.
-    const QByteArray printers =
-        "<Printer Proof_CMYK>\nInfo Proofing printer\nMakeModel Test CMYK PostScript\n"
-        "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
-        "<Printer Photo_RGB>\nInfo Photo printer\nMakeModel Test RGB Raster\n"
-        "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
-        "<Printer Raw_Queue>\nInfo Raw queue\n"
-        "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n";
+    QByteArray printers = "<Printer Proof_CMYK>\nInfo Proofing printer\nMakeModel Test CMYK PostScript\n"
+                          "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
+                          "<Printer Photo_RGB>\nInfo Photo printer\nMakeModel Test RGB Raster\n"
+                          "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
+                          "<Printer Raw_Queue>\nInfo Raw queue\n"
+                          "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n";
+    for (const auto& [name, ppd] : std::as_const(mExtraQueues)) {
+        printers += "<Printer " + name.toUtf8() +
+                    ">\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n";
+        if (!ppd.isEmpty() && !writeFile(root.filePath(QStringLiteral("conf/ppd/%1.ppd").arg(name)), ppd))
+            return false;
+    }
     return writeFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsd) &&
            writeFile(root.filePath(QStringLiteral("conf/cups-files.conf")), files) &&
            writeFile(root.filePath(QStringLiteral("conf/printers.conf")), printers) &&
            writeFile(root.filePath(QStringLiteral("conf/ppd/Proof_CMYK.ppd")), CMYK_POSTSCRIPT_PPD) &&
            writeFile(root.filePath(QStringLiteral("conf/ppd/Photo_RGB.ppd")), RGB_RASTER_PPD);
+}
+
+void PrivateCupsServer::addQueue(const QString& name, const QByteArray& ppd)
+{
+    mExtraQueues << qMakePair(name, ppd);
 }
 
 bool PrivateCupsServer::start()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@ public:
     PrivateCupsServer();
     ~PrivateCupsServer();
 
+    // A further queue, set up before start(): with a PPD file's text, or none for a raw queue.
+    void addQueue(const QString& name, const QByteArray& ppd = {});
     // False with the reason in error() where cupsd cannot run here.
     bool start();
     void stop();
@@ -39,6 +42,7 @@ private:
     QTemporaryDir mSocketFolder{QStringLiteral("/tmp/tandrel-cups-XXXXXX")};
     QProcess mProcess;
     QString mError;
+    QList<QPair<QString, QByteArray>> mExtraQueues;
 };
 
 // Points libcups at a server for the lifetime of the object (CUPS_SERVER), then restores the old value.

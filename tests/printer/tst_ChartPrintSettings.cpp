@@ -1,0 +1,548 @@
+// The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
+// server of the test's own: papers too small for a chart column are refused and every other paper holds
+// every patch whole, a printer of the other colour type is refused, a driver with very many options still
+// leaves Print and Cancel on the screen, and every combo box is named after its label.
+#include "ChartLayout.h"
+#include "ChartPrintSettingsPresenter.h"
+#include "ChartPrintSettingsView.h"
+#include "ChartPrintWorker.h"
+#include "ChildOnScreen.h"
+#include "FirstChartPage.h"
+#include "ModalAnswer.h"
+#include "PrintChartPageView.h"
+#include "PrinterBranchData.h"
+#include "PrinterLabRig.h"
+#include "PrinterPageTree.h"
+#include "PrivateCupsServer.h"
+#include "WizardHostWindow.h"
+#include "WizardStepPaneFooter.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString SetupStandIn = QStringLiteral("SetupStandIn");
+const char SCREEN_VARIABLE[] = "TANDREL_TEST_SCREEN";
+// Where a run saves what the dialog looks like on its screen, when set.
+const char PICTURES_VARIABLE[] = "TANDREL_TEST_PICTURES";
+
+const QString ShortPapers = QStringLiteral("Short_Papers");
+const QString ManyOptions = QStringLiteral("Many_Options");
+const QString SecondRaw = QStringLiteral("Raw_Queue_2");
+constexpr int DRIVER_OPTIONS = 400;
+
+struct PpdPaper
+{
+    QByteArray keyword;
+    QByteArray text;
+    QSize points;
+    // A column of ten patches with its markers is 247 mm tall: shorter sheets cannot hold it.
+    bool holdsChart;
+};
+
+const QList<PpdPaper>& shortPapers()
+{
+    static const QList<PpdPaper> papers = {
+        {"A4", "A4", {595, 842}, true},         {"A5", "A5", {420, 595}, false},
+        {"4x6", "4 x 6 in", {288, 432}, false}, {"Letter", "Letter", {612, 792}, true},
+        {"Legal", "Legal", {612, 1008}, true},  {"Strip", "Strip 3 x 11 in", {216, 792}, true}};
+    return papers;
+}
+
+// A CMYK PostScript printer's PPD with these papers (the first its default) and that many driver options.
+QByteArray cmykPostScriptPpd(const QByteArray& model, const QList<PpdPaper>& papers, int options)
+{
+    QByteArray ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                     "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+                     "*Manufacturer: \"Test\"\n*Product: \"(" +
+                     model + ")\"\n*ModelName: \"" + model + "\"\n*ShortNickName: \"" + model +
+                     "\"\n*NickName: \"" + model +
+                     "\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+                     "*DefaultColorSpace: CMYK\n*OpenUI *PageSize: PickOne\n*DefaultPageSize: " +
+                     papers.first().keyword + "\n";
+    QByteArray areas = "*DefaultImageableArea: " + papers.first().keyword + "\n";
+    QByteArray dimensions = "*DefaultPaperDimension: " + papers.first().keyword + "\n";
+    for (const PpdPaper& paper : papers) {
+        const QByteArray size =
+            QByteArray::number(paper.points.width()) + ' ' + QByteArray::number(paper.points.height());
+        ppd += "*PageSize " + paper.keyword + '/' + paper.text + ": \"<</PageSize[" + size +
+               "]>>setpagedevice\"\n";
+        areas += "*ImageableArea " + paper.keyword + ": \"0 0 " + size + "\"\n";
+        dimensions += "*PaperDimension " + paper.keyword + ": \"" + size + "\"\n";
+    }
+    ppd += "*CloseUI: *PageSize\n" + areas + dimensions;
+    for (int i = 1; i <= options; ++i) {
+        const QByteArray keyword = "Setting" + QByteArray::number(i);
+        ppd += "*OpenUI *" + keyword + "/Driver Setting " + QByteArray::number(i) + ": PickOne\n*Default" +
+               keyword + ": Off\n*" + keyword + " Off/Off: \"\"\n*" + keyword + " On/On: \"\"\n*CloseUI: *" +
+               keyword + "\n";
+    }
+    return ppd;
+}
+
+// Chooses a printer in the dialog as the user does.
+bool choosePrinter(ChartPrintSettingsView* dialog, const QString& queue)
+{
+    QComboBox* printers = dialog->form().cbPrinter;
+    const int index = printers->findText(queue);
+    if (index < 0)
+        return false;
+    printers->setCurrentIndex(index);
+    emit printers->activated(index);
+    return true;
+}
+
+// Chooses the paper of that size, whatever the list calls it; false when the printer offers none.
+bool choosePaper(ChartPrintSettingsView* dialog, QSize points)
+{
+    const auto* presenter = dialog->findChild<ChartPrintSettingsPresenter*>();
+    QComboBox* papers = dialog->form().cbPaper;
+    for (int i = 0; presenter && i < papers->count(); ++i) {
+        papers->setCurrentIndex(i);
+        const QSizeF size = presenter->settings().pageSize.size(QPageSize::Point);
+        if (qAbs(size.width() - points.width()) <= 1 && qAbs(size.height() - points.height()) <= 1)
+            return true;
+    }
+    return false;
+}
+
+QRect globalRect(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QString describe(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+} // namespace
+
+class tst_ChartPrintSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyPaperHoldsTheChartWholeOrIsRefused_data();
+    void everyPaperHoldsTheChartWholeOrIsRefused();
+    void printerOfAnotherColourTypeIsRefused_data();
+    void printerOfAnotherColourTypeIsRefused();
+    void comboBoxesAreNamedAfterTheirLabels_data();
+    void comboBoxesAreNamedAfterTheirLabels();
+    void manyDriverOptionsScrollOnEveryScreen_data();
+    void manyDriverOptionsScrollOnEveryScreen();
+    void manyDriverOptionsOnThisScreen();
+
+private:
+    // The print settings as they open over the chart page after Print and Continue; null when they do not.
+    ChartPrintSettingsView* openPrintSettings(const QString& printer, PrinterType type, int patches = 50);
+    // The pages of the jobs the server took since that many jobs, rendered by Ghostscript at 36 pixels per
+    // inch (half a pixel per point), in order.
+    QList<QImage> renderedPagesSince(int jobsBefore);
+    bool nextEnabled() const
+    {
+        return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
+    }
+    void savePicture(ChartPrintSettingsView* dialog, const QString& name);
+
+    std::unique_ptr<PrivateCupsServer> mServer;
+    std::unique_ptr<CupsServerEnvironment> mEnvironment;
+    std::unique_ptr<PrinterLabRig> mRig;
+    std::unique_ptr<PrinterBranchData> mData;
+    std::unique_ptr<PrinterPageTreeFactory> mBuilder;
+    QPointer<PrintChartPageView> mView;
+};
+
+void tst_ChartPrintSettings::initTestCase()
+{
+    mServer = std::make_unique<PrivateCupsServer>();
+    mServer->addQueue(ShortPapers, cmykPostScriptPpd("Test Short Papers", shortPapers(), 0));
+    mServer->addQueue(ManyOptions,
+                      cmykPostScriptPpd("Test Many Options", shortPapers().mid(0, 1), DRIVER_OPTIONS));
+    mServer->addQueue(SecondRaw);
+    if (!mServer->start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(mServer->error())));
+}
+
+void tst_ChartPrintSettings::init()
+{
+    mEnvironment = std::make_unique<CupsServerEnvironment>(mServer->socketPath());
+    mRig = std::make_unique<PrinterLabRig>();
+    mData = std::make_unique<PrinterBranchData>();
+    mData->selected = true;
+    mData->deviceSupported = DEVICE_TANDREL;
+}
+
+void tst_ChartPrintSettings::cleanup()
+{
+    // A dialog a failed check left open closes with its page.
+    if (auto* dialog = qobject_cast<ChartPrintSettingsView*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    mRig.reset();
+    mBuilder.reset();
+    mData.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 60000);
+    mEnvironment.reset();
+}
+
+ChartPrintSettingsView* tst_ChartPrintSettings::openPrintSettings(const QString& printer, PrinterType type,
+                                                                  int patches)
+{
+    mView = showFirstChartPage(*mRig, *mData, mBuilder, SetupStandIn, printer, type, patches);
+    if (!mView)
+        return nullptr;
+    answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
+    QTest::mouseClick(mView->form().btnPrint, Qt::LeftButton);
+    QPointer<ChartPrintSettingsView> dialog;
+    (void)QTest::qWaitFor(
+        [&dialog] {
+            dialog = qobject_cast<ChartPrintSettingsView*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        },
+        30000);
+    return dialog;
+}
+
+QList<QImage> tst_ChartPrintSettings::renderedPagesSince(int jobsBefore)
+{
+    QList<QImage> pages;
+    const QString ghostscript = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    QTemporaryDir folder;
+    const QList<int> jobs = mServer->jobIds().mid(jobsBefore);
+    const QDir spool(mServer->spoolFolder());
+    for (int job : jobs) {
+        const QStringList documents = spool.entryList(
+            {QStringLiteral("d%1-*").arg(job, 5, 10, QLatin1Char('0'))}, QDir::Files, QDir::Name);
+        for (const QString& document : documents) {
+            const QString pattern = folder.filePath(QStringLiteral("%1-%2-%03d.png").arg(job).arg(document));
+            QProcess gs;
+            gs.start(ghostscript,
+                     {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                      QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r36"),
+                      QStringLiteral("-sOutputFile=") + pattern, spool.filePath(document)});
+            if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+                return {};
+            const QStringList rendered =
+                QDir(folder.path())
+                    .entryList({QStringLiteral("%1-%2-*.png").arg(job).arg(document)}, QDir::Files,
+                               QDir::Name);
+            for (const QString& page : rendered)
+                pages << QImage(folder.filePath(page));
+        }
+    }
+    return pages;
+}
+
+void tst_ChartPrintSettings::savePicture(ChartPrintSettingsView* dialog, const QString& name)
+{
+    const QString folder = qEnvironmentVariable(PICTURES_VARIABLE);
+    if (folder.isEmpty())
+        return;
+    // The screen as the user sees it: the main window and the dialog over it.
+    WizardTestDriver::settle();
+    const QScreen* screen = dialog->screen();
+    QImage picture(screen->geometry().size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x30, 0x30, 0x30));
+    QPainter painter(&picture);
+    QWidget* main = mRig->wizard->window().window();
+    painter.drawImage(main->geometry().topLeft(), main->grab().toImage());
+    painter.drawImage(dialog->geometry().topLeft(), dialog->grab().toImage());
+    painter.end();
+    picture.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused_data()
+{
+    QTest::addColumn<QSize>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("refused");
+    for (const PpdPaper& paper : shortPapers()) {
+        QTest::addRow("%s", paper.text.constData()) << paper.points << false << !paper.holdsChart;
+        QTest::addRow("%s landscape", paper.text.constData()) << paper.points << true << !paper.holdsChart;
+    }
+}
+
+// Every paper the printer offers either takes the whole chart, each patch whole on a sheet and each column
+// number under a column of its sheet, or is refused in the dialog with the reason, before anything prints.
+void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
+{
+    QFETCH(QSize, paper);
+    QFETCH(bool, landscape);
+    QFETCH(bool, refused);
+    if (!refused && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript is not installed (Debian package ghostscript)");
+    const int patches = 50;
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openPrintSettings(ShortPapers, PRINTER_CMYK, patches);
+    QVERIFY(dialog);
+    QVERIFY(choosePaper(dialog, paper));
+    dialog->form().cbOrientation->setCurrentIndex(landscape ? 1 : 0);
+    const Ui_ChartPrintSettings& form = dialog->form();
+    if (refused) {
+        QVERIFY(!dialog->printButton()->isEnabled());
+        QVERIFY(form.lblRefusal->isVisible());
+        QVERIFY2(form.lblRefusal->text().startsWith(form.cbPaper->currentText() +
+                                                    QStringLiteral(" paper is too small for the test chart")),
+                 qPrintable(form.lblRefusal->text()));
+        savePicture(dialog, QStringLiteral("refused-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        // Enter does not print either; Cancel leaves the page as it was.
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+        WizardTestDriver::settle();
+        QCOMPARE(int(mServer->jobIds().size()), jobsBefore);
+        QVERIFY(!nextEnabled());
+        return;
+    }
+    QVERIFY(dialog->printButton()->isEnabled());
+    QVERIFY(!form.lblRefusal->isVisible());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    QVERIFY(int(mServer->jobIds().size()) > jobsBefore);
+    const QList<QImage> pages = renderedPagesSince(jobsBefore);
+    const QString pictures = qEnvironmentVariable(PICTURES_VARIABLE);
+    for (int i = 0; i < pages.size() && !pictures.isEmpty(); ++i)
+        pages.at(i).save(QDir(pictures).filePath(
+            QStringLiteral("sheet-%1-%2.png").arg(QString::fromLatin1(QTest::currentDataTag())).arg(i + 1)));
+
+    const QSizeF portrait = paper;
+    const QSizeF sheet = landscape ? portrait.transposed() : portrait;
+    const int columns = ChartLayout::columnsPerPage(portrait.width());
+    const int perPage = columns * ChartLayout::PATCHES_PER_COLUMN;
+    QCOMPARE(int(pages.size()), (patches + perPage - 1) / perPage);
+    // A chart point (origin bottom left, y up, on the portrait page) on the rendered sheet; a landscape
+    // sheet holds the portrait chart turned a quarter to the left.
+    const auto onSheet = [&](QPointF point) {
+        const QPointF at = landscape ? QPointF(portrait.height() - point.y(), portrait.width() - point.x())
+                                     : QPointF(point.x(), portrait.height() - point.y());
+        return at / 2.0;
+    };
+    const auto isPaper = [](const QImage& page, QPointF point) {
+        return page.pixelColor(point.toPoint()) == QColor(Qt::white);
+    };
+    for (const QImage& page : pages) {
+        const QSize expected = (sheet / 2.0).toSize();
+        QVERIFY2(qAbs(page.width() - expected.width()) <= 1 && qAbs(page.height() - expected.height()) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    }
+    for (int n = 0; n < patches; ++n) {
+        const QImage& page = pages.at(n / perPage);
+        const int index = n % perPage;
+        const QRectF sheetRect(QPointF(0, 0), QSizeF(page.size()) + QSizeF(0.5, 0.5));
+        for (const QPointF& corner : ChartLayout::patch(index))
+            QVERIFY2(sheetRect.contains(onSheet(corner)),
+                     qPrintable(QStringLiteral("patch %1 is cut").arg(n + 1)));
+        // Its middle and the inside of its four corners are inked.
+        const double left = ChartLayout::columnLeft(index / ChartLayout::PATCHES_PER_COLUMN);
+        const double base = ChartLayout::baseLine(index / ChartLayout::PATCHES_PER_COLUMN,
+                                                  index % ChartLayout::PATCHES_PER_COLUMN);
+        const QList<QPointF> inside = {
+            ChartLayout::patchCentre(index),
+            {left + 6, base + 6},
+            {left + 6, base + ChartLayout::PATCH_HEIGHT - 2},
+            {left + ChartLayout::PATCH_WIDTH - 6, base + 6},
+            {left + ChartLayout::PATCH_WIDTH - 6, base + ChartLayout::PATCH_HEIGHT - 2}};
+        for (const QPointF& point : inside)
+            QVERIFY2(!isPaper(page, onSheet(point)),
+                     qPrintable(QStringLiteral("patch %1 is not whole on its sheet").arg(n + 1)));
+    }
+    // No column number beside the last column of a sheet: the strip of numbers right of it is bare.
+    const double lastRight = ChartLayout::columnLeft(columns - 1) + ChartLayout::PATCH_WIDTH;
+    for (const QImage& page : pages) {
+        for (double x = lastRight + 2; x < portrait.width() - 1; x += 1) {
+            for (double y = ChartLayout::COLUMN_NUMBER_Y - 2; y < ChartLayout::COLUMN_NUMBER_Y + 12; y += 1)
+                QVERIFY2(isPaper(page, onSheet({x, y})),
+                         qPrintable(QStringLiteral("a number under no column at %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("RGB chart, CMYK printer chosen")
+        << QStringLiteral("Raw_Queue") << int(PRINTER_RGB) << QStringLiteral("Proof_CMYK")
+        << QStringLiteral("\"Proof_CMYK\" prints in CMYK, but this chart is drawn in RGB for \"Raw_Queue\"");
+    QTest::newRow("CMYK chart, RGB printer chosen")
+        << QStringLiteral("Proof_CMYK") << int(PRINTER_CMYK) << QStringLiteral("Raw_Queue")
+        << QStringLiteral("\"Raw_Queue\" prints in RGB, but this chart is drawn in CMYK for \"Proof_CMYK\"");
+    QTest::newRow("RGB chart, another RGB printer chosen")
+        << QStringLiteral("Raw_Queue") << int(PRINTER_RGB) << SecondRaw << QString();
+}
+
+// The chart is drawn for the page's printer and never converted: a printer of the other colour type is
+// refused with the reason until the user goes back to one of the chart's type; one of the same type prints
+// the chart as it is.
+void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, type);
+    QFETCH(QString, chosen);
+    QFETCH(QString, refusal);
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openPrintSettings(printer, PrinterType(type), 30);
+    QVERIFY(dialog);
+    const Ui_ChartPrintSettings& form = dialog->form();
+    QVERIFY(dialog->printButton()->isEnabled());
+    QVERIFY(choosePrinter(dialog, chosen));
+    if (!refusal.isEmpty()) {
+        QVERIFY(!dialog->printButton()->isEnabled());
+        QVERIFY(form.lblRefusal->isVisible());
+        QVERIFY2(form.lblRefusal->text().startsWith(refusal), qPrintable(form.lblRefusal->text()));
+        savePicture(dialog, QStringLiteral("refused-%1").arg(chosen));
+        // Back to the page's printer, the chart prints.
+        QVERIFY(choosePrinter(dialog, printer));
+        QVERIFY(dialog->printButton()->isEnabled());
+        QVERIFY(!form.lblRefusal->isVisible());
+        QVERIFY(choosePrinter(dialog, chosen));
+        QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+        WizardTestDriver::settle();
+        QCOMPARE(int(mServer->jobIds().size()), jobsBefore);
+        return;
+    }
+    QVERIFY(!form.lblRefusal->isVisible());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const int job = mServer->jobIds().last();
+    QVERIFY(mServer->jobAttributes(job).value("job-printer-uri").endsWith("/printers/" + chosen.toUtf8()));
+    // The chart's own RGB values, as for the page's printer.
+    QFile document(
+        QDir(mServer->spoolFolder()).filePath(QStringLiteral("d%1-001").arg(job, 5, 10, QLatin1Char('0'))));
+    QTRY_VERIFY_WITH_TIMEOUT(document.size() > 0, 10000);
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    const QByteArray content = document.readAll();
+    QVERIFY(content.contains("/DeviceRGB"));
+    QVERIFY(!content.contains("/DeviceCMYK"));
+}
+
+void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Printer") << QStringLiteral("lblPrinter") << QStringLiteral("Printer");
+    QTest::newRow("Paper Size") << QStringLiteral("lblPaper") << QStringLiteral("Paper Size");
+    QTest::newRow("Orientation") << QStringLiteral("lblOrientation") << QStringLiteral("Orientation");
+    QTest::newRow("Two-Sided") << QStringLiteral("lblTwoSided") << QStringLiteral("Two-Sided");
+    QTest::newRow("a driver option") << QString() << QStringLiteral("Paper Type");
+}
+
+// Assistive technology reads each combo box by its label's name and its choice as the value.
+void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(dialog);
+    QComboBox* box = nullptr;
+    if (!label.isEmpty()) {
+        auto* caption = dialog->findChild<QLabel*>(label);
+        QVERIFY(caption);
+        box = qobject_cast<QComboBox*>(caption->buddy());
+    } else {
+        for (QLabel* caption : dialog->form().grpOptions->findChildren<QLabel*>()) {
+            if (caption->text() == name + QLatin1Char(':'))
+                box = qobject_cast<QComboBox*>(caption->buddy());
+        }
+    }
+    QVERIFY(box);
+    QVERIFY(!box->currentText().isEmpty());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+    // Another choice changes the value, not the name.
+    box->setCurrentIndex(box->count() - 1);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+}
+
+// The screens users bring, from the smallest the program supports: each is a child run of this test on a
+// screen of that size.
+void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)})
+        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+}
+
+void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen()
+{
+    QFETCH(QSize, screen);
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(SCREEN_VARIABLE),
+                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+    QString output;
+    const int exitCode =
+        runChildOnScreen(screen, {QStringLiteral("manyDriverOptionsOnThisScreen")}, environment, &output);
+    QVERIFY2(exitCode == 0, qPrintable(output));
+    QVERIFY2(
+        output.contains(QStringLiteral("PASS   : tst_ChartPrintSettings::manyDriverOptionsOnThisScreen")),
+        qPrintable(output));
+}
+
+// The child run's part: a driver of 400 options; the dialog fits the screen, its options scroll, and Print
+// and Cancel are on the screen, uncovered, and print.
+void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
+{
+    if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
+        QSKIP("runs in the child runs of manyDriverOptionsScrollOnEveryScreen");
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const Ui_ChartPrintSettings& form = dialog->form();
+    QCOMPARE(form.grpOptions->findChildren<QComboBox*>().size(), DRIVER_OPTIONS);
+    const QRect available = dialog->screen()->availableGeometry();
+    const QString where =
+        QStringLiteral("dialog %1 on %2").arg(describe(dialog->frameGeometry()), describe(available));
+    QVERIFY2(available.contains(dialog->frameGeometry()), qPrintable(where));
+    savePicture(dialog, QStringLiteral("many-options-%1").arg(qEnvironmentVariable(SCREEN_VARIABLE)));
+
+    // The options scroll; the last one can be reached.
+    QScrollBar* scroll = form.scrollOptions->verticalScrollBar();
+    QVERIFY(scroll->isVisible());
+    QVERIFY(scroll->maximum() > 0);
+    QComboBox* last = form.grpOptions->findChildren<QComboBox*>().last();
+    form.scrollOptions->ensureWidgetVisible(last);
+    QVERIFY(!last->visibleRegion().isEmpty());
+
+    QPushButton* cancel = form.buttonBox->button(QDialogButtonBox::Cancel);
+    for (QPushButton* button : {dialog->printButton(), cancel}) {
+        QVERIFY2(available.contains(globalRect(button)),
+                 qPrintable(button->text() + QLatin1Char(' ') + describe(globalRect(button)) +
+                            QLatin1Char(' ') + where));
+        QCOMPARE(QApplication::widgetAt(globalRect(button).center()), button);
+        QVERIFY(button->isEnabled());
+    }
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+}
+
+QTEST_MAIN(tst_ChartPrintSettings)
+#include "tst_ChartPrintSettings.moc"
