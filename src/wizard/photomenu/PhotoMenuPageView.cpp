@@ -143,8 +143,12 @@ void PhotoMenuPageView::showRecoveryNotice()
     if (!notice.found)
         return;
     QString text =
-        tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
-           "display profiles could not be read.");
+        notice.folderInRecordsPlace.isEmpty()
+            ? tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
+                 "display profiles could not be read.")
+            : tr("A folder is in the place of TandrelStudio's record of your display profiles: %1. Displays "
+                 "cannot be calibrated until that folder is removed or renamed.")
+                  .arg(notice.folderInRecordsPlace);
     text += QLatin1Char(' ');
     if (notice.displaysWithoutProfile.isEmpty()) {
         text += tr("No display was left set up for measuring.");
