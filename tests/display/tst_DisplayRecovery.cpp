@@ -242,6 +242,8 @@ private slots:
 private:
     // The child walks to the patches and is killed there: the display runs the linear profile.
     void killWhileMeasuring();
+    // The child in `mode`, once it has said `line` (the test fails when it ends or times out first).
+    QProcess* childSaying(const QString& mode, const QByteArray& line, int timeoutMs);
     // The program started again (mProgram), its main window shown; then ended as the desktop ends it.
     void startProgram();
     void endProgram();
@@ -395,14 +397,9 @@ void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
     }
     verifyDisplayAsFound(installed, bytes);
 
-    QProcess* run =
-        start(QCoreApplication::applicationFilePath(),
-              {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             180000);
-    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QProcess* run = childSaying(killed ? ChildWaits : ChildQuits, LinearLine, 180000);
+    if (QTest::currentTestFailed())
+        return;
     if (killed) {
         // Measuring: the display runs the linear profile, and the record names what it ran before.
         const QString linear = ActiveDisplayProfiles::profile(displayKey());
@@ -448,13 +445,9 @@ void tst_DisplayRecovery::runKilledOnBeforeKeepsTheNewProfile()
     QString installed;
     QCOMPARE(DisplayServices::installAndActivate(path, 0, &installed), DisplayServices::Success);
 
-    QProcess* run = start(QCoreApplication::applicationFilePath(),
-                          {QString::fromLatin1(ChildArgument), ChildCompares, QDir::homePath()}, true);
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(BeforeLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             420000);
-    QVERIFY2(said.contains(BeforeLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QProcess* run = childSaying(ChildCompares, BeforeLine, 420000);
+    if (QTest::currentTestFailed())
+        return;
     // Before: the display uncorrected, and on record with the new profile.
     const QString newProfile =
         ProfileFileUtility::getProfileBasePath() + NewProfileName + QStringLiteral(".icc");
@@ -652,13 +645,9 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
             return;
         QCOMPARE(DisplayRecovery::restoreLeftBehind(), 1);
     } else if (ending == ChildCancelsAndGoesHome) {
-        QProcess* run = start(QCoreApplication::applicationFilePath(),
-                              {QString::fromLatin1(ChildArgument), ending, QDir::homePath()}, true);
-        QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(HomeLine) ||
-                                     run->state() == QProcess::NotRunning,
-                                 180000);
-        QVERIFY2(said.contains(HomeLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+        QProcess* run = childSaying(ending, HomeLine, 180000);
+        if (QTest::currentTestFailed())
+            return;
         // The run still goes on, on the photo menu.
         verifyDisplayAsFound(QString(), bytes);
         verifyVideoLut(curves);
@@ -686,15 +675,30 @@ void tst_DisplayRecovery::verifyVideoLut(const QVector<unsigned short>& expected
             qPrintable(QStringLiteral("entry %1: %2, not %3").arg(i).arg(lut.at(i)).arg(expected.at(i))));
 }
 
-void tst_DisplayRecovery::killWhileMeasuring()
+QProcess* tst_DisplayRecovery::childSaying(const QString& mode, const QByteArray& line, int timeoutMs)
 {
     QProcess* run = start(QCoreApplication::applicationFilePath(),
-                          {QString::fromLatin1(ChildArgument), ChildWaits, QDir::homePath()}, true);
+                          {QString::fromLatin1(ChildArgument), mode, QDir::homePath()}, true);
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             180000);
-    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            said += run->readAllStandardOutput();
+            return said.contains(line) || run->state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    if (!heard || !said.contains(line))
+        QTest::qFail(qPrintable(QStringLiteral("The child did not say \"%1\" (exit code %2).")
+                                    .arg(QString::fromLatin1(line))
+                                    .arg(run->exitCode())),
+                     __FILE__, __LINE__);
+    return run;
+}
+
+void tst_DisplayRecovery::killWhileMeasuring()
+{
+    QProcess* run = childSaying(ChildWaits, LinearLine, 180000);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(displayKey())).fileName(),
              QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
     run->kill();
