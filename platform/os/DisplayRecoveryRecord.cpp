@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr qint64 MaximumRecordSize = 256 * 1024;
-
 const QString DisplaysKey = QStringLiteral("displays");
 const QString KeyKey = QStringLiteral("key");
 const QString IndexKey = QStringLiteral("index");
@@ -39,7 +37,7 @@ QList<DisplayRecoveryRecord::Entry> DisplayRecoveryRecord::read()
 DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
 {
     Contents contents;
-    const RegularFile::Result record = RegularFile::read(storeFile(), MaximumRecordSize);
+    const RegularFile::Result record = RegularFile::read(storeFile(), MaximumSize);
     if (record.outcome == RegularFile::Outcome::Missing)
         return contents;
     if (!record.ok()) {
@@ -66,7 +64,19 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
         entry.displayIndex = object.value(IndexKey).toInt(-1);
         entry.originalProfile = object.value(ProfileKey).toString();
         entry.connector = object.value(ConnectorKey).toString();
-        entry.originalData = QByteArray::fromBase64(object.value(ProfileDataKey).toString().toLatin1());
+        const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+            object.value(ProfileDataKey).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            // Bytes made up from a broken text would go on the screen as its profile.
+            contents.entries.clear();
+            contents.damaged = true;
+            contents.problem =
+                QStringLiteral("%1 is not a whole display recovery record (the profile data of "
+                               "%2 is not base64).")
+                    .arg(storeFile(), entry.displayKey);
+            return contents;
+        }
+        entry.originalData = *decoded;
         if (!entry.displayKey.isEmpty())
             contents.entries << entry;
     }
@@ -94,12 +104,26 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason)
             object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
         displays.append(object);
     }
+    const QByteArray record = QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
+    // What load() would refuse is never written: the old record stays instead.
+    if (record.size() > MaximumSize) {
+        if (reason)
+            *reason = QStringLiteral("%1 would be larger than %2 bytes; the file was left as it was.")
+                          .arg(file, QString::number(MaximumSize));
+        return false;
+    }
     // Whatever is not a plain file in the record's place goes; writing through it would reach elsewhere.
     if (!RegularFile::isAbsentOrRegular(file))
         QFile::remove(file);
+    if (QFileInfo(file).isDir()) {
+        if (reason)
+            *reason = QStringLiteral("%1 is a folder, so the display recovery record cannot be written "
+                                     "there; remove that folder.")
+                          .arg(file);
+        return false;
+    }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const AtomicFile::Result written =
-        AtomicFile::write(file, QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson());
+    const AtomicFile::Result written = AtomicFile::write(file, record);
     if (!written.ok() && reason)
         *reason = written.reason;
     return written.ok();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayEntry.h"
+#include "IccProfileFolder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,18 +40,24 @@ public:
     {
         QList<Entry> entries;
         // Something is in the record's place that cannot be read as a record (cut short, not JSON, not a
-        // regular file, too large); `problem` says what, for the log.
+        // regular file, too large, profile data that is not base64); `problem` says what, for the log.
         bool damaged = false;
         QString problem;
     };
 
     DisplayRecoveryRecord() = delete;
 
+    // The largest record read, and so the largest written: the originals of several displays that only
+    // their profile atoms held, each as large as the largest profile read anywhere, in base64.
+    static constexpr qint64 MaximumSize =
+        4 * ((IccProfileFolder::MaximumProfileSize + 2) / 3 * 4) + 1024 * 1024;
+
     // The entries left; empty when there is no record or it cannot be read.
     static QList<Entry> read();
     static Contents load();
-    // Replaces the record as a whole or not at all (the old one stays on any failure); no entries remove
-    // it. False when it cannot be written or removed; `reason` then says why.
+    // Replaces the record as a whole or not at all (the old one stays on any failure, also when it would
+    // be larger than MaximumSize); no entries remove it. False when it cannot be written or removed;
+    // `reason` then says why.
     static bool write(const QList<Entry>& entries, QString* reason = nullptr);
     static QString storeFile();
     // Moves whatever is in the record's place aside, beside it, for a later look; "" when nothing was

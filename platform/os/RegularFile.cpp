@@ -8,6 +8,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+RegularFile::Result tooLarge(const QString& path, qint64 maxBytes)
+{
+    RegularFile::Result result;
+    result.outcome = RegularFile::Outcome::TooLarge;
+    result.refusal =
+        QStringLiteral("%1 is larger than %2 bytes and was not read.").arg(path, QString::number(maxBytes));
+    return result;
+}
+
+} // namespace
+
 RegularFile::Result RegularFile::read(const QString& path, qint64 maxBytes)
 {
     Result result;
@@ -31,6 +44,11 @@ RegularFile::Result RegularFile::read(const QString& path, qint64 maxBytes)
         result.refusal = QStringLiteral("%1 is not a regular file and was not read.").arg(path);
         return result;
     }
+    // Already too large: refused without reading it all first.
+    if (status.st_size > maxBytes) {
+        ::close(fd);
+        return tooLarge(path, maxBytes);
+    }
     QByteArray data;
     char buffer[16384];
     while (true) {
@@ -50,10 +68,7 @@ RegularFile::Result RegularFile::read(const QString& path, qint64 maxBytes)
         }
         if (data.size() + count > maxBytes) {
             ::close(fd);
-            result.outcome = Outcome::TooLarge;
-            result.refusal = QStringLiteral("%1 is larger than %2 bytes and was not read.")
-                                 .arg(path, QString::number(maxBytes));
-            return result;
+            return tooLarge(path, maxBytes);
         }
         data.append(buffer, static_cast<qsizetype>(count));
     }

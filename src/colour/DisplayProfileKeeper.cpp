@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 const char* const DisplayProfileKeeper::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
 
 namespace {
@@ -70,11 +72,32 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
         }
     }
     mOriginals.insert(display, original);
-    if (writeRecord())
+    // Nothing is changed on a display whose original is not on record, or not so that a start finds it.
+    if (!writeRecord()) {
+        mOriginals.remove(display);
+        return false;
+    }
+    if (readsBack(display, original))
         return true;
-    // Nothing is changed on a display whose original is not on record.
     mOriginals.remove(display);
+    writeRecord();
+    mRecordProblem =
+        QStringLiteral("%1 does not read back as it was written.").arg(DisplayRecoveryRecord::storeFile());
+    qWarning("%s", qUtf8Printable(mRecordProblem));
     return false;
+}
+
+bool DisplayProfileKeeper::readsBack(int display, const Original& original) const
+{
+    const DisplayRecoveryRecord::Contents record = DisplayRecoveryRecord::load();
+    const QList<DisplayEntry> connected = DisplayServices::displays(nullptr);
+    return !record.damaged &&
+           std::any_of(record.entries.cbegin(), record.entries.cend(),
+                       [&](const DisplayRecoveryRecord::Entry& entry) {
+                           return DisplayRecoveryRecord::displayFor(entry, connected) == display &&
+                                  entry.originalProfile == original.path &&
+                                  entry.originalData == original.data;
+                       });
 }
 
 bool DisplayProfileKeeper::holdsOriginal(int display) const

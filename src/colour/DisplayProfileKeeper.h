@@ -83,6 +83,8 @@ private:
     };
 
     bool writeRecord();
+    // The record on disk gives the display that original back at a start.
+    bool readsBack(int display, const Original& original) const;
 
     QMap<int, Original> mOriginals;
     // Displays shown uncorrected for the comparison, each with its key.

@@ -39,6 +39,25 @@ QByteArray screenProfileAtom(int displayIndex)
     return session ? session->rootProperty(DisplayServices::iccProfileAtom(displayIndex)) : QByteArray();
 }
 
+// An original that only the screen's profile atom held goes back there as it was, with the calibration
+// curves it carries in the video LUT, as a file original brings its own.
+bool putBackAtom(int displayIndex, const QByteArray& data)
+{
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    if (!session || !session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data))
+        return false;
+    PRStatus status = kPRStatus_Success;
+    ZqSetDisplayLutsFromProfileData(data.constData(), static_cast<int32_t>(data.size()), displayIndex,
+                                    &status);
+    if (status != kPRStatus_Success)
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->message(QStringLiteral("The calibration curves of the profile on display index %1 could not be "
+                                     "loaded (status %2).")
+                          .arg(displayIndex)
+                          .arg(status));
+    return true;
+}
+
 } // namespace
 
 DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
@@ -76,18 +95,13 @@ bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& pat
         // The remembered profiles cannot be written (a full disk): the screen goes back all the same.
         DisplayServices::setProfileAtom(displayIndex, QString());
         DisplayServices::resetVideoLut(displayIndex);
-        if (path.isEmpty() && !data.isEmpty()) {
-            std::unique_ptr<RandrSession> session = RandrSession::open();
-            if (session)
-                session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data);
-        }
+        if (path.isEmpty() && !data.isEmpty())
+            putBackAtom(displayIndex, data);
         return false;
     }
     if (!path.isEmpty() || data.isEmpty())
         return true;
-    // An original that only the screen's profile atom held goes back there as it was.
-    std::unique_ptr<RandrSession> session = RandrSession::open();
-    return session && session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data);
+    return putBackAtom(displayIndex, data);
 }
 
 QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)

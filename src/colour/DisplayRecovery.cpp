@@ -11,6 +11,9 @@
 #include "RandrSession.h"
 #include "SourceLocation.h"
 
+#include <QFileInfo>
+#include <QSettings>
+
 #include <memory>
 
 namespace {
@@ -29,6 +32,17 @@ bool runsLinearProfile(const DisplayEntry& display)
     std::unique_ptr<RandrSession> session = RandrSession::open();
     return session && DisplayProfileKeeper::isLinearProfileData(
                           session->rootProperty(DisplayServices::iccProfileAtom(display.index)));
+}
+
+// A folder in the record's place stays there (it may hold anything) and no record can be written, so
+// every start finds it: the user hears of it once, at the first start that finds it there. The settings
+// remember that, as nothing can be written in the record's place.
+const QString FolderToldKey = QStringLiteral("DisplayRecovery/folderToldAbout");
+
+bool folderInRecordsPlace()
+{
+    const QFileInfo info(DisplayRecoveryRecord::storeFile());
+    return info.isDir() && !info.isSymLink();
 }
 
 // Without the record nobody knows what the displays ran before: a display left linear gets no profile,
@@ -64,6 +78,14 @@ void recoverWithoutRecord(const QString& problem)
                                .arg(display.index));
         notice.displaysWithoutProfile << display.name;
     }
+    if (aside.isEmpty() && folderInRecordsPlace()) {
+        notice.folderInRecordsPlace = DisplayRecoveryRecord::storeFile();
+        QSettings settings;
+        const bool told = settings.value(FolderToldKey).toString() == notice.folderInRecordsPlace;
+        if (told && notice.displaysWithoutProfile.isEmpty())
+            return;
+        settings.setValue(FolderToldKey, notice.folderInRecordsPlace);
+    }
     DisplayRecoveryNotice::post(notice);
 }
 
@@ -72,6 +94,9 @@ void recoverWithoutRecord(const QString& problem)
 int DisplayRecovery::restoreLeftBehind()
 {
     const DisplayRecoveryRecord::Contents left = DisplayRecoveryRecord::load();
+    // A folder taken away: one put there again is told of again.
+    if (!folderInRecordsPlace() && QSettings().contains(FolderToldKey))
+        QSettings().remove(FolderToldKey);
     if (left.damaged) {
         recoverWithoutRecord(left.problem);
         return 0;

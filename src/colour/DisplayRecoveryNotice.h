@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 // What the start-up recovery found of an interrupted calibration whose record could not be read, kept for
@@ -12,6 +13,9 @@ public:
         bool found = false;
         // The names of the displays that ran the linear profile and have no profile now.
         QStringList displaysWithoutProfile;
+        // A folder in the record's place (its path), which keeps any display from being calibrated; ""
+        // when there is none.
+        QString folderInRecordsPlace;
     };
 
     DisplayRecoveryNotice() = delete;

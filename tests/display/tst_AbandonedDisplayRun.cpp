@@ -12,6 +12,7 @@
 #include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
 #include "DisplayRecovery.h"
+#include "DisplayRecoveryNotice.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
 #include "PhotoMenuLargeButtonWidget.h"
@@ -118,6 +119,7 @@ private slots:
     void aRecordThatCannotBeWrittenKeepsTheDisplay();
     void aRecordCutShortKeepsTheOldOne();
     void anUnreadableRecordIsToldOnceOnThePhotoMenu();
+    void aFolderInTheRecordsPlaceIsToldOnce();
     // Last: it runs the application's event loop to its end.
     void twoDisplaysBothComeBackAtQuit();
 
@@ -134,6 +136,8 @@ private:
     void cancelMeasuring(int display);
     void backToTheDisplayChoice();
     void home();
+    // The recovery notice over the page on screen; null when none shows.
+    QMessageBox* recoveryNotice() const;
     // Display 0, then display 1, each cancelled while measuring.
     void measureBothDisplays(bool ownFirst, bool ownSecond);
 
@@ -433,20 +437,56 @@ void tst_AbandonedDisplayRun::anUnreadableRecordIsToldOnceOnThePhotoMenu()
     startBranches();
     QCOMPARE(page(), PhotoMenuPage);
     QMessageBox* notice = nullptr;
-    QTRY_VERIFY((notice = mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(
-                     QStringLiteral("recoveryNotice"))) != nullptr &&
-                notice->isVisible());
+    QTRY_VERIFY((notice = recoveryNotice()) != nullptr);
     QVERIFY2(notice->text().contains(DisplayServices::displays(nullptr).at(0).name),
              qPrintable(notice->text()));
     QVERIFY(!notice->text().contains(DisplayServices::displays(nullptr).at(1).name));
     QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
-    QTRY_VERIFY(
-        !mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice")));
+    QTRY_VERIFY(!recoveryNotice());
 
     walkToPlacement(0);
     home();
     WizardTestDriver::settle();
-    QVERIFY(!mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice")));
+    QVERIFY(!recoveryNotice());
+}
+
+// A folder in the record's place, which no start moves: the first start that finds it tells the user where
+// it is, on the photo menu; later starts with it still there say nothing. One put there again after it
+// went is told again.
+void tst_AbandonedDisplayRun::aFolderInTheRecordsPlaceIsToldOnce()
+{
+    const QString record = DisplayRecoveryRecord::storeFile();
+    QVERIFY(QDir().mkpath(record));
+    DisplayRecovery::restoreLeftBehind();
+    startBranches();
+    QCOMPARE(page(), PhotoMenuPage);
+    QMessageBox* notice = nullptr;
+    QTRY_VERIFY((notice = recoveryNotice()) != nullptr);
+    QVERIFY2(notice->text().contains(record), qPrintable(notice->text()));
+    QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!recoveryNotice());
+
+    // The next start, the folder still there.
+    DisplayRecovery::restoreLeftBehind();
+    walkToPlacement(0);
+    home();
+    WizardTestDriver::settle();
+    QVERIFY(!recoveryNotice());
+    QVERIFY(QFileInfo(record).isDir());
+
+    QVERIFY(QDir(record).removeRecursively());
+    DisplayRecovery::restoreLeftBehind();
+    QVERIFY(!DisplayRecoveryNotice::take().found);
+    QVERIFY(QDir().mkpath(record));
+    DisplayRecovery::restoreLeftBehind();
+    QCOMPARE(DisplayRecoveryNotice::take().folderInRecordsPlace, record);
+}
+
+QMessageBox* tst_AbandonedDisplayRun::recoveryNotice() const
+{
+    auto* notice =
+        mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice"));
+    return notice && notice->isVisible() ? notice : nullptr;
 }
 
 void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()

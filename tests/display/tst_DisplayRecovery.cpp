@@ -21,6 +21,7 @@
 #include "PhotoMenuPageView.h"
 #include "ProfileFileUtility.h"
 #include "RandrSession.h"
+#include "VideoLutSinkRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,8 +45,13 @@ const char* const ChildArgument = "--walk-to-measuring";
 const QString ChildQuits = QStringLiteral("quit");
 const QString ChildWaits = QStringLiteral("wait");
 const QString ChildCompares = QStringLiteral("compare");
+const QString ChildCancelsAndGoesHome = QStringLiteral("cancel-home");
+const QString ChildCancelsAndQuits = QStringLiteral("cancel-quit");
+// Not a child's mode: killed while measuring, the start-up recovery then runs in the test itself.
+const QString KilledRecoveredHere = QStringLiteral("killed-recovered-here");
 const QByteArray LinearLine = QByteArrayLiteral("display linear");
 const QByteArray BeforeLine = QByteArrayLiteral("before shown");
+const QByteArray HomeLine = QByteArrayLiteral("photo menu shown");
 const QString NewProfileName = QStringLiteral("Lab Run");
 
 const QString PhotoMenuPage = QStringLiteral("PhotoMenuPageView");
@@ -60,13 +66,18 @@ QString className(const QObject* view)
     return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
 }
 
-bool patchWindowShown()
+QWidget* patchWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->objectName() == PatchWindow)
-            return true;
+            return window;
     }
-    return false;
+    return nullptr;
+}
+
+bool patchWindowShown()
+{
+    return patchWindow() != nullptr;
 }
 
 QByteArray contents(const QString& path)
@@ -81,20 +92,46 @@ QString displayKey()
     return displays.isEmpty() ? QString() : displays.first().key();
 }
 
+// A profile of `size` bytes (as written when 0): the rest is a private text tag.
+bool writeProfileOfSize(const QString& path, DisplayTestProfile profile, int size)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!writeDisplayTestProfile(path, profile))
+            return false;
+        const qint64 missing = size - QFileInfo(path).size();
+        if (size == 0 || missing == 0)
+            return true;
+        if (qint64(profile.cxf.size()) + missing < 0)
+            return false;
+        profile.cxf.resize(size_t(qint64(profile.cxf.size()) + missing), 'x');
+    }
+    return false;
+}
+
 // The child: the user starts a display run and the display goes linear for the patches.
 class MeasuringRun : public DisplayRunFixture
 {
 public:
     // Says LinearLine on stdout once the patches are measured; then quits through the application when
     // asked to, else goes on until it is killed. Comparing, the run goes on to the before/after page, says
-    // BeforeLine once Before is pressed there and goes on until it is killed.
+    // BeforeLine once Before is pressed there and goes on until it is killed. Cancelling or going home, the
+    // run leaves for the photo menu (through Cancel in the patch window, or Home at once), says HomeLine
+    // and goes on until it is killed.
     int run(const QString& mode)
     {
         BrondoSettings::getInstance()->setValue(
             QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
         makeQuickLab();
+        // Under a real X server the run's video LUTs go to the X server, as on a user's desktop.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            VideoLutSinkRegistry::unregisterSink(VideoLutSinkRegistry::sink().get());
         if (!buildController())
             return 2;
+        // As the launcher does: Home starts the photo menu's tree again.
+        connect(mController, &WizardController::sgBranchHome, this, [this] {
+            mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
+            mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
+        });
         startBranches();
         auto* menu = qobject_cast<PhotoMenuPageView*>(mWizard->pageOnScreen());
         if (!menu)
@@ -114,10 +151,16 @@ public:
             if (compared != 0)
                 return compared;
             say(BeforeLine);
+        } else if (mode == ChildCancelsAndGoesHome || mode == ChildCancelsAndQuits) {
+            const int left = cancelMeasuring(mode == ChildCancelsAndGoesHome);
+            if (left != 0)
+                return left;
+            if (mode == ChildCancelsAndGoesHome)
+                say(HomeLine);
         } else {
             say(LinearLine);
         }
-        if (mode == ChildQuits)
+        if (mode == ChildQuits || mode == ChildCancelsAndQuits)
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         const int status = QApplication::exec();
         tearDownRun();
@@ -152,6 +195,26 @@ private:
         return compare->form().btnBefore->isChecked() ? 0 : 11;
     }
 
+    // Cancel in the patch window: the placement page again, the display still linear; then Home and its
+    // confirmation when asked to.
+    int cancelMeasuring(bool home)
+    {
+        auto* button = patchWindow()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        if (!button)
+            return 12;
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return page() == PlacementPage && !patchWindowShown(); }, 60000))
+            return 13;
+        if (!home)
+            return 0;
+        if (!mWizard->home() ||
+            !QTest::qWaitFor([this] { return mWizard->openConfirmation() != nullptr; }, 10000))
+            return 14;
+        if (!mWizard->confirmHome())
+            return 15;
+        return QTest::qWaitFor([this] { return page() == PhotoMenuPage; }, 60000) ? 0 : 16;
+    }
+
 private:
     QString page() const { return className(mWizard->pageOnScreen()); }
 };
@@ -179,6 +242,8 @@ private slots:
 private:
     // The child walks to the patches and is killed there: the display runs the linear profile.
     void killWhileMeasuring();
+    // The child in `mode`, once it has said `line` (the test fails when it ends or times out first).
+    QProcess* childSaying(const QString& mode, const QByteArray& line, int timeoutMs);
     // The program started again (mProgram), its main window shown; then ended as the desktop ends it.
     void startProgram();
     void endProgram();
@@ -190,6 +255,8 @@ private:
     QProcess* restartProgram();
     // What the user had: the profile installed for the display, or none at all.
     void verifyDisplayAsFound(const QString& installed, const QByteArray& bytes);
+    // The video LUT read from the X server.
+    void verifyVideoLut(const QVector<unsigned short>& expected);
 
     QTemporaryDir mScratch;
     std::vector<std::unique_ptr<QProcess>> mProcesses;
@@ -330,14 +397,9 @@ void tst_DisplayRecovery::runEndedWhileMeasuringLeavesTheDisplayAsFound()
     }
     verifyDisplayAsFound(installed, bytes);
 
-    QProcess* run =
-        start(QCoreApplication::applicationFilePath(),
-              {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             180000);
-    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QProcess* run = childSaying(killed ? ChildWaits : ChildQuits, LinearLine, 180000);
+    if (QTest::currentTestFailed())
+        return;
     if (killed) {
         // Measuring: the display runs the linear profile, and the record names what it ran before.
         const QString linear = ActiveDisplayProfiles::profile(displayKey());
@@ -383,13 +445,9 @@ void tst_DisplayRecovery::runKilledOnBeforeKeepsTheNewProfile()
     QString installed;
     QCOMPARE(DisplayServices::installAndActivate(path, 0, &installed), DisplayServices::Success);
 
-    QProcess* run = start(QCoreApplication::applicationFilePath(),
-                          {QString::fromLatin1(ChildArgument), ChildCompares, QDir::homePath()}, true);
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(BeforeLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             420000);
-    QVERIFY2(said.contains(BeforeLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QProcess* run = childSaying(ChildCompares, BeforeLine, 420000);
+    if (QTest::currentTestFailed())
+        return;
     // Before: the display uncorrected, and on record with the new profile.
     const QString newProfile =
         ProfileFileUtility::getProfileBasePath() + NewProfileName + QStringLiteral(".icc");
@@ -510,9 +568,11 @@ void tst_DisplayRecovery::aDamagedRecordLeavesNoLinearProfile()
     } else if (damage == QLatin1String("device")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), record));
     } else {
+        // Larger than any record written, without filling the disk: the rest is a hole.
         QFile file(record);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(whole + QByteArray(512 * 1024, ' ')) > 512 * 1024);
+        QCOMPARE(file.write(whole), whole.size());
+        QVERIFY(file.resize(DisplayRecoveryRecord::MaximumSize + 1));
     }
 
     startProgram();
@@ -533,29 +593,41 @@ void tst_DisplayRecovery::aDamagedRecordLeavesNoLinearProfile()
 
 void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack_data()
 {
-    QTest::addColumn<bool>("killed");
-    QTest::newRow("killed") << true;
-    QTest::newRow("quit") << false;
+    QTest::addColumn<QString>("ending");
+    // Of the profile; 0 for the size it is written at.
+    QTest::addColumn<int>("size");
+    QTest::newRow("killed") << ChildWaits << 0;
+    QTest::newRow("killed, a display profile of 416,648 bytes") << ChildWaits << 416648;
+    QTest::newRow("killed, recovered here, 416,648 bytes") << KilledRecoveredHere << 416648;
+    QTest::newRow("quit") << ChildQuits << 0;
+    QTest::newRow("cancel, then home") << ChildCancelsAndGoesHome << 0;
+    QTest::newRow("cancel, then quit") << ChildCancelsAndQuits << 0;
 }
 
 // Another tool set the user's profile only as the root window's atom: neither the store nor colord names
-// it. The run ending puts those bytes back, and so does the next start after a kill.
+// it. The run ending puts those bytes back, with the calibration curves they carry in the video LUT, and so
+// does the next start after a kill. The program started again sends its video LUTs to its virtual lab; the
+// start-up recovery run here, with nothing in between, sends them to the X server.
 void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
 {
-    QFETCH(bool, killed);
+    QFETCH(QString, ending);
+    QFETCH(int, size);
     std::unique_ptr<RandrSession> session = RandrSession::open();
     if (!session)
         QSKIP("The root window's profile atom needs an X server.");
     DisplayTestProfile own;
-    own.vcgtGamma = {1.2, 1.0, 1.0};
+    own.vcgtGamma = {1.2, 0.9, 1.1};
     const QString path = mScratch.filePath(QStringLiteral("Other Tool.icc"));
-    QVERIFY(writeDisplayTestProfile(path, own));
+    QVERIFY(writeProfileOfSize(path, own, size));
     const QByteArray bytes = contents(path);
+    if (size != 0)
+        QCOMPARE(bytes.size(), size);
     QVERIFY(session->setRootProperty(DisplayServices::iccProfileAtom(0), bytes));
     session.reset();
     verifyDisplayAsFound(QString(), bytes);
+    const QVector<unsigned short> curves = gammaRamps(own.vcgtGamma);
 
-    if (killed) {
+    if (ending == ChildWaits) {
         killWhileMeasuring();
         if (QTest::currentTestFailed())
             return;
@@ -564,25 +636,69 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
             return;
         verifyDisplayAsFound(QString(), bytes);
         endProgram();
+        verifyDisplayAsFound(QString(), bytes);
+        return;
+    }
+    if (ending == KilledRecoveredHere) {
+        killWhileMeasuring();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(DisplayRecovery::restoreLeftBehind(), 1);
+    } else if (ending == ChildCancelsAndGoesHome) {
+        QProcess* run = childSaying(ending, HomeLine, 180000);
+        if (QTest::currentTestFailed())
+            return;
+        // The run still goes on, on the photo menu.
+        verifyDisplayAsFound(QString(), bytes);
+        verifyVideoLut(curves);
+        run->kill();
+        QVERIFY(run->waitForFinished(20000));
     } else {
         QProcess* run = start(QCoreApplication::applicationFilePath(),
-                              {QString::fromLatin1(ChildArgument), ChildQuits, QDir::homePath()}, false);
+                              {QString::fromLatin1(ChildArgument), ending, QDir::homePath()}, false);
         QVERIFY(run->waitForFinished(180000));
         QCOMPARE(run->exitStatus(), QProcess::NormalExit);
         QCOMPARE(run->exitCode(), 0);
     }
     verifyDisplayAsFound(QString(), bytes);
+    verifyVideoLut(curves);
+}
+
+void tst_DisplayRecovery::verifyVideoLut(const QVector<unsigned short>& expected)
+{
+    QVector<quint16> lut;
+    QCOMPARE(DisplayServices::videoLut(0, lut), DisplayServices::Success);
+    QCOMPARE(lut.size(), expected.size());
+    for (qsizetype i = 0; i < lut.size(); ++i)
+        QVERIFY2(
+            qAbs(int(lut.at(i)) - int(expected.at(i))) <= 1,
+            qPrintable(QStringLiteral("entry %1: %2, not %3").arg(i).arg(lut.at(i)).arg(expected.at(i))));
+}
+
+QProcess* tst_DisplayRecovery::childSaying(const QString& mode, const QByteArray& line, int timeoutMs)
+{
+    QProcess* run = start(QCoreApplication::applicationFilePath(),
+                          {QString::fromLatin1(ChildArgument), mode, QDir::homePath()}, true);
+    QByteArray said;
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            said += run->readAllStandardOutput();
+            return said.contains(line) || run->state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    if (!heard || !said.contains(line))
+        QTest::qFail(qPrintable(QStringLiteral("The child did not say \"%1\" (exit code %2).")
+                                    .arg(QString::fromLatin1(line))
+                                    .arg(run->exitCode())),
+                     __FILE__, __LINE__);
+    return run;
 }
 
 void tst_DisplayRecovery::killWhileMeasuring()
 {
-    QProcess* run = start(QCoreApplication::applicationFilePath(),
-                          {QString::fromLatin1(ChildArgument), ChildWaits, QDir::homePath()}, true);
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(LinearLine) ||
-                                 run->state() == QProcess::NotRunning,
-                             180000);
-    QVERIFY2(said.contains(LinearLine), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QProcess* run = childSaying(ChildWaits, LinearLine, 180000);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(QFileInfo(ActiveDisplayProfiles::profile(displayKey())).fileName(),
              QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME));
     run->kill();

@@ -42,6 +42,7 @@
 #include "ShortWrite.h"
 #include "TestPages.h"
 #include "Utilities.h"
+#include "VideoLutSinkRegistry.h"
 #include "VirtualLab.h"
 #include "WizardPageLauncher.h"
 #include "WizardStepPaneFooter.h"
@@ -55,6 +56,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -133,6 +135,36 @@ public:
 
 private:
     QTimer mPoll;
+};
+
+// Passes every LUT on to the sink it stands in front of, and reads the recovery record at each moment the
+// display is about to be made linear.
+class RecordWhenLinear : public IVideoLutSink
+{
+public:
+    explicit RecordWhenLinear(std::shared_ptr<IVideoLutSink> next) : mNext(std::move(next)) {}
+
+    bool setVideoLut(int screen, const QVector<quint16>& red, const QVector<quint16>& green,
+                     const QVector<quint16>& blue) override
+    {
+        if (isLinear(red + green + blue))
+            records << DisplayRecoveryRecord::read();
+        return mNext->setVideoLut(screen, red, green, blue);
+    }
+    bool videoLut(int screen, QVector<quint16>& red, QVector<quint16>& green, QVector<quint16>& blue) override
+    {
+        return mNext->videoLut(screen, red, green, blue);
+    }
+    bool resetVideoLut(int screen) override
+    {
+        records << DisplayRecoveryRecord::read();
+        return mNext->resetVideoLut(screen);
+    }
+
+    QList<QList<DisplayRecoveryRecord::Entry>> records;
+
+private:
+    std::shared_ptr<IVideoLutSink> mNext;
 };
 
 // The child of the full-disk test runs the test function again under a file-size limit, in the parent's home.
@@ -461,25 +493,30 @@ void tst_DisplaySaveAndComparisonPages::builtProfileIsRecordedInstalledAndCompar
 void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal_data()
 {
     QTest::addColumn<bool>("buildFails");
-    QTest::addColumn<bool>("ownProfile");
-    QTest::newRow("build fails") << true << true;
-    QTest::newRow("activation fails") << false << true;
-    QTest::newRow("build fails, no profile before") << true << false;
-    QTest::newRow("activation fails, no profile before") << false << false;
+    // What the display ran before: "own" profile, "none", or its own profile whose file is "gone" by the
+    // time the build ends.
+    QTest::addColumn<QString>("before");
+    QTest::newRow("build fails") << true << QStringLiteral("own");
+    QTest::newRow("activation fails") << false << QStringLiteral("own");
+    QTest::newRow("build fails, no profile before") << true << QStringLiteral("none");
+    QTest::newRow("activation fails, no profile before") << false << QStringLiteral("none");
+    QTest::newRow("build fails, the original's file gone") << true << QStringLiteral("gone");
+    QTest::newRow("activation fails, the original's file gone") << false << QStringLiteral("gone");
 }
 
 void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
 {
     QFETCH(bool, buildFails);
-    QFETCH(bool, ownProfile);
+    QFETCH(QString, before);
+    const bool gone = before == QLatin1String("gone");
     QString original;
-    if (ownProfile) {
-        original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
-        QVERIFY(!original.isEmpty());
-    } else {
+    if (before == QLatin1String("none")) {
         QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
         mManager->saveOriginalProfileInfo(0);
         mBranch->originalProfilePath = mManager->getOriginalProfileName();
+    } else {
+        original = installOriginal(mScratch.filePath(QStringLiteral("Factory.icc")));
+        QVERIFY(!original.isEmpty());
     }
     const QVector<unsigned short> originalLut = mUtility->getCurrentLUTs(0);
     build(mScripted);
@@ -488,6 +525,11 @@ void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
     QCOMPARE(mScripted.starts.size(), 1);
     // The display went linear for the run; the worker answers (an activation fails on a missing file).
     mUtility->resetLUT(0);
+    const QString goneLine =
+        QStringLiteral("The original profile %1 of display index 0 is gone").arg(original);
+    const qsizetype saidBefore = logLinesContaining(QStringLiteral("DisplayLogger.txt"), goneLine).size();
+    if (gone)
+        QVERIFY(QFile::remove(original));
     MessageBoxes boxes;
     mScripted.finish(buildFails ? false : true);
     WizardTestDriver::settle();
@@ -501,10 +543,18 @@ void tst_DisplaySaveAndComparisonPages::failureReinstallsTheOriginal()
     QCOMPARE(boxes.texts, QStringList());
     QVERIFY(mBranch->profileActivationFailed);
     QVERIFY(!mWizard->footer()->nextButton()->isEnabled());
-    // The display as it was: its own profile, or none at all (not the linear one).
-    QCOMPARE(mUtility->getCurrentProfilePath(0), original);
-    QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), original);
-    QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
+    // The display as it was: its own profile, or none at all (not the linear one); one whose file is gone
+    // gets none and the identity LUT, as at a start, and the log says so once.
+    if (gone) {
+        QVERIFY(mUtility->getCurrentProfilePath(0).isEmpty());
+        QVERIFY(ActiveDisplayProfiles::profile(displayKey()).isEmpty());
+        QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
+        QCOMPARE(logLinesContaining(QStringLiteral("DisplayLogger.txt"), goneLine).size(), saidBefore + 1);
+    } else {
+        QCOMPARE(mUtility->getCurrentProfilePath(0), original);
+        QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), original);
+        QCOMPARE(mUtility->getCurrentLUTs(0), originalLut);
+    }
     // Try Again goes back a page.
     QTest::mouseClick(form().errorRetry, Qt::LeftButton);
     WizardTestDriver::settle();
@@ -774,17 +824,27 @@ void tst_DisplaySaveAndComparisonPages::comparisonFollowsTheButtons()
     QCOMPARE(mWizard->pageName(), ComparisonPage);
     const Ui_DisplayBeforeAndAfterPage& compare = mCompareView->form();
     QSignalSpy shown(mCompareModel, &DisplayBeforeAndAfterPageModel::sgXFormedImage);
+    // The record is checked at the moment the display turns linear, not only once it is.
+    const std::shared_ptr<IVideoLutSink> labSink = VideoLutSinkRegistry::sink();
+    QVERIFY(labSink);
+    const auto watch = std::make_shared<RecordWhenLinear>(labSink);
+    VideoLutSinkRegistry::registerSink(watch);
+    const auto putBack = qScopeGuard([labSink] { VideoLutSinkRegistry::registerSink(labSink); });
 
     for (int round = 0; round < 2; ++round) {
+        watch->records.clear();
         press(compare.btnBefore);
         QVERIFY(compare.btnBefore->isChecked());
         QVERIFY(!compare.btnAfter->isChecked());
         QCOMPARE(shown.size(), 2 * round + 1);
         QVERIFY(isLinear(mUtility->getCurrentLUTs(0)));
-        const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
-        QCOMPARE(record.size(), 1);
-        QCOMPARE(record.first().displayKey, displayKey());
-        QCOMPARE(record.first().originalProfile, path);
+        QVERIFY(!watch->records.isEmpty());
+        for (const QList<DisplayRecoveryRecord::Entry>& record : std::as_const(watch->records)) {
+            QCOMPARE(record.size(), 1);
+            QCOMPARE(record.first().displayKey, displayKey());
+            QCOMPARE(record.first().originalProfile, path);
+        }
+        QCOMPARE(DisplayRecoveryRecord::read().size(), 1);
 
         press(compare.btnAfter);
         QVERIFY(compare.btnAfter->isChecked());

@@ -1,6 +1,6 @@
 // The display recovery record: two monitors of one model told apart by their connectors (older records
-// without connectors still read), and what is in the record's place but cannot be read reported and set
-// aside.
+// without connectors still read), originals only a profile atom held read back whole, and what is in the
+// record's place but cannot be read reported and set aside.
 #include "DisplayRecoveryRecord.h"
 
 #include <QDir>
@@ -37,6 +37,8 @@ private slots:
     void init();
     void twoMonitorsOfOneModelAreToldApart();
     void anOlderRecordWithoutConnectorsStillReads();
+    void originalBytesReadBackWhole_data();
+    void originalBytesReadBackWhole();
     void whatCannotBeReadIsSetAside_data();
     void whatCannotBeReadIsSetAside();
     void aFolderStaysAndCannotBeWritten();
@@ -97,6 +99,39 @@ void tst_DisplayRecoveryRecord::anOlderRecordWithoutConnectorsStillReads()
     QCOMPARE(DisplayRecoveryRecord::displayFor(contents.entries.first(), displays), 1);
 }
 
+void tst_DisplayRecoveryRecord::originalBytesReadBackWhole_data()
+{
+    QTest::addColumn<int>("displays");
+    QTest::addColumn<int>("size");
+    QTest::newRow("18 KB") << 1 << 18 * 1024;
+    QTest::newRow("a display profile of 416,648 bytes") << 1 << 416648;
+    QTest::newRow("four displays of 416,648 bytes each") << 4 << 416648;
+}
+
+// Whatever the writer writes, the reader reads: the bytes of each display's original come back as they
+// were.
+void tst_DisplayRecoveryRecord::originalBytesReadBackWhole()
+{
+    QFETCH(int, displays);
+    QFETCH(int, size);
+    QList<DisplayRecoveryRecord::Entry> written;
+    for (int display = 0; display < displays; ++display) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 7 + display) & 0xFF);
+        written << DisplayRecoveryRecord::Entry{QStringLiteral("edid-%1").arg(display), display, QString(),
+                                                QStringLiteral("DP-%1").arg(display), bytes};
+    }
+    QVERIFY(DisplayRecoveryRecord::write(written));
+    const DisplayRecoveryRecord::Contents contents = DisplayRecoveryRecord::load();
+    QVERIFY2(!contents.damaged, qPrintable(contents.problem));
+    QCOMPARE(contents.entries.size(), written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        QCOMPARE(contents.entries.at(i).displayKey, written.at(i).displayKey);
+        QVERIFY(contents.entries.at(i).originalData == written.at(i).originalData);
+    }
+}
+
 void tst_DisplayRecoveryRecord::whatCannotBeReadIsSetAside_data()
 {
     QTest::addColumn<QString>("kind");
@@ -105,14 +140,15 @@ void tst_DisplayRecoveryRecord::whatCannotBeReadIsSetAside_data()
     QTest::newRow("no list of displays") << QStringLiteral("other");
     QTest::newRow("a FIFO") << QStringLiteral("fifo");
     QTest::newRow("too large") << QStringLiteral("large");
+    QTest::newRow("profile data not base64") << QStringLiteral("base64");
 }
 
 void tst_DisplayRecoveryRecord::whatCannotBeReadIsSetAside()
 {
     QFETCH(QString, kind);
     const QList<DisplayEntry> displays = twins(QStringLiteral("DP-1"), QStringLiteral("DP-2"));
-    QVERIFY(DisplayRecoveryRecord::write(
-        {DisplayRecoveryRecord::entryFor(displays.at(0), QStringLiteral("/p/A.icc"))}));
+    QVERIFY(DisplayRecoveryRecord::write({DisplayRecoveryRecord::entryFor(
+        displays.at(0), QString(), QByteArrayLiteral("acsp bytes only the atom held"))}));
     const QString record = DisplayRecoveryRecord::storeFile();
     QFile file(record);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -122,12 +158,19 @@ void tst_DisplayRecoveryRecord::whatCannotBeReadIsSetAside()
     if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
     } else {
+        const QByteArray encoded = QByteArrayLiteral("acsp bytes only the atom held").toBase64();
+        QVERIFY(whole.contains(encoded));
         QByteArray damaged = kind == QLatin1String("cut")     ? whole.left(whole.size() - 8)
                              : kind == QLatin1String("other") ? QByteArray("[1, 2]")
-                             : kind == QLatin1String("large") ? whole + QByteArray(300 * 1024, ' ')
+                             : kind == QLatin1String("base64")
+                                 ? QByteArray(whole).replace(encoded, "not*base64!")
+                             : kind == QLatin1String("large") ? whole
                                                               : QByteArray();
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(damaged), damaged.size());
+        // Larger than any record written, without filling the disk: the rest is a hole.
+        if (kind == QLatin1String("large"))
+            QVERIFY(file.resize(DisplayRecoveryRecord::MaximumSize + 1));
         file.close();
     }
 

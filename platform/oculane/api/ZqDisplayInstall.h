@@ -21,6 +21,11 @@ ZqUniString* ZqDisplayProfileGetPathWithMonitorIndex(int32_t displayIndex, PRSta
 // Where nothing can take the LUT, the profile is activated all the same.
 void ZqInstallActivateDisplayProfile(const ZqUniString* path, int32_t displayIndex, PRStatus* status);
 
+// Loads the video card gamma tag of a profile given as its bytes (size of them at data) into the display's
+// video LUT, as activating it from a file does: a profile without the tag loads the identity. For a
+// profile only the screen's profile atom holds.
+void ZqSetDisplayLutsFromProfileData(const void* data, int32_t size, int32_t displayIndex, PRStatus* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -122,7 +122,12 @@ bool readVideoCardGammaFile(const char* utf8Path, std::vector<uint16_t>& lut, PR
     std::vector<char> data;
     if (!readProfileFile(std::string(utf8Path), data, status))
         return false;
-    cmsHPROFILE profile = openProfileFromMemory(data.data(), data.size(), status);
+    return readVideoCardGammaData(data.data(), data.size(), lut, status);
+}
+
+bool readVideoCardGammaData(const void* data, std::size_t size, std::vector<uint16_t>& lut, PRStatus* status)
+{
+    cmsHPROFILE profile = openProfileFromMemory(data, size, status);
     if (!profile)
         return false;
     const bool ok = readVideoCardGamma(profile, lut, status);

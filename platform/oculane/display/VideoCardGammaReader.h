@@ -10,6 +10,7 @@
 
 #include <lcms2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,5 +23,8 @@ bool readVideoCardGamma(cmsHPROFILE profile, std::vector<uint16_t>& lut, PRStatu
 
 // The same for the profile file at path (UTF-8).
 bool readVideoCardGammaFile(const char* utf8Path, std::vector<uint16_t>& lut, PRStatus* status);
+
+// The same for a profile's bytes in memory.
+bool readVideoCardGammaData(const void* data, std::size_t size, std::vector<uint16_t>& lut, PRStatus* status);
 
 } // namespace oculane_icc

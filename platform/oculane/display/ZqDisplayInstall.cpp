@@ -13,6 +13,17 @@
 using oculane_detail::displayStatus;
 using oculane_detail::setStatus;
 
+namespace {
+
+// The profile's curves where it has some, else the identity.
+DisplayServices::Status loadLut(int32_t displayIndex, bool curves, const std::vector<uint16_t>& lut)
+{
+    return curves ? DisplayServices::setVideoLut(displayIndex, QVector<quint16>(lut.cbegin(), lut.cend()))
+                  : DisplayServices::resetVideoLut(displayIndex);
+}
+
+} // namespace
+
 ZqUniString* ZqDisplayProfileGetPathByIndex(int32_t displayIndex, PRStatus* status)
 {
     DisplayServices::Status found = DisplayServices::Success;
@@ -47,9 +58,23 @@ void ZqInstallActivateDisplayProfile(const ZqUniString* path, int32_t displayInd
     // does; without calibration curves the card goes linear. Where nothing takes a LUT, that part is
     // skipped and the profile stays active.
     std::vector<uint16_t> lut;
-    if (oculane_icc::readVideoCardGammaFile(installed.toUtf8().constData(), lut, nullptr))
-        DisplayServices::setVideoLut(displayIndex, QVector<quint16>(lut.cbegin(), lut.cend()));
-    else
-        DisplayServices::resetVideoLut(displayIndex);
+    loadLut(displayIndex, oculane_icc::readVideoCardGammaFile(installed.toUtf8().constData(), lut, nullptr),
+            lut);
     setStatus(status, kPRStatus_Success);
+}
+
+void ZqSetDisplayLutsFromProfileData(const void* data, int32_t size, int32_t displayIndex, PRStatus* status)
+{
+    if (!data || size <= 0) {
+        setStatus(status, kPRStatus_BadArgument);
+        return;
+    }
+    std::vector<uint16_t> lut;
+    PRStatus read = kPRStatus_Success;
+    const bool curves = oculane_icc::readVideoCardGammaData(data, static_cast<std::size_t>(size), lut, &read);
+    if (!curves && read != kPRStatus_NotFound) {
+        setStatus(status, read);
+        return;
+    }
+    setStatus(status, displayStatus(loadLut(displayIndex, curves, lut)));
 }

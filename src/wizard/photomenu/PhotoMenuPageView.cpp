@@ -143,13 +143,18 @@ void PhotoMenuPageView::showRecoveryNotice()
     if (!notice.found)
         return;
     QString text =
-        tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
-           "display profiles could not be read.");
-    text += QLatin1Char(' ');
+        notice.folderInRecordsPlace.isEmpty()
+            ? tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
+                 "display profiles could not be read.")
+            : tr("A folder is in the place of TandrelStudio's record of your display profiles: %1. Displays "
+                 "cannot be calibrated until that folder is removed or renamed.")
+                  .arg(notice.folderInRecordsPlace);
     if (notice.displaysWithoutProfile.isEmpty()) {
-        text += tr("No display was left set up for measuring.");
+        if (notice.folderInRecordsPlace.isEmpty())
+            text += QLatin1Char(' ') + tr("No display was left set up for measuring.");
     } else {
-        text += tr("These displays were left set up for measuring and now have no profile: %1. Choose their "
+        text += QLatin1Char(' ') +
+                tr("These displays were left set up for measuring and now have no profile: %1. Choose their "
                    "profile again in your desktop's colour settings.")
                     .arg(notice.displaysWithoutProfile.join(QStringLiteral(", ")));
     }

@@ -5,6 +5,7 @@
 #include "DisplayPreset.h"
 #include "DisplayProfileManager.h"
 #include "DisplayScratchFolder.h"
+#include "DisplayServices.h"
 #include "GammaMapper.h"
 #include "IBrondoSettings.h"
 #include "IDeviceProfileRecordManager.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -256,19 +256,18 @@ void DisplaySavePageModel::reinstallOriginalProfile()
     if (profileManager && profileManager->isOriginalProfileStored())
         original = profileManager->getOriginalProfileName();
     const int display = branchData.monitorIndex();
+    // No original, or its file is gone: the display gets no profile and an identity LUT, as at a start.
+    // Where the remembered profiles cannot be written the screen is put back all the same and the record
+    // keeps the display for the next start; the page's message already says what failed.
     if (!original.isEmpty() && !QFile::exists(original)) {
-        QString error;
-        if (!displayUtility->installProfileAndSetDisplayLuts(original, display, true, error)) {
-            QMessageBox box(QMessageBox::NoIcon, QString(),
-                            tr("Unable to restore original profile: ") + error);
-            box.setObjectName(QStringLiteral("restoreFailedBox"));
-            box.exec();
-        }
-        return;
+        // It cannot be installed again; only the run's measuring profile is taken away for it. Any other
+        // profile the display runs is not the run's to take.
+        if (!DisplayProfileKeeper::isLinearProfile(DisplayServices::activeProfilePath(display, nullptr)))
+            return;
+        displayLog()->message(QStringLiteral("The original profile %1 of display index %2 is gone; the "
+                                             "display has no profile now.")
+                                  .arg(original, QString::number(display)));
     }
-    // No original: the display gets no profile again. Where the remembered profiles cannot be written the
-    // screen is put back all the same and the record keeps the display for the next start; the page's
-    // message already says what failed.
     if (!DisplayProfileManager::putBackOriginal(display, original))
         displayLog()->error(
             TANDREL_SOURCE_LOCATION,
