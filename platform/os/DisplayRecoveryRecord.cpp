@@ -22,6 +22,7 @@ const QString IndexKey = QStringLiteral("index");
 const QString ProfileKey = QStringLiteral("profile");
 const QString ConnectorKey = QStringLiteral("connector");
 const QString ProfileDataKey = QStringLiteral("profileData");
+const QString ColordWaitsKey = QStringLiteral("colordWaits");
 
 } // namespace
 
@@ -67,6 +68,7 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
         entry.originalProfile = object.value(ProfileKey).toString();
         entry.connector = object.value(ConnectorKey).toString();
         entry.originalData = QByteArray::fromBase64(object.value(ProfileDataKey).toString().toLatin1());
+        entry.colordWaits = object.value(ColordWaitsKey).toBool(false);
         if (!entry.displayKey.isEmpty())
             contents.entries << entry;
     }
@@ -92,6 +94,8 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason)
                            {ConnectorKey, entry.connector}};
         if (!entry.originalData.isEmpty())
             object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
+        if (entry.colordWaits)
+            object.insert(ColordWaitsKey, true);
         displays.append(object);
     }
     // Whatever is not a plain file in the record's place goes; writing through it would reach elsewhere.
@@ -146,4 +150,13 @@ DisplayRecoveryRecord::Entry DisplayRecoveryRecord::entryFor(const DisplayEntry&
                                                              const QByteArray& originalData)
 {
     return Entry{display.key(), display.index, originalProfile, display.outputName, originalData};
+}
+
+DisplayRecoveryRecord::Entry DisplayRecoveryRecord::colordEntry(const QString& displayKey, int index,
+                                                                const QString& connector,
+                                                                const QString& profile)
+{
+    Entry entry{displayKey, index, profile, connector};
+    entry.colordWaits = true;
+    return entry;
 }

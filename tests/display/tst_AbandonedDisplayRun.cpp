@@ -14,8 +14,10 @@
 #include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
+#include "IccProfileFolder.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
+#include "ReadOnlyFolder.h"
 #include "ShortWrite.h"
 
 #include <QAbstractButton>
@@ -64,6 +66,23 @@ QWidget* patchWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->objectName() == PatchWindow)
+            return window;
+    }
+    return nullptr;
+}
+
+// Desktop colour managers offer every profile of the ICC folder: the one for measuring stays only while a
+// display runs it.
+bool linearCopyInstalled()
+{
+    return QFileInfo::exists(IccProfileFolder::path() +
+                             QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME));
+}
+
+QWidget* findTopLevel(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == QLatin1String(name))
             return window;
     }
     return nullptr;
@@ -118,6 +137,8 @@ private slots:
     void aRecordThatCannotBeWrittenKeepsTheDisplay();
     void aRecordCutShortKeepsTheOldOne();
     void anUnreadableRecordIsToldOnceOnThePhotoMenu();
+    void homeWithTheDataFolderReadOnlyTellsWhy_data();
+    void homeWithTheDataFolderReadOnlyTellsWhy();
     // Last: it runs the application's event loop to its end.
     void twoDisplaysBothComeBackAtQuit();
 
@@ -294,9 +315,11 @@ void tst_AbandonedDisplayRun::cancelledAndHomeGivesTheDisplayBack()
     startBranches();
     walkToMeasuring(0);
     cancelMeasuring(0);
+    QVERIFY(linearCopyInstalled());
     home();
     verifyAsFound(0, own);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    QVERIFY(!linearCopyInstalled());
 
     // The next run takes the user's own again, never the linear profile, as the original.
     walkToMeasuring(0);
@@ -325,6 +348,7 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtHome()
     verifyAsFound(0, ownFirst);
     verifyAsFound(1, ownSecond);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    QVERIFY(!linearCopyInstalled());
 }
 
 // A folder in the record's place: Next on the placement page leaves the display as the user has it and
@@ -449,6 +473,46 @@ void tst_AbandonedDisplayRun::anUnreadableRecordIsToldOnceOnThePhotoMenu()
     QVERIFY(!mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice")));
 }
 
+// The data folder turns read-only while the display is linear: Home gives the screen its own back all the
+// same, and the user is told that this could not be saved, and why; a later start finishes it.
+void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy()
+{
+    QFETCH(bool, own);
+    setUsersProfile(0, own);
+    startBranches();
+    walkToMeasuring(0);
+    cancelMeasuring(0);
+    const QString folder = QFileInfo(ActiveDisplayProfiles::storeFile()).absolutePath();
+    {
+        ReadOnlyFolder dataFolder(folder);
+        if (!dataFolder.holds())
+            QSKIP("This file system lets the data folder take files whatever its mode.");
+        home();
+        if (own)
+            QCOMPARE(lutOf(0), QVector<quint16>(gammaRamps(OwnCurves[0])));
+        else
+            QVERIFY(isIdentity(lutOf(0)));
+        QMessageBox* notice = nullptr;
+        QTRY_VERIFY((notice = qobject_cast<QMessageBox*>(findTopLevel("profilesNotRememberedNotice"))) &&
+                    notice->isVisible());
+        QVERIFY2(notice->text().contains(QStringLiteral("because the folder %1 cannot be written")
+                                             .arg(QDir::toNativeSeparators(folder))),
+                 qPrintable(notice->text()));
+        QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!findTopLevel("profilesNotRememberedNotice"));
+    }
+    DisplayRecovery::restoreLeftBehind();
+    verifyAsFound(0, own);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+}
+
 void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()
 {
     measureBothDisplays(true, false);
@@ -457,6 +521,7 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()
     verifyAsFound(0, true);
     verifyAsFound(1, false);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    QVERIFY(!linearCopyInstalled());
 }
 
 int main(int argc, char** argv)

@@ -51,5 +51,7 @@ void ZqInstallActivateDisplayProfile(const ZqUniString* path, int32_t displayInd
         DisplayServices::setVideoLut(displayIndex, QVector<quint16>(lut.cbegin(), lut.cend()));
     else
         DisplayServices::resetVideoLut(displayIndex);
+    // colord last: the screen has the profile and its curves even when colord is slow to answer.
+    DisplayServices::tellColord(displayIndex, installed);
     setStatus(status, kPRStatus_Success);
 }

@@ -48,6 +48,18 @@ public:
 
     bool isServing() const { return mServing; }
 
+    // colord stops (its name leaves the bus) and starts again, keeping what it had, as colord keeps it
+    // from login to login.
+    bool stop() { return mBus.unregisterService(QStringLiteral("org.freedesktop.ColorManager")); }
+    bool serve() { return mBus.registerService(QStringLiteral("org.freedesktop.ColorManager")); }
+    // A colord that is slow to answer: each call is answered this long after it is taken up, one after
+    // another.
+    void setAnswerDelay(int milliseconds)
+    {
+        QMutexLocker lock(&mMutex);
+        mAnswerDelayMs = milliseconds;
+    }
+
     // What the desktop had set for the monitor: the files its profiles come from, the default first.
     void setProfiles(const QString& outputName, const QStringList& files)
     {
@@ -86,6 +98,9 @@ private:
         QString introspect(const QString&) const override { return QString(); }
         bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
         {
+            // The stand-in's own slowness, on its own thread: the caller's wait is what is tested.
+            if (const int delay = mOwner.answerDelay())
+                QThread::msleep(static_cast<unsigned long>(delay));
             connection.send(mOwner.answer(message));
             return true;
         }
@@ -194,7 +209,14 @@ private:
         return message.createErrorReply(QDBusError::UnknownMethod, member);
     }
 
+    int answerDelay() const
+    {
+        QMutexLocker lock(&mMutex);
+        return mAnswerDelayMs;
+    }
+
     mutable QMutex mMutex;
+    int mAnswerDelayMs = 0;
     // Connector name to profile objects, the default first; profile object to file.
     QMap<QString, QStringList> mDevices;
     QMap<QString, QString> mProfiles;
