@@ -8,6 +8,7 @@
 #include "VideoLutSinkRegistry.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -44,19 +45,35 @@ QHash<int, QString>& colordBacklog()
     return backlog;
 }
 
+// A colord that did not answer is let be for a while: every call would wait as long again, once per screen
+// of a put-back that has to end within the termination grace.
+constexpr qint64 ColordRestMs = 10000;
+
+QElapsedTimer& colordSilence()
+{
+    static QElapsedTimer silence;
+    return silence;
+}
+
 // `dropped`: a profile that goes off the monitor as well as the linear one, when `profilePath` is "".
 bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const QString& dropped)
 {
     if (!ColordClient::isDesktopSession())
         return true;
-    ColordClient colord(QDBusConnection::systemBus());
-    ColordClient::Status status = ColordClient::Success;
-    if (!profilePath.isEmpty())
-        status = colord.makeDefault(entry.outputName, profilePath);
-    if (!isLinearProfile(profilePath) && !ColordClient::notTold(status)) {
-        status = colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
-            return isLinearProfile(path) || (!dropped.isEmpty() && path == dropped);
-        });
+    ColordClient::Status status = ColordClient::NoAnswer;
+    if (!colordSilence().isValid() || colordSilence().elapsed() >= ColordRestMs) {
+        ColordClient colord(QDBusConnection::systemBus());
+        status =
+            profilePath.isEmpty() ? ColordClient::Success : colord.makeDefault(entry.outputName, profilePath);
+        if (!isLinearProfile(profilePath) && !ColordClient::notTold(status)) {
+            status = colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
+                return isLinearProfile(path) || (!dropped.isEmpty() && path == dropped);
+            });
+        }
+        if (status == ColordClient::NoAnswer)
+            colordSilence().start();
+        else
+            colordSilence().invalidate();
     }
     const bool told = !ColordClient::notTold(status);
     // The linear profile is only ever the run's: what the screen gets after it is what colord must hear.

@@ -21,6 +21,8 @@
 #include "TerminationSignalHandler.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +62,17 @@ QVector<quint16> videoLut()
     QVector<quint16> lut;
     DisplayServices::videoLut(0, lut);
     return lut;
+}
+
+// colord answers what was asked while it was slow, one call after another: once it answers a call made
+// now, it answers the next one at once.
+void settleColord()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(ColordClient::SERVICE), QString::fromLatin1(ColordClient::PATH),
+        QString::fromLatin1(ColordClient::INTERFACE), QStringLiteral("FindDeviceByProperty"));
+    call << QStringLiteral("XRANDR_name") << outputName();
+    QDBusConnection::systemBus().call(call, QDBus::Block, 60000);
 }
 
 bool linearCopyInstalled()
@@ -133,6 +146,7 @@ void tst_ColordRecovery::init()
 {
     mColord.serve();
     mColord.setAnswerDelay(0);
+    settleColord();
     QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
     QVERIFY(DisplayRecoveryRecord::write({}));
     QFile::remove(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
@@ -366,13 +380,15 @@ void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
         QVERIFY(mColord.serve());
     else
         mColord.setAnswerDelay(0);
+    settleColord();
     QVERIFY(endProgram(startProgram()));
     verifyColordAsFound();
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
-// A termination signal while measuring, colord slow to answer: within the grace time before the forced
-// exit the screen has the atom and the video LUT it had before the run.
+// A termination signal while measuring, colord slow to answer what changes profiles (as while it waits for
+// an authorization): within the grace time before the forced exit the screen has the atom and the video LUT
+// it had before the run.
 void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack_data()
 {
     QTest::addColumn<bool>("own");
@@ -399,7 +415,10 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
     QVERIFY(run);
     verifyColordLinear();
     QVERIFY(profileAtom() != atom);
-    mColord.setAnswerDelay(SlowAnswerMs);
+    mColord.setAnswerDelay(SlowAnswerMs,
+                           {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
+                            QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
+                            QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
     QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
     QVERIFY(run->waitForFinished(30000));
     QCOMPARE(profileAtom(), atom);

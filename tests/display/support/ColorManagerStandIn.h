@@ -52,12 +52,13 @@ public:
     // from login to login.
     bool stop() { return mBus.unregisterService(QStringLiteral("org.freedesktop.ColorManager")); }
     bool serve() { return mBus.registerService(QStringLiteral("org.freedesktop.ColorManager")); }
-    // A colord that is slow to answer: each call is answered this long after it is taken up, one after
-    // another.
-    void setAnswerDelay(int milliseconds)
+    // A colord that is slow to answer: each call (each of `members` only, when given) is answered this long
+    // after it is taken up, one after another.
+    void setAnswerDelay(int milliseconds, const QStringList& members = {})
     {
         QMutexLocker lock(&mMutex);
         mAnswerDelayMs = milliseconds;
+        mSlowMembers = members;
     }
 
     // What the desktop had set for the monitor: the files its profiles come from, the default first.
@@ -99,7 +100,7 @@ private:
         bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
         {
             // The stand-in's own slowness, on its own thread: the caller's wait is what is tested.
-            if (const int delay = mOwner.answerDelay())
+            if (const int delay = mOwner.answerDelay(message.member()))
                 QThread::msleep(static_cast<unsigned long>(delay));
             connection.send(mOwner.answer(message));
             return true;
@@ -209,14 +210,15 @@ private:
         return message.createErrorReply(QDBusError::UnknownMethod, member);
     }
 
-    int answerDelay() const
+    int answerDelay(const QString& member) const
     {
         QMutexLocker lock(&mMutex);
-        return mAnswerDelayMs;
+        return mSlowMembers.isEmpty() || mSlowMembers.contains(member) ? mAnswerDelayMs : 0;
     }
 
     mutable QMutex mMutex;
     int mAnswerDelayMs = 0;
+    QStringList mSlowMembers;
     // Connector name to profile objects, the default first; profile object to file.
     QMap<QString, QStringList> mDevices;
     QMap<QString, QString> mProfiles;
