@@ -91,6 +91,14 @@ ColordClient::Status ColordClient::check() const
     return Success;
 }
 
+bool ColordClient::isInstalled() const
+{
+    QDBusConnectionInterface* busInterface = mBus.isConnected() ? mBus.interface() : nullptr;
+    return busInterface &&
+           (busInterface->isServiceRegistered(QString::fromLatin1(SERVICE)).value() ||
+            busInterface->activatableServiceNames().value().contains(QString::fromLatin1(SERVICE)));
+}
+
 ColordClient::Status ColordClient::findDevice(const QString& outputName, QString& devicePath) const
 {
     const Status status = check();

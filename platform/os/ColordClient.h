@@ -44,11 +44,13 @@ public:
     Status removeProfiles(const QString& outputName, const std::function<bool(const QString&)>& pick);
 
     // colord did not take what it was told (not running, no answer in time, an error): it still has what
-    // it had before.
+    // it had before. Without a bus there is no colord to tell.
     static bool notTold(Status status)
     {
-        return status == NoBus || status == NoService || status == CallFailed || status == NoAnswer;
+        return status == NoService || status == CallFailed || status == NoAnswer;
     }
+    // The bus can start colord: it is installed, though it may not run now.
+    bool isInstalled() const;
 
 private:
     struct DeviceProfile

@@ -60,22 +60,23 @@ bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const 
 {
     if (!ColordClient::isDesktopSession())
         return true;
-    ColordClient::Status status = ColordClient::NoAnswer;
+    bool told = false;
     if (!colordSilence().isValid() || colordSilence().elapsed() >= ColordRestMs) {
         ColordClient colord(QDBusConnection::systemBus());
-        status =
+        ColordClient::Status status =
             profilePath.isEmpty() ? ColordClient::Success : colord.makeDefault(entry.outputName, profilePath);
         if (!isLinearProfile(profilePath) && !ColordClient::notTold(status)) {
             status = colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
                 return isLinearProfile(path) || (!dropped.isEmpty() && path == dropped);
             });
         }
+        // A system without colord has nothing to tell it, now or later.
+        told = !ColordClient::notTold(status) || (status == ColordClient::NoService && !colord.isInstalled());
         if (status == ColordClient::NoAnswer)
             colordSilence().start();
         else
             colordSilence().invalidate();
     }
-    const bool told = !ColordClient::notTold(status);
     // The linear profile is only ever the run's: what the screen gets after it is what colord must hear.
     if (told)
         colordBacklog().remove(entry.index);
