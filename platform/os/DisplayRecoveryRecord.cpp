@@ -65,10 +65,10 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
         Entry entry;
         entry.displayKey = object.value(KeyKey).toString();
         entry.displayIndex = object.value(IndexKey).toInt(-1);
+        entry.colordWaits = object.value(ColordWaitsKey).toBool(false);
         entry.originalProfile = object.value(ProfileKey).toString();
         entry.connector = object.value(ConnectorKey).toString();
         entry.originalData = QByteArray::fromBase64(object.value(ProfileDataKey).toString().toLatin1());
-        entry.colordWaits = object.value(ColordWaitsKey).toBool(false);
         if (!entry.displayKey.isEmpty())
             contents.entries << entry;
     }

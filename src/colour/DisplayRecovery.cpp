@@ -20,6 +20,13 @@ Logger* mainLog()
     return Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
 }
 
+void logColordWaits(int index)
+{
+    mainLog()->message(
+        QStringLiteral("colord does not answer; display index %1 is put back there at a later start.")
+            .arg(index));
+}
+
 // The remembered-profile store, colord or the screen's profile atom names the linear profile.
 bool runsLinearProfile(const DisplayEntry& display)
 {
@@ -29,13 +36,6 @@ bool runsLinearProfile(const DisplayEntry& display)
     std::unique_ptr<RandrSession> session = RandrSession::open();
     return session && DisplayProfileKeeper::isLinearProfileData(
                           session->rootProperty(DisplayServices::iccProfileAtom(display.index)));
-}
-
-void logColordWaits(int index)
-{
-    mainLog()->message(
-        QStringLiteral("colord does not answer; display index %1 is put back there at a later start.")
-            .arg(index));
 }
 
 // Without the record nobody knows what the displays ran before: a display left linear gets no profile,

@@ -134,11 +134,11 @@ private slots:
     void cancelledAndHomeGivesTheDisplayBack();
     void twoDisplaysBothComeBackAtHome_data();
     void twoDisplaysBothComeBackAtHome();
+    void homeWithTheDataFolderReadOnlyTellsWhy_data();
+    void homeWithTheDataFolderReadOnlyTellsWhy();
     void aRecordThatCannotBeWrittenKeepsTheDisplay();
     void aRecordCutShortKeepsTheOldOne();
     void anUnreadableRecordIsToldOnceOnThePhotoMenu();
-    void homeWithTheDataFolderReadOnlyTellsWhy_data();
-    void homeWithTheDataFolderReadOnlyTellsWhy();
     // Last: it runs the application's event loop to its end.
     void twoDisplaysBothComeBackAtQuit();
 
@@ -351,6 +351,46 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtHome()
     QVERIFY(!linearCopyInstalled());
 }
 
+// The data folder turns read-only while the display is linear: Home gives the screen its own back all the
+// same, and the user is told that this could not be saved, and why; a later start finishes it.
+void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy()
+{
+    QFETCH(bool, own);
+    setUsersProfile(0, own);
+    startBranches();
+    walkToMeasuring(0);
+    cancelMeasuring(0);
+    const QString folder = QFileInfo(ActiveDisplayProfiles::storeFile()).absolutePath();
+    {
+        ReadOnlyFolder dataFolder(folder);
+        if (!dataFolder.holds())
+            QSKIP("This file system lets the data folder take files whatever its mode.");
+        home();
+        if (own)
+            QCOMPARE(lutOf(0), QVector<quint16>(gammaRamps(OwnCurves[0])));
+        else
+            QVERIFY(isIdentity(lutOf(0)));
+        QMessageBox* notice = nullptr;
+        QTRY_VERIFY((notice = qobject_cast<QMessageBox*>(findTopLevel("profilesNotRememberedNotice"))) &&
+                    notice->isVisible());
+        QVERIFY2(notice->text().contains(QStringLiteral("because the folder %1 cannot be written")
+                                             .arg(QDir::toNativeSeparators(folder))),
+                 qPrintable(notice->text()));
+        QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!findTopLevel("profilesNotRememberedNotice"));
+    }
+    DisplayRecovery::restoreLeftBehind();
+    verifyAsFound(0, own);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+}
+
 // A folder in the record's place: Next on the placement page leaves the display as the user has it and
 // says why on the page; once the record can be written, the run measures and still gives the display back.
 void tst_AbandonedDisplayRun::aRecordThatCannotBeWrittenKeepsTheDisplay()
@@ -471,46 +511,6 @@ void tst_AbandonedDisplayRun::anUnreadableRecordIsToldOnceOnThePhotoMenu()
     home();
     WizardTestDriver::settle();
     QVERIFY(!mWizard->pageOnScreen()->window()->findChild<QMessageBox*>(QStringLiteral("recoveryNotice")));
-}
-
-// The data folder turns read-only while the display is linear: Home gives the screen its own back all the
-// same, and the user is told that this could not be saved, and why; a later start finishes it.
-void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy_data()
-{
-    QTest::addColumn<bool>("own");
-    QTest::newRow("the user's own profile") << true;
-    QTest::newRow("no profile before") << false;
-}
-
-void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy()
-{
-    QFETCH(bool, own);
-    setUsersProfile(0, own);
-    startBranches();
-    walkToMeasuring(0);
-    cancelMeasuring(0);
-    const QString folder = QFileInfo(ActiveDisplayProfiles::storeFile()).absolutePath();
-    {
-        ReadOnlyFolder dataFolder(folder);
-        if (!dataFolder.holds())
-            QSKIP("This file system lets the data folder take files whatever its mode.");
-        home();
-        if (own)
-            QCOMPARE(lutOf(0), QVector<quint16>(gammaRamps(OwnCurves[0])));
-        else
-            QVERIFY(isIdentity(lutOf(0)));
-        QMessageBox* notice = nullptr;
-        QTRY_VERIFY((notice = qobject_cast<QMessageBox*>(findTopLevel("profilesNotRememberedNotice"))) &&
-                    notice->isVisible());
-        QVERIFY2(notice->text().contains(QStringLiteral("because the folder %1 cannot be written")
-                                             .arg(QDir::toNativeSeparators(folder))),
-                 qPrintable(notice->text()));
-        QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
-        QTRY_VERIFY(!findTopLevel("profilesNotRememberedNotice"));
-    }
-    DisplayRecovery::restoreLeftBehind();
-    verifyAsFound(0, own);
-    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
 }
 
 void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()

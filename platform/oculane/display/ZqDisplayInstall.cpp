@@ -51,7 +51,7 @@ void ZqInstallActivateDisplayProfile(const ZqUniString* path, int32_t displayInd
         DisplayServices::setVideoLut(displayIndex, QVector<quint16>(lut.cbegin(), lut.cend()));
     else
         DisplayServices::resetVideoLut(displayIndex);
+    setStatus(status, kPRStatus_Success);
     // colord last: the screen has the profile and its curves even when colord is slow to answer.
     DisplayServices::tellColord(displayIndex, installed);
-    setStatus(status, kPRStatus_Success);
 }
