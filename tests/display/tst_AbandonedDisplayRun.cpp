@@ -136,6 +136,7 @@ private slots:
     void twoDisplaysBothComeBackAtHome();
     void homeWithTheDataFolderReadOnlyTellsWhy_data();
     void homeWithTheDataFolderReadOnlyTellsWhy();
+    void aLinearCopyLeftBehindGoesAtTheNextStart();
     void aRecordThatCannotBeWrittenKeepsTheDisplay();
     void aRecordCutShortKeepsTheOldOne();
     void anUnreadableRecordIsToldOnceOnThePhotoMenu();
@@ -389,6 +390,20 @@ void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy()
     DisplayRecovery::restoreLeftBehind();
     verifyAsFound(0, own);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+}
+
+// An older run left the linear profile in the ICC folder: the next start takes it away, as no display
+// runs it; the shipped one stays.
+void tst_AbandonedDisplayRun::aLinearCopyLeftBehindGoesAtTheNextStart()
+{
+    setUsersProfile(0, true);
+    QString copy;
+    QVERIFY(IccProfileFolder::install(linearProfile(), copy));
+    QVERIFY(linearCopyInstalled());
+    DisplayRecovery::restoreLeftBehind();
+    QVERIFY(!linearCopyInstalled());
+    QVERIFY(QFileInfo::exists(linearProfile()));
+    verifyAsFound(0, true);
 }
 
 // A folder in the record's place: Next on the placement page leaves the display as the user has it and
