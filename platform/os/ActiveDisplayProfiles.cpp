@@ -36,6 +36,15 @@ QString ActiveDisplayProfiles::profile(const QString& displayKey)
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+QStringList ActiveDisplayProfiles::profiles()
+{
+    QStringList paths;
+    const QJsonObject store = readStore();
+    for (auto it = store.constBegin(); it != store.constEnd(); ++it)
+        paths << it.value().toString();
+    return paths;
+}
+
 bool ActiveDisplayProfiles::remember(const QString& displayKey, const QString& profilePath)
 {
     QJsonObject store = readStore();

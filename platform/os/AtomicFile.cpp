@@ -44,6 +44,8 @@ AtomicFile::Failure failureOf(int error)
     case EPERM:
     case EROFS:
         return AtomicFile::Failure::FolderNotWritable;
+    case ENOTDIR:
+        return AtomicFile::Failure::NotAFolder;
     default:
         return AtomicFile::Failure::Other;
     }

@@ -19,6 +19,8 @@ public:
         None,
         DiskFull,
         FolderNotWritable,
+        // Something else than a folder is where the file's folder should be.
+        NotAFolder,
         Other
     };
 

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -41,6 +42,29 @@ QDBusMessage propertyCall(const QString& path, const char* interface, const QStr
     return message;
 }
 
+// What a call that got no valid reply means: colord gone or too slow, else `otherwise`.
+ColordClient::Status failureOf(const QDBusError& error, ColordClient::Status otherwise)
+{
+    switch (error.type()) {
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return ColordClient::NoAnswer;
+    case QDBusError::ServiceUnknown:
+    case QDBusError::Disconnected:
+    case QDBusError::NoServer:
+        return ColordClient::NoService;
+    default:
+        return otherwise;
+    }
+}
+
+// A colord that is gone or does not answer gets no further calls: each would wait as long again.
+bool unreachable(ColordClient::Status status)
+{
+    return status == ColordClient::NoAnswer || status == ColordClient::NoService;
+}
+
 } // namespace
 
 ColordClient::ColordClient(const QDBusConnection& bus) : mBus(bus)
@@ -67,6 +91,14 @@ ColordClient::Status ColordClient::check() const
     return Success;
 }
 
+bool ColordClient::isInstalled() const
+{
+    QDBusConnectionInterface* busInterface = mBus.isConnected() ? mBus.interface() : nullptr;
+    return busInterface &&
+           (busInterface->isServiceRegistered(QString::fromLatin1(SERVICE)).value() ||
+            busInterface->activatableServiceNames().value().contains(QString::fromLatin1(SERVICE)));
+}
+
 ColordClient::Status ColordClient::findDevice(const QString& outputName, QString& devicePath) const
 {
     const Status status = check();
@@ -76,7 +108,7 @@ ColordClient::Status ColordClient::findDevice(const QString& outputName, QString
     message << QString::fromLatin1(XrandrNameProperty) << outputName;
     const QDBusReply<QDBusObjectPath> reply = mBus.call(message, QDBus::Block, CallTimeoutMs);
     if (!reply.isValid())
-        return NoDevice;
+        return failureOf(reply.error(), NoDevice);
     devicePath = reply.value().path();
     return Success;
 }
@@ -91,6 +123,8 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     QDBusMessage find = call(QString::fromLatin1(PATH), INTERFACE, QStringLiteral("FindProfileByFilename"));
     find << profilePath;
     QDBusReply<QDBusObjectPath> profile = mBus.call(find, QDBus::Block, CallTimeoutMs);
+    if (!profile.isValid() && unreachable(failureOf(profile.error(), CallFailed)))
+        return failureOf(profile.error(), CallFailed);
     if (!profile.isValid()) {
         // colord's own id form for a profile file: "icc-" and the MD5 of its contents.
         QByteArray data;
@@ -105,7 +139,7 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
         create << id << QStringLiteral("temp") << QVariant::fromValue(properties);
         profile = mBus.call(create, QDBus::Block, CallTimeoutMs);
         if (!profile.isValid())
-            return CallFailed;
+            return failureOf(profile.error(), CallFailed);
     }
     const QDBusObjectPath profileObject = profile.value();
 
@@ -113,11 +147,13 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     // what counts.
     QDBusMessage add = call(device, DEVICE_INTERFACE, QStringLiteral("AddProfile"));
     add << QStringLiteral("hard") << QVariant::fromValue(profileObject);
-    mBus.call(add, QDBus::Block, CallTimeoutMs);
+    const QDBusMessage added = mBus.call(add, QDBus::Block, CallTimeoutMs);
+    if (added.type() == QDBusMessage::ErrorMessage && unreachable(failureOf(QDBusError(added), CallFailed)))
+        return failureOf(QDBusError(added), CallFailed);
     QDBusMessage makeDefault = call(device, DEVICE_INTERFACE, QStringLiteral("MakeProfileDefault"));
     makeDefault << QVariant::fromValue(profileObject);
     const QDBusMessage answer = mBus.call(makeDefault, QDBus::Block, CallTimeoutMs);
-    return answer.type() == QDBusMessage::ErrorMessage ? CallFailed : Success;
+    return answer.type() == QDBusMessage::ErrorMessage ? failureOf(QDBusError(answer), CallFailed) : Success;
 }
 
 ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QString& devicePath,
@@ -129,7 +165,7 @@ ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QSt
     const QDBusReply<QDBusVariant> objects = mBus.call(
         propertyCall(devicePath, DEVICE_INTERFACE, QStringLiteral("Profiles")), QDBus::Block, CallTimeoutMs);
     if (!objects.isValid())
-        return CallFailed;
+        return failureOf(objects.error(), CallFailed);
     const QList<QDBusObjectPath> paths =
         qdbus_cast<QList<QDBusObjectPath>>(objects.value().variant().value<QDBusArgument>());
     for (const QDBusObjectPath& path : paths) {
@@ -137,7 +173,7 @@ ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QSt
             mBus.call(propertyCall(path.path(), PROFILE_INTERFACE, QStringLiteral("Filename")), QDBus::Block,
                       CallTimeoutMs);
         if (!fileName.isValid())
-            return CallFailed;
+            return failureOf(fileName.error(), CallFailed);
         profiles << DeviceProfile{path.path(), fileName.value().variant().toString()};
     }
     return Success;
@@ -167,8 +203,12 @@ ColordClient::Status ColordClient::removeProfiles(const QString& outputName,
             continue;
         QDBusMessage remove = call(device, DEVICE_INTERFACE, QStringLiteral("RemoveProfile"));
         remove << QVariant::fromValue(QDBusObjectPath(profile.object));
-        if (mBus.call(remove, QDBus::Block, CallTimeoutMs).type() == QDBusMessage::ErrorMessage)
-            status = CallFailed;
+        const QDBusMessage answer = mBus.call(remove, QDBus::Block, CallTimeoutMs);
+        if (answer.type() != QDBusMessage::ErrorMessage)
+            continue;
+        status = failureOf(QDBusError(answer), CallFailed);
+        if (unreachable(status))
+            return status;
     }
     return status;
 }

@@ -15,11 +15,12 @@ public:
     enum Status
     {
         Success = 0,
-        NoBus = 1,     // no bus to talk to
-        NoService = 2, // colord does not run
-        NoDevice = 3,  // colord does not know the monitor
-        NoProfile = 4, // the monitor has no profile
-        CallFailed = 5 // colord answered with an error
+        NoBus = 1,      // no bus to talk to
+        NoService = 2,  // colord does not run
+        NoDevice = 3,   // colord does not know the monitor
+        NoProfile = 4,  // the monitor has no profile
+        CallFailed = 5, // colord answered with an error
+        NoAnswer = 6    // colord did not answer in time
     };
 
     static const char* const SERVICE;
@@ -41,6 +42,15 @@ public:
     // Takes every profile whose file `pick` chooses off the monitor (colord forgets that the monitor
     // uses it, also for later logins); the next one left becomes its default. Success when none is picked.
     Status removeProfiles(const QString& outputName, const std::function<bool(const QString&)>& pick);
+
+    // colord did not take what it was told (not running, no answer in time, an error): it still has what
+    // it had before. Without a bus there is no colord to tell.
+    static bool notTold(Status status)
+    {
+        return status == NoService || status == CallFailed || status == NoAnswer;
+    }
+    // The bus can start colord: it is installed, though it may not run now.
+    bool isInstalled() const;
 
 private:
     struct DeviceProfile

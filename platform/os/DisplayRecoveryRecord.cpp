@@ -20,6 +20,7 @@ const QString IndexKey = QStringLiteral("index");
 const QString ProfileKey = QStringLiteral("profile");
 const QString ConnectorKey = QStringLiteral("connector");
 const QString ProfileDataKey = QStringLiteral("profileData");
+const QString ColordWaitsKey = QStringLiteral("colordWaits");
 
 } // namespace
 
@@ -62,6 +63,7 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
         Entry entry;
         entry.displayKey = object.value(KeyKey).toString();
         entry.displayIndex = object.value(IndexKey).toInt(-1);
+        entry.colordWaits = object.value(ColordWaitsKey).toBool(false);
         entry.originalProfile = object.value(ProfileKey).toString();
         entry.connector = object.value(ConnectorKey).toString();
         const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
@@ -102,6 +104,8 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason)
                            {ConnectorKey, entry.connector}};
         if (!entry.originalData.isEmpty())
             object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
+        if (entry.colordWaits)
+            object.insert(ColordWaitsKey, true);
         displays.append(object);
     }
     const QByteArray record = QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
@@ -170,4 +174,13 @@ DisplayRecoveryRecord::Entry DisplayRecoveryRecord::entryFor(const DisplayEntry&
                                                              const QByteArray& originalData)
 {
     return Entry{display.key(), display.index, originalProfile, display.outputName, originalData};
+}
+
+DisplayRecoveryRecord::Entry DisplayRecoveryRecord::colordEntry(const QString& displayKey, int index,
+                                                                const QString& connector,
+                                                                const QString& profile)
+{
+    Entry entry{displayKey, index, profile, connector};
+    entry.colordWaits = true;
+    return entry;
 }

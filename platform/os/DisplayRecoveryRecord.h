@@ -34,6 +34,9 @@ public:
         QString connector;
         // The bytes of an original that no file names (only the screen's profile atom held it).
         QByteArray originalData;
+        // The display has originalProfile (or none) back everywhere but in colord, which did not answer:
+        // colord is told at a later start. Older records have no such entries.
+        bool colordWaits = false;
     };
 
     struct Contents
@@ -69,4 +72,7 @@ public:
     static int displayFor(const Entry& entry, const QList<DisplayEntry>& displays);
     static Entry entryFor(const DisplayEntry& display, const QString& originalProfile,
                           const QByteArray& originalData = QByteArray());
+    // What colord still has to hear for the display: the profile that is its default now ("" for none).
+    static Entry colordEntry(const QString& displayKey, int index, const QString& connector,
+                             const QString& profile);
 };

@@ -8,7 +8,13 @@
 #include "VideoLutSinkRegistry.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
 
 const char* const DisplayServices::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
 
@@ -30,6 +36,59 @@ bool entryAt(int index, DisplayEntry& entry, DisplayServices::Status* status)
     }
     entry = entries.at(index);
     return true;
+}
+
+// Per screen index: the profile colord has not heard of yet.
+QHash<int, QString>& colordBacklog()
+{
+    static QHash<int, QString> backlog;
+    return backlog;
+}
+
+// A colord that did not answer is let be for a while: every call would wait as long again, once per screen
+// of a put-back that has to end within the termination grace.
+constexpr qint64 ColordRestMs = 10000;
+
+QElapsedTimer& colordSilence()
+{
+    static QElapsedTimer silence;
+    return silence;
+}
+
+// `dropped`: a profile that goes off the monitor as well as the linear one, when `profilePath` is "".
+bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const QString& dropped)
+{
+    if (!ColordClient::isDesktopSession())
+        return true;
+    bool told = false;
+    if (!colordSilence().isValid() || colordSilence().elapsed() >= ColordRestMs) {
+        ColordClient colord(QDBusConnection::systemBus());
+        ColordClient::Status status =
+            profilePath.isEmpty() ? ColordClient::Success : colord.makeDefault(entry.outputName, profilePath);
+        if (!isLinearProfile(profilePath) && !ColordClient::notTold(status)) {
+            status = colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
+                return isLinearProfile(path) || (!dropped.isEmpty() && path == dropped);
+            });
+        }
+        // A system without colord has nothing to tell it, now or later.
+        told = !ColordClient::notTold(status) || (status == ColordClient::NoService && !colord.isInstalled());
+        if (status == ColordClient::NoAnswer)
+            colordSilence().start();
+        else
+            colordSilence().invalidate();
+    }
+    // The linear profile is only ever the run's: what the screen gets after it is what colord must hear.
+    if (told)
+        colordBacklog().remove(entry.index);
+    else if (!isLinearProfile(profilePath))
+        colordBacklog().insert(entry.index, profilePath);
+    return told;
+}
+
+AtomicFile::Result& installFailure()
+{
+    static AtomicFile::Result failure;
+    return failure;
 }
 
 // The identity ramps: 256 entries per channel, 0 to 65535.
@@ -81,6 +140,18 @@ QString DisplayServices::activeProfilePath(int index, Status* status)
     return path;
 }
 
+AtomicFile::Result DisplayServices::takeInstallFailure()
+{
+    return std::exchange(installFailure(), AtomicFile::Result());
+}
+
+void DisplayServices::dropLinearProfileCopy()
+{
+    const QStringList remembered = ActiveDisplayProfiles::profiles();
+    if (std::none_of(remembered.cbegin(), remembered.cend(), isLinearProfile))
+        QFile::remove(IccProfileFolder::path() + QLatin1String(LINEAR_PROFILE_NAME));
+}
+
 DisplayServices::Status DisplayServices::activeProfileDataForId(quint32 id, QByteArray& data)
 {
     const QList<DisplayEntry> entries = displays(nullptr);
@@ -117,21 +188,22 @@ DisplayServices::Status DisplayServices::installAndActivate(const QString& path,
     if (!IccProfileFolder::readProfile(path, data))
         return BadProfile;
     QString destination;
-    if (!IccProfileFolder::install(path, destination) ||
-        !ActiveDisplayProfiles::remember(entry.key(), destination))
+    installFailure() = AtomicFile::Result();
+    const bool copied = IccProfileFolder::install(path, destination);
+    const bool done = copied && ActiveDisplayProfiles::remember(entry.key(), destination);
+    if (!done) {
+        installFailure() = AtomicFile::takeFailure(copied ? ActiveDisplayProfiles::storeFile() : destination);
+    }
+    // The linear profile's copy stays only for a monitor that runs it.
+    dropLinearProfileCopy();
+    if (!done)
         return InstallFailed;
     if (installed)
         *installed = destination;
 
-    // The desktop's own ways, each only where it exists.
+    // The screen's own way, where X11 runs.
     if (std::unique_ptr<RandrSession> session = RandrSession::open())
         session->setRootProperty(iccProfileAtom(index), data);
-    if (ColordClient::isDesktopSession()) {
-        ColordClient colord(QDBusConnection::systemBus());
-        if (colord.makeDefault(entry.outputName, destination) == ColordClient::Success &&
-            !isLinearProfile(destination))
-            colord.removeProfiles(entry.outputName, isLinearProfile);
-    }
     return Success;
 }
 
@@ -142,21 +214,39 @@ DisplayServices::Status DisplayServices::removeProfile(int index)
     if (!entryAt(index, entry, &status))
         return status;
     const QString remembered = ActiveDisplayProfiles::profile(entry.key());
-    if (!ActiveDisplayProfiles::remember(entry.key(), QString()))
+    installFailure() = AtomicFile::Result();
+    if (!ActiveDisplayProfiles::remember(entry.key(), QString())) {
+        installFailure() = AtomicFile::takeFailure(ActiveDisplayProfiles::storeFile());
         return InstallFailed;
-    // What the program made the monitor's default in colord goes, or colord gives it back at the next
-    // login; a profile the desktop set stays.
-    if (ColordClient::isDesktopSession()) {
-        ColordClient colord(QDBusConnection::systemBus());
-        colord.removeProfiles(entry.outputName, [&remembered](const QString& path) {
-            return isLinearProfile(path) || (!remembered.isEmpty() && path == remembered);
-        });
     }
+    dropLinearProfileCopy();
     if (std::unique_ptr<RandrSession> session = RandrSession::open())
         session->removeRootProperty(iccProfileAtom(index));
     // Where nothing takes a LUT there is none to put right.
     resetVideoLut(index);
+    // The screen first, colord last: a colord that is slow to answer does not keep the screen linear.
+    // What the program made the monitor's default in colord goes, or colord gives it back at the next
+    // login; a profile the desktop set stays.
+    tellColordFor(entry, QString(), remembered);
     return Success;
+}
+
+bool DisplayServices::tellColord(int index, const QString& profilePath)
+{
+    DisplayEntry entry;
+    if (!entryAt(index, entry, nullptr))
+        return false;
+    return tellColordFor(entry, profilePath, QString());
+}
+
+bool DisplayServices::colordWaits(int index, QString* profilePath)
+{
+    const auto found = colordBacklog().constFind(index);
+    if (found == colordBacklog().constEnd())
+        return false;
+    if (profilePath)
+        *profilePath = found.value();
+    return true;
 }
 
 DisplayServices::Status DisplayServices::setProfileAtom(int index, const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "DisplayEntry.h"
 
 #include <QByteArray>
@@ -47,15 +48,33 @@ public:
     // The profile remembered for the screen, else colord's default for the monitor; never the linear
     // profile colord may still have as its default.
     static QString activeProfilePath(int index, Status* status);
+    // Removes the linear profile's copy from the ICC folder unless a monitor is remembered with it:
+    // desktop colour managers offer every profile of that folder as a display profile. Every profile the
+    // program sets after the linear one, and removeProfile, do this too.
+    static void dropLinearProfileCopy();
     // The active profile's data of the screen with the given DisplayEntry id.
     static Status activeProfileDataForId(quint32 id, QByteArray& data);
-    // `installed` is the profile's path in the ICC folder.
+    // Copies the profile into the ICC folder, remembers it and sets the screen's atom; colord is the
+    // caller's last step (tellColord), after the video LUT. `installed` is the profile's path in the ICC
+    // folder.
     static Status installAndActivate(const QString& path, int index, QString* installed);
+    // Why the last installAndActivate or removeProfile that ended in InstallFailed could not write: the
+    // copy in the ICC folder or the remembered profiles (path and cause); success once taken or when none
+    // failed.
+    static AtomicFile::Result takeInstallFailure();
     // The screen has no profile any more: nothing remembered for the monitor, its _ICC_PROFILE atom
-    // deleted where X11 runs, an identity video LUT where one can be loaded, and in colord the profile that
-    // was remembered and the linear profile taken off the monitor (its default is then what it was before
-    // the program set one). InstallFailed when the remembered profiles cannot be written.
+    // deleted where X11 runs, an identity video LUT where one can be loaded, and last, in colord, the
+    // profile that was remembered and the linear profile taken off the monitor (its default is then what
+    // it was before the program set one). InstallFailed when the remembered profiles cannot be written.
     static Status removeProfile(int index);
+    // Tells colord, in a desktop session, that the monitor's default is the profile file, and takes the
+    // linear profile off it ("" only takes the linear profile off). False when colord did not take it (not
+    // running, no answer in time): colordWaits() then says what it still has to hear. Without a desktop
+    // session there is nothing to tell.
+    static bool tellColord(int index, const QString& profilePath);
+    // The last profile the screen got in this process, other than the linear one, has not reached colord;
+    // `profilePath` is that profile ("" for none).
+    static bool colordWaits(int index, QString* profilePath = nullptr);
     // Only the screen's _ICC_PROFILE atom, where X11 runs: the profile's data, or no atom for "". For a
     // screen put back while the remembered profiles cannot be written (a full disk).
     static Status setProfileAtom(int index, const QString& path);

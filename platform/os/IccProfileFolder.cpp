@@ -74,8 +74,6 @@ bool IccProfileFolder::install(const QString& source, QString& installed)
     if (!readProfile(source, data))
         return false;
     const QString destination = folder + fileName;
-    if (!AtomicFile::write(destination, data).ok())
-        return false;
     installed = destination;
-    return true;
+    return AtomicFile::write(destination, data).ok();
 }

@@ -25,6 +25,7 @@ public:
     static bool readProfile(const QString& file, QByteArray& data);
 
     // Puts the profile file into the folder under its cleaned file name, replacing a file of that name
-    // atomically; a file already in the folder stays where it is. `installed` is the path in the folder.
+    // atomically; a file already in the folder stays where it is. `installed` is the path in the folder,
+    // also when writing it failed (AtomicFile::takeFailure of that path then says why).
     static bool install(const QString& source, QString& installed);
 };

@@ -65,7 +65,8 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
     // that run's change now, not the user's own.
     const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
     for (const DisplayRecoveryRecord::Entry& entry : left) {
-        if (DisplayRecoveryRecord::displayFor(entry, connected) == display) {
+        // One only colord waits for runs its profile already.
+        if (!entry.colordWaits && DisplayRecoveryRecord::displayFor(entry, connected) == display) {
             original.path = entry.originalProfile;
             original.data = entry.originalData;
             break;
@@ -129,8 +130,9 @@ QByteArray DisplayProfileKeeper::originalProfileData(int display) const
 void DisplayProfileKeeper::release(int display)
 {
     auto found = mOriginals.find(display);
-    if (found == mOriginals.end() || !found->waiting)
+    if (found == mOriginals.end())
         return;
+    // Also for a display released before: what colord still has to hear may have changed.
     found->waiting = false;
     writeRecord();
 }
@@ -218,10 +220,14 @@ bool DisplayProfileKeeper::writeRecord()
         if (display < 0 || (!mOriginals.contains(display) && !mRecordedNew.contains(display)))
             entries << entry;
     }
+    QString colordProfile;
     for (auto it = mOriginals.cbegin(); it != mOriginals.cend(); ++it) {
         if (it->waiting)
             entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path, it->connector,
                                                     it->data};
+        else if (DisplayServices::colordWaits(it.key(), &colordProfile))
+            entries << DisplayRecoveryRecord::colordEntry(it->displayKey, it.key(), it->connector,
+                                                          colordProfile);
     }
     // A display waiting for its original gets that; one shown uncorrected keeps the new profile.
     for (auto it = mUncorrected.cbegin(); it != mUncorrected.cend(); ++it) {

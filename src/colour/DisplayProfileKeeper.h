@@ -36,7 +36,8 @@ public:
     QString originalProfile(int display) const;
     // The bytes of an original no file names; empty otherwise.
     QByteArray originalProfileData(int display) const;
-    // The display has its original back, or keeps the run's new profile: nothing waits for it any more.
+    // The display has its original back, or keeps the run's new profile: nothing waits for it any more,
+    // but colord, when it did not answer (DisplayServices::colordWaits); the record keeps that part.
     void release(int display);
 
     // The current display's original.

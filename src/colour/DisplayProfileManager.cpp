@@ -200,6 +200,7 @@ bool DisplayProfileManager::restoreNewProfile(int displayIndex, const QVector<un
     if (!InstallActivateMonitorProfileS(mKeeper->newProfile(), displayIndex))
         return false;
     mKeeper->newProfileShown(displayIndex);
+    mKeeper->release(displayIndex);
     return true;
 }
 

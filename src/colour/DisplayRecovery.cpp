@@ -23,6 +23,13 @@ Logger* mainLog()
     return Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER));
 }
 
+void logColordWaits(int index)
+{
+    mainLog()->message(
+        QStringLiteral("colord does not answer; display index %1 is put back there at a later start.")
+            .arg(index));
+}
+
 // The remembered-profile store, colord or the screen's profile atom names the linear profile.
 bool runsLinearProfile(const DisplayEntry& display)
 {
@@ -93,6 +100,9 @@ void recoverWithoutRecord(const QString& problem)
 
 int DisplayRecovery::restoreLeftBehind()
 {
+    // A copy an earlier run left behind while no display runs it; one a display still runs goes once the
+    // display is put back.
+    DisplayServices::dropLinearProfileCopy();
     const DisplayRecoveryRecord::Contents left = DisplayRecoveryRecord::load();
     // A folder taken away: one put there again is told of again.
     if (!folderInRecordsPlace() && QSettings().contains(FolderToldKey))
@@ -115,6 +125,17 @@ int DisplayRecovery::restoreLeftBehind()
             waiting << entry;
             continue;
         }
+        if (entry.colordWaits) {
+            // The display has its profile back; only colord, away at an earlier start, still has the run's.
+            if (DisplayServices::tellColord(index, entry.originalProfile)) {
+                mainLog()->message(
+                    QStringLiteral("colord has the profile of display index %1 back.").arg(index));
+            } else {
+                logColordWaits(index);
+                waiting << entry;
+            }
+            continue;
+        }
         if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData)) {
             mainLog()->error(TANDREL_SOURCE_LOCATION,
                              QStringLiteral("Display index %1 left changed by an interrupted calibration "
@@ -122,6 +143,12 @@ int DisplayRecovery::restoreLeftBehind()
                                  .arg(index));
             waiting << entry;
             continue;
+        }
+        QString colordProfile;
+        if (DisplayServices::colordWaits(index, &colordProfile)) {
+            logColordWaits(index);
+            waiting << DisplayRecoveryRecord::colordEntry(entry.displayKey, index, entry.connector,
+                                                          colordProfile);
         }
         const QString now = DisplayServices::activeProfilePath(index, nullptr);
         mainLog()->message(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -12,4 +14,9 @@ class ProfileWriteFailure
 public:
     // Takes the failure recorded for the profile's path and writes it to the main log.
     static QString describe(const QString& profilePath);
+
+    // Why a file could not be written, to end a sentence ("... because the disk is full"), and what the
+    // user can do about it, to start one ("Make room on the disk").
+    static QString cause(const AtomicFile::Result& failure);
+    static QString remedy(const AtomicFile::Result& failure);
 };

@@ -15,8 +15,10 @@
 #include "DisplayRecoveryNotice.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
+#include "IccProfileFolder.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
+#include "ReadOnlyFolder.h"
 #include "ShortWrite.h"
 
 #include <QAbstractButton>
@@ -70,6 +72,23 @@ QWidget* patchWindow()
     return nullptr;
 }
 
+// Desktop colour managers offer every profile of the ICC folder: the one for measuring stays only while a
+// display runs it.
+bool linearCopyInstalled()
+{
+    return QFileInfo::exists(IccProfileFolder::path() +
+                             QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME));
+}
+
+QWidget* findTopLevel(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == QLatin1String(name))
+            return window;
+    }
+    return nullptr;
+}
+
 QString keyOf(int display)
 {
     return DisplayServices::displays(nullptr).at(display).key();
@@ -116,6 +135,9 @@ private slots:
     void cancelledAndHomeGivesTheDisplayBack();
     void twoDisplaysBothComeBackAtHome_data();
     void twoDisplaysBothComeBackAtHome();
+    void homeWithTheDataFolderReadOnlyTellsWhy_data();
+    void homeWithTheDataFolderReadOnlyTellsWhy();
+    void aLinearCopyLeftBehindGoesAtTheNextStart();
     void aRecordThatCannotBeWrittenKeepsTheDisplay();
     void aRecordCutShortKeepsTheOldOne();
     void anUnreadableRecordIsToldOnceOnThePhotoMenu();
@@ -298,9 +320,11 @@ void tst_AbandonedDisplayRun::cancelledAndHomeGivesTheDisplayBack()
     startBranches();
     walkToMeasuring(0);
     cancelMeasuring(0);
+    QVERIFY(linearCopyInstalled());
     home();
     verifyAsFound(0, own);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    QVERIFY(!linearCopyInstalled());
 
     // The next run takes the user's own again, never the linear profile, as the original.
     walkToMeasuring(0);
@@ -329,6 +353,61 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtHome()
     verifyAsFound(0, ownFirst);
     verifyAsFound(1, ownSecond);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    QVERIFY(!linearCopyInstalled());
+}
+
+// The data folder turns read-only while the display is linear: Home gives the screen its own back all the
+// same, and the user is told that this could not be saved, and why; a later start finishes it.
+void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_AbandonedDisplayRun::homeWithTheDataFolderReadOnlyTellsWhy()
+{
+    QFETCH(bool, own);
+    setUsersProfile(0, own);
+    startBranches();
+    walkToMeasuring(0);
+    cancelMeasuring(0);
+    const QString folder = QFileInfo(ActiveDisplayProfiles::storeFile()).absolutePath();
+    {
+        ReadOnlyFolder dataFolder(folder);
+        if (!dataFolder.holds())
+            QSKIP("This file system lets the data folder take files whatever its mode.");
+        home();
+        if (own)
+            QCOMPARE(lutOf(0), QVector<quint16>(gammaRamps(OwnCurves[0])));
+        else
+            QVERIFY(isIdentity(lutOf(0)));
+        QMessageBox* notice = nullptr;
+        QTRY_VERIFY((notice = qobject_cast<QMessageBox*>(findTopLevel("profilesNotRememberedNotice"))) &&
+                    notice->isVisible());
+        QVERIFY2(notice->text().contains(QStringLiteral("because the folder %1 cannot be written")
+                                             .arg(QDir::toNativeSeparators(folder))),
+                 qPrintable(notice->text()));
+        QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!findTopLevel("profilesNotRememberedNotice"));
+    }
+    DisplayRecovery::restoreLeftBehind();
+    verifyAsFound(0, own);
+    QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+}
+
+// An older run left the linear profile in the ICC folder: the next start takes it away, as no display
+// runs it; the shipped one stays.
+void tst_AbandonedDisplayRun::aLinearCopyLeftBehindGoesAtTheNextStart()
+{
+    setUsersProfile(0, true);
+    QString copy;
+    QVERIFY(IccProfileFolder::install(linearProfile(), copy));
+    QVERIFY(linearCopyInstalled());
+    DisplayRecovery::restoreLeftBehind();
+    QVERIFY(!linearCopyInstalled());
+    QVERIFY(QFileInfo::exists(linearProfile()));
+    verifyAsFound(0, true);
 }
 
 // A folder in the record's place: Next on the placement page leaves the display as the user has it and
@@ -497,6 +576,7 @@ void tst_AbandonedDisplayRun::twoDisplaysBothComeBackAtQuit()
     verifyAsFound(0, true);
     verifyAsFound(1, false);
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
+    QVERIFY(!linearCopyInstalled());
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 // On a desktop with colord, a display run that ends while the display is linear for measuring leaves colord's
 // profiles for the monitor as they were: the user's own the default again, or no profile for a user who had
-// none. The run ends by Cancel and Home, by quitting, or killed and the program started again. The test runs
+// none, and no copy of the linear profile in the ICC folder. The run ends by Cancel and Home, by quitting, by
+// a termination signal, or killed and the program started again, also while colord is away. The test runs
 // an X server and a system bus of its own, with a stand-in colour manager on that bus whose state it reads.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "ColorManagerStandIn.h"
@@ -11,12 +12,17 @@
 
 #include "ActiveDisplayProfiles.h"
 #include "ColordClient.h"
+#include "DisplayProfileUtil.h"
 #include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
 #include "IccProfileFolder.h"
+#include "RandrSession.h"
+#include "TerminationSignalHandler.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,12 +39,45 @@ namespace {
 const char* const ChildArgument = "--walk-to-measuring";
 const QString ChildQuits = QStringLiteral("quit");
 const QString ChildWaits = QStringLiteral("wait");
+// Quits on a termination signal, as the program does, its video LUTs on the X server's CRTCs.
+const QString ChildTerminated = QStringLiteral("term");
+// Longer than a call to colord may wait.
+constexpr int SlowAnswerMs = 3000;
 const QString LinearName = QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME);
 
 QString outputName()
 {
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     return displays.isEmpty() ? QString() : displays.first().outputName;
+}
+
+QByteArray profileAtom()
+{
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session ? session->rootProperty(DisplayServices::iccProfileAtom(0)) : QByteArray();
+}
+
+QVector<quint16> videoLut()
+{
+    QVector<quint16> lut;
+    DisplayServices::videoLut(0, lut);
+    return lut;
+}
+
+// colord answers what was asked while it was slow, one call after another: once it answers a call made
+// now, it answers the next one at once.
+void settleColord()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(ColordClient::SERVICE), QString::fromLatin1(ColordClient::PATH),
+        QString::fromLatin1(ColordClient::INTERFACE), QStringLiteral("FindDeviceByProperty"));
+    call << QStringLiteral("XRANDR_name") << outputName();
+    QDBusConnection::systemBus().call(call, QDBus::Block, 60000);
+}
+
+bool linearCopyInstalled()
+{
+    return QFileInfo::exists(IccProfileFolder::path() + LinearName);
 }
 
 QString logText()
@@ -65,6 +104,10 @@ private slots:
     void cancelledAndHomeGivesColordBack();
     void runEndedWhileMeasuringGivesColordBack_data();
     void runEndedWhileMeasuringGivesColordBack();
+    void colordAwayAtTheRestartHearsLater_data();
+    void colordAwayAtTheRestartHearsLater();
+    void terminatedWithASlowColordGivesTheScreenBack_data();
+    void terminatedWithASlowColordGivesTheScreenBack();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
@@ -73,6 +116,11 @@ private:
     void verifyColordLinear();
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
+    // A child run in the given mode, once it says the display is linear for measuring; null otherwise.
+    QProcess* measureInChild(const QString& mode);
+    // The program, once its main window shows (null when it does not); ended on a termination signal.
+    QProcess* startProgram();
+    bool endProgram(QProcess* program);
 
     ColorManagerStandIn& mColord;
     QString mOwn;
@@ -96,6 +144,9 @@ void tst_ColordRecovery::initTestCase()
 
 void tst_ColordRecovery::init()
 {
+    mColord.serve();
+    mColord.setAnswerDelay(0);
+    settleColord();
     QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
     QVERIFY(DisplayRecoveryRecord::write({}));
     QFile::remove(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
@@ -134,6 +185,8 @@ void tst_ColordRecovery::verifyColordAsFound()
     QCOMPARE(mColord.profiles(outputName()), mBefore);
     QCOMPARE(mColord.defaultProfile(outputName()), mOwn);
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
+    // Desktop colour managers offer every profile of the ICC folder.
+    QVERIFY(!linearCopyInstalled());
 }
 
 void tst_ColordRecovery::verifyColordLinear()
@@ -152,6 +205,46 @@ QProcess* tst_ColordRecovery::start(const QString& program, const QStringList& a
     process->start(program, arguments);
     mProcesses.push_back(std::move(process));
     return mProcesses.back().get();
+}
+
+QProcess* tst_ColordRecovery::measureInChild(const QString& mode)
+{
+    QProcess* run = start(QCoreApplication::applicationFilePath(),
+                          {QString::fromLatin1(ChildArgument), mode, QDir::homePath()}, true);
+    QByteArray said;
+    if (!QTest::qWaitFor(
+            [&] {
+                return (said += run->readAllStandardOutput()).contains(linearLine()) ||
+                       run->state() == QProcess::NotRunning;
+            },
+            180000) ||
+        !said.contains(linearLine())) {
+        qWarning("The child stopped with exit code %d.", run->exitCode());
+        return nullptr;
+    }
+    return run;
+}
+
+QProcess* tst_ColordRecovery::startProgram()
+{
+    QFile::remove(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
+    QProcess* program = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
+    const bool shown = QTest::qWaitFor(
+        [program] {
+            return logText().contains(QStringLiteral("Main window shown")) ||
+                   program->state() == QProcess::NotRunning;
+        },
+        60000);
+    return shown && program->state() == QProcess::Running &&
+                   logText().contains(QStringLiteral("Main window shown"))
+               ? program
+               : nullptr;
+}
+
+bool tst_ColordRecovery::endProgram(QProcess* program)
+{
+    return program && ::kill(pid_t(program->processId()), SIGTERM) == 0 && program->waitForFinished(30000) &&
+           program->exitStatus() == QProcess::NormalExit;
 }
 
 // An older run left the linear profile as colord's default: it is never the display's active profile, and
@@ -226,14 +319,8 @@ void tst_ColordRecovery::runEndedWhileMeasuringGivesColordBack()
     QFETCH(bool, killed);
     setUsersProfile(own);
 
-    QProcess* run =
-        start(QCoreApplication::applicationFilePath(),
-              {QString::fromLatin1(ChildArgument), killed ? ChildWaits : ChildQuits, QDir::homePath()}, true);
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += run->readAllStandardOutput()).contains(linearLine()) ||
-                                 run->state() == QProcess::NotRunning,
-                             180000);
-    QVERIFY2(said.contains(linearLine()), qPrintable(QStringLiteral("exit code %1").arg(run->exitCode())));
+    QProcess* run = measureInChild(killed ? ChildWaits : ChildQuits);
+    QVERIFY(run);
     if (killed) {
         verifyColordLinear();
         run->kill();
@@ -248,30 +335,111 @@ void tst_ColordRecovery::runEndedWhileMeasuringGivesColordBack()
     }
 
     // The program starts again: before the photo menu shows, colord has the monitor as the user had it.
-    QProcess* program = start(QStringLiteral(TANDREL_RUNTIME_DIR "/TandrelStudio"), {}, false);
-    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Main window shown")) ||
-                                 program->state() == QProcess::NotRunning,
-                             60000);
-    QCOMPARE(program->state(), QProcess::Running);
+    QProcess* program = startProgram();
+    QVERIFY(program);
     verifyColordAsFound();
     // What the recovery says the display runs again is never the linear profile.
     QVERIFY2(!logText().contains(LinearName), qPrintable(logText()));
-
-    QCOMPARE(::kill(pid_t(program->processId()), SIGTERM), 0);
-    QVERIFY(program->waitForFinished(30000));
-    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QVERIFY(endProgram(program));
     verifyColordAsFound();
+}
+
+// Killed while measuring, the program starts again while colord does not answer (stopped, or slower than a
+// call waits): the screen gets the user's own back at once; colord hears it at a later start, once it
+// answers again (the next login).
+void tst_ColordRecovery::colordAwayAtTheRestartHearsLater_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("colord stopped, the user's own profile") << true << true;
+    QTest::newRow("colord stopped, no profile before") << false << true;
+    QTest::newRow("colord too slow, the user's own profile") << true << false;
+    QTest::newRow("colord too slow, no profile before") << false << false;
+}
+
+void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
+{
+    QFETCH(bool, own);
+    QFETCH(bool, stopped);
+    setUsersProfile(own);
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+
+    if (stopped)
+        QVERIFY(mColord.stop());
+    else
+        mColord.setAnswerDelay(SlowAnswerMs);
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
+    verifyColordLinear();
+
+    if (stopped)
+        QVERIFY(mColord.serve());
+    else
+        mColord.setAnswerDelay(0);
+    settleColord();
+    QVERIFY(endProgram(startProgram()));
+    verifyColordAsFound();
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// A termination signal while measuring, colord slow to answer what changes profiles (as while it waits for
+// an authorization): within the grace time before the forced exit the screen has the atom and the video LUT
+// it had before the run.
+void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
+{
+    QFETCH(bool, own);
+    setUsersProfile(own);
+    if (own) {
+        // As the desktop loaded it: its atom and its curves.
+        QCOMPARE(DisplayServices::setProfileAtom(0, mOwn), DisplayServices::Success);
+        QVector<unsigned short> curves;
+        QVERIFY(DisplayProfileUtil::extractDisplayLuts(mOwn, curves));
+        QCOMPARE(DisplayServices::setVideoLut(0, curves), DisplayServices::Success);
+    }
+    const QByteArray atom = profileAtom();
+    const QVector<quint16> lut = videoLut();
+    QVERIFY(!lut.isEmpty());
+
+    QProcess* run = measureInChild(ChildTerminated);
+    QVERIFY(run);
+    verifyColordLinear();
+    QVERIFY(profileAtom() != atom);
+    mColord.setAnswerDelay(SlowAnswerMs,
+                           {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
+                            QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
+                            QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+    QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
+    QVERIFY(run->waitForFinished(30000));
+    QCOMPARE(profileAtom(), atom);
+    QCOMPARE(videoLut(), lut);
 }
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], ChildArgument) == 0) {
         useParentHome(QByteArray(argv[3]));
+        const bool terminated = ChildTerminated == QLatin1String(argv[2]);
+        if (terminated)
+            TerminationSignalHandler::install();
         QApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
         QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+        std::unique_ptr<TerminationSignalHandler> handler;
+        if (terminated)
+            handler = std::make_unique<TerminationSignalHandler>();
         MeasuringRunFixture run;
-        return run.runAsChild(ChildQuits == QLatin1String(argv[2]));
+        return run.runAsChild(ChildQuits == QLatin1String(argv[2]), terminated);
     }
     // A desktop session of the test's own: the children and the program started again share it.
     PrivateXServer xServer;

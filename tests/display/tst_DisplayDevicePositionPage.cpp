@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -101,6 +102,7 @@ private slots:
     void noInstrumentWalksBack();
     void unplugWhileShownWalksBack();
     void nextRemembersTheOriginalAndMakesTheDisplayLinear();
+    void displayThatCannotBeMadeLinearStopsTheRun_data();
     void displayThatCannotBeMadeLinearStopsTheRun();
     void comingBackKeepsTheFirstOriginal();
     void walkingBackResetsTheLutAtShowing();
@@ -407,31 +409,60 @@ void tst_DisplayDevicePositionPage::nextRemembersTheOriginalAndMakesTheDisplayLi
         QTRY_VERIFY(mService->calls().contains(QStringLiteral("SimulateUserActivity")));
 }
 
-// The linear profile cannot be installed (the ICC folder takes no files) while the recovery record can be
-// written: Next leaves the page on screen with the reason, the display still runs the user's own profile,
-// and nothing is measured.
+// The linear profile cannot be installed while the recovery record can be written: Next leaves the page on
+// screen with the reason, the display still runs the user's own profile, and nothing is measured.
+void tst_DisplayDevicePositionPage::displayThatCannotBeMadeLinearStopsTheRun_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the ICC folder takes no files")
+        << true
+        << QStringLiteral("The display could not be made ready for measuring because the folder %1 cannot be "
+                          "written. Make the folder writable, then click Next again.");
+    QTest::newRow("a link to /dev/null in the ICC folder's place")
+        << false
+        << QStringLiteral(
+               "The display could not be made ready for measuring because %1 is not a folder. Move "
+               "what is in its place away, then click Next again.");
+}
+
 void tst_DisplayDevicePositionPage::displayThatCannotBeMadeLinearStopsTheRun()
 {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, said);
     QVERIFY(!installedProfile(QStringLiteral("Users Own.icc")).isEmpty());
-    ReadOnlyFolder iccFolder(QDir::cleanPath(IccProfileFolder::path()));
-    if (!iccFolder.holds())
-        QSKIP("This file system lets the ICC folder take files whatever its mode.");
     const QString original = activeProfile();
     QVERIFY(!original.isEmpty());
+    const QString folder = QDir::cleanPath(IccProfileFolder::path());
     QVERIFY(mLab->setDial(DialMeasure));
     BrondoSettings::getInstance()->setValue(
         QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
     showPlacement();
-    QString said;
-    answerNextModal([&said](QWidget* modal) {
+    QString shown;
+    answerNextModal([&shown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal))
-            said = box->text();
+            shown = box->text();
         modal->close();
     });
-    QVERIFY(mWizard->next());
-    WizardTestDriver::settle();
-    QCOMPARE(said, QStringLiteral("The display could not be made ready for measuring because its settings "
-                                  "could not be saved. Make room on the disk, then click Next again."));
+    {
+        std::unique_ptr<ReadOnlyFolder> iccFolder;
+        const QString aside = folder + QStringLiteral(".aside");
+        if (readOnly) {
+            iccFolder = std::make_unique<ReadOnlyFolder>(folder);
+            if (!iccFolder->holds())
+                QSKIP("This file system lets the ICC folder take files whatever its mode.");
+        } else {
+            QVERIFY(QDir().rename(folder, aside));
+        }
+        const auto putBack = qScopeGuard([&] {
+            if (!readOnly && QFile::remove(folder))
+                QDir().rename(aside, folder);
+        });
+        QVERIFY(readOnly || QFile::link(QStringLiteral("/dev/null"), folder));
+        QVERIFY(mWizard->next());
+        WizardTestDriver::settle();
+    }
+    QCOMPARE(shown, said.arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(mWizard->pageName(), PlacementPage);
     QVERIFY(mView->isVisible());
     QVERIFY(nextEnabled());

@@ -18,6 +18,8 @@
 #include "DisplayDevicePositionPageView.h"
 #include "DisplayMeasurePatchesView.h"
 #include "DisplaySavePageView.h"
+#include "DisplayServices.h"
+#include "IccProfileFolder.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
@@ -305,6 +307,9 @@ void tst_DisplayRunEndToEnd::photoMenuToInstalledProfile()
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(mDisplay->profilePath, path);
     QVERIFY(!mDisplay->profileActivationFailed);
+    // Desktop colour managers offer every profile of the ICC folder: the one for measuring is gone from it.
+    QVERIFY(!QFileInfo::exists(IccProfileFolder::path() +
+                               QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME)));
 
     // The calibrated display: white at the target, a 2.2 tone curve.
     const CieXyz white = mLab->trueDisplayXyz(0, qRgb(255, 255, 255));

@@ -87,7 +87,10 @@ void tst_ColordClient::absentServiceIsReported()
     QCOMPARE(colord.defaultProfile(QStringLiteral("DP-1"), path), ColordClient::NoService);
     QCOMPARE(colord.makeDefault(QStringLiteral("DP-1"), mProfilePath), ColordClient::NoService);
     QVERIFY(mState.calls().isEmpty());
+    // Nothing on this bus could start it either.
+    QVERIFY(!colord.isInstalled());
     QVERIFY(mServiceBus.registerService(QString::fromLatin1(ColordClient::SERVICE)));
+    QVERIFY(colord.isInstalled());
 }
 
 void tst_ColordClient::unknownMonitorIsReported()

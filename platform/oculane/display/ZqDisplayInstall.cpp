@@ -61,6 +61,8 @@ void ZqInstallActivateDisplayProfile(const ZqUniString* path, int32_t displayInd
     loadLut(displayIndex, oculane_icc::readVideoCardGammaFile(installed.toUtf8().constData(), lut, nullptr),
             lut);
     setStatus(status, kPRStatus_Success);
+    // colord last: the screen has the profile and its curves even when colord is slow to answer.
+    DisplayServices::tellColord(displayIndex, installed);
 }
 
 void ZqSetDisplayLutsFromProfileData(const void* data, int32_t size, int32_t displayIndex, PRStatus* status)

@@ -8,6 +8,7 @@
 #include "DeviceProfileRecordWriter.h"
 #include "DisplayDialModel.h"
 #include "DisplayProfileManager.h"
+#include "DisplayServices.h"
 #include "DisplayUtility.h"
 #include "LogFileNames.h"
 #include "Logger.h"
@@ -18,16 +19,20 @@
 #include "ProfileMonitorSDKWrapper.h"
 #include "ProfileSDKWrapper.h"
 #include "ProfileUtility.h"
+#include "ProfileWriteFailure.h"
 #include "QtWrapper.h"
 #include "QuitDisplayHandler.h"
 #include "ScreenPatchesPainter.h"
+#include "SourceLocation.h"
 #include "Utilities.h"
 #include "WindowPositionModel.h"
 #include "WizardPageLauncher.h"
 #include "q9D3MeasureThread.h"
 #include "q9D3PatchesMeasurementModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QThread>
 
 // Made anew for every tree: the colour transform and the window placement over its own Qt wrapper.
@@ -44,6 +49,31 @@ struct BaseWizardLauncherFactory::SharedObjects
         windowPosition.reset();
     }
 };
+
+namespace {
+
+// The run is over and the display shows its own profile again, but the remembered profiles could not be
+// written: they still name the measuring profile until a later start puts that right. Said, not only logged.
+void tellProfilesNotRemembered(const AtomicFile::Result& failure)
+{
+    if (failure.ok())
+        return;
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))->error(TANDREL_SOURCE_LOCATION, failure.reason);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, BaseWizardLauncherFactory::tr("Display Profile Not Saved"),
+                        BaseWizardLauncherFactory::tr(
+                            "Your display shows its own profile again, but this could not be saved "
+                            "because %1. %2; the next start then finishes putting the display back.")
+                            .arg(ProfileWriteFailure::cause(failure), ProfileWriteFailure::remedy(failure)),
+                        QMessageBox::Ok, QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("profilesNotRememberedNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace
 
 // The display objects of one tree. They hold on to the shared objects they were made with (the display
 // utility keeps the window placement).
@@ -138,6 +168,8 @@ void BaseWizardLauncherFactory::initDisplayObjects(DisplayBranchData& display)
             QObject::disconnect(application, nullptr, mDisplay->quitHandler.get(), nullptr);
         if (mDisplay->quitHandler->restoreDisplayProfile())
             mDisplayProfiles->forgetRun();
+        else
+            tellProfilesNotRemembered(DisplayServices::takeInstallFailure());
     }
 
     auto objects = std::make_shared<DisplayObjects>();

@@ -48,6 +48,19 @@ public:
 
     bool isServing() const { return mServing; }
 
+    // colord stops (its name leaves the bus) and starts again, keeping what it had, as colord keeps it
+    // from login to login.
+    bool stop() { return mBus.unregisterService(QStringLiteral("org.freedesktop.ColorManager")); }
+    bool serve() { return mBus.registerService(QStringLiteral("org.freedesktop.ColorManager")); }
+    // A colord that is slow to answer: each call (each of `members` only, when given) is answered this long
+    // after it is taken up, one after another.
+    void setAnswerDelay(int milliseconds, const QStringList& members = {})
+    {
+        QMutexLocker lock(&mMutex);
+        mAnswerDelayMs = milliseconds;
+        mSlowMembers = members;
+    }
+
     // What the desktop had set for the monitor: the files its profiles come from, the default first.
     void setProfiles(const QString& outputName, const QStringList& files)
     {
@@ -86,6 +99,9 @@ private:
         QString introspect(const QString&) const override { return QString(); }
         bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
         {
+            // The stand-in's own slowness, on its own thread: the caller's wait is what is tested.
+            if (const int delay = mOwner.answerDelay(message.member()))
+                QThread::msleep(static_cast<unsigned long>(delay));
             connection.send(mOwner.answer(message));
             return true;
         }
@@ -194,7 +210,15 @@ private:
         return message.createErrorReply(QDBusError::UnknownMethod, member);
     }
 
+    int answerDelay(const QString& member) const
+    {
+        QMutexLocker lock(&mMutex);
+        return mSlowMembers.isEmpty() || mSlowMembers.contains(member) ? mAnswerDelayMs : 0;
+    }
+
     mutable QMutex mMutex;
+    int mAnswerDelayMs = 0;
+    QStringList mSlowMembers;
     // Connector name to profile objects, the default first; profile object to file.
     QMap<QString, QStringList> mDevices;
     QMap<QString, QString> mProfiles;

@@ -5,6 +5,7 @@
 #include "DisplayDevicePositionPageView.h"
 #include "PhotoMenuLargeButtonWidget.h"
 #include "PhotoMenuPageView.h"
+#include "VideoLutSinkRegistry.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -43,12 +44,15 @@ public:
     }
 
     // The child: says linearLine() once the patches are measured; then quits through the application when
-    // asked to, else goes on until it is killed. The exit code tells where a walk stopped.
-    int runAsChild(bool quit)
+    // asked to, else goes on until it is killed. The exit code tells where a walk stopped. With
+    // `videoCardLut` the video LUTs go to the X server's CRTCs, not to the lab's displays.
+    int runAsChild(bool quit, bool videoCardLut = false)
     {
         BrondoSettings::getInstance()->setValue(
             QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
         makeQuickLab();
+        if (videoCardLut)
+            VideoLutSinkRegistry::unregisterSink(VideoLutSinkRegistry::sink().get());
         if (!buildController())
             return 2;
         startBranches();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +17,13 @@ public:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (program.isEmpty() || !mFolder.isValid())
             return;
+        // colord is installed on this system: the bus could start it, though it is not started here.
+        const QString services = mFolder.filePath(QStringLiteral("services"));
+        QFile service(services + QStringLiteral("/org.freedesktop.ColorManager.service"));
+        if (!QDir().mkpath(services) || !service.open(QIODevice::WriteOnly))
+            return;
+        service.write("[D-BUS Service]\nName=org.freedesktop.ColorManager\nExec=/bin/false\nUser=root\n");
+        service.close();
         const QString config = mFolder.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
@@ -26,6 +34,7 @@ public:
                        "<busconfig>\n"
                        "  <type>system</type>\n"
                        "  <listen>unix:path=%1</listen>\n"
+                       "  <servicedir>%2</servicedir>\n"
                        "  <auth>EXTERNAL</auth>\n"
                        "  <policy context=\"default\">\n"
                        "    <allow user=\"*\"/>\n"
@@ -34,7 +43,7 @@ public:
                        "    <allow receive_sender=\"*\"/>\n"
                        "  </policy>\n"
                        "</busconfig>\n")
-                       .arg(mFolder.filePath(QStringLiteral("socket")))
+                       .arg(mFolder.filePath(QStringLiteral("socket")), services)
                        .toUtf8());
         file.close();
         mDaemon.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),

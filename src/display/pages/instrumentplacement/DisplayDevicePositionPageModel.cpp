@@ -1,6 +1,7 @@
 #include "DisplayDevicePositionPageModel.h"
 
 #include "DisplayBranchData.h"
+#include "DisplayServices.h"
 #include "IBrondoDriver.h"
 #include "IDisplayProfileManager.h"
 #include "IDisplayUtility.h"
@@ -263,7 +264,7 @@ void DisplayDevicePositionPageModel::onNextPageClicked()
                                            "measuring does not start.")
                                 .arg(index));
         registerListeners();
-        emit sgDisplayNotLinear();
+        emit sgDisplayNotLinear(DisplayServices::takeInstallFailure());
         return;
     }
     displayLog()->message(QStringLiteral("After call to resetLUT"));

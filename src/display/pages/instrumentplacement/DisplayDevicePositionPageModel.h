@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "IWizardPageModel.h"
 #include "Kelm2CalibrationStatus.h"
 
@@ -57,8 +58,9 @@ signals:
     void sgWrongMode();
     void sgNoDevice();
     void sgLaptopError(Kelm2CalibrationStatus status);
-    // Next could not make the display linear for measuring: the page stays.
-    void sgDisplayNotLinear();
+    // Next could not make the display linear for measuring: the page stays. `failure` says which file
+    // could not be written and why.
+    void sgDisplayNotLinear(const AtomicFile::Result& failure);
     // The display stays as it is: the record that puts its profile back after a crash cannot be written.
     void sgRecoveryRecordNotWritten(QString reason);
 

@@ -6,6 +6,7 @@
 #include "DisplayDevicePositionPageModel.h"
 #include "IUtilities.h"
 #include "Kelm2CalibrationStatusMapper.h"
+#include "ProfileWriteFailure.h"
 #include "VideoWidget.h"
 
 #include <QApplication>
@@ -346,15 +347,23 @@ void DisplayDevicePositionPageView::onErrorNoDevice()
     repaint();
 }
 
-void DisplayDevicePositionPageView::onDisplayNotLinear()
+void DisplayDevicePositionPageView::onDisplayNotLinear(const AtomicFile::Result& failure)
 {
     // Next hid the page before the model refused: it comes back with the reason.
     show();
-    if (utilities)
-        utilities->showMessageBox(tr("Error"),
-                                  tr("The display could not be made ready for measuring because its settings "
-                                     "could not be saved. Make room on the disk, then click Next again."),
-                                  false, this);
+    if (!utilities)
+        return;
+    QString text;
+    if (failure.ok()) {
+        text = tr("The display could not be made ready for measuring.");
+    } else if (failure.failure == AtomicFile::Failure::DiskFull) {
+        text = tr("The display could not be made ready for measuring because its settings could not be "
+                  "saved. Make room on the disk, then click Next again.");
+    } else {
+        text = tr("The display could not be made ready for measuring because %1. %2, then click Next again.")
+                   .arg(ProfileWriteFailure::cause(failure), ProfileWriteFailure::remedy(failure));
+    }
+    utilities->showMessageBox(tr("Error"), text, false, this);
 }
 
 void DisplayDevicePositionPageView::onRecoveryRecordNotWritten(const QString& reason)

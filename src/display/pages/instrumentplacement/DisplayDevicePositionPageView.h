@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "IWizardPageViewBase.h"
 #include "Kelm2CalibrationStatus.h"
 #include "WizardViewWidget.h"
@@ -47,7 +48,7 @@ private slots:
     void onLaptopError(Kelm2CalibrationStatus status);
     void onReady();
     void onErrorNoDevice();
-    void onDisplayNotLinear();
+    void onDisplayNotLinear(const AtomicFile::Result& failure);
     void onErrorWrongMode();
     void onRecoveryRecordNotWritten(const QString& reason);
 
