@@ -55,7 +55,8 @@ void DeviceProfileRecordWriter::setValue(const QString& key, const QString& valu
     const QString file = familyStoreFile();
     if (!SettingsStoreCheck::mayWriteSharedStore(file))
         return;
-    QSettings family(IniSettingsFormat::format(), QSettings::UserScope, FAMILY_ORGANIZATION,
+    // Read strictly: a file changed since the check is left alone too.
+    QSettings family(IniSettingsFormat::strictFormat(), QSettings::UserScope, FAMILY_ORGANIZATION,
                      FAMILY_APPLICATION);
     static_cast<void>(family.allKeys());
     if (family.status() != QSettings::NoError)

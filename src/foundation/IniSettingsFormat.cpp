@@ -522,7 +522,9 @@ IniSettingsFormat::Parsed IniSettingsFormat::parse(const QByteArray& input)
             continue;
         }
         if (line.equals < 0) {
-            if (!content.startsWith('#'))
+            // Qt's reader knows only ";" comments: a "#" line, as any other line without "=", is an error to
+            // it.
+            if (!content.startsWith(';'))
                 parsed.wellFormed = false;
             continue;
         }
@@ -587,9 +589,25 @@ QByteArray IniSettingsFormat::serialize(const QSettings::SettingsMap& values)
     return out;
 }
 
+QSettings::Format IniSettingsFormat::strictFormat()
+{
+    static const QSettings::Format registered = QSettings::registerFormat(
+        QStringLiteral("conf"), &IniSettingsFormat::readSettingsStrictly, &IniSettingsFormat::writeSettings);
+    return registered;
+}
+
 bool IniSettingsFormat::readSettings(QIODevice& device, QSettings::SettingsMap& map)
 {
     map = parse(device.readAll()).values;
+    return true;
+}
+
+bool IniSettingsFormat::readSettingsStrictly(QIODevice& device, QSettings::SettingsMap& map)
+{
+    Parsed parsed = parse(device.readAll());
+    if (!parsed.wellFormed)
+        return false;
+    map = std::move(parsed.values);
     return true;
 }
 

@@ -14,6 +14,9 @@ class IniSettingsFormat
 public:
     // Registered on the first call, and from then on the default format of QSettings().
     static QSettings::Format format();
+    // The same text for a store that other applications share: one that is not well formed reads as
+    // QSettings::FormatError with no values, so that nothing is written over it.
+    static QSettings::Format strictFormat();
 
     struct Parsed
     {
@@ -29,8 +32,10 @@ public:
     // The text Qt's INI writer gives for these values.
     static QByteArray serialize(const QSettings::SettingsMap& values);
 
-    // The format's functions: reading never fails (Qt keeps what it could read too); writing refuses a
-    // store that is not a regular file and checks the file it writes (see AtomicFile), logging why not.
+    // The format's functions: reading never fails (Qt keeps what it could read too, and a custom reader's
+    // failure would drop every value) except strictly, for strictFormat(); writing refuses a store that is
+    // not a regular file and checks the file it writes (see AtomicFile), logging why not.
     static bool readSettings(QIODevice& device, QSettings::SettingsMap& map);
+    static bool readSettingsStrictly(QIODevice& device, QSettings::SettingsMap& map);
     static bool writeSettings(QIODevice& device, const QSettings::SettingsMap& map);
 };

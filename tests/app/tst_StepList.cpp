@@ -1,7 +1,7 @@
 // The step list in the side panel of the main window, for every tree the program builds, under the
-// application style: on a screen of 1280 x 1024 or larger every step of the branch is shown whole without
-// scrolling, each step's text fits its own label and no label overlaps another, whichever step is the current
-// one.
+// application style: from the common laptop screens (1280 x 720, the window at its smallest) up, every step
+// of the branch is shown whole without scrolling, each step's text fits its own label and no label overlaps
+// another, whichever step is the current one.
 #include "ApplicationExit.h"
 #include "ApplicationGraph.h"
 #include "BaseWizardPageComponentAreas.h"
@@ -137,8 +137,12 @@ private slots:
     {
         QTest::addColumn<QString>("branch");
         QTest::addColumn<QSize>("screen");
-        for (const QSize& screen : {QSize(1280, 1024), QSize(1920, 1200)}) {
+        for (const QSize& screen :
+             {QSize(1280, 720), QSize(1366, 768), QSize(1280, 800), QSize(1280, 1024), QSize(1920, 1200)}) {
             for (const char* branch : {"display", "printer", "display and printer"}) {
+                // The display branches refuse to profile a screen below 1024 x 768.
+                if (screen.height() < 768 && qstrcmp(branch, "printer") != 0)
+                    continue;
                 QTest::addRow("%s, %d x %d", branch, screen.width(), screen.height())
                     << QString::fromLatin1(branch) << screen;
             }

@@ -171,7 +171,8 @@ void tst_DeviceProfileRecordWriter::shortWriteLeavesTheStoreWhole()
     if (qEnvironmentVariableIsSet(CHILD_CONFIG)) {
         const QString root = qEnvironmentVariable(CHILD_CONFIG);
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root));
-        for (const QSettings::Format format : {QSettings::NativeFormat, IniSettingsFormat::format()})
+        for (const QSettings::Format format :
+             {QSettings::NativeFormat, IniSettingsFormat::format(), IniSettingsFormat::strictFormat()})
             QSettings::setPath(format, QSettings::UserScope, root);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("could not be written \\(File too large\\)")));

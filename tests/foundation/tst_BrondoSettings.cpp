@@ -405,6 +405,9 @@ void TestBrondoSettings::storeCheckedBeforeReading_data()
     QTest::newRow("backslash at the end of a line")
         << QByteArray("[General]\nPath=C:\\\n[Other]\nmyOwnKey=kept\n") << true;
     QTest::newRow("quoted bracket") << QByteArray("[General]\nNote=\"[Other]\"\nmyOwnKey=kept\n") << false;
+    // Qt's reader knows only ";" comments.
+    QTest::newRow("hash comment") << QByteArray("# mine\n[General]\nDeltaEDisplay=7\nmyOwnKey=kept\n")
+                                  << true;
 }
 
 void TestBrondoSettings::storeCheckedBeforeReading()

@@ -20,6 +20,8 @@ private slots:
     void writesAndReadsAsQtDoes_data();
     void writesAndReadsAsQtDoes();
     void keepsTheOrderOfTheFile();
+    void judgesLinesAsQtDoes_data();
+    void judgesLinesAsQtDoes();
 };
 
 namespace {
@@ -28,6 +30,12 @@ QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -126,6 +134,53 @@ void tst_IniSettingsFormat::keepsTheOrderOfTheFile()
         QCOMPARE(settings.status(), QSettings::NoError);
     }
     QCOMPARE(contents(files.at(1)), contents(files.at(0)));
+}
+
+void tst_IniSettingsFormat::judgesLinesAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("formatError");
+    QTest::newRow("hash comment") << QByteArray("# written by hand") << true;
+    QTest::newRow("indented hash comment") << QByteArray("   # written by hand") << true;
+    QTest::newRow("hash alone") << QByteArray("#") << true;
+    QTest::newRow("hash comment, Windows line end") << QByteArray("# written by hand\r") << true;
+    QTest::newRow("line without equals") << QByteArray("PrintProfile") << true;
+    QTest::newRow("key cut by a comment") << QByteArray("PrintProfile;=Old") << true;
+    QTest::newRow("header without bracket") << QByteArray("[Sibling") << true;
+    QTest::newRow("semicolon comment") << QByteArray("; written by hand") << false;
+    QTest::newRow("indented semicolon comment") << QByteArray("  ; written by hand") << false;
+    QTest::newRow("hash in a key") << QByteArray("#key=value") << false;
+    QTest::newRow("comment after a value") << QByteArray("key=value ; note") << false;
+    QTest::newRow("spaces around equals") << QByteArray("key = spaced value") << false;
+    QTest::newRow("quoted semicolon") << QByteArray("key=\"a; b\"") << false;
+    QTest::newRow("empty line") << QByteArray("") << false;
+    QTest::newRow("blank line") << QByteArray(" \t ") << false;
+}
+
+// A line Qt's own reader calls a format error is one to us too: a shared store holding it is never written.
+void tst_IniSettingsFormat::judgesLinesAsQtDoes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, formatError);
+    const QByteArray text = "[General]\nBefore=1\n" + line + "\n[Sibling]\nAfter=2\n";
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString qtFile = folder.filePath(QStringLiteral("qt.conf"));
+    const QString ourFile = folder.filePath(QStringLiteral("ours.conf"));
+    QVERIFY(write(qtFile, text));
+    QVERIFY(write(ourFile, text));
+
+    // Qt's reader tells a format error once it has read the whole file.
+    QSettings qt(qtFile, QSettings::IniFormat);
+    static_cast<void>(qt.allKeys());
+    QCOMPARE(qt.status() == QSettings::FormatError, formatError);
+    QCOMPARE(IniSettingsFormat::parse(text).wellFormed, qt.status() == QSettings::NoError);
+
+    QSettings strict(ourFile, IniSettingsFormat::strictFormat());
+    static_cast<void>(strict.allKeys());
+    QCOMPARE(strict.status(), qt.status());
+    if (!formatError)
+        QCOMPARE(strict.value(QStringLiteral("Sibling/After")), qt.value(QStringLiteral("Sibling/After")));
 }
 
 QTEST_MAIN(tst_IniSettingsFormat)

@@ -225,6 +225,41 @@ private slots:
         QVERIFY(marked > 0);
     }
 
+    // Every page's own title (the label that shows the side panel's step name) is a heading in one look: the
+    // style's heading font, the same on the printer pages as on the display pages.
+    void everyPageTitleIsAHeading()
+    {
+        QLabel reference;
+        reference.setFrameShadow(QFrame::Sunken);
+        reference.ensurePolished();
+        const QFont heading = reference.font();
+        QStringList failures;
+        int titles = 0;
+        for (const GalleryTree& tree : galleryTreesOf(GALLERY_EDITION)) {
+            walkGalleryTree(tree, [&](WizardTestDriver&, BaseViewWidget* view) {
+                auto* frame = qobject_cast<WizardViewWidget*>(view);
+                const QLabel* step = frame ? frame->pageTitleLabel() : nullptr;
+                // The trees' stand-in pages (Test...) are not the program's.
+                if (!step || step->text().isEmpty() ||
+                    WizardTestDriver::nameOf(view).startsWith(QLatin1String("Test")))
+                    return;
+                for (const QLabel* label : view->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || label->text() != step->text())
+                        continue;
+                    ++titles;
+                    if (label->font().weight() != heading.weight() ||
+                        label->font().pointSizeF() != heading.pointSizeF())
+                        failures << QStringLiteral("%1: \"%2\" in weight %3, %4 pt")
+                                        .arg(WizardTestDriver::nameOf(view), label->text())
+                                        .arg(label->font().weight())
+                                        .arg(label->font().pointSizeF());
+                }
+            });
+        }
+        QVERIFY(titles > 0);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
     // Back is off on the first page of a tree, where there is nothing to go back to. (Back on the first
     // page of a later branch stays on: it asks to go Home, or returns to the photo menu.)
     void backIsDisabledOnTheFirstPage()

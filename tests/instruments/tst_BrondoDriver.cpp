@@ -263,9 +263,14 @@ void tst_BrondoDriver::calibrationOnlyWhenNeeded()
     QCOMPARE(mDriver->getCalibrationStatus(DEVICE_TANDREL), 0);
 
     calibrate();
+    // The status can be read before the answer to that calibration reaches the observers.
+    QVERIFY(recorder.waitFor(QStringLiteral("Calibrate"), 2, 30000));
     recorder.clear();
     QVERIFY(mDriver->startDeviceCalibration(DEVICE_TANDREL));
-    QVERIFY(!recorder.waitFor(QStringLiteral("Calibrate"), 1, 200));
+    // The instrument answers in order: once a later command is answered, no calibration went before it.
+    QVERIFY(mDriver->setDeviceToMeasurePatch());
+    QVERIFY(recorder.waitFor(QStringLiteral("SetMode"), 1, 30000));
+    QCOMPARE(recorder.count(QStringLiteral("Calibrate")), 0);
 }
 
 void tst_BrondoDriver::modeSetters()

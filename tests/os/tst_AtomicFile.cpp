@@ -20,6 +20,7 @@ private slots:
     void replacesWholeOrNotAtAll();
     void failureIsKeptForTheCallerOnce();
     void writerThatFailsLeavesTheFile();
+    void writerThatIgnoresShortWritesLeavesTheFile();
     void copyIsWholeOrNotAtAll_data();
     void copyIsWholeOrNotAtAll();
 };
@@ -36,10 +37,26 @@ QByteArray contents(const QString& path)
 constexpr char CHILD_PATH[] = "TANDREL_ATOMIC_FILE_CHILD_PATH";
 constexpr qint64 LIMIT = 100;
 
-// This test function again, in a child whose writes are cut short past LIMIT bytes.
-bool runChild(const QString& path)
+// This test function again, in a child whose writes are cut short past `limit` bytes.
+bool runChild(const QString& path, qint64 limit = LIMIT)
 {
-    return ShortWrite::runThisTest(CHILD_PATH, path, LIMIT) == 0;
+    return ShortWrite::runThisTest(CHILD_PATH, path, limit) == 0;
+}
+
+// A writer that keeps its own offsets and reads no write's answer: a header, then records on fixed
+// boundaries, each reached by a seek. Records are larger than the file's buffer, so they go to the disk
+// at once; one cut short is told by nothing but the size on disk.
+constexpr qint64 RecordAlignment = 32768;
+constexpr int RecordSize = 20000;
+
+bool writeAlignedRecords(QIODevice& device)
+{
+    device.write("REC1");
+    for (int i = 1; i <= 3; ++i) {
+        device.seek(i * RecordAlignment);
+        device.write(QByteArray(RecordSize, char('a' + i)));
+    }
+    return true;
 }
 
 // In the child: the write fails as on a full disk, and says so.
@@ -151,6 +168,28 @@ void tst_AtomicFile::writerThatFailsLeavesTheFile()
     QVERIFY(!result.ok());
     QCOMPARE(contents(path), QByteArray("old"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.png"});
+}
+
+void tst_AtomicFile::writerThatIgnoresShortWritesLeavesTheFile()
+{
+    if (qEnvironmentVariableIsSet(CHILD_PATH)) {
+        const QString path = qEnvironmentVariable(CHILD_PATH);
+        checkShortWrite(AtomicFile::write(path, writeAlignedRecords), path);
+        return;
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("records.bin"));
+    const QByteArray before("the records written earlier");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), before.size());
+    }
+    // The disk fills in the middle of the first record.
+    QVERIFY(runChild(path, RecordAlignment + RecordSize / 2));
+    QCOMPARE(contents(path), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records.bin"});
 }
 
 void tst_AtomicFile::copyIsWholeOrNotAtAll_data()

@@ -337,6 +337,9 @@ void tst_PrintDTPPage::unsoundSharedSettingsAreLeftAlone_data()
     // The line end is escaped: the group header becomes part of the value.
     QTest::newRow("backslash at the end of a line")
         << QByteArray("[General]\nPrintProfile=Old\nPath=C:\\\n[Sibling]\nsiblingKey=kept\n") << true;
+    // Qt's reader takes only ";" for a comment: a sibling's "#" line is a format error to it.
+    QTest::newRow("hash comment")
+        << QByteArray("# Written by hand\n[General]\nPrintProfile=Old\n[Sibling]\nsiblingKey=kept\n") << true;
     // A FIFO held the reader until a writer came.
     QTest::newRow("FIFO") << QByteArray() << false;
 }

@@ -2,7 +2,12 @@
 // picture of every page the user would see as DIR/NN-PageName.png.
 
 #include "AccessibleNames.h"
+#include "ApplicationExit.h"
+#include "ApplicationGraph.h"
 #include "BaseViewWidget.h"
+#include "BaseWizardPageComponentAreas.h"
+#include "BrondoSettings.h"
+#include "DeviceProfileRecordManager.h"
 #include "DisplayAimingGallery.h"
 #include "DisplayAutomaticGallery.h"
 #include "DisplayMeasuringGallery.h"
@@ -10,11 +15,16 @@
 #include "GalleryTrees.h"
 #include "HomeWarningView.h"
 #include "LauncherGallery.h"
+#include "PhotoMenuLargeButtonWidget.h"
+#include "PhotoMenuLauncherView.h"
+#include "PhotoMenuPageView.h"
 #include "PreAdjustmentGallery.h"
 #include "Utilities.h"
 #include "WizardController.h"
 #include "WizardHostWindow.h"
+#include "WizardStepTitle.h"
 #include "WizardTestDriver.h"
+#include "WizardViewWidget.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 
@@ -122,6 +133,50 @@ private:
 constexpr int MIN_SCREEN_WIDTH = 1024;
 constexpr int MIN_SCREEN_HEIGHT = 768;
 
+// The program's own main window on this screen, each branch chosen from the start page: its step list as
+// it first shows and with its last step the current one. The display branches refuse a screen below the
+// display settings page's minimum, so only the printer branch is shown there.
+void renderBranchStepLists(Gallery& gallery)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
+    BrondoSettings::getInstance()->setCheckUpdatesAtStartup(false);
+    ApplicationExit::setHandler([](int) {});
+    DeviceProfileRecordManager().updateWelcomeScreenSettings(false);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const bool displaysAccepted = screen.width() >= MIN_SCREEN_WIDTH && screen.height() >= MIN_SCREEN_HEIGHT;
+    const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    for (const QString& branch :
+         {QStringLiteral("Printer"), QStringLiteral("Display"), QStringLiteral("DisplayAndPrinter")}) {
+        if (branch != QLatin1String("Printer") && !displaysAccepted)
+            continue;
+        ApplicationGraph graph;
+        PhotoMenuLauncherView* window = graph.mainWindow();
+        (void)QTest::qWaitForWindowExposed(window);
+        PhotoMenuPageView* menu = window->findChild<PhotoMenuPageView*>();
+        if (!menu)
+            continue;
+        QWidget* choice = branch == QLatin1String("Printer")   ? menu->printerChoice()
+                          : branch == QLatin1String("Display") ? menu->displayChoice()
+                                                               : menu->displayAndPrinterChoice();
+        QTest::mouseClick(choice, Qt::LeftButton);
+        WizardTestDriver::settle();
+        gallery.save(window->grab().toImage(), QStringLiteral("MainWindow-%1Steps-%2").arg(branch, size));
+        QWidget* panel = window->getBaseWizardPageComponentAreas().pageTitleArea;
+        const QList<WizardStepTitle*> titles = WizardStepTitle::titlesOf(panel);
+        for (qsizetype i = titles.size() - 1; i >= 0; --i) {
+            if (titles.at(i)->isHeading() || titles.at(i)->text().isEmpty() ||
+                !titles.at(i)->isVisibleTo(window))
+                continue;
+            WizardStepTitle::markCurrent(titles.at(i), panel);
+            WizardTestDriver::settle();
+            gallery.save(window->grab().toImage(),
+                         QStringLiteral("MainWindow-%1StepsLastCurrent-%2").arg(branch, size));
+            break;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,8 +193,12 @@ int main(int argc, char** argv)
                                      QStringLiteral("N"), QString::number(Utilities::appFlavor()));
     QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
                                  QStringLiteral("DIR"));
+    QCommandLineOption mainWindowOption(
+        QStringLiteral("main-window"),
+        QStringLiteral("Only the program's main window with each branch's step list, on any screen size."));
     parser.addOption(editionOption);
     parser.addOption(outOption);
+    parser.addOption(mainWindowOption);
     parser.process(app);
 
     bool editionOk = false;
@@ -152,6 +211,12 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "cannot create " << folder << Qt::endl;
         return 1;
+    }
+
+    if (parser.isSet(mainWindowOption)) {
+        Gallery gallery(folder);
+        renderBranchStepLists(gallery);
+        return gallery.failed() || gallery.count() == 0 ? 1 : 0;
     }
 
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,7 +3,6 @@
 #include "ControlResourceHelper.h"
 #include "IUtilities.h"
 
-#include <QFont>
 #include <QHideEvent>
 #include <QIcon>
 #include <QImage>
@@ -30,10 +29,6 @@ DeviceCalibrationPageView::DeviceCalibrationPageView(BaseWizardPageComponentArea
     else
         title = tr("Tandrel Status");
     ui.lblPageTitle->setText(title);
-    QFont titleFont = ui.lblPageTitle->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    ui.lblPageTitle->setFont(titleFont);
     setPageTitleText(title);
     setBranchTitleText(tr("Profile My Display"));
 

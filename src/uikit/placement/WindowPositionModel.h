@@ -40,6 +40,11 @@ public:
     static constexpr int MAIN_WINDOW_WIDTH = 980;
     static constexpr int MAIN_WINDOW_HEIGHT = 680;
     static constexpr int MAIN_WINDOW_TALL_HEIGHT = 840;
+    // A main window below this height (a laptop screen) lays out its side panel closer: a smaller header
+    // picture beside the branch's name and less room around the step list, so that every step of the
+    // longest branch still shows whole down to the form's height.
+    static constexpr int ROOMY_SIDE_PANEL_HEIGHT = 790;
+    static bool compactSidePanel() { return mainWindowSize().height() < ROOMY_SIDE_PANEL_HEIGHT; }
 
     // The top-left corner of the screen's available area; (0, 0) for a negative index or a missing screen.
     static QPoint getWindowTopLeftCoordinatesS(int screenIndex);

@@ -43,6 +43,8 @@ const char HELP_GEOMETRY_KEY[] = "helpGeometry";
 constexpr int HELP_WIDTH = 750;
 constexpr int HELP_HEIGHT = 400;
 constexpr int MENU_BAR_HEIGHT = 20;
+// The header picture in a short window: half the pictures' 120 x 90.
+constexpr QSize COMPACT_HEADER_PICTURE(60, 45);
 // Edition 4's product, named in its about box.
 const char PELLAN_PRODUCT_NAME[] = "Pellan Display Tuner";
 
@@ -101,6 +103,8 @@ void StandardLauncherView::initPage()
     ui->setupUi(this);
     // Taller than the form where the screen has room: the side panel then lists every step of a branch.
     setFixedSize(WindowPositionModel::mainWindowSize());
+    if (WindowPositionModel::compactSidePanel())
+        compactSidePanel();
     ui->branchWidget->setAttribute(Qt::WA_StyledBackground);
     // The step list stands on the side panel's own ground.
     ui->pageListScroll->viewport()->setAutoFillBackground(false);
@@ -142,6 +146,19 @@ void StandardLauncherView::initPage()
     if ((edition == TandrelStudio || edition == TandrelScreen) &&
         BrondoSettings::getInstance()->checkUpdatesAtStartup())
         beginAreUpdatesAvailableCheck(false);
+}
+
+void StandardLauncherView::compactSidePanel()
+{
+    // The header's picture at half size beside the branch's name instead of above it, and less room
+    // above, below and right of the step list; the steps stand on the same indent as before.
+    ui->headerLayout->setDirection(QBoxLayout::LeftToRight);
+    ui->headerLayout->setSpacing(10);
+    ui->headerLayout->setContentsMargins(14, 4, 12, 4);
+    ui->headerDevicePict->setFixedSize(COMPACT_HEADER_PICTURE);
+    ui->headerDevicePict->setScaledContents(true);
+    ui->headerWidget->setMinimumHeight(0);
+    ui->sidePanelLayout->setContentsMargins(20, 12, 10, 12);
 }
 
 void StandardLauncherView::buildHelpMenu()

@@ -106,6 +106,7 @@ protected:
 
 private:
     void initPage();
+    void compactSidePanel();
     void buildHelpMenu();
     void createHelpBrowser();
     void createBackdrop();
