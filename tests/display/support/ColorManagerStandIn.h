@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,7 +54,7 @@ public:
     bool stop() { return mBus.unregisterService(QStringLiteral("org.freedesktop.ColorManager")); }
     bool serve() { return mBus.registerService(QStringLiteral("org.freedesktop.ColorManager")); }
     // A colord that is slow to answer: each call (each of `members` only, when given) is answered this long
-    // after it is taken up, one after another.
+    // after it is taken up.
     void setAnswerDelay(int milliseconds, const QStringList& members = {})
     {
         QMutexLocker lock(&mMutex);
@@ -99,9 +100,14 @@ private:
         QString introspect(const QString&) const override { return QString(); }
         bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
         {
-            // The stand-in's own slowness, on its own thread: the caller's wait is what is tested.
-            if (const int delay = mOwner.answerDelay(message.member()))
-                QThread::msleep(static_cast<unsigned long>(delay));
+            // A slow colord takes the call up and answers it later, from the stand-in's thread: the caller's
+            // wait is what is tested.
+            if (const int delay = mOwner.answerDelay(message.member())) {
+                QTimer::singleShot(delay, this, [this, message, connection] {
+                    connection.send(mOwner.answer(message));
+                });
+                return true;
+            }
             connection.send(mOwner.answer(message));
             return true;
         }
