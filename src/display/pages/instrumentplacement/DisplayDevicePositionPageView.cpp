@@ -423,7 +423,11 @@ void DisplayDevicePositionPageView::paintEvent(QPaintEvent* event)
     if (!currentBackground.isNull()) {
         QPainter painter(this);
         const int pictureHeight = qRound(currentBackground.deviceIndependentSize().height());
-        painter.drawPixmap(QPoint(0, height() - pictureHeight), currentBackground);
+        // Above the record problem's lines when they show, else at the page's foot.
+        const int bottom = recordProblemLabel && recordProblemLabel->isVisible()
+                               ? recordProblemLabel->geometry().top()
+                               : height();
+        painter.drawPixmap(QPoint(0, bottom - pictureHeight), currentBackground);
     }
     WizardViewWidget::paintEvent(event);
 }
