@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -121,9 +120,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     }
     // Every request of the job draws on one budget, the thread's or this job's own.
     CupsWaitBudget own(PRINT_TIMEOUT_MS);
-    std::optional<CupsWaitBudget::Scope> scope;
-    if (!CupsWaitBudget::current())
-        scope.emplace(own);
+    CupsWaitBudget::Scope scope(CupsWaitBudget::current() ? *CupsWaitBudget::current() : own);
     cupsconnection::Connection http = cupsconnection::connectToServer(PRINT_TIMEOUT_MS);
     if (!http) {
         result.error = QStringLiteral("The print server cannot be reached");

@@ -35,9 +35,3 @@ void ChartPrintRun::end()
     mBudget.stop();
     removeFiles();
 }
-
-bool ChartPrintRun::ended() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mEnded;
-}

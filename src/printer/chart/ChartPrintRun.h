@@ -26,11 +26,10 @@ public:
     void removeFiles();
     // Stops the print's waits and removes its files; any thread.
     void end();
-    bool ended() const;
 
 private:
     CupsWaitBudget mBudget;
-    mutable std::mutex mMutex;
+    std::mutex mMutex;
     QStringList mFiles;
     bool mEnded = false;
 };
