@@ -35,7 +35,6 @@ public:
 
     // Ends every wait drawing on the budget; from any thread.
     void stop() { mStopped = true; }
-    bool stopped() const { return mStopped; }
     // Spent or stopped.
     bool exhausted() const;
     int remainingMs() const;
