@@ -85,16 +85,33 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
     return contents;
 }
 
-bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason)
+bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason, AtomicFile::Failure* failure)
 {
     const QString file = storeFile();
+    const auto refuse = [&](AtomicFile::Failure kind, const QString& why) {
+        if (reason)
+            *reason = why;
+        if (failure)
+            *failure = kind;
+        return false;
+    };
     if (entries.isEmpty()) {
         if (!QFileInfo::exists(file) || QFile::remove(file))
             return true;
-        if (reason)
-            *reason = QStringLiteral("%1 could not be removed.").arg(file);
-        return false;
+        return refuse(AtomicFile::Failure::Other, QStringLiteral("%1 could not be removed.").arg(file));
     }
+
+    // What load() would refuse is never written: the old record stays instead. Counted before the
+    // originals are encoded, so that a huge one costs nothing.
+    const QString tooLarge =
+        QStringLiteral("%1 would be larger than %2 bytes (a display's original profile is "
+                       "too large to keep); the file was left as it was.")
+            .arg(file, QString::number(MaximumSize));
+    qint64 originalData = 0;
+    for (const Entry& entry : entries)
+        originalData += entry.originalData.size();
+    if (originalData > MaximumOriginalData)
+        return refuse(AtomicFile::Failure::Other, tooLarge);
 
     QJsonArray displays;
     for (const Entry& entry : entries) {
@@ -109,28 +126,20 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason)
         displays.append(object);
     }
     const QByteArray record = QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
-    // What load() would refuse is never written: the old record stays instead.
-    if (record.size() > MaximumSize) {
-        if (reason)
-            *reason = QStringLiteral("%1 would be larger than %2 bytes; the file was left as it was.")
-                          .arg(file, QString::number(MaximumSize));
-        return false;
-    }
+    if (record.size() > MaximumSize)
+        return refuse(AtomicFile::Failure::Other, tooLarge);
     // Whatever is not a plain file in the record's place goes; writing through it would reach elsewhere.
     if (!RegularFile::isAbsentOrRegular(file))
         QFile::remove(file);
     if (QFileInfo(file).isDir()) {
-        if (reason)
-            *reason = QStringLiteral("%1 is a folder, so the display recovery record cannot be written "
+        return refuse(AtomicFile::Failure::Other,
+                      QStringLiteral("%1 is a folder, so the display recovery record cannot be written "
                                      "there; remove that folder.")
-                          .arg(file);
-        return false;
+                          .arg(file));
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
     const AtomicFile::Result written = AtomicFile::write(file, record);
-    if (!written.ok() && reason)
-        *reason = written.reason;
-    return written.ok();
+    return written.ok() || refuse(written.failure, written.reason);
 }
 
 QString DisplayRecoveryRecord::setAside()

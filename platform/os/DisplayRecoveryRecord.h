@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "DisplayEntry.h"
-#include "IccProfileFolder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -50,18 +50,21 @@ public:
 
     DisplayRecoveryRecord() = delete;
 
-    // The largest record read, and so the largest written: the originals of several displays that only
-    // their profile atoms held, each as large as the largest profile read anywhere, in base64.
-    static constexpr qint64 MaximumSize =
-        4 * ((IccProfileFolder::MaximumProfileSize + 2) / 3 * 4) + 1024 * 1024;
+    // The bytes of originals only a profile atom held that the record keeps, all displays together. A
+    // display profile is rarely more than a few MiB: two of 16 MiB still fit.
+    static constexpr qint64 MaximumOriginalData = 32LL * 1024 * 1024;
+    // The largest record read, and so the largest written: those bytes in base64 (4 for every 3), and a
+    // MiB for the keys, paths and layout of a few hundred entries. A larger file is set aside unread.
+    static constexpr qint64 MaximumSize = (MaximumOriginalData + 2) / 3 * 4 + 1024 * 1024;
 
     // The entries left; empty when there is no record or it cannot be read.
     static QList<Entry> read();
     static Contents load();
-    // Replaces the record as a whole or not at all (the old one stays on any failure, also when it would
-    // be larger than MaximumSize); no entries remove it. False when it cannot be written or removed;
-    // `reason` then says why.
-    static bool write(const QList<Entry>& entries, QString* reason = nullptr);
+    // Replaces the record as a whole or not at all (the old one stays on any failure, also when its
+    // originals hold more than MaximumOriginalData bytes); no entries remove it. False when it cannot be
+    // written or removed; `reason` then says why and `failure` of what kind.
+    static bool write(const QList<Entry>& entries, QString* reason = nullptr,
+                      AtomicFile::Failure* failure = nullptr);
     static QString storeFile();
     // Moves whatever is in the record's place aside, beside it, for a later look; "" when nothing was
     // moved. A folder stays where it is.

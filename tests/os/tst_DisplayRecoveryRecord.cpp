@@ -1,6 +1,7 @@
 // The display recovery record: two monitors of one model told apart by their connectors (older records
-// without connectors still read), originals only a profile atom held read back whole, and what is in the
-// record's place but cannot be read reported and set aside.
+// without connectors still read), originals only a profile atom held read back whole up to the record's
+// bound and refused beyond it, and what is in the record's place but cannot be read reported and set aside
+// (a file larger than any record without being read).
 #include "DisplayRecoveryRecord.h"
 
 #include <QDir>
@@ -41,6 +42,10 @@ private slots:
     void originalBytesReadBackWhole();
     void whatCannotBeReadIsSetAside_data();
     void whatCannotBeReadIsSetAside();
+    void aFileLargerThanAnyRecordIsSetAsideUnread_data();
+    void aFileLargerThanAnyRecordIsSetAsideUnread();
+    void originalsBeyondTheBoundAreNotWritten_data();
+    void originalsBeyondTheBoundAreNotWritten();
     void aFolderStaysAndCannotBeWritten();
 };
 
@@ -106,6 +111,8 @@ void tst_DisplayRecoveryRecord::originalBytesReadBackWhole_data()
     QTest::newRow("18 KB") << 1 << 18 * 1024;
     QTest::newRow("a display profile of 416,648 bytes") << 1 << 416648;
     QTest::newRow("four displays of 416,648 bytes each") << 4 << 416648;
+    QTest::newRow("a 16 MB original") << 1 << 16 * 1000 * 1000;
+    QTest::newRow("two displays of 16 MB each") << 2 << 16 * 1000 * 1000;
 }
 
 // Whatever the writer writes, the reader reads: the bytes of each display's original come back as they
@@ -183,6 +190,77 @@ void tst_DisplayRecoveryRecord::whatCannotBeReadIsSetAside()
     QVERIFY(!QFileInfo::exists(record));
     QVERIFY(QFileInfo(aside).exists());
     QVERIFY(!DisplayRecoveryRecord::load().damaged);
+}
+
+void tst_DisplayRecoveryRecord::aFileLargerThanAnyRecordIsSetAsideUnread_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("64 MiB") << qint64(64) * 1024 * 1024;
+    QTest::newRow("355 MB") << qint64(355) * 1000 * 1000;
+}
+
+// A record that begins well but is far larger than what any display's original needs: refused on its size
+// alone, never read into memory, and moved aside as a damaged one is.
+void tst_DisplayRecoveryRecord::aFileLargerThanAnyRecordIsSetAsideUnread()
+{
+    QFETCH(qint64, size);
+    const QList<DisplayEntry> displays = twins(QStringLiteral("DP-1"), QStringLiteral("DP-2"));
+    QVERIFY(DisplayRecoveryRecord::write({DisplayRecoveryRecord::entryFor(displays.at(0), QString())}));
+    const QString record = DisplayRecoveryRecord::storeFile();
+    {
+        // The rest is a hole: no disk is filled.
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(size));
+    }
+
+    const DisplayRecoveryRecord::Contents contents = DisplayRecoveryRecord::load();
+    QVERIFY(contents.damaged);
+    QVERIFY(contents.entries.isEmpty());
+    QVERIFY2(contents.problem.contains(QStringLiteral("%1 is larger than %2 bytes and was not read.")
+                                           .arg(record, QString::number(DisplayRecoveryRecord::MaximumSize))),
+             qPrintable(contents.problem));
+    const QString aside = DisplayRecoveryRecord::setAside();
+    QVERIFY(aside.startsWith(record + QStringLiteral(".damaged-")));
+    QCOMPARE(QFileInfo(aside).size(), size);
+    QVERIFY(!QFileInfo::exists(record));
+}
+
+void tst_DisplayRecoveryRecord::originalsBeyondTheBoundAreNotWritten_data()
+{
+    QTest::addColumn<int>("displays");
+    QTest::addColumn<int>("size");
+    QTest::newRow("one original of 40 MiB") << 1 << 40 * 1024 * 1024;
+    QTest::newRow("three displays of 12 MiB each") << 3 << 12 * 1024 * 1024;
+}
+
+// What the reader would refuse is never written: the record that was there stays, and the reason names the
+// file.
+void tst_DisplayRecoveryRecord::originalsBeyondTheBoundAreNotWritten()
+{
+    QFETCH(int, displays);
+    QFETCH(int, size);
+    const QList<DisplayEntry> twoOfAKind = twins(QStringLiteral("DP-1"), QStringLiteral("DP-2"));
+    QVERIFY(DisplayRecoveryRecord::write(
+        {DisplayRecoveryRecord::entryFor(twoOfAKind.at(0), QStringLiteral("/profiles/Left.icc"))}));
+    const QString record = DisplayRecoveryRecord::storeFile();
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QList<DisplayRecoveryRecord::Entry> entries;
+    for (int display = 0; display < displays; ++display)
+        entries << DisplayRecoveryRecord::Entry{QStringLiteral("edid-%1").arg(display), display, QString(),
+                                                QStringLiteral("DP-%1").arg(display), QByteArray(size, 'a')};
+    QString reason;
+    AtomicFile::Failure failure = AtomicFile::Failure::None;
+    QVERIFY(!DisplayRecoveryRecord::write(entries, &reason, &failure));
+    QVERIFY2(reason.contains(record), qPrintable(reason));
+    QVERIFY(failure != AtomicFile::Failure::None);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(DisplayRecoveryRecord::read().size(), 1);
 }
 
 void tst_DisplayRecoveryRecord::aFolderStaysAndCannotBeWritten()
