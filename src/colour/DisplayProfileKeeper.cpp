@@ -51,7 +51,7 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
 {
     mCurrent = display;
     if (holdsOriginal(display))
-        return mRecordProblem.isEmpty() || writeRecord();
+        return mRecordProblem.ok() || writeRecord();
     const QList<DisplayEntry> connected = DisplayServices::displays(nullptr);
     Original original;
     if (display >= 0 && display < connected.size()) {
@@ -82,9 +82,11 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
         return true;
     mOriginals.remove(display);
     writeRecord();
-    mRecordProblem =
-        QStringLiteral("%1 does not read back as it was written.").arg(DisplayRecoveryRecord::storeFile());
-    qWarning("%s", qUtf8Printable(mRecordProblem));
+    mRecordProblem.failure = AtomicFile::Failure::Other;
+    mRecordProblem.path = DisplayRecoveryRecord::storeFile();
+    mRecordProblem.reason =
+        QStringLiteral("%1 does not read back as it was written.").arg(mRecordProblem.path);
+    qWarning("%s", qUtf8Printable(mRecordProblem.reason));
     return false;
 }
 
@@ -235,13 +237,15 @@ bool DisplayProfileKeeper::writeRecord()
             entries << DisplayRecoveryRecord::Entry{it.value(), it.key(), mNew};
     }
     QString reason;
-    if (DisplayRecoveryRecord::write(entries, &reason)) {
-        mRecordProblem.clear();
+    AtomicFile::Failure failure = AtomicFile::Failure::Other;
+    if (DisplayRecoveryRecord::write(entries, &reason, &failure)) {
+        mRecordProblem = AtomicFile::Result();
         return true;
     }
-    mRecordProblem = reason.isEmpty()
-                         ? QStringLiteral("%1 cannot be written.").arg(DisplayRecoveryRecord::storeFile())
-                         : reason;
-    qWarning("%s", qUtf8Printable(mRecordProblem));
+    mRecordProblem.failure = failure == AtomicFile::Failure::None ? AtomicFile::Failure::Other : failure;
+    mRecordProblem.path = DisplayRecoveryRecord::storeFile();
+    mRecordProblem.reason =
+        reason.isEmpty() ? QStringLiteral("%1 cannot be written.").arg(mRecordProblem.path) : reason;
+    qWarning("%s", qUtf8Printable(mRecordProblem.reason));
     return false;
 }

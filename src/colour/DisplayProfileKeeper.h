@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -70,8 +72,9 @@ public:
     // active.
     void forgetRun();
 
-    // Why the recovery record could not be written the last time; "" when it was.
-    QString recordProblem() const { return mRecordProblem; }
+    // Why the recovery record could not be written the last time (reason, and of what kind for the advice
+    // the user gets); ok() when it was.
+    AtomicFile::Result recordProblem() const { return mRecordProblem; }
 
 private:
     struct Original
@@ -95,5 +98,5 @@ private:
     int mCurrent = 0;
     QString mNew;
     bool mNewActivated = false;
-    QString mRecordProblem;
+    AtomicFile::Result mRecordProblem;
 };

@@ -45,7 +45,7 @@ public:
     bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
     bool restoreOriginalProfiles() override;
     bool showUncorrected(int displayIndex) override;
-    QString recoveryRecordProblem() const override { return mKeeper->recordProblem(); }
+    AtomicFile::Result recoveryRecordProblem() const override { return mKeeper->recordProblem(); }
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;
 
     // The data of the display's current profile, through its display id.

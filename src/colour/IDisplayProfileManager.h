@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QColorSpace>
 #include <QObject>
 #include <QString>
@@ -41,8 +43,8 @@ public:
         return false;
     }
     // Why the record that lets the next start put the displays back could not be written when the last
-    // original was saved; "" when it was. A display is not changed without that record.
-    virtual QString recoveryRecordProblem() const { return QString(); }
+    // original was saved, and of what kind; ok() when it was. A display is not changed without that record.
+    virtual AtomicFile::Result recoveryRecordProblem() const { return AtomicFile::Result(); }
     // The colour space of the display's current profile; sRGB when it cannot be had.
     virtual QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) = 0;
 };

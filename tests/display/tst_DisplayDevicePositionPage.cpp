@@ -2,7 +2,8 @@
 // measurement, in the display branch's tree in the main window, with the virtual lab's instrument and
 // display. Ready, wrong dial and missing instrument states; going on remembers the display's own
 // profile, makes the display linear and keeps it awake, also when the user comes back; on a full disk, where
-// the display cannot be made linear, the page says so and measuring does not start.
+// the display cannot be made linear, the page says so and measuring does not start; where the recovery
+// record cannot be written, the page's advice follows the cause.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "../os/support/PrivateSessionBus.h"
 #include "PageTreeFixture.h"
@@ -15,6 +16,7 @@
 #include "DisplayDevicePositionPageModel.h"
 #include "DisplayDevicePositionPageView.h"
 #include "DisplayProfileManager.h"
+#include "DisplayRecoveryRecord.h"
 #include "DisplayUtility.h"
 #include "FakeScreenSaver.h"
 #include "IProfileDataExtraction.h"
@@ -24,6 +26,7 @@
 #include "NoProfiling.h"
 #include "ProfileSDKWrapper.h"
 #include "ReadOnlyFolder.h"
+#include "ShortWrite.h"
 #include "TestPages.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
@@ -104,6 +107,8 @@ private slots:
     void nextRemembersTheOriginalAndMakesTheDisplayLinear();
     void displayThatCannotBeMadeLinearStopsTheRun_data();
     void displayThatCannotBeMadeLinearStopsTheRun();
+    void aRecordThatCannotBeWrittenAdvisesByItsCause_data();
+    void aRecordThatCannotBeWrittenAdvisesByItsCause();
     void comingBackKeepsTheFirstOriginal();
     void walkingBackResetsTheLutAtShowing();
     void hintClosedByTheWindowStillHonoursTheBox();
@@ -469,6 +474,72 @@ void tst_DisplayDevicePositionPage::displayThatCannotBeMadeLinearStopsTheRun()
     QCOMPARE(activeProfile(), original);
     QVERIFY(!Utilities::getInstance()->isKeepAwakeTimerRunning());
     QCOMPARE(mDriver->ledPhase(), BrondoDriver::PHASE_MEASUREMENT);
+}
+
+void tst_DisplayDevicePositionPage::aRecordThatCannotBeWrittenAdvisesByItsCause_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("the disk fills") << QStringLiteral("full") << QStringLiteral("Free some disk space");
+    QTest::newRow("the data folder takes no files")
+        << QStringLiteral("read-only") << QStringLiteral("Make the folder writable");
+    QTest::newRow("a folder in the record's place")
+        << QStringLiteral("folder") << QStringLiteral("Check that folder");
+}
+
+// Next cannot put the display's original on record: the display stays as it is, and the page names the
+// cause and gives the advice that fits it, never disk space for a folder that takes no files.
+void tst_DisplayDevicePositionPage::aRecordThatCannotBeWrittenAdvisesByItsCause()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, advice);
+    const QString original = installedProfile(QStringLiteral("Users Own.icc"));
+    QVERIFY(!original.isEmpty());
+    const QString record = DisplayRecoveryRecord::storeFile();
+    const QString folder = QFileInfo(record).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    // A display unplugged since an earlier run, with an original of its own: the record is large enough
+    // that the limit below cuts short only the record, not the logs written meanwhile.
+    QVERIFY(DisplayRecoveryRecord::write({{QStringLiteral("edid-00unplugged00"), 3, QString(),
+                                           QStringLiteral("DP-9"), QByteArray(1024 * 1024, 'p')}}));
+    const qint64 recordSize = QFileInfo(record).size();
+    const auto clearRecord = qScopeGuard([&] {
+        if (QFileInfo(record).isDir())
+            QDir(record).removeRecursively();
+        DisplayRecoveryRecord::write({});
+    });
+    QVERIFY(mLab->setDial(DialMeasure));
+    BrondoSettings::getInstance()->setValue(
+        QString::fromLatin1(DisplayDevicePositionPageView::WARNING_HIDE_KEY), true);
+    showPlacement();
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+    {
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::unique_ptr<ShortWrite::Limit> fullDisk;
+        if (cause == QLatin1String("read-only")) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            if (!readOnly->holds())
+                QSKIP("This file system lets the data folder take files whatever its mode.");
+        } else if (cause == QLatin1String("full")) {
+            fullDisk = std::make_unique<ShortWrite::Limit>(recordSize + 16);
+        } else {
+            QVERIFY(QFile::remove(record));
+            QVERIFY(QDir().mkpath(record));
+        }
+        QVERIFY(mWizard->next());
+        WizardTestDriver::settle();
+    }
+    QCOMPARE(mWizard->pageName(), PlacementPage);
+    QVERIFY(mView->isVisible());
+    QCOMPARE(activeProfile(), original);
+    auto* problem = mView->findChild<QLabel*>(QStringLiteral("lblRecordProblem"));
+    QVERIFY(problem);
+    QVERIFY(problem->isVisible());
+    const QString text = problem->text();
+    QVERIFY2(text.contains(record), qPrintable(text));
+    QVERIFY2(text.endsWith(advice + QStringLiteral(", then click Next again.")), qPrintable(text));
+    if (cause != QLatin1String("full"))
+        QVERIFY2(!text.contains(QStringLiteral("disk space")), qPrintable(text));
 }
 
 void tst_DisplayDevicePositionPage::comingBackKeepsTheFirstOriginal()

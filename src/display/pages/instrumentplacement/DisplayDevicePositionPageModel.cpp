@@ -243,12 +243,12 @@ void DisplayDevicePositionPageModel::onNextPageClicked()
     if (!profileManager.saveOriginalProfileInfo(index))
         displayLog()->error(TANDREL_SOURCE_LOCATION, QStringLiteral("Failed saveOriginalProfileInfo()"));
     displayLog()->message(QStringLiteral("After call to saveOriginalProfileInfo"));
-    const QString recordProblem = profileManager.recoveryRecordProblem();
-    if (!recordProblem.isEmpty()) {
+    const AtomicFile::Result recordProblem = profileManager.recoveryRecordProblem();
+    if (!recordProblem.ok()) {
         displayLog()->error(TANDREL_SOURCE_LOCATION,
                             QStringLiteral("The display is not made linear: its original profile cannot be "
                                            "put on record. %1")
-                                .arg(recordProblem));
+                                .arg(recordProblem.reason));
         registerListeners();
         emit sgRecoveryRecordNotWritten(recordProblem);
         return;

@@ -62,7 +62,7 @@ signals:
     // could not be written and why.
     void sgDisplayNotLinear(const AtomicFile::Result& failure);
     // The display stays as it is: the record that puts its profile back after a crash cannot be written.
-    void sgRecoveryRecordNotWritten(QString reason);
+    void sgRecoveryRecordNotWritten(const AtomicFile::Result& problem);
 
 public slots:
     void onPageShown(PageAction action) override;

@@ -263,7 +263,7 @@ void DisplayDevicePositionPageView::onNextPageClicked()
     showWarningDialog();
     if (!self || isHidden())
         return;
-    recordProblem.clear();
+    recordProblem = AtomicFile::Result();
     if (recordProblemLabel)
         recordProblemLabel->hide();
     hide();
@@ -366,10 +366,10 @@ void DisplayDevicePositionPageView::onDisplayNotLinear(const AtomicFile::Result&
     utilities->showMessageBox(tr("Error"), text, false, this);
 }
 
-void DisplayDevicePositionPageView::onRecoveryRecordNotWritten(const QString& reason)
+void DisplayDevicePositionPageView::onRecoveryRecordNotWritten(const AtomicFile::Result& problem)
 {
-    // The page stays: the user can make room and go on.
-    recordProblem = reason;
+    // The page stays: the user can put the cause right and go on.
+    recordProblem = problem;
     setVisible(true);
     showRecordProblem();
     repaint();
@@ -377,7 +377,7 @@ void DisplayDevicePositionPageView::onRecoveryRecordNotWritten(const QString& re
 
 void DisplayDevicePositionPageView::showRecordProblem()
 {
-    if (recordProblem.isEmpty())
+    if (recordProblem.ok())
         return;
     // Below every kind of placement the page shows, so that it reads the same for every instrument.
     if (!recordProblemLabel) {
@@ -390,8 +390,10 @@ void DisplayDevicePositionPageView::showRecordProblem()
     recordProblemLabel->setText(
         tr("Your display was not changed for measuring: the record that gives it back "
            "its profile, should the calibration be interrupted, could not be written. "
-           "%1 Free some disk space or check that folder, then click Next again.")
-            .arg(recordProblem));
+           "%1 %2, then click Next again.")
+            .arg(recordProblem.reason, recordProblem.failure == AtomicFile::Failure::DiskFull
+                                           ? tr("Free some disk space")
+                                           : ProfileWriteFailure::remedy(recordProblem)));
     recordProblemLabel->show();
 }
 

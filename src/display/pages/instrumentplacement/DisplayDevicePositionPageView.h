@@ -50,7 +50,7 @@ private slots:
     void onErrorNoDevice();
     void onDisplayNotLinear(const AtomicFile::Result& failure);
     void onErrorWrongMode();
-    void onRecoveryRecordNotWritten(const QString& reason);
+    void onRecoveryRecordNotWritten(const AtomicFile::Result& problem);
 
 private:
     QString instructionsVideo() const;
@@ -72,6 +72,6 @@ private:
     QPixmap displayMeasureTarget;
     QPixmap projectorHowTo;
     QPixmap currentBackground;
-    QString recordProblem;
+    AtomicFile::Result recordProblem;
     QLabel* recordProblemLabel = nullptr;
 };
