@@ -151,13 +151,18 @@ int DisplayRecovery::restoreLeftBehind()
                                                           colordProfile);
         }
         const QString now = DisplayServices::activeProfilePath(index, nullptr);
+        // An original no file names is back only as the root window's profile atom.
         mainLog()->message(
-            now.isEmpty()
+            !now.isEmpty()
+                ? QStringLiteral("Display index %1 left changed by an interrupted calibration runs %2 again.")
+                      .arg(QString::number(index), now)
+            : entry.originalData.isEmpty()
                 ? QStringLiteral("Display index %1 left changed by an interrupted calibration has no profile "
                                  "again.")
                       .arg(index)
-                : QStringLiteral("Display index %1 left changed by an interrupted calibration runs %2 again.")
-                      .arg(QString::number(index), now));
+                : QStringLiteral("Display index %1 left changed by an interrupted calibration has its "
+                                 "original profile back in the root window's profile atom.")
+                      .arg(index));
         ++restored;
     }
     QString reason;

@@ -257,6 +257,8 @@ private:
     void verifyDisplayAsFound(const QString& installed, const QByteArray& bytes);
     // The video LUT read from the X server.
     void verifyVideoLut(const QVector<unsigned short>& expected);
+    // The program's start logged its put-back as what it is: the original back in the root window's atom.
+    void verifyPutBackToTheAtomLogged();
 
     QTemporaryDir mScratch;
     std::vector<std::unique_ptr<QProcess>> mProcesses;
@@ -635,6 +637,7 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
         if (QTest::currentTestFailed())
             return;
         verifyDisplayAsFound(QString(), bytes);
+        verifyPutBackToTheAtomLogged();
         endProgram();
         verifyDisplayAsFound(QString(), bytes);
         return;
@@ -662,6 +665,16 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
     }
     verifyDisplayAsFound(QString(), bytes);
     verifyVideoLut(curves);
+}
+
+void tst_DisplayRecovery::verifyPutBackToTheAtomLogged()
+{
+    const QString said = log();
+    QVERIFY2(
+        said.contains(QStringLiteral("Display index 0 left changed by an interrupted calibration has its "
+                                     "original profile back in the root window's profile atom.")),
+        qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("has no profile again")), qPrintable(said));
 }
 
 void tst_DisplayRecovery::verifyVideoLut(const QVector<unsigned short>& expected)
