@@ -615,6 +615,9 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
     QFETCH(QString, ending);
     QFETCH(int, size);
     std::unique_ptr<RandrSession> session = RandrSession::open();
+    // Run under an X server of its own (the _xvfb entry), the atom must be there to check.
+    if (!session && QGuiApplication::platformName() == QLatin1String("xcb"))
+        QFAIL("The X server's root window cannot be opened.");
     if (!session)
         QSKIP("The root window's profile atom needs an X server.");
     DisplayTestProfile own;
