@@ -108,12 +108,19 @@ private slots:
     void colordAwayAtTheRestartHearsLater();
     void terminatedWithASlowColordGivesTheScreenBack_data();
     void terminatedWithASlowColordGivesTheScreenBack();
+    void anOriginalColordDoesNotKnowIsNoLongerWaitedFor();
+    void aDefaultChosenInColordSinceStays();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
     void setUsersProfile(bool own);
     void verifyColordAsFound();
     void verifyColordLinear();
+    // Killed while measuring, the program starts again while colord does not answer (stopped, or slower
+    // than a call waits): the screen has its profile back, colord still the linear one.
+    void interruptWhileColordAway(bool stopped);
+    // As the desktop loaded the user's own, if any: its atom and its curves.
+    void loadUsersProfileOnScreen();
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
     // A child run in the given mode, once it says the display is linear for measuring; null otherwise.
@@ -192,6 +199,33 @@ void tst_ColordRecovery::verifyColordAsFound()
 void tst_ColordRecovery::verifyColordLinear()
 {
     QCOMPARE(QFileInfo(mColord.defaultProfile(outputName())).fileName(), LinearName);
+}
+
+void tst_ColordRecovery::interruptWhileColordAway(bool stopped)
+{
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+
+    if (stopped)
+        QVERIFY(mColord.stop());
+    else
+        mColord.setAnswerDelay(SlowAnswerMs);
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
+    verifyColordLinear();
+}
+
+void tst_ColordRecovery::loadUsersProfileOnScreen()
+{
+    if (mOwn.isEmpty())
+        return;
+    QCOMPARE(DisplayServices::setProfileAtom(0, mOwn), DisplayServices::Success);
+    QVector<unsigned short> curves;
+    QVERIFY(DisplayProfileUtil::extractDisplayLuts(mOwn, curves));
+    QCOMPARE(DisplayServices::setVideoLut(0, curves), DisplayServices::Success);
 }
 
 QProcess* tst_ColordRecovery::start(const QString& program, const QStringList& arguments, bool readOutput)
@@ -362,19 +396,9 @@ void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
     QFETCH(bool, own);
     QFETCH(bool, stopped);
     setUsersProfile(own);
-    QProcess* run = measureInChild(ChildWaits);
-    QVERIFY(run);
-    verifyColordLinear();
-    run->kill();
-    QVERIFY(run->waitForFinished(20000));
-
-    if (stopped)
-        QVERIFY(mColord.stop());
-    else
-        mColord.setAnswerDelay(SlowAnswerMs);
-    QVERIFY(endProgram(startProgram()));
-    QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
-    verifyColordLinear();
+    interruptWhileColordAway(stopped);
+    if (QTest::currentTestFailed())
+        return;
 
     if (stopped)
         QVERIFY(mColord.serve());
@@ -400,13 +424,7 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
 {
     QFETCH(bool, own);
     setUsersProfile(own);
-    if (own) {
-        // As the desktop loaded it: its atom and its curves.
-        QCOMPARE(DisplayServices::setProfileAtom(0, mOwn), DisplayServices::Success);
-        QVector<unsigned short> curves;
-        QVERIFY(DisplayProfileUtil::extractDisplayLuts(mOwn, curves));
-        QCOMPARE(DisplayServices::setVideoLut(0, curves), DisplayServices::Success);
-    }
+    loadUsersProfileOnScreen();
     const QByteArray atom = profileAtom();
     const QVector<quint16> lut = videoLut();
     QVERIFY(!lut.isEmpty());
@@ -423,6 +441,54 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
     QVERIFY(run->waitForFinished(30000));
     QCOMPARE(profileAtom(), atom);
     QCOMPARE(videoLut(), lut);
+}
+
+// The user's own profile is deleted while colord is away, and colord, back, does not know it: the next start
+// takes the linear profile off the monitor in colord and waits no longer; no start says colord does not
+// answer.
+void tst_ColordRecovery::anOriginalColordDoesNotKnowIsNoLongerWaitedFor()
+{
+    setUsersProfile(true);
+    interruptWhileColordAway(true);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::remove(mOwn));
+    mColord.forget(mOwn);
+    QVERIFY(mColord.serve());
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+    QVERIFY2(logText().contains(QStringLiteral("colord does not know %1").arg(mOwn)), qPrintable(logText()));
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+}
+
+// While colord is away the user makes another profile the monitor's default there: the next start leaves
+// it the default and only takes the linear profile off.
+void tst_ColordRecovery::aDefaultChosenInColordSinceStays()
+{
+    setUsersProfile(true);
+    interruptWhileColordAway(true);
+    if (QTest::currentTestFailed())
+        return;
+    const QString chosen = QDir::homePath() + QStringLiteral("/Chosen sRGB.icc");
+    QVERIFY(writeDisplayTestProfile(chosen, DisplayTestProfile()));
+    mColord.makeDefault(outputName(), chosen);
+    QVERIFY(mColord.serve());
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.defaultProfile(outputName()), chosen);
+    QCOMPARE(mColord.profiles(outputName()), QStringList({chosen, mOwn}));
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.defaultProfile(outputName()), chosen);
 }
 
 int main(int argc, char** argv)
