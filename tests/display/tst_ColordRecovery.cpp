@@ -1,7 +1,8 @@
 // On a desktop with colord, a display run that ends while the display is linear for measuring leaves colord's
 // profiles for the monitor as they were: the user's own the default again, or no profile for a user who had
 // none, and no copy of the linear profile in the ICC folder. The run ends by Cancel and Home, by quitting, by
-// a termination signal, or killed and the program started again, also while colord is away. The test runs
+// a termination signal, or killed and the program started again, also while colord is away; a default the
+// user chose in colord since stays, and a profile colord no longer knows ends the wait. The test runs
 // an X server and a system bus of its own, with a stand-in colour manager on that bus whose state it reads.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "ColorManagerStandIn.h"
@@ -43,6 +44,9 @@ const QString ChildWaits = QStringLiteral("wait");
 const QString ChildTerminated = QStringLiteral("term");
 // Longer than a call to colord may wait.
 constexpr int SlowAnswerMs = 3000;
+// Within what a call to colord waits, so that colord is never let be: a quit's talk with colord, each call
+// this slow, lasts longer than the termination grace.
+constexpr int SlowButInTimeMs = 1500;
 const QString LinearName = QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME);
 
 QString outputName()
@@ -108,6 +112,8 @@ private slots:
     void colordAwayAtTheRestartHearsLater();
     void terminatedWithASlowColordGivesTheScreenBack_data();
     void terminatedWithASlowColordGivesTheScreenBack();
+    void terminatedGivesTheScreenBackBeforeColord_data();
+    void terminatedGivesTheScreenBackBeforeColord();
     void anOriginalColordDoesNotKnowIsNoLongerWaitedFor();
     void aDefaultChosenInColordSinceStays();
 
@@ -439,6 +445,38 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
                             QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
     QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
     QVERIFY(run->waitForFinished(30000));
+    QCOMPARE(profileAtom(), atom);
+    QCOMPARE(videoLut(), lut);
+}
+
+// A termination signal while measuring, colord slow on every call yet within what a call waits: the talk
+// with colord outlasts the grace time, and the watchdog ends the quit. The screen has its atom and video LUT
+// back all the same, as they go back before colord hears anything.
+void tst_ColordRecovery::terminatedGivesTheScreenBackBeforeColord_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the user's own profile") << true;
+    QTest::newRow("no profile before") << false;
+}
+
+void tst_ColordRecovery::terminatedGivesTheScreenBackBeforeColord()
+{
+    QFETCH(bool, own);
+    setUsersProfile(own);
+    loadUsersProfileOnScreen();
+    const QByteArray atom = profileAtom();
+    const QVector<quint16> lut = videoLut();
+
+    QProcess* run = measureInChild(ChildTerminated);
+    QVERIFY(run);
+    verifyColordLinear();
+    QVERIFY(profileAtom() != atom);
+    mColord.setAnswerDelay(SlowButInTimeMs);
+    QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
+    QVERIFY(run->waitForFinished(60000));
+    QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+    // Ended by the watchdog: colord was still being told.
+    QCOMPARE(run->exitCode(), 128 + SIGTERM);
     QCOMPARE(profileAtom(), atom);
     QCOMPARE(videoLut(), lut);
 }
