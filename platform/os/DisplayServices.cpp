@@ -270,17 +270,16 @@ DisplayServices::ColordPutBack DisplayServices::putBackInColord(int index, const
     QString now;
     const bool answered = talkToColord([&](ColordClient& colord) {
         const ColordClient::Status found = colord.defaultProfile(entry.outputName, now);
-        if (found != ColordClient::Success && found != ColordClient::NoProfile) {
-            if (found == ColordClient::CallFailed)
-                result = ColordRefused;
+        // Without the monitor colord has nothing to hear.
+        if (ColordClient::unanswered(found) || found == ColordClient::NoDevice ||
+            found == ColordClient::NoBus)
             return found;
-        }
         // The original only where the run's linear profile is still the default: a default chosen since
         // stays.
-        const bool linear = isLinearProfile(now);
-        if (!linear && now != profilePath)
+        const bool linear = found == ColordClient::Success && isLinearProfile(now);
+        if (found != ColordClient::CallFailed && !linear && now != profilePath)
             result = ColordKeptChoice;
-        ColordClient::Status status = ColordClient::Success;
+        ColordClient::Status status = found == ColordClient::CallFailed ? found : ColordClient::Success;
         if (linear && !profilePath.isEmpty())
             status = colord.makeDefault(entry.outputName, profilePath);
         if (!ColordClient::unanswered(status)) {

@@ -50,25 +50,28 @@ bool putBackInColord(int index, const QString& original)
         mainLog()->message(QStringLiteral("colord has the profile of display index %1 back.").arg(index));
         return true;
     case DisplayServices::ColordKeptChoice:
-        mainLog()->message(QStringLiteral("colord's default for display index %1 was chosen after an "
-                                          "interrupted calibration; it stays, only the linear profile was "
-                                          "taken off. %2")
-                               .arg(QString::number(index), colordNow(index, colordDefault)));
+        mainLog()->message(
+            QStringLiteral("colord's default for display index %1 was changed since an interrupted "
+                           "calibration left the linear profile there; that choice stays. %2")
+                .arg(QString::number(index), colordNow(index, colordDefault)));
         return true;
     case DisplayServices::ColordRefused: {
         const QString what =
             original.isEmpty()
-                ? QStringLiteral("colord answered with an error for display index %1;").arg(index)
+                ? QStringLiteral("colord answered with an error for display index %1.").arg(index)
             : QFileInfo::exists(original)
                 ? QStringLiteral(
-                      "colord did not take %1 back for display index %2 (it answered with an error);")
+                      "colord did not take %1 back for display index %2 (it answered with an error).")
                       .arg(original, QString::number(index))
                 : QStringLiteral(
                       "colord does not know %1, the profile of display index %2 before an interrupted "
-                      "calibration, and its file is gone;")
+                      "calibration, and its file is gone.")
                       .arg(original, QString::number(index));
-        mainLog()->message(what + QStringLiteral(" only the linear profile was taken off. ") +
-                           colordNow(index, colordDefault));
+        const QString linearOff =
+            DisplayProfileKeeper::isLinearProfile(colordDefault)
+                ? QString()
+                : QStringLiteral(" Only the linear profile was taken off the monitor there.");
+        mainLog()->message(what + linearOff + QLatin1Char(' ') + colordNow(index, colordDefault));
         return true;
     }
     case DisplayServices::ColordAway:

@@ -524,6 +524,7 @@ void tst_ColordRecovery::aDefaultChosenInColordSinceStays()
     QCOMPARE(mColord.profiles(outputName()), QStringList({chosen, mOwn}));
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+    QVERIFY2(logText().contains(QStringLiteral("that choice stays")), qPrintable(logText()));
 
     QVERIFY(endProgram(startProgram()));
     QCOMPARE(mColord.defaultProfile(outputName()), chosen);
