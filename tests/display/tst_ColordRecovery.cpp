@@ -112,8 +112,6 @@ private slots:
     void colordAwayAtTheRestartHearsLater();
     void terminatedWithASlowColordGivesTheScreenBack_data();
     void terminatedWithASlowColordGivesTheScreenBack();
-    void terminatedGivesTheScreenBackBeforeColord_data();
-    void terminatedGivesTheScreenBackBeforeColord();
     void anOriginalColordDoesNotKnowIsNoLongerWaitedFor();
     void aDefaultChosenInColordSinceStays();
 
@@ -416,19 +414,25 @@ void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
-// A termination signal while measuring, colord slow to answer what changes profiles (as while it waits for
-// an authorization): within the grace time before the forced exit the screen has the atom and the video LUT
-// it had before the run.
+// A termination signal while measuring, colord slow to answer: within the grace time before the forced exit
+// the screen has the atom and the video LUT it had before the run. colord is slow on what changes profiles
+// (as while it waits for an authorization), or on every call yet within what a call waits: then the talk
+// with colord outlasts the grace and the watchdog ends the quit, so the screen is only back because it
+// goes back before colord hears anything.
 void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack_data()
 {
     QTest::addColumn<bool>("own");
-    QTest::newRow("the user's own profile") << true;
-    QTest::newRow("no profile before") << false;
+    QTest::addColumn<bool>("everyCall");
+    QTest::newRow("the user's own profile") << true << false;
+    QTest::newRow("no profile before") << false << false;
+    QTest::newRow("every call slow, the user's own profile") << true << true;
+    QTest::newRow("every call slow, no profile before") << false << true;
 }
 
 void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
 {
     QFETCH(bool, own);
+    QFETCH(bool, everyCall);
     setUsersProfile(own);
     loadUsersProfileOnScreen();
     const QByteArray atom = profileAtom();
@@ -439,44 +443,21 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
     QVERIFY(run);
     verifyColordLinear();
     QVERIFY(profileAtom() != atom);
-    mColord.setAnswerDelay(SlowAnswerMs,
-                           {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
-                            QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
-                            QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
-    QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
-    QVERIFY(run->waitForFinished(30000));
-    QCOMPARE(profileAtom(), atom);
-    QCOMPARE(videoLut(), lut);
-}
-
-// A termination signal while measuring, colord slow on every call yet within what a call waits: the talk
-// with colord outlasts the grace time, and the watchdog ends the quit. The screen has its atom and video LUT
-// back all the same, as they go back before colord hears anything.
-void tst_ColordRecovery::terminatedGivesTheScreenBackBeforeColord_data()
-{
-    QTest::addColumn<bool>("own");
-    QTest::newRow("the user's own profile") << true;
-    QTest::newRow("no profile before") << false;
-}
-
-void tst_ColordRecovery::terminatedGivesTheScreenBackBeforeColord()
-{
-    QFETCH(bool, own);
-    setUsersProfile(own);
-    loadUsersProfileOnScreen();
-    const QByteArray atom = profileAtom();
-    const QVector<quint16> lut = videoLut();
-
-    QProcess* run = measureInChild(ChildTerminated);
-    QVERIFY(run);
-    verifyColordLinear();
-    QVERIFY(profileAtom() != atom);
-    mColord.setAnswerDelay(SlowButInTimeMs);
+    if (everyCall) {
+        mColord.setAnswerDelay(SlowButInTimeMs);
+    } else {
+        mColord.setAnswerDelay(SlowAnswerMs,
+                               {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
+                                QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
+                                QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+    }
     QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
     QVERIFY(run->waitForFinished(60000));
-    QCOMPARE(run->exitStatus(), QProcess::NormalExit);
-    // Ended by the watchdog: colord was still being told.
-    QCOMPARE(run->exitCode(), 128 + SIGTERM);
+    if (everyCall) {
+        // Ended by the watchdog: colord was still being told.
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 128 + SIGTERM);
+    }
     QCOMPARE(profileAtom(), atom);
     QCOMPARE(videoLut(), lut);
 }
