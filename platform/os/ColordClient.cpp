@@ -59,12 +59,6 @@ ColordClient::Status failureOf(const QDBusError& error, ColordClient::Status oth
     }
 }
 
-// A colord that is gone or does not answer gets no further calls: each would wait as long again.
-bool unreachable(ColordClient::Status status)
-{
-    return status == ColordClient::NoAnswer || status == ColordClient::NoService;
-}
-
 } // namespace
 
 ColordClient::ColordClient(const QDBusConnection& bus) : mBus(bus)
@@ -123,7 +117,7 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     QDBusMessage find = call(QString::fromLatin1(PATH), INTERFACE, QStringLiteral("FindProfileByFilename"));
     find << profilePath;
     QDBusReply<QDBusObjectPath> profile = mBus.call(find, QDBus::Block, CallTimeoutMs);
-    if (!profile.isValid() && unreachable(failureOf(profile.error(), CallFailed)))
+    if (!profile.isValid() && unanswered(failureOf(profile.error(), CallFailed)))
         return failureOf(profile.error(), CallFailed);
     if (!profile.isValid()) {
         // colord's own id form for a profile file: "icc-" and the MD5 of its contents.
@@ -148,7 +142,7 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     QDBusMessage add = call(device, DEVICE_INTERFACE, QStringLiteral("AddProfile"));
     add << QStringLiteral("hard") << QVariant::fromValue(profileObject);
     const QDBusMessage added = mBus.call(add, QDBus::Block, CallTimeoutMs);
-    if (added.type() == QDBusMessage::ErrorMessage && unreachable(failureOf(QDBusError(added), CallFailed)))
+    if (added.type() == QDBusMessage::ErrorMessage && unanswered(failureOf(QDBusError(added), CallFailed)))
         return failureOf(QDBusError(added), CallFailed);
     QDBusMessage makeDefault = call(device, DEVICE_INTERFACE, QStringLiteral("MakeProfileDefault"));
     makeDefault << QVariant::fromValue(profileObject);
@@ -207,7 +201,8 @@ ColordClient::Status ColordClient::removeProfiles(const QString& outputName,
         if (answer.type() != QDBusMessage::ErrorMessage)
             continue;
         status = failureOf(QDBusError(answer), CallFailed);
-        if (unreachable(status))
+        // A colord that is gone or does not answer gets no further calls: each would wait as long again.
+        if (unanswered(status))
             return status;
     }
     return status;

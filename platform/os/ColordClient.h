@@ -43,12 +43,9 @@ public:
     // uses it, also for later logins); the next one left becomes its default. Success when none is picked.
     Status removeProfiles(const QString& outputName, const std::function<bool(const QString&)>& pick);
 
-    // colord did not take what it was told (not running, no answer in time, an error): it still has what
-    // it had before. Without a bus there is no colord to tell.
-    static bool notTold(Status status)
-    {
-        return status == NoService || status == CallFailed || status == NoAnswer;
-    }
+    // colord did not answer (not running, no answer in time): it still has what it had before. An error
+    // is an answer. Without a bus there is no colord to tell.
+    static bool unanswered(Status status) { return status == NoService || status == NoAnswer; }
     // The bus can start colord: it is installed, though it may not run now.
     bool isInstalled() const;
 

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 const char* const DisplayServices::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
@@ -55,33 +56,49 @@ QElapsedTimer& colordSilence()
     return silence;
 }
 
+// Talks to colord unless it rests after an earlier silence; false when it did not answer `talk` (an error
+// is an answer), or rests. A system without colord has nothing to tell it, now or later.
+bool talkToColord(const std::function<ColordClient::Status(ColordClient&)>& talk)
+{
+    if (colordSilence().isValid() && colordSilence().elapsed() < ColordRestMs)
+        return false;
+    ColordClient colord(QDBusConnection::systemBus());
+    const ColordClient::Status status = talk(colord);
+    if (status == ColordClient::NoAnswer)
+        colordSilence().start();
+    else
+        colordSilence().invalidate();
+    return !ColordClient::unanswered(status) || (status == ColordClient::NoService && !colord.isInstalled());
+}
+
+// What colord has still to hear for the screen: nothing once it answered.
+void noteColordAnswer(int index, bool answered, const QString& profilePath)
+{
+    // The linear profile is only ever the run's: what the screen gets after it is what colord must hear.
+    if (answered)
+        colordBacklog().remove(index);
+    else if (!isLinearProfile(profilePath))
+        colordBacklog().insert(index, profilePath);
+}
+
 // `dropped`: a profile that goes off the monitor as well as the linear one, when `profilePath` is "".
 bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const QString& dropped)
 {
     if (!ColordClient::isDesktopSession())
         return true;
-    bool told = false;
-    if (!colordSilence().isValid() || colordSilence().elapsed() >= ColordRestMs) {
-        ColordClient colord(QDBusConnection::systemBus());
-        ColordClient::Status status =
+    const bool told = talkToColord([&](ColordClient& colord) {
+        const ColordClient::Status made =
             profilePath.isEmpty() ? ColordClient::Success : colord.makeDefault(entry.outputName, profilePath);
-        if (!isLinearProfile(profilePath) && !ColordClient::notTold(status)) {
-            status = colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
+        if (isLinearProfile(profilePath) || ColordClient::unanswered(made))
+            return made;
+        // An error is an answer: the linear profile goes all the same.
+        const ColordClient::Status removed =
+            colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
                 return isLinearProfile(path) || (!dropped.isEmpty() && path == dropped);
             });
-        }
-        // A system without colord has nothing to tell it, now or later.
-        told = !ColordClient::notTold(status) || (status == ColordClient::NoService && !colord.isInstalled());
-        if (status == ColordClient::NoAnswer)
-            colordSilence().start();
-        else
-            colordSilence().invalidate();
-    }
-    // The linear profile is only ever the run's: what the screen gets after it is what colord must hear.
-    if (told)
-        colordBacklog().remove(entry.index);
-    else if (!isLinearProfile(profilePath))
-        colordBacklog().insert(entry.index, profilePath);
+        return removed == ColordClient::Success ? made : removed;
+    });
+    noteColordAnswer(entry.index, told, profilePath);
     return told;
 }
 
@@ -237,6 +254,52 @@ bool DisplayServices::tellColord(int index, const QString& profilePath)
     if (!entryAt(index, entry, nullptr))
         return false;
     return tellColordFor(entry, profilePath, QString());
+}
+
+DisplayServices::ColordPutBack DisplayServices::putBackInColord(int index, const QString& profilePath,
+                                                                QString* colordDefault)
+{
+    DisplayEntry entry;
+    if (!entryAt(index, entry, nullptr))
+        return ColordAway;
+    if (!ColordClient::isDesktopSession()) {
+        noteColordAnswer(index, true, profilePath);
+        return ColordTook;
+    }
+    ColordPutBack result = ColordTook;
+    QString now;
+    const bool answered = talkToColord([&](ColordClient& colord) {
+        const ColordClient::Status found = colord.defaultProfile(entry.outputName, now);
+        // Without the monitor colord has nothing to hear.
+        if (ColordClient::unanswered(found) || found == ColordClient::NoDevice ||
+            found == ColordClient::NoBus)
+            return found;
+        // The original only where the run's linear profile is still the default: a default chosen since
+        // stays.
+        const bool linear = found == ColordClient::Success && isLinearProfile(now);
+        if (found != ColordClient::CallFailed && !linear && now != profilePath)
+            result = ColordKeptChoice;
+        ColordClient::Status status = found == ColordClient::CallFailed ? found : ColordClient::Success;
+        if (linear && !profilePath.isEmpty())
+            status = colord.makeDefault(entry.outputName, profilePath);
+        if (!ColordClient::unanswered(status)) {
+            // An error is an answer: the linear profile goes all the same.
+            const ColordClient::Status removed = colord.removeProfiles(entry.outputName, isLinearProfile);
+            if (status == ColordClient::Success || ColordClient::unanswered(removed))
+                status = removed;
+        }
+        if (status == ColordClient::CallFailed)
+            result = ColordRefused;
+        if (ColordClient::unanswered(status))
+            return status;
+        if (colord.defaultProfile(entry.outputName, now) != ColordClient::Success)
+            now.clear();
+        return ColordClient::Success;
+    });
+    noteColordAnswer(index, answered, profilePath);
+    if (colordDefault)
+        *colordDefault = now;
+    return answered ? result : ColordAway;
 }
 
 bool DisplayServices::colordWaits(int index, QString* profilePath)

@@ -68,10 +68,23 @@ public:
     // it was before the program set one). InstallFailed when the remembered profiles cannot be written.
     static Status removeProfile(int index);
     // Tells colord, in a desktop session, that the monitor's default is the profile file, and takes the
-    // linear profile off it ("" only takes the linear profile off). False when colord did not take it (not
-    // running, no answer in time): colordWaits() then says what it still has to hear. Without a desktop
-    // session there is nothing to tell.
+    // linear profile off it ("" only takes the linear profile off), also when it answers the profile with an
+    // error. False when colord did not answer (not running, no answer in time): colordWaits() then says what
+    // it still has to hear. Without a desktop session there is nothing to tell.
     static bool tellColord(int index, const QString& profilePath);
+    // What colord made of a profile it had not heard of while away (putBackInColord).
+    enum ColordPutBack
+    {
+        ColordTook = 0,       // the profile is the monitor's default there, or there is nothing to tell
+        ColordKeptChoice = 1, // its default was chosen since the linear profile: it stays
+        ColordRefused = 2,    // it answered with an error (it does not know the profile, its file gone)
+        ColordAway = 3        // not running or no answer in time: nothing changed, it still has to hear
+    };
+    // For a screen that has its profile back while colord had not heard of it: where colord's default for
+    // the monitor is still the linear profile, the profile file becomes its default ("" for none); the
+    // linear profile goes off the monitor whenever colord answers. `colordDefault` is colord's default for
+    // the monitor then ("" for none).
+    static ColordPutBack putBackInColord(int index, const QString& profilePath, QString* colordDefault);
     // The last profile the screen got in this process, other than the linear one, has not reached colord;
     // `profilePath` is that profile ("" for none).
     static bool colordWaits(int index, QString* profilePath = nullptr);

@@ -30,6 +30,57 @@ void logColordWaits(int index)
             .arg(index));
 }
 
+// What colord's default for the monitor is now, for the log.
+QString colordNow(int index, const QString& colordDefault)
+{
+    if (colordDefault.isEmpty())
+        return QStringLiteral("Display index %1 has no profile in colord now.").arg(index);
+    if (DisplayProfileKeeper::isLinearProfile(colordDefault))
+        return QStringLiteral("colord still has the linear profile for display index %1.").arg(index);
+    return QStringLiteral("Display index %1 has %2 as its default in colord now.")
+        .arg(QString::number(index), colordDefault);
+}
+
+// Tells colord what it did not hear while it was away; false when it is away still.
+bool putBackInColord(int index, const QString& original)
+{
+    QString colordDefault;
+    switch (DisplayServices::putBackInColord(index, original, &colordDefault)) {
+    case DisplayServices::ColordTook:
+        mainLog()->message(QStringLiteral("colord has the profile of display index %1 back.").arg(index));
+        return true;
+    case DisplayServices::ColordKeptChoice:
+        mainLog()->message(
+            QStringLiteral("colord's default for display index %1 was changed since an interrupted "
+                           "calibration left the linear profile there; that choice stays. %2")
+                .arg(QString::number(index), colordNow(index, colordDefault)));
+        return true;
+    case DisplayServices::ColordRefused: {
+        const QString what =
+            original.isEmpty()
+                ? QStringLiteral("colord answered with an error for display index %1.").arg(index)
+            : QFileInfo::exists(original)
+                ? QStringLiteral(
+                      "colord did not take %1 back for display index %2 (it answered with an error).")
+                      .arg(original, QString::number(index))
+                : QStringLiteral(
+                      "colord does not know %1, the profile of display index %2 before an interrupted "
+                      "calibration, and its file is gone.")
+                      .arg(original, QString::number(index));
+        const QString linearOff =
+            DisplayProfileKeeper::isLinearProfile(colordDefault)
+                ? QString()
+                : QStringLiteral(" Only the linear profile was taken off the monitor there.");
+        mainLog()->message(what + linearOff + QLatin1Char(' ') + colordNow(index, colordDefault));
+        return true;
+    }
+    case DisplayServices::ColordAway:
+        break;
+    }
+    logColordWaits(index);
+    return false;
+}
+
 // The remembered-profile store, colord or the screen's profile atom names the linear profile.
 bool runsLinearProfile(const DisplayEntry& display)
 {
@@ -127,13 +178,8 @@ int DisplayRecovery::restoreLeftBehind()
         }
         if (entry.colordWaits) {
             // The display has its profile back; only colord, away at an earlier start, still has the run's.
-            if (DisplayServices::tellColord(index, entry.originalProfile)) {
-                mainLog()->message(
-                    QStringLiteral("colord has the profile of display index %1 back.").arg(index));
-            } else {
-                logColordWaits(index);
+            if (!putBackInColord(index, entry.originalProfile))
                 waiting << entry;
-            }
             continue;
         }
         if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData)) {

@@ -12,6 +12,7 @@ public:
     DisplayRecovery() = delete;
 
     // The number of displays put back. A display not connected now, or one that could not be put back, stays
-    // in the record for a later start.
+    // in the record for a later start; so does what colord did not hear because it did not answer. Where
+    // colord's default is no longer the linear profile by then, that choice stays.
     static int restoreLeftBehind();
 };

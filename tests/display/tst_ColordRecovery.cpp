@@ -1,7 +1,8 @@
 // On a desktop with colord, a display run that ends while the display is linear for measuring leaves colord's
 // profiles for the monitor as they were: the user's own the default again, or no profile for a user who had
 // none, and no copy of the linear profile in the ICC folder. The run ends by Cancel and Home, by quitting, by
-// a termination signal, or killed and the program started again, also while colord is away. The test runs
+// a termination signal, or killed and the program started again, also while colord is away; a default the
+// user chose in colord since stays, and a profile colord no longer knows ends the wait. The test runs
 // an X server and a system bus of its own, with a stand-in colour manager on that bus whose state it reads.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "ColorManagerStandIn.h"
@@ -43,6 +44,9 @@ const QString ChildWaits = QStringLiteral("wait");
 const QString ChildTerminated = QStringLiteral("term");
 // Longer than a call to colord may wait.
 constexpr int SlowAnswerMs = 3000;
+// Within what a call to colord waits, so that colord is never let be: a quit's talk with colord, each call
+// this slow, lasts longer than the termination grace.
+constexpr int SlowButInTimeMs = 1500;
 const QString LinearName = QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME);
 
 QString outputName()
@@ -108,12 +112,19 @@ private slots:
     void colordAwayAtTheRestartHearsLater();
     void terminatedWithASlowColordGivesTheScreenBack_data();
     void terminatedWithASlowColordGivesTheScreenBack();
+    void anOriginalColordDoesNotKnowIsNoLongerWaitedFor();
+    void aDefaultChosenInColordSinceStays();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
     void setUsersProfile(bool own);
     void verifyColordAsFound();
     void verifyColordLinear();
+    // Killed while measuring, the program starts again while colord does not answer (stopped, or slower
+    // than a call waits): the screen has its profile back, colord still the linear one.
+    void interruptWhileColordAway(bool stopped);
+    // As the desktop loaded the user's own, if any: its atom and its curves.
+    void loadUsersProfileOnScreen();
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
     // A child run in the given mode, once it says the display is linear for measuring; null otherwise.
@@ -192,6 +203,33 @@ void tst_ColordRecovery::verifyColordAsFound()
 void tst_ColordRecovery::verifyColordLinear()
 {
     QCOMPARE(QFileInfo(mColord.defaultProfile(outputName())).fileName(), LinearName);
+}
+
+void tst_ColordRecovery::interruptWhileColordAway(bool stopped)
+{
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+
+    if (stopped)
+        QVERIFY(mColord.stop());
+    else
+        mColord.setAnswerDelay(SlowAnswerMs);
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
+    verifyColordLinear();
+}
+
+void tst_ColordRecovery::loadUsersProfileOnScreen()
+{
+    if (mOwn.isEmpty())
+        return;
+    QCOMPARE(DisplayServices::setProfileAtom(0, mOwn), DisplayServices::Success);
+    QVector<unsigned short> curves;
+    QVERIFY(DisplayProfileUtil::extractDisplayLuts(mOwn, curves));
+    QCOMPARE(DisplayServices::setVideoLut(0, curves), DisplayServices::Success);
 }
 
 QProcess* tst_ColordRecovery::start(const QString& program, const QStringList& arguments, bool readOutput)
@@ -362,19 +400,9 @@ void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
     QFETCH(bool, own);
     QFETCH(bool, stopped);
     setUsersProfile(own);
-    QProcess* run = measureInChild(ChildWaits);
-    QVERIFY(run);
-    verifyColordLinear();
-    run->kill();
-    QVERIFY(run->waitForFinished(20000));
-
-    if (stopped)
-        QVERIFY(mColord.stop());
-    else
-        mColord.setAnswerDelay(SlowAnswerMs);
-    QVERIFY(endProgram(startProgram()));
-    QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
-    verifyColordLinear();
+    interruptWhileColordAway(stopped);
+    if (QTest::currentTestFailed())
+        return;
 
     if (stopped)
         QVERIFY(mColord.serve());
@@ -386,27 +414,27 @@ void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
-// A termination signal while measuring, colord slow to answer what changes profiles (as while it waits for
-// an authorization): within the grace time before the forced exit the screen has the atom and the video LUT
-// it had before the run.
+// A termination signal while measuring, colord slow to answer: within the grace time before the forced exit
+// the screen has the atom and the video LUT it had before the run. colord is slow on what changes profiles
+// (as while it waits for an authorization), or on every call yet within what a call waits: then the talk
+// with colord outlasts the grace and the watchdog ends the quit, so the screen is only back because it
+// goes back before colord hears anything.
 void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack_data()
 {
     QTest::addColumn<bool>("own");
-    QTest::newRow("the user's own profile") << true;
-    QTest::newRow("no profile before") << false;
+    QTest::addColumn<bool>("everyCall");
+    QTest::newRow("the user's own profile") << true << false;
+    QTest::newRow("no profile before") << false << false;
+    QTest::newRow("every call slow, the user's own profile") << true << true;
+    QTest::newRow("every call slow, no profile before") << false << true;
 }
 
 void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
 {
     QFETCH(bool, own);
+    QFETCH(bool, everyCall);
     setUsersProfile(own);
-    if (own) {
-        // As the desktop loaded it: its atom and its curves.
-        QCOMPARE(DisplayServices::setProfileAtom(0, mOwn), DisplayServices::Success);
-        QVector<unsigned short> curves;
-        QVERIFY(DisplayProfileUtil::extractDisplayLuts(mOwn, curves));
-        QCOMPARE(DisplayServices::setVideoLut(0, curves), DisplayServices::Success);
-    }
+    loadUsersProfileOnScreen();
     const QByteArray atom = profileAtom();
     const QVector<quint16> lut = videoLut();
     QVERIFY(!lut.isEmpty());
@@ -415,14 +443,72 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
     QVERIFY(run);
     verifyColordLinear();
     QVERIFY(profileAtom() != atom);
-    mColord.setAnswerDelay(SlowAnswerMs,
-                           {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
-                            QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
-                            QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+    if (everyCall) {
+        mColord.setAnswerDelay(SlowButInTimeMs);
+    } else {
+        mColord.setAnswerDelay(SlowAnswerMs,
+                               {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
+                                QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
+                                QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+    }
     QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
-    QVERIFY(run->waitForFinished(30000));
+    QVERIFY(run->waitForFinished(60000));
+    if (everyCall) {
+        // Ended by the watchdog: colord was still being told.
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 128 + SIGTERM);
+    }
     QCOMPARE(profileAtom(), atom);
     QCOMPARE(videoLut(), lut);
+}
+
+// The user's own profile is deleted while colord is away, and colord, back, does not know it: the next start
+// takes the linear profile off the monitor in colord and waits no longer; no start says colord does not
+// answer.
+void tst_ColordRecovery::anOriginalColordDoesNotKnowIsNoLongerWaitedFor()
+{
+    setUsersProfile(true);
+    interruptWhileColordAway(true);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::remove(mOwn));
+    mColord.forget(mOwn);
+    QVERIFY(mColord.serve());
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+    QVERIFY2(logText().contains(QStringLiteral("colord does not know %1").arg(mOwn)), qPrintable(logText()));
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+}
+
+// While colord is away the user makes another profile the monitor's default there: the next start leaves
+// it the default and only takes the linear profile off.
+void tst_ColordRecovery::aDefaultChosenInColordSinceStays()
+{
+    setUsersProfile(true);
+    interruptWhileColordAway(true);
+    if (QTest::currentTestFailed())
+        return;
+    const QString chosen = QDir::homePath() + QStringLiteral("/Chosen sRGB.icc");
+    QVERIFY(writeDisplayTestProfile(chosen, DisplayTestProfile()));
+    mColord.makeDefault(outputName(), chosen);
+    QVERIFY(mColord.serve());
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.defaultProfile(outputName()), chosen);
+    QCOMPARE(mColord.profiles(outputName()), QStringList({chosen, mOwn}));
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
+    QVERIFY2(logText().contains(QStringLiteral("that choice stays")), qPrintable(logText()));
+
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.defaultProfile(outputName()), chosen);
 }
 
 int main(int argc, char** argv)

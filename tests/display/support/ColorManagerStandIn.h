@@ -71,6 +71,25 @@ public:
         for (const QString& file : files)
             objects << profileFor(file);
     }
+    // The user makes the file the monitor's default, as with colormgr's device-make-profile-default.
+    void makeDefault(const QString& outputName, const QString& file)
+    {
+        QMutexLocker lock(&mMutex);
+        QStringList& objects = mDevices[outputName];
+        const QString object = profileFor(file);
+        objects.removeOne(object);
+        objects.prepend(object);
+    }
+    // colord no longer knows the file, as when it was deleted from the ICC folder colord watches: it is
+    // off every monitor, and a search for it answers NotFound.
+    void forget(const QString& file)
+    {
+        QMutexLocker lock(&mMutex);
+        const QString object = mProfiles.key(file);
+        mProfiles.remove(object);
+        for (QStringList& objects : mDevices)
+            objects.removeAll(object);
+    }
     // The files of the monitor's profiles as colord lists them, the default first.
     QStringList profiles(const QString& outputName) const
     {
@@ -103,9 +122,8 @@ private:
             // A slow colord takes the call up and answers it later, from the stand-in's thread: the caller's
             // wait is what is tested.
             if (const int delay = mOwner.answerDelay(message.member())) {
-                QTimer::singleShot(delay, this, [this, message, connection] {
-                    connection.send(mOwner.answer(message));
-                });
+                QTimer::singleShot(delay, this,
+                                   [this, message, connection] { connection.send(mOwner.answer(message)); });
                 return true;
             }
             connection.send(mOwner.answer(message));
@@ -129,7 +147,7 @@ private:
         if (!known.isEmpty())
             return known;
         const QString object =
-            QStringLiteral("/org/freedesktop/ColorManager/profiles/p%1").arg(mProfiles.size() + 1);
+            QStringLiteral("/org/freedesktop/ColorManager/profiles/p%1").arg(++mProfilesMade);
         mProfiles.insert(object, file);
         return object;
     }
@@ -228,6 +246,8 @@ private:
     // Connector name to profile objects, the default first; profile object to file.
     QMap<QString, QStringList> mDevices;
     QMap<QString, QString> mProfiles;
+    // Object names are never used twice, also after a profile is forgotten.
+    int mProfilesMade = 0;
     QStringList mCalls;
     QDBusConnection mBus;
     QThread mThread;
