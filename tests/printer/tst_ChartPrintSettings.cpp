@@ -1,7 +1,8 @@
 // The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
 // server of the test's own: papers too small for a chart column are refused and every other paper holds
 // every patch whole, a printer of the other colour type is refused, a driver with very many options still
-// leaves Print and Cancel on the screen, and every combo box is named after its label.
+// leaves Print and Cancel on the screen, and every combo box is named after its label and offers its choice
+// to assistive technology.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
@@ -17,6 +18,7 @@
 #include "WizardHostWindow.h"
 #include "WizardStepPaneFooter.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -130,6 +132,49 @@ QString describe(const QRect& rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// The combo box that label names, or the driver option's box of that text.
+QComboBox* comboBoxOf(ChartPrintSettingsView* dialog, const QString& label, const QString& option)
+{
+    if (!label.isEmpty()) {
+        auto* caption = dialog->findChild<QLabel*>(label);
+        return caption ? qobject_cast<QComboBox*>(caption->buddy()) : nullptr;
+    }
+    for (QLabel* caption : dialog->form().grpOptions->findChildren<QLabel*>()) {
+        if (caption->text() == option + QLatin1Char(':'))
+            return qobject_cast<QComboBox*>(caption->buddy());
+    }
+    return nullptr;
+}
+
+// How a combo box's accessible interface fails to be named that and to offer that choice while its list is
+// closed; empty when it does both. The choice is its value, its text and the selected item of its list.
+QString accessibleChoiceProblem(QComboBox* box, const QString& name, const QString& choice)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    if (!accessible || accessible->role() != QAccessible::ComboBox)
+        return QStringLiteral("no combo box interface");
+    if (accessible->text(QAccessible::Name) != name)
+        return QStringLiteral("named \"%1\"").arg(accessible->text(QAccessible::Name));
+    if (accessible->text(QAccessible::Value) != choice)
+        return QStringLiteral("value \"%1\"").arg(accessible->text(QAccessible::Value));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    if (!text)
+        return QStringLiteral("no text");
+    if (text->text(0, text->characterCount()) != choice)
+        return QStringLiteral("text \"%1\"").arg(text->text(0, text->characterCount()));
+    QStringList selected;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface* list = accessible->child(i);
+        for (int item = 0; list && list->role() == QAccessible::List && item < list->childCount(); ++item) {
+            if (list->child(item) && list->child(item)->state().selected)
+                selected << list->child(item)->text(QAccessible::Name);
+        }
+    }
+    if (selected != QStringList{choice})
+        return QStringLiteral("selected items \"%1\"").arg(selected.join(QStringLiteral("\", \"")));
+    return QString();
+}
+
 } // namespace
 
 class tst_ChartPrintSettings : public QObject
@@ -147,6 +192,8 @@ private slots:
     void printerOfAnotherColourTypeIsRefused();
     void comboBoxesAreNamedAfterTheirLabels_data();
     void comboBoxesAreNamedAfterTheirLabels();
+    void comboBoxesOfferTheirChoice_data();
+    void comboBoxesOfferTheirChoice();
     void manyDriverOptionsScrollOnEveryScreen_data();
     void manyDriverOptionsScrollOnEveryScreen();
     void manyDriverOptionsOnThisScreen();
@@ -457,17 +504,7 @@ void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels()
     QFETCH(QString, name);
     ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
     QVERIFY(dialog);
-    QComboBox* box = nullptr;
-    if (!label.isEmpty()) {
-        auto* caption = dialog->findChild<QLabel*>(label);
-        QVERIFY(caption);
-        box = qobject_cast<QComboBox*>(caption->buddy());
-    } else {
-        for (QLabel* caption : dialog->form().grpOptions->findChildren<QLabel*>()) {
-            if (caption->text() == name + QLatin1Char(':'))
-                box = qobject_cast<QComboBox*>(caption->buddy());
-        }
-    }
+    QComboBox* box = comboBoxOf(dialog, label, name);
     QVERIFY(box);
     QVERIFY(!box->currentText().isEmpty());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
@@ -479,6 +516,44 @@ void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels()
     box->setCurrentIndex(box->count() - 1);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+}
+
+void tst_ChartPrintSettings::comboBoxesOfferTheirChoice_data()
+{
+    comboBoxesAreNamedAfterTheirLabels_data();
+}
+
+// While its list is closed, each combo box, named after its label, offers its current choice: as its value,
+// as Qt's own interface does, as its text and as the selected item of its list; a new choice, by the keys or
+// set by the dialog, is offered at once.
+void tst_ChartPrintSettings::comboBoxesOfferTheirChoice()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QComboBox* box = comboBoxOf(dialog, label, name);
+    QVERIFY(box);
+    QVERIFY(box->count() > 1);
+    QVERIFY(!box->view()->isVisible());
+    QString problem = accessibleChoiceProblem(box, name, box->currentText());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    if (box->isEnabled()) {
+        const int before = box->currentIndex();
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 10000);
+        QTest::keyClick(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(box->currentIndex() != before);
+        QVERIFY(!box->view()->isVisible());
+        problem = accessibleChoiceProblem(box, name, box->currentText());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    const int other = box->currentIndex() == 0 ? box->count() - 1 : 0;
+    box->setCurrentIndex(other);
+    problem = accessibleChoiceProblem(box, name, box->itemText(other));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 // The screens users bring, from the smallest the program supports: each is a child run of this test on a
