@@ -1,8 +1,8 @@
 // The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
 // server of the test's own: papers too small for a chart column are refused and every other paper holds
 // every patch whole, a printer of the other colour type is refused, a driver with very many options still
-// leaves Print and Cancel on the screen, and every combo box is named after its label and offers its choice
-// to assistive technology.
+// leaves Print and Cancel on the screen and its options scroll under the wheel without changing, and every
+// combo box is named after its label and offers its choice to assistive technology.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -132,6 +134,29 @@ QString describe(const QRect& rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// Runs that test function again in a child run on a screen of that size: what went wrong, empty when it
+// passed.
+QString failureOnScreen(const QSize& screen, const QString& function)
+{
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(SCREEN_VARIABLE),
+                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+    QString output;
+    const int exitCode = runChildOnScreen(screen, {function}, environment, &output);
+    if (exitCode == 0 && output.contains(QStringLiteral("PASS   : tst_ChartPrintSettings::") + function))
+        return QString();
+    return QStringLiteral("child run ended with %1:\n%2").arg(exitCode).arg(output);
+}
+
+// A turn of the wheel at that point of the screen, delivered to the window there as the window system does.
+void turnWheel(QWidget* window, QPoint global, int angle)
+{
+    QWindow* handle = window->windowHandle();
+    QWheelEvent turn(handle->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(handle, &turn);
+}
+
 // The combo box that label names, or the driver option's box of that text.
 QComboBox* comboBoxOf(ChartPrintSettingsView* dialog, const QString& label, const QString& option)
 {
@@ -197,6 +222,9 @@ private slots:
     void manyDriverOptionsScrollOnEveryScreen_data();
     void manyDriverOptionsScrollOnEveryScreen();
     void manyDriverOptionsOnThisScreen();
+    void wheelScrollsDriverOptionsWithoutChangingThem_data();
+    void wheelScrollsDriverOptionsWithoutChangingThem();
+    void wheelOverDriverOptionsOnThisScreen();
 
 private:
     // The print settings as they open over the chart page after Print and Continue; null when they do not.
@@ -568,16 +596,8 @@ void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen_data()
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen()
 {
     QFETCH(QSize, screen);
-    QProcessEnvironment environment;
-    environment.insert(QString::fromLatin1(SCREEN_VARIABLE),
-                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
-    QString output;
-    const int exitCode =
-        runChildOnScreen(screen, {QStringLiteral("manyDriverOptionsOnThisScreen")}, environment, &output);
-    QVERIFY2(exitCode == 0, qPrintable(output));
-    QVERIFY2(
-        output.contains(QStringLiteral("PASS   : tst_ChartPrintSettings::manyDriverOptionsOnThisScreen")),
-        qPrintable(output));
+    const QString failure = failureOnScreen(screen, QStringLiteral("manyDriverOptionsOnThisScreen"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 // The child run's part: a driver of 400 options; the dialog fits the screen, its options scroll, and Print
@@ -617,6 +637,99 @@ void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+}
+
+// The screens where 400 options scroll: the common laptop and the smallest the program supports.
+void tst_ChartPrintSettings::wheelScrollsDriverOptionsWithoutChangingThem_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1280, 720), QSize(1366, 768)})
+        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+}
+
+void tst_ChartPrintSettings::wheelScrollsDriverOptionsWithoutChangingThem()
+{
+    QFETCH(QSize, screen);
+    const QString failure = failureOnScreen(screen, QStringLiteral("wheelOverDriverOptionsOnThisScreen"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// The child run's part: the wheel turned over the driver's option boxes scrolls the options and changes none;
+// a box the user clicked takes its choice from its list and the arrow keys, and the job carries just that.
+void tst_ChartPrintSettings::wheelOverDriverOptionsOnThisScreen()
+{
+    if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
+        QSKIP("runs in the child runs of wheelScrollsDriverOptionsWithoutChangingThem");
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const Ui_ChartPrintSettings& form = dialog->form();
+    const QList<QComboBox*> boxes = form.grpOptions->findChildren<QComboBox*>();
+    QCOMPARE(boxes.size(), DRIVER_OPTIONS);
+    QScrollBar* scroll = form.scrollOptions->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    const QList<int> chosen = dialog->options();
+    // A box wholly in the lower half of the visible options.
+    const auto boxInView = [&]() -> QComboBox* {
+        const QRect visible = globalRect(form.scrollOptions->viewport());
+        for (QComboBox* box : boxes) {
+            if (visible.contains(globalRect(box)) && globalRect(box).top() > visible.center().y())
+                return box;
+        }
+        return nullptr;
+    };
+
+    for (int angle : {-120, -120, -120, 120, -120, -120}) {
+        QComboBox* box = boxInView();
+        QVERIFY(box);
+        const QPoint at = globalRect(box).center();
+        QCOMPARE(QApplication::widgetAt(at), box);
+        const int before = scroll->value();
+        turnWheel(dialog, at, angle);
+        WizardTestDriver::settle();
+        QVERIFY(dialog->options() == chosen);
+        QVERIFY2(
+            angle < 0 ? scroll->value() > before : scroll->value() < before,
+            qPrintable(QStringLiteral("turned %1 at %2: %3").arg(angle).arg(before).arg(scroll->value())));
+        QVERIFY(!box->hasFocus());
+    }
+
+    // A click gives the box focus and opens its list; the choice there and the arrow keys change it.
+    QComboBox* picked = boxInView();
+    QVERIFY(picked);
+    QTest::mouseClick(picked, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(picked->view()->isVisible(), 10000);
+    QTest::keyClick(picked->view(), Qt::Key_Down);
+    QTest::keyClick(picked->view(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!picked->view()->isVisible(), 10000);
+    QCOMPARE(picked->currentText(), QStringLiteral("On"));
+    QTRY_VERIFY_WITH_TIMEOUT(picked->hasFocus(), 10000);
+    QTest::keyClick(picked, Qt::Key_Up);
+    QCOMPARE(picked->currentText(), QStringLiteral("Off"));
+    QTest::keyClick(picked, Qt::Key_Down);
+    QCOMPARE(picked->currentText(), QStringLiteral("On"));
+    QByteArray keyword;
+    for (QLabel* caption : form.grpOptions->findChildren<QLabel*>()) {
+        if (caption->buddy() == picked)
+            keyword = caption->text()
+                          .remove(QStringLiteral("Driver "))
+                          .remove(QLatin1Char(' '))
+                          .remove(QLatin1Char(':'))
+                          .toLatin1();
+    }
+    QVERIFY(keyword.startsWith("Setting"));
+
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const QMap<QByteArray, QByteArray> job = mServer->jobAttributes(mServer->jobIds().last());
+    QByteArrayList options;
+    for (auto it = job.cbegin(); it != job.cend(); ++it) {
+        if (it.key().startsWith("Setting"))
+            options << it.key() + '=' + it.value();
+    }
+    QCOMPARE(options, QByteArrayList{keyword + "=On"});
 }
 
 QTEST_MAIN(tst_ChartPrintSettings)
