@@ -148,6 +148,14 @@ QString failureOnScreen(const QSize& screen, const QString& function)
     return QStringLiteral("child run ended with %1:\n%2").arg(exitCode).arg(output);
 }
 
+// The rows of a table of screens, one per size.
+void addScreenRows(std::initializer_list<QSize> screens)
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : screens)
+        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+}
+
 // A turn of the wheel at that point of the screen, delivered to the window there as the window system does.
 void turnWheel(QWidget* window, QPoint global, int angle)
 {
@@ -229,6 +237,8 @@ private slots:
 private:
     // The print settings as they open over the chart page after Print and Continue; null when they do not.
     ChartPrintSettingsView* openPrintSettings(const QString& printer, PrinterType type, int patches = 50);
+    // The print settings of the driver with very many options, shown with all of them; null when not.
+    ChartPrintSettingsView* openManyOptions();
     // The pages of the jobs the server took since that many jobs, rendered by Ghostscript at 36 pixels per
     // inch (half a pixel per point), in order.
     QList<QImage> renderedPagesSince(int jobsBefore);
@@ -293,6 +303,15 @@ ChartPrintSettingsView* tst_ChartPrintSettings::openPrintSettings(const QString&
             return dialog && dialog->isVisible();
         },
         30000);
+    return dialog;
+}
+
+ChartPrintSettingsView* tst_ChartPrintSettings::openManyOptions()
+{
+    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    if (!dialog || !QTest::qWaitForWindowExposed(dialog) ||
+        dialog->form().grpOptions->findChildren<QComboBox*>().size() != DRIVER_OPTIONS)
+        return nullptr;
     return dialog;
 }
 
@@ -588,9 +607,7 @@ void tst_ChartPrintSettings::comboBoxesOfferTheirChoice()
 // screen of that size.
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)})
-        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+    addScreenRows({QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)});
 }
 
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen()
@@ -607,11 +624,9 @@ void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
     if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
         QSKIP("runs in the child runs of manyDriverOptionsScrollOnEveryScreen");
     const int jobsBefore = int(mServer->jobIds().size());
-    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    ChartPrintSettingsView* dialog = openManyOptions();
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const Ui_ChartPrintSettings& form = dialog->form();
-    QCOMPARE(form.grpOptions->findChildren<QComboBox*>().size(), DRIVER_OPTIONS);
     const QRect available = dialog->screen()->availableGeometry();
     const QString where =
         QStringLiteral("dialog %1 on %2").arg(describe(dialog->frameGeometry()), describe(available));
@@ -642,9 +657,7 @@ void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
 // The screens where 400 options scroll: the common laptop and the smallest the program supports.
 void tst_ChartPrintSettings::wheelScrollsDriverOptionsWithoutChangingThem_data()
 {
-    QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1280, 720), QSize(1366, 768)})
-        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+    addScreenRows({QSize(1280, 720), QSize(1366, 768)});
 }
 
 void tst_ChartPrintSettings::wheelScrollsDriverOptionsWithoutChangingThem()
@@ -661,12 +674,10 @@ void tst_ChartPrintSettings::wheelOverDriverOptionsOnThisScreen()
     if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
         QSKIP("runs in the child runs of wheelScrollsDriverOptionsWithoutChangingThem");
     const int jobsBefore = int(mServer->jobIds().size());
-    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    ChartPrintSettingsView* dialog = openManyOptions();
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const Ui_ChartPrintSettings& form = dialog->form();
     const QList<QComboBox*> boxes = form.grpOptions->findChildren<QComboBox*>();
-    QCOMPARE(boxes.size(), DRIVER_OPTIONS);
     QScrollBar* scroll = form.scrollOptions->verticalScrollBar();
     QVERIFY(scroll->maximum() > 0);
     const QList<int> chosen = dialog->options();
