@@ -579,7 +579,7 @@ void tst_ChartPrintSettings::comboBoxesOfferTheirChoice()
     QFETCH(QString, name);
     ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     QComboBox* box = comboBoxOf(dialog, label, name);
     QVERIFY(box);
     QVERIFY(box->count() > 1);
@@ -709,6 +709,7 @@ void tst_ChartPrintSettings::wheelOverDriverOptionsOnThisScreen()
     // A click gives the box focus and opens its list; the choice there and the arrow keys change it.
     QComboBox* picked = boxInView();
     QVERIFY(picked);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTest::mouseClick(picked, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(picked->view()->isVisible(), 10000);
     QTest::keyClick(picked->view(), Qt::Key_Down);
