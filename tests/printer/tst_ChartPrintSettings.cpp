@@ -1,7 +1,8 @@
 // The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
 // server of the test's own: papers too small for a chart column are refused and every other paper holds
 // every patch whole, a printer of the other colour type is refused, a driver with very many options still
-// leaves Print and Cancel on the screen, and every combo box is named after its label.
+// leaves Print and Cancel on the screen and its options scroll under the wheel without changing, and every
+// combo box is named after its label and offers its choice to assistive technology.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
@@ -17,6 +18,7 @@
 #include "WizardHostWindow.h"
 #include "WizardStepPaneFooter.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +31,8 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -130,6 +134,80 @@ QString describe(const QRect& rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// Runs that test function again in a child run on a screen of that size: what went wrong, empty when it
+// passed.
+QString failureOnScreen(const QSize& screen, const QString& function)
+{
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(SCREEN_VARIABLE),
+                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+    QString output;
+    const int exitCode = runChildOnScreen(screen, {function}, environment, &output);
+    if (exitCode == 0 && output.contains(QStringLiteral("PASS   : tst_ChartPrintSettings::") + function))
+        return QString();
+    return QStringLiteral("child run ended with %1:\n%2").arg(exitCode).arg(output);
+}
+
+// The rows of a table of screens, one per size.
+void addScreenRows(std::initializer_list<QSize> screens)
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : screens)
+        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+}
+
+// A turn of the wheel at that point of the screen, delivered to the window there as the window system does.
+void turnWheel(QWidget* window, QPoint global, int angle)
+{
+    QWindow* handle = window->windowHandle();
+    QWheelEvent turn(handle->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(handle, &turn);
+}
+
+// The combo box that label names, or the driver option's box of that text.
+QComboBox* comboBoxOf(ChartPrintSettingsView* dialog, const QString& label, const QString& option)
+{
+    if (!label.isEmpty()) {
+        auto* caption = dialog->findChild<QLabel*>(label);
+        return caption ? qobject_cast<QComboBox*>(caption->buddy()) : nullptr;
+    }
+    for (QLabel* caption : dialog->form().grpOptions->findChildren<QLabel*>()) {
+        if (caption->text() == option + QLatin1Char(':'))
+            return qobject_cast<QComboBox*>(caption->buddy());
+    }
+    return nullptr;
+}
+
+// How a combo box's accessible interface fails to be named that and to offer that choice while its list is
+// closed; empty when it does both. The choice is its value, its text and the selected item of its list.
+QString accessibleChoiceProblem(QComboBox* box, const QString& name, const QString& choice)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    if (!accessible || accessible->role() != QAccessible::ComboBox)
+        return QStringLiteral("no combo box interface");
+    if (accessible->text(QAccessible::Name) != name)
+        return QStringLiteral("named \"%1\"").arg(accessible->text(QAccessible::Name));
+    if (accessible->text(QAccessible::Value) != choice)
+        return QStringLiteral("value \"%1\"").arg(accessible->text(QAccessible::Value));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    if (!text)
+        return QStringLiteral("no text");
+    if (text->text(0, text->characterCount()) != choice)
+        return QStringLiteral("text \"%1\"").arg(text->text(0, text->characterCount()));
+    QStringList selected;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface* list = accessible->child(i);
+        for (int item = 0; list && list->role() == QAccessible::List && item < list->childCount(); ++item) {
+            if (list->child(item) && list->child(item)->state().selected)
+                selected << list->child(item)->text(QAccessible::Name);
+        }
+    }
+    if (selected != QStringList{choice})
+        return QStringLiteral("selected items \"%1\"").arg(selected.join(QStringLiteral("\", \"")));
+    return QString();
+}
+
 } // namespace
 
 class tst_ChartPrintSettings : public QObject
@@ -147,13 +225,20 @@ private slots:
     void printerOfAnotherColourTypeIsRefused();
     void comboBoxesAreNamedAfterTheirLabels_data();
     void comboBoxesAreNamedAfterTheirLabels();
+    void comboBoxesOfferTheirChoice_data();
+    void comboBoxesOfferTheirChoice();
     void manyDriverOptionsScrollOnEveryScreen_data();
     void manyDriverOptionsScrollOnEveryScreen();
     void manyDriverOptionsOnThisScreen();
+    void wheelScrollsDriverOptionsWithoutChangingThem_data();
+    void wheelScrollsDriverOptionsWithoutChangingThem();
+    void wheelOverDriverOptionsOnThisScreen();
 
 private:
     // The print settings as they open over the chart page after Print and Continue; null when they do not.
     ChartPrintSettingsView* openPrintSettings(const QString& printer, PrinterType type, int patches = 50);
+    // The print settings of the driver with very many options, shown with all of them; null when not.
+    ChartPrintSettingsView* openManyOptions();
     // The pages of the jobs the server took since that many jobs, rendered by Ghostscript at 36 pixels per
     // inch (half a pixel per point), in order.
     QList<QImage> renderedPagesSince(int jobsBefore);
@@ -218,6 +303,15 @@ ChartPrintSettingsView* tst_ChartPrintSettings::openPrintSettings(const QString&
             return dialog && dialog->isVisible();
         },
         30000);
+    return dialog;
+}
+
+ChartPrintSettingsView* tst_ChartPrintSettings::openManyOptions()
+{
+    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    if (!dialog || !QTest::qWaitForWindowExposed(dialog) ||
+        dialog->form().grpOptions->findChildren<QComboBox*>().size() != DRIVER_OPTIONS)
+        return nullptr;
     return dialog;
 }
 
@@ -457,17 +551,7 @@ void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels()
     QFETCH(QString, name);
     ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
     QVERIFY(dialog);
-    QComboBox* box = nullptr;
-    if (!label.isEmpty()) {
-        auto* caption = dialog->findChild<QLabel*>(label);
-        QVERIFY(caption);
-        box = qobject_cast<QComboBox*>(caption->buddy());
-    } else {
-        for (QLabel* caption : dialog->form().grpOptions->findChildren<QLabel*>()) {
-            if (caption->text() == name + QLatin1Char(':'))
-                box = qobject_cast<QComboBox*>(caption->buddy());
-        }
-    }
+    QComboBox* box = comboBoxOf(dialog, label, name);
     QVERIFY(box);
     QVERIFY(!box->currentText().isEmpty());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
@@ -481,28 +565,56 @@ void tst_ChartPrintSettings::comboBoxesAreNamedAfterTheirLabels()
     QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
 }
 
+void tst_ChartPrintSettings::comboBoxesOfferTheirChoice_data()
+{
+    comboBoxesAreNamedAfterTheirLabels_data();
+}
+
+// While its list is closed, each combo box, named after its label, offers its current choice: as its value,
+// as Qt's own interface does, as its text and as the selected item of its list; a new choice, by the keys or
+// set by the dialog, is offered at once.
+void tst_ChartPrintSettings::comboBoxesOfferTheirChoice()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QComboBox* box = comboBoxOf(dialog, label, name);
+    QVERIFY(box);
+    QVERIFY(box->count() > 1);
+    QVERIFY(!box->view()->isVisible());
+    QString problem = accessibleChoiceProblem(box, name, box->currentText());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    if (box->isEnabled()) {
+        const int before = box->currentIndex();
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 10000);
+        QTest::keyClick(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(box->currentIndex() != before);
+        QVERIFY(!box->view()->isVisible());
+        problem = accessibleChoiceProblem(box, name, box->currentText());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    const int other = box->currentIndex() == 0 ? box->count() - 1 : 0;
+    box->setCurrentIndex(other);
+    problem = accessibleChoiceProblem(box, name, box->itemText(other));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
 // The screens users bring, from the smallest the program supports: each is a child run of this test on a
 // screen of that size.
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)})
-        QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
+    addScreenRows({QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)});
 }
 
 void tst_ChartPrintSettings::manyDriverOptionsScrollOnEveryScreen()
 {
     QFETCH(QSize, screen);
-    QProcessEnvironment environment;
-    environment.insert(QString::fromLatin1(SCREEN_VARIABLE),
-                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
-    QString output;
-    const int exitCode =
-        runChildOnScreen(screen, {QStringLiteral("manyDriverOptionsOnThisScreen")}, environment, &output);
-    QVERIFY2(exitCode == 0, qPrintable(output));
-    QVERIFY2(
-        output.contains(QStringLiteral("PASS   : tst_ChartPrintSettings::manyDriverOptionsOnThisScreen")),
-        qPrintable(output));
+    const QString failure = failureOnScreen(screen, QStringLiteral("manyDriverOptionsOnThisScreen"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 // The child run's part: a driver of 400 options; the dialog fits the screen, its options scroll, and Print
@@ -512,11 +624,9 @@ void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
     if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
         QSKIP("runs in the child runs of manyDriverOptionsScrollOnEveryScreen");
     const int jobsBefore = int(mServer->jobIds().size());
-    ChartPrintSettingsView* dialog = openPrintSettings(ManyOptions, PRINTER_CMYK);
+    ChartPrintSettingsView* dialog = openManyOptions();
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const Ui_ChartPrintSettings& form = dialog->form();
-    QCOMPARE(form.grpOptions->findChildren<QComboBox*>().size(), DRIVER_OPTIONS);
     const QRect available = dialog->screen()->availableGeometry();
     const QString where =
         QStringLiteral("dialog %1 on %2").arg(describe(dialog->frameGeometry()), describe(available));
@@ -542,6 +652,96 @@ void tst_ChartPrintSettings::manyDriverOptionsOnThisScreen()
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+}
+
+// The screens where 400 options scroll: the common laptop and the smallest the program supports.
+void tst_ChartPrintSettings::wheelScrollsDriverOptionsWithoutChangingThem_data()
+{
+    addScreenRows({QSize(1280, 720), QSize(1366, 768)});
+}
+
+void tst_ChartPrintSettings::wheelScrollsDriverOptionsWithoutChangingThem()
+{
+    QFETCH(QSize, screen);
+    const QString failure = failureOnScreen(screen, QStringLiteral("wheelOverDriverOptionsOnThisScreen"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// The child run's part: the wheel turned over the driver's option boxes scrolls the options and changes none;
+// a box the user clicked takes its choice from its list and the arrow keys, and the job carries just that.
+void tst_ChartPrintSettings::wheelOverDriverOptionsOnThisScreen()
+{
+    if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
+        QSKIP("runs in the child runs of wheelScrollsDriverOptionsWithoutChangingThem");
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openManyOptions();
+    QVERIFY(dialog);
+    const Ui_ChartPrintSettings& form = dialog->form();
+    const QList<QComboBox*> boxes = form.grpOptions->findChildren<QComboBox*>();
+    QScrollBar* scroll = form.scrollOptions->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    const QList<int> chosen = dialog->options();
+    // A box wholly in the lower half of the visible options.
+    const auto boxInView = [&]() -> QComboBox* {
+        const QRect visible = globalRect(form.scrollOptions->viewport());
+        for (QComboBox* box : boxes) {
+            if (visible.contains(globalRect(box)) && globalRect(box).top() > visible.center().y())
+                return box;
+        }
+        return nullptr;
+    };
+
+    for (int angle : {-120, -120, -120, 120, -120, -120}) {
+        QComboBox* box = boxInView();
+        QVERIFY(box);
+        const QPoint at = globalRect(box).center();
+        QCOMPARE(QApplication::widgetAt(at), box);
+        const int before = scroll->value();
+        turnWheel(dialog, at, angle);
+        WizardTestDriver::settle();
+        QVERIFY(dialog->options() == chosen);
+        QVERIFY2(
+            angle < 0 ? scroll->value() > before : scroll->value() < before,
+            qPrintable(QStringLiteral("turned %1 at %2: %3").arg(angle).arg(before).arg(scroll->value())));
+        QVERIFY(!box->hasFocus());
+    }
+
+    // A click gives the box focus and opens its list; the choice there and the arrow keys change it.
+    QComboBox* picked = boxInView();
+    QVERIFY(picked);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::mouseClick(picked, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(picked->view()->isVisible(), 10000);
+    QTest::keyClick(picked->view(), Qt::Key_Down);
+    QTest::keyClick(picked->view(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!picked->view()->isVisible(), 10000);
+    QCOMPARE(picked->currentText(), QStringLiteral("On"));
+    QTRY_VERIFY_WITH_TIMEOUT(picked->hasFocus(), 10000);
+    QTest::keyClick(picked, Qt::Key_Up);
+    QCOMPARE(picked->currentText(), QStringLiteral("Off"));
+    QTest::keyClick(picked, Qt::Key_Down);
+    QCOMPARE(picked->currentText(), QStringLiteral("On"));
+    QByteArray keyword;
+    for (QLabel* caption : form.grpOptions->findChildren<QLabel*>()) {
+        if (caption->buddy() == picked)
+            keyword = caption->text()
+                          .remove(QStringLiteral("Driver "))
+                          .remove(QLatin1Char(' '))
+                          .remove(QLatin1Char(':'))
+                          .toLatin1();
+    }
+    QVERIFY(keyword.startsWith("Setting"));
+
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const QMap<QByteArray, QByteArray> job = mServer->jobAttributes(mServer->jobIds().last());
+    QByteArrayList options;
+    for (auto it = job.cbegin(); it != job.cend(); ++it) {
+        if (it.key().startsWith("Setting"))
+            options << it.key() + '=' + it.value();
+    }
+    QCOMPARE(options, QByteArrayList{keyword + "=On"});
 }
 
 QTEST_MAIN(tst_ChartPrintSettings)

@@ -1,6 +1,7 @@
 #include "ChartPrintSettingsView.h"
 
 #include "AccessibleComboBox.h"
+#include "ComboWheelGuard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -71,6 +72,8 @@ void ChartPrintSettingsView::setOptions(const QList<OptionRow>& options)
     for (const OptionRow& option : options) {
         auto* box = new QComboBox(ui.grpOptions);
         AccessibleComboBox::nameByLabel(*box);
+        // The wheel scrolls the options; a box takes it once the user has given it focus.
+        ComboWheelGuard::guard(*box);
         box->addItems(option.choices);
         box->setCurrentIndex(option.current);
         box->setAccessibleName(option.text);

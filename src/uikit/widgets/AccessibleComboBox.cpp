@@ -3,15 +3,25 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QItemSelectionModel>
 
 namespace {
 
 const char NAMED_PROPERTY[] = "tandrelAccessibleComboName";
 
-class NamedComboAccessible : public QAccessibleWidget
+// The name is the label, so the choice is also served as read-only text: a screen reader that does not read
+// the value still reaches it, as it reaches the name of Qt's own interface.
+class NamedComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit NamedComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -51,9 +61,49 @@ public:
         QAccessibleWidget::doAction(action);
     }
 
+    // The text: the current choice, which the user changes through the list, never by editing.
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString choice = box()->currentText();
+        const int start = qBound(0, startOffset, int(choice.size()));
+        return choice.mid(start, qBound(start, endOffset, int(choice.size())) - start);
+    }
+    int characterCount() const override { return int(box()->currentText().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
+
+// The closed list keeps the current choice selected, as the open one shows it, so that its item is the
+// selected one of the box's list.
+void selectChoiceInList(QComboBox& box)
+{
+    QItemSelectionModel* selection = box.view() ? box.view()->selectionModel() : nullptr;
+    if (!selection)
+        return;
+    const QModelIndex choice =
+        box.model()->index(box.currentIndex(), box.modelColumn(), box.rootModelIndex());
+    if (choice.isValid())
+        selection->select(choice, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clearSelection();
+}
 
 QAccessibleInterface* namedComboInterface(const QString& className, QObject* object)
 {
@@ -71,7 +121,10 @@ void AccessibleComboBox::nameByLabel(QComboBox& box)
         return true;
     }();
     Q_UNUSED(installed);
+    if (!box.property(NAMED_PROPERTY).toBool())
+        QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&box] { selectChoiceInList(box); });
     box.setProperty(NAMED_PROPERTY, true);
+    selectChoiceInList(box);
     // Qt's own interface may have been made already, when the form set the box's name: ours replaces it.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&box);
     if (made && !dynamic_cast<NamedComboAccessible*>(made))
