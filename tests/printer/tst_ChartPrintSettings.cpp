@@ -1,7 +1,8 @@
 // The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
-// server of the test's own: papers too small for a chart column are refused and every other paper holds
-// every patch whole, a printer of the other colour type is refused, a driver with very many options still
-// leaves Print and Cancel on the screen, and every combo box is named after its label.
+// server of the test's own: papers too small for a chart column, as sheets or inside the printer's margins,
+// are refused and every other paper holds every patch whole inside those margins, a printer of the other
+// colour type is refused, a driver with very many options still leaves Print and Cancel on the screen, and
+// every combo box is named after its label.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
