@@ -73,6 +73,24 @@ QSizeF paperDimension(const QList<QByteArray>& lines, const QByteArray& keyword)
     return QSizeF();
 }
 
+// "ImageableArea A4: "18 18 577 824"" for the keyword: the corners in points; null when the file does not
+// tell or the area is empty.
+QRectF imageableArea(const QList<QByteArray>& lines, const QByteArray& keyword)
+{
+    const QByteArray head = "*ImageableArea " + keyword + ':';
+    for (const QByteArray& line : lines) {
+        if (!line.startsWith(head))
+            continue;
+        const QList<QByteArray> numbers = line.mid(head.size()).replace('"', ' ').simplified().split(' ');
+        if (numbers.size() != 4)
+            return QRectF();
+        const QRectF area(QPointF(numbers.at(0).toDouble(), numbers.at(1).toDouble()),
+                          QPointF(numbers.at(2).toDouble(), numbers.at(3).toDouble()));
+        return area.isValid() ? area : QRectF();
+    }
+    return QRectF();
+}
+
 bool sameSize(QSizeF a, QSizeF b)
 {
     return qAbs(a.width() - b.width()) < 1.5 && qAbs(a.height() - b.height()) < 1.5;
@@ -128,7 +146,7 @@ CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attr
                 const char* media = ippGetString(attribute, i, nullptr);
                 const QSizeF points = CupsPrintQueue::paperSize(media);
                 if (!points.isEmpty())
-                    queue.papers << CupsPrintChoices::Paper{QByteArray(media), points, QString()};
+                    queue.papers << CupsPrintChoices::Paper{QByteArray(media), points, QString(), {}};
             }
         } else if (!std::strcmp(name, "media-default") && count > 0) {
             queue.defaultPaper = QByteArray(ippGetString(attribute, 0, nullptr));
@@ -266,8 +284,11 @@ void CupsPrintChoices::namePapers(QList<Paper>& papers, const QByteArray& ppdTex
         if (count == 1)
             name(p, only);
     }
-    for (int p = 0; p < papers.size(); ++p)
-        papers[p].text = named.at(p) >= 0 ? sizes.at(named.at(p)).choice.text : usualName(papers.at(p));
+    for (int p = 0; p < papers.size(); ++p) {
+        const int size = named.at(p);
+        papers[p].text = size >= 0 ? sizes.at(size).choice.text : usualName(papers.at(p));
+        papers[p].printable = size >= 0 ? imageableArea(lines, sizes.at(size).choice.keyword) : QRectF();
+    }
 }
 
 QList<CupsPrintChoices::Option> CupsPrintChoices::allPpdOptions(const QByteArray& ppdText)

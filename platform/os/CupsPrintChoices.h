@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
         QSizeF points;
         // What the queue calls it: its driver's text ("A4 Borderless"), else the size's usual name.
         QString text;
+        // Where the printer prints on it, inside its margins: points, portrait, origin bottom left, y up
+        // (its driver's ImageableArea); null where the queue does not tell.
+        QRectF printable;
     };
 
     struct QueueChoices
@@ -66,7 +70,8 @@ public:
     // otherwise (paper size and region, two-sided printing).
     static QList<Option> ppdOptions(const QByteArray& ppdText);
     // Gives each paper the text its queue's PPD file has for it (the PageSize choice of that name, or of
-    // that size and variant), else the usual name of its size; papers of one size stay apart.
+    // that size and variant), else the usual name of its size; papers of one size stay apart. A paper of the
+    // file gets its printable area there too.
     static void namePapers(QList<Paper>& papers, const QByteArray& ppdText);
 
 private:

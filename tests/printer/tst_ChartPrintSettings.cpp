@@ -1,8 +1,9 @@
 // The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
-// server of the test's own: papers too small for a chart column are refused and every other paper holds
-// every patch whole, a printer of the other colour type is refused, a driver with very many options still
-// leaves Print and Cancel on the screen and its options scroll under the wheel without changing, and every
-// combo box is named after its label and offers its choice to assistive technology.
+// server of the test's own: papers too small for a chart column, as sheets or inside the printer's margins,
+// are refused and every other paper holds every patch whole inside those margins, a printer of the other
+// colour type is refused, a driver with very many options still leaves Print and Cancel on the screen and its
+// options scroll under the wheel without changing, and every combo box is named after its label and offers
+// its choice to assistive technology.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
@@ -49,21 +50,43 @@ const QString ManyOptions = QStringLiteral("Many_Options");
 const QString SecondRaw = QStringLiteral("Raw_Queue_2");
 constexpr int DRIVER_OPTIONS = 400;
 
+// A column of ten patches with its markers needs a sheet of 58 x 247 mm, and more where the printer keeps
+// margins.
+const QByteArray SHEET_TOO_SMALL = "needs a sheet of at least 58 x 247 mm";
+
 struct PpdPaper
 {
     QByteArray keyword;
     QByteArray text;
     QSize points;
-    // A column of ten patches with its markers is 247 mm tall: shorter sheets cannot hold it.
-    bool holdsChart;
+    // The margin the printer keeps on every side, in points (its ImageableArea).
+    int margin;
+    // What the refusal says of the size needed; empty for a paper that holds the chart.
+    QByteArray refusal;
 };
 
 const QList<PpdPaper>& shortPapers()
 {
     static const QList<PpdPaper> papers = {
-        {"A4", "A4", {595, 842}, true},         {"A5", "A5", {420, 595}, false},
-        {"4x6", "4 x 6 in", {288, 432}, false}, {"Letter", "Letter", {612, 792}, true},
-        {"Legal", "Legal", {612, 1008}, true},  {"Strip", "Strip 3 x 11 in", {216, 792}, true}};
+        {"A4", "A4", {595, 842}, 0, {}},
+        {"A5", "A5", {420, 595}, 0, SHEET_TOO_SMALL},
+        {"4x6", "4 x 6 in", {288, 432}, 0, SHEET_TOO_SMALL},
+        {"Letter", "Letter", {612, 792}, 0, {}},
+        {"Legal", "Legal", {612, 1008}, 0, {}},
+        {"Strip", "Strip 3 x 11 in", {216, 792}, 0, {}},
+        // Just the column, which the print system lists as 699.99 pt tall.
+        {"Limit", "Chart Limit 165 x 700 pt", {165, 700}, 0, {}},
+        {"Narrow", "Narrow 57 x 297 mm", {162, 842}, 0, SHEET_TOO_SMALL},
+        {"Short", "Short 210 x 243 mm", {595, 690}, 0, SHEET_TOO_SMALL},
+        {"LimitMargins",
+         "Chart Limit with Margins",
+         {165, 700},
+         12,
+         "on this printer: the printer does not print within 4.2 mm of the right edge and 4.2 mm of the top, "
+         "and each column of patches is read in one scan, so it needs a sheet of at least 63 x 251 mm"},
+        {"ColumnMargins", "Column with Margins 177 x 712 pt", {177, 712}, 12, {}},
+        // Wide enough for a second column, but not inside its margins.
+        {"WideMargins", "Wide Strip with Margins 262 x 842 pt", {262, 842}, 12, {}}};
     return papers;
 }
 
@@ -85,7 +108,10 @@ QByteArray cmykPostScriptPpd(const QByteArray& model, const QList<PpdPaper>& pap
             QByteArray::number(paper.points.width()) + ' ' + QByteArray::number(paper.points.height());
         ppd += "*PageSize " + paper.keyword + '/' + paper.text + ": \"<</PageSize[" + size +
                "]>>setpagedevice\"\n";
-        areas += "*ImageableArea " + paper.keyword + ": \"0 0 " + size + "\"\n";
+        const QByteArray area = QByteArray::number(paper.margin) + ' ' + QByteArray::number(paper.margin) +
+                                ' ' + QByteArray::number(paper.points.width() - paper.margin) + ' ' +
+                                QByteArray::number(paper.points.height() - paper.margin);
+        areas += "*ImageableArea " + paper.keyword + ": \"" + area + "\"\n";
         dimensions += "*PaperDimension " + paper.keyword + ": \"" + size + "\"\n";
     }
     ppd += "*CloseUI: *PageSize\n" + areas + dimensions;
@@ -110,18 +136,24 @@ bool choosePrinter(ChartPrintSettingsView* dialog, const QString& queue)
     return true;
 }
 
-// Chooses the paper of that size, whatever the list calls it; false when the printer offers none.
-bool choosePaper(ChartPrintSettingsView* dialog, QSize points)
+// Chooses the paper of that size, the one of that text among papers of one size, else whatever the list
+// calls it; false when the printer offers none.
+bool choosePaper(ChartPrintSettingsView* dialog, QSize points, const QString& text = QString())
 {
     const auto* presenter = dialog->findChild<ChartPrintSettingsPresenter*>();
     QComboBox* papers = dialog->form().cbPaper;
+    int found = -1;
     for (int i = 0; presenter && i < papers->count(); ++i) {
         papers->setCurrentIndex(i);
         const QSizeF size = presenter->settings().pageSize.size(QPageSize::Point);
-        if (qAbs(size.width() - points.width()) <= 1 && qAbs(size.height() - points.height()) <= 1)
-            return true;
+        if (qAbs(size.width() - points.width()) > 1 || qAbs(size.height() - points.height()) > 1)
+            continue;
+        if (found < 0 || papers->currentText() == text)
+            found = i;
     }
-    return false;
+    if (found >= 0)
+        papers->setCurrentIndex(found);
+    return found >= 0;
 }
 
 QRect globalRect(const QWidget* widget)
@@ -366,28 +398,39 @@ void tst_ChartPrintSettings::savePicture(ChartPrintSettingsView* dialog, const Q
 void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused_data()
 {
     QTest::addColumn<QSize>("paper");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("margin");
     QTest::addColumn<bool>("landscape");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("refusal");
     for (const PpdPaper& paper : shortPapers()) {
-        QTest::addRow("%s", paper.text.constData()) << paper.points << false << !paper.holdsChart;
-        QTest::addRow("%s landscape", paper.text.constData()) << paper.points << true << !paper.holdsChart;
+        const QString refusal = QString::fromLatin1(paper.refusal);
+        const QString text = QString::fromLatin1(paper.text);
+        QTest::addRow("%s", paper.text.constData())
+            << paper.points << text << paper.margin << false << refusal;
+        QTest::addRow("%s landscape", paper.text.constData())
+            << paper.points << text << paper.margin << true << refusal;
     }
 }
 
-// Every paper the printer offers either takes the whole chart, each patch whole on a sheet and each column
-// number under a column of its sheet, or is refused in the dialog with the reason, before anything prints.
+// Every paper the printer offers either takes the whole chart, each patch whole on a sheet and inside the
+// printer's margins, each column number under a column of its sheet, or is refused in the dialog with the
+// reason and the size needed, before anything prints.
 void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
 {
     QFETCH(QSize, paper);
+    QFETCH(QString, text);
+    QFETCH(int, margin);
     QFETCH(bool, landscape);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
+    const bool refused = !refusal.isEmpty();
     if (!refused && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
         QSKIP("Ghostscript is not installed (Debian package ghostscript)");
     const int patches = 50;
     const int jobsBefore = int(mServer->jobIds().size());
     ChartPrintSettingsView* dialog = openPrintSettings(ShortPapers, PRINTER_CMYK, patches);
     QVERIFY(dialog);
-    QVERIFY(choosePaper(dialog, paper));
+    QVERIFY(choosePaper(dialog, paper, text));
+    QCOMPARE(dialog->form().cbPaper->currentText(), text);
     dialog->form().cbOrientation->setCurrentIndex(landscape ? 1 : 0);
     const Ui_ChartPrintSettings& form = dialog->form();
     if (refused) {
@@ -396,6 +439,7 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
         QVERIFY2(form.lblRefusal->text().startsWith(form.cbPaper->currentText() +
                                                     QStringLiteral(" paper is too small for the test chart")),
                  qPrintable(form.lblRefusal->text()));
+        QVERIFY2(form.lblRefusal->text().contains(refusal), qPrintable(form.lblRefusal->text()));
         savePicture(dialog, QStringLiteral("refused-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         // Enter does not print either; Cancel leaves the page as it was.
         QTest::keyClick(dialog, Qt::Key_Return);
@@ -420,7 +464,8 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
 
     const QSizeF portrait = paper;
     const QSizeF sheet = landscape ? portrait.transposed() : portrait;
-    const int columns = ChartLayout::columnsPerPage(portrait.width());
+    // As many columns as fit inside the printer's margins.
+    const int columns = ChartLayout::columnsPerPage(portrait.width() - margin);
     const int perPage = columns * ChartLayout::PATCHES_PER_COLUMN;
     QCOMPARE(int(pages.size()), (patches + perPage - 1) / perPage);
     // A chart point (origin bottom left, y up, on the portrait page) on the rendered sheet; a landscape
@@ -430,8 +475,10 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
                                      : QPointF(point.x(), portrait.height() - point.y());
         return at / 2.0;
     };
+    // A point beyond the rendered page's last pixel is bare too.
     const auto isPaper = [](const QImage& page, QPointF point) {
-        return page.pixelColor(point.toPoint()) == QColor(Qt::white);
+        return !page.rect().contains(point.toPoint()) ||
+               page.pixelColor(point.toPoint()) == QColor(Qt::white);
     };
     for (const QImage& page : pages) {
         const QSize expected = (sheet / 2.0).toSize();
@@ -458,6 +505,18 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
         for (const QPointF& point : inside)
             QVERIFY2(!isPaper(page, onSheet(point)),
                      qPrintable(QStringLiteral("patch %1 is not whole on its sheet").arg(n + 1)));
+    }
+    // Nothing is printed in the printer's margin at the right or the top, where the chart comes closest to
+    // the edges (a rendered pixel spans two points, and its rounding one more).
+    const QRectF printable = QRectF(QPointF(0, 0), portrait).adjusted(margin, margin, -margin, -margin);
+    for (const QImage& page : pages) {
+        for (double x = 1; x < portrait.width() - 1; x += 1) {
+            for (double y = 1; y < portrait.height() - 1; y += 1) {
+                if (x > printable.right() + 3 || y > printable.bottom() + 3)
+                    QVERIFY2(isPaper(page, onSheet({x, y})),
+                             qPrintable(QStringLiteral("ink in the margin at %1, %2").arg(x).arg(y)));
+            }
+        }
     }
     // No column number beside the last column of a sheet: the strip of numbers right of it is bare.
     const double lastRight = ChartLayout::columnLeft(columns - 1) + ChartLayout::PATCH_WIDTH;

@@ -56,6 +56,21 @@ int greyPixels(const ChartRaster& raster, QRectF points)
     return count;
 }
 
+QSizeF millimetres(double width, double height)
+{
+    return QSizeF(width, height) * 72.0 / 25.4;
+}
+
+// The sheet less the margins that area leaves on that paper.
+QRectF sameMargins(QSizeF paper, const QRectF& area, QSizeF sheet)
+{
+    if (area.isNull())
+        return QRectF();
+    return QRectF(QPointF(area.left(), area.top()),
+                  QPointF(sheet.width() - (paper.width() - area.right()),
+                          sheet.height() - (paper.height() - area.bottom())));
+}
+
 } // namespace
 
 class tst_ChartRenderer : public QObject
@@ -68,6 +83,10 @@ private slots:
     void everyPatchIsLaidOut_data();
     void everyPatchIsLaidOut();
     void staggeredColumns();
+    void columnsStayInsideThePrintableArea_data();
+    void columnsStayInsideThePrintableArea();
+    void paperIsTakenOrRefusedWithItsReason_data();
+    void paperIsTakenOrRefusedWithItsReason();
     void numbersAndSlugLine();
     void markers_data();
     void markers();
@@ -147,6 +166,141 @@ void tst_ChartRenderer::staggeredColumns()
     QCOMPARE(ChartLayout::columnLeft(5), 530.0);
     QCOMPARE(ChartLayout::columnsPerPage(612), 5);
     QCOMPARE(ChartLayout::columnsPerPage(595.3), 5);
+}
+
+void tst_ChartRenderer::columnsStayInsideThePrintableArea_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    // The printable area the printer tells, null where it tells none.
+    QTest::addColumn<QRectF>("told");
+    // Where nothing may be printed beyond, at the right and the top.
+    QTest::addColumn<QRectF>("inside");
+    QTest::addColumn<int>("columns");
+    const QSizeF a4(595.3, 841.9);
+    // Where the printer tells nothing, at least 4 mm stay free at the right and the top.
+    const double free = 4 * 72.0 / 25.4;
+    const auto keepFree = [free](QSizeF paper) {
+        return QRectF(0, 0, paper.width() - free, paper.height() - free);
+    };
+    QTest::newRow("A4, area not told") << a4 << QRectF() << keepFree(a4) << 5;
+    QTest::newRow("letter, area not told") << LETTER << QRectF() << keepFree(LETTER) << 5;
+    const QRectF a4Margins(18, 18, 559, 806);
+    QTest::newRow("A4, 18 pt margins") << QSizeF(595, 842) << a4Margins << a4Margins << 5;
+    const QSizeF limit = millimetres(58, 247);
+    const QRectF limitWhole(QPointF(0, 0), limit);
+    QTest::newRow("58 x 247 mm borderless") << limit << limitWhole << limitWhole << 1;
+    const QRectF wide(0, 0, 255, 842);
+    QTest::newRow("255 pt borderless: a second column") << wide.size() << wide << wide << 2;
+    const QRectF wideMargins(12, 12, 238, 818);
+    QTest::newRow("262 pt, 12 pt margins: no second column")
+        << QSizeF(262, 842) << wideMargins << wideMargins << 1;
+    QTest::newRow("262 pt, area not told: no second column")
+        << QSizeF(262, 842) << QRectF() << keepFree(QSizeF(262, 842)) << 1;
+    QTest::newRow("275 pt, area not told: a second column")
+        << QSizeF(275, 842) << QRectF() << keepFree(QSizeF(275, 842)) << 2;
+}
+
+// The columns and their markers lie inside the printable area: a page holds only the columns that fit it,
+// nothing is printed beyond it at the right or the top, and the patches keep their places and colours.
+void tst_ChartRenderer::columnsStayInsideThePrintableArea()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(QRectF, told);
+    QFETCH(QRectF, inside);
+    QFETCH(int, columns);
+    const QList<PatchInfo> patches = cmykPatches(60, 80);
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, QStringLiteral("slug"), true, told);
+    const int perPage = columns * ChartLayout::PATCHES_PER_COLUMN;
+    QCOMPARE(int(pages.size()), (int(patches.size()) + perPage - 1) / perPage);
+    for (int i = 0; i < patches.size(); ++i) {
+        const auto value = at(pages.at(i / perPage), ChartLayout::patchCentre(i % perPage));
+        QCOMPARE(int(value[3]), patches.at(i).color.black());
+    }
+    const std::array<uchar, 4> bare{0, 0, 0, 0};
+    const double scale = ChartLayout::PIXELS_PER_POINT;
+    for (const ChartRaster& page : pages) {
+        // Pixel x covers points x / 3 to (x + 1) / 3; row y lies (height - y) / 3 points above the bottom.
+        for (int y = 0; y < page.height(); ++y) {
+            const bool aboveTop = (page.height() - y - 1) / scale >= inside.bottom();
+            for (int x = 0; x < page.width(); ++x) {
+                if ((aboveTop || x / scale >= inside.right()) && page.pixel(x, y) != bare)
+                    QFAIL(qPrintable(QStringLiteral("ink outside the printable area at %1, %2 pt")
+                                         .arg(x / scale)
+                                         .arg((page.height() - y) / scale)));
+            }
+        }
+    }
+}
+
+void tst_ChartRenderer::paperIsTakenOrRefusedWithItsReason_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<QRectF>("told");
+    // Empty for a paper that is taken, "sheet" for one too small itself, "printer" for one whose printable
+    // area is too small.
+    QTest::addColumn<QString>("reason");
+    const QString sheet = QStringLiteral("sheet");
+    const QString printer = QStringLiteral("printer");
+    const auto whole = [](QSizeF paper) { return QRectF(QPointF(0, 0), paper); };
+    const auto margins = [](QSizeF paper, double margin) {
+        return QRectF(QPointF(0, 0), paper).adjusted(margin, margin, -margin, -margin);
+    };
+    const QSizeF limit = millimetres(58, 247);
+    QTest::newRow("58 x 247 mm borderless") << limit << whole(limit) << QString();
+    const QSizeF listed(165, 699.99);
+    QTest::newRow("165 x 699.99 pt borderless") << listed << whole(listed) << QString();
+    QTest::newRow("57 x 247 mm borderless") << millimetres(57, 247) << whole(millimetres(57, 247)) << sheet;
+    QTest::newRow("58 x 246 mm borderless") << millimetres(58, 246) << whole(millimetres(58, 246)) << sheet;
+    QTest::newRow("595 x 690 pt borderless") << QSizeF(595, 690) << whole(QSizeF(595, 690)) << sheet;
+    QTest::newRow("58 x 247 mm, area not told") << limit << QRectF() << printer;
+    const QSizeF above = millimetres(59, 248);
+    QTest::newRow("59 x 248 mm, area not told") << above << QRectF() << printer;
+    QTest::newRow("59 x 248 mm, 3 mm margins") << above << margins(above, 3 * 72.0 / 25.4) << printer;
+    QTest::newRow("A4, area not told") << QSizeF(595.3, 841.9) << QRectF() << QString();
+    QTest::newRow("A4, 18 pt margins") << QSizeF(595, 842) << margins(QSizeF(595, 842), 18) << QString();
+    QTest::newRow("177 x 712 pt, 12 pt margins")
+        << QSizeF(177, 712) << margins(QSizeF(177, 712), 12) << QString();
+    QTest::newRow("175 x 712 pt, 12 pt margins")
+        << QSizeF(175, 712) << margins(QSizeF(175, 712), 12) << printer;
+    QTest::newRow("177 x 709 pt, 12 pt margins")
+        << QSizeF(177, 709) << margins(QSizeF(177, 709), 12) << printer;
+}
+
+// A paper is taken when it holds a column with its markers inside the printer's printable area (sizes
+// rounded by the print system count as they are meant); otherwise it is refused with the real reason and
+// the sheet it needs, and a sheet of just that size, with the same margins, is taken.
+void tst_ChartRenderer::paperIsTakenOrRefusedWithItsReason()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(QRectF, told);
+    QFETCH(QString, reason);
+    const QString name = QStringLiteral("Test");
+    const QString refusal = PrintPatchesUtility::paperRefusal(name, paper, told);
+    if (reason.isEmpty()) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        return;
+    }
+    QVERIFY(refusal.startsWith(QStringLiteral("Test paper is too small for the test chart")));
+    if (reason == QStringLiteral("sheet"))
+        QCOMPARE(refusal, PrintPatchesUtility::paperTooSmallMessage(name));
+    else
+        QVERIFY2(refusal.contains(QStringLiteral(" on this printer: the printer does not print within ")),
+                 qPrintable(refusal));
+    const QRegularExpressionMatch needed =
+        QRegularExpression(QStringLiteral("needs a sheet of at least (\\d+) x (\\d+) mm")).match(refusal);
+    QVERIFY2(needed.hasMatch(), qPrintable(refusal));
+    const int width = needed.captured(1).toInt();
+    const int height = needed.captured(2).toInt();
+    if (reason == QStringLiteral("sheet"))
+        QCOMPARE(QSize(width, height), QSize(58, 247));
+    const auto refused = [&](int w, int h) {
+        const QSizeF sheet = millimetres(w, h);
+        return !PrintPatchesUtility::paperRefusal(name, sheet, sameMargins(paper, told, sheet)).isEmpty();
+    };
+    QVERIFY2(!refused(width, height), qPrintable(refusal));
+    QVERIFY(refused(width - 1, height));
+    QVERIFY(refused(width, height - 1));
 }
 
 void tst_ChartRenderer::numbersAndSlugLine()

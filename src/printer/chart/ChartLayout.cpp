@@ -11,24 +11,56 @@ QSizeF ChartLayout::smallestPaper()
 bool ChartLayout::holdsChart(QSizeF paper)
 {
     const QSizeF smallest = smallestPaper();
-    return paper.width() >= smallest.width() && paper.height() >= smallest.height();
+    return paper.width() >= smallest.width() - SIZE_TOLERANCE &&
+           paper.height() >= smallest.height() - SIZE_TOLERANCE;
 }
 
-int ChartLayout::columnsPerPage(double pageWidth)
+QRectF ChartLayout::printableArea(QSizeF paper, const QRectF& told)
 {
-    // The last column ends PATCH_WIDTH after its left edge and must stay on the paper.
-    const int columns = int((pageWidth - FIRST_COLUMN_X - PATCH_WIDTH) / COLUMN_PITCH) + 1;
-    return std::max(1, columns);
+    if (told.isValid())
+        return told;
+    return QRectF(0, 0, paper.width() - SAFE_MARGIN, paper.height() - SAFE_MARGIN);
 }
 
-int ChartLayout::patchesPerPage(double pageWidth)
+QRectF ChartLayout::firstColumn()
 {
-    return columnsPerPage(pageWidth) * PATCHES_PER_COLUMN;
+    // The end marker reaches CHEVRON_DEPTH below the last patch of the first column.
+    const double bottom = baseLine(0, PATCHES_PER_COLUMN - 1) - CHEVRON_DEPTH;
+    const QSizeF top = smallestPaper();
+    return QRectF(QPointF(FIRST_COLUMN_X, bottom), QPointF(top.width(), top.height()));
 }
 
-int ChartLayout::pageCount(int patches, double pageWidth)
+bool ChartLayout::printsColumn(const QRectF& printable)
 {
-    const int perPage = patchesPerPage(pageWidth);
+    const QRectF column = firstColumn();
+    return printable.left() <= column.left() + SIZE_TOLERANCE &&
+           printable.top() <= column.top() + SIZE_TOLERANCE &&
+           printable.right() >= column.right() - SIZE_TOLERANCE &&
+           printable.bottom() >= column.bottom() - SIZE_TOLERANCE;
+}
+
+QSizeF ChartLayout::smallestSheet(QSizeF paper, const QRectF& printable)
+{
+    const double right = std::max(0.0, paper.width() - printable.right());
+    const double top = std::max(0.0, paper.height() - printable.bottom());
+    return smallestPaper() + QSizeF(right, top);
+}
+
+int ChartLayout::columnsPerPage(double printableRight)
+{
+    // The last column ends PATCH_WIDTH after its left edge and must stay printable.
+    const double room = printableRight + SIZE_TOLERANCE - FIRST_COLUMN_X - PATCH_WIDTH;
+    return std::max(1, int(room / COLUMN_PITCH) + 1);
+}
+
+int ChartLayout::patchesPerPage(double printableRight)
+{
+    return columnsPerPage(printableRight) * PATCHES_PER_COLUMN;
+}
+
+int ChartLayout::pageCount(int patches, double printableRight)
+{
+    const int perPage = patchesPerPage(printableRight);
     return std::max(1, (patches + perPage - 1) / perPage);
 }
 

@@ -2,13 +2,15 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QSizeF>
 
 // Where the parts of a test chart lie, in points (1/72 inch) with the origin at the bottom-left corner of
 // the page and y growing upwards. Patches are upward-pointing chevrons in columns of ten; the columns are
 // staggered by 10 points. A page holds as many columns as fit its width; further patches go on further
 // pages, so that no patch falls off the paper. A column is read in one scan, so it is never split: a sheet
-// shorter than a column with its markers cannot hold the chart.
+// shorter than a column with its markers cannot hold the chart, nor can a sheet whose printable area (the
+// part the printer reaches, inside its margins) misses part of the first column.
 class ChartLayout
 {
 public:
@@ -27,17 +29,35 @@ public:
     static constexpr double SLUG_X = 30.0;
     static constexpr double SLUG_Y = 20.0;
     static constexpr double SLUG_ANGLE = 1.57;
+    // The print system gives paper sizes from rounded millimetres (700 pt as 699.99): sizes this close to
+    // what the chart needs hold it.
+    static constexpr double SIZE_TOLERANCE = 1.0;
+    // Kept free at the right and the top of a sheet whose printer does not tell its printable area: about
+    // 5 mm, more than the usual margin of 3 to 5 mm.
+    static constexpr double SAFE_MARGIN = 14.0;
 
     // The smallest portrait sheet that holds a page of the chart whole: the first column with the scan arrow
     // and slug line left of it, and the staggered columns with their start markers up to the top.
     static QSizeF smallestPaper();
-    // Whether a portrait sheet of that size in points holds every part of a chart page.
+    // Whether a portrait sheet of that size in points holds every part of a chart page, within
+    // SIZE_TOLERANCE.
     static bool holdsChart(QSizeF paper);
-    // Columns that fit a page of that width in points (at least one; five on letter and A4 paper).
-    static int columnsPerPage(double pageWidth);
-    static int patchesPerPage(double pageWidth);
+    // Where the printer prints on a portrait sheet (points, origin bottom left, y up): the area it tells,
+    // else the sheet less SAFE_MARGIN at the right and the top.
+    static QRectF printableArea(QSizeF paper, const QRectF& told = QRectF());
+    // The first column with its end marker below and the staggered start marker above: the part of a page
+    // that must be printable (x from left to right, y from top() at the bottom to bottom() at the top).
+    static QRectF firstColumn();
+    // Whether a printable area holds the first column whole.
+    static bool printsColumn(const QRectF& printable);
+    // The smallest portrait sheet whose printable area holds the first column, its margins being those of
+    // that area on that paper.
+    static QSizeF smallestSheet(QSizeF paper, const QRectF& printable);
+    // Columns that fit a page printable up to that x in points (at least one; five on letter and A4 paper).
+    static int columnsPerPage(double printableRight);
+    static int patchesPerPage(double printableRight);
     // Pages needed for the patches (at least one, so that an empty chart still prints its page).
-    static int pageCount(int patches, double pageWidth);
+    static int pageCount(int patches, double printableRight);
 
     // Geometry of the patch at an index of its page (column = index div 10, row = index mod 10).
     static double columnLeft(int column);

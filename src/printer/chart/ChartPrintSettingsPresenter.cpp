@@ -1,6 +1,5 @@
 #include "ChartPrintSettingsPresenter.h"
 
-#include "ChartLayout.h"
 #include "ChartPrintSettingsView.h"
 #include "PrintPatchesUtility.h"
 
@@ -22,7 +21,8 @@ QList<CupsPrintChoices::Paper> papersOf(const CupsPrintChoices::QueueChoices& qu
     const QSizeF usual = TestChartPrint::defaultPaperSize(CupsPrintQueue::Queue());
     for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter}) {
         const QSizeF points = QPageSize(id).size(QPageSize::Point);
-        const CupsPrintChoices::Paper paper{CupsPrintQueue::mediaName(points), points, QPageSize(id).name()};
+        const CupsPrintChoices::Paper paper{
+            CupsPrintQueue::mediaName(points), points, QPageSize(id).name(), {}};
         if (points == usual)
             papers.prepend(paper);
         else
@@ -120,9 +120,20 @@ QString ChartPrintSettingsPresenter::refusal() const
     }
     const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
     const int paper = mView->paper();
-    if (paper >= 0 && paper < papers.size() && !ChartLayout::holdsChart(papers.at(paper).points))
-        return PrintPatchesUtility::paperTooSmallMessage(mView->paperName());
+    if (paper >= 0 && paper < papers.size())
+        return PrintPatchesUtility::paperRefusal(mView->paperName(), papers.at(paper).points,
+                                                 papers.at(paper).printable);
     return QString();
+}
+
+QRectF ChartPrintSettingsPresenter::printableArea() const
+{
+    const CupsPrintChoices::QueueChoices* chosen = queue();
+    if (!chosen || !mView)
+        return QRectF();
+    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
+    const int paper = mView->paper();
+    return paper >= 0 && paper < papers.size() ? papers.at(paper).printable : QRectF();
 }
 
 QString ChartPrintSettingsPresenter::queueName() const

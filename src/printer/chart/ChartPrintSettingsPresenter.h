@@ -28,6 +28,8 @@ public:
     TestChartPrint::JobSettings settings() const;
     // Why the chart cannot be printed as chosen; empty when it can.
     QString refusal() const;
+    // Where the chosen printer prints on the chosen paper (portrait, points); null where it does not tell.
+    QRectF printableArea() const;
 
 private:
     void onPrinterChosen(int index);

@@ -18,6 +18,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +51,13 @@ QPainterPath textPath(const QString& text)
     QPainterPath path;
     path.addText(0, 0, font, text);
     return path;
+}
+
+// A size in points as the whole millimetres a sheet needs: a sheet of that many is taken, allowing for the
+// print system's rounding of sizes.
+int neededMillimetres(double points)
+{
+    return int(std::ceil((points - ChartLayout::SIZE_TOLERANCE) * 25.4 / 72.0 - 1e-6));
 }
 
 void removeFiles(const QStringList& paths)
@@ -118,12 +126,37 @@ QString PrintPatchesUtility::messageForStatus(int status, const QString& printer
 QString PrintPatchesUtility::paperTooSmallMessage(const QString& paperName)
 {
     const QSizeF smallest = ChartLayout::smallestPaper();
-    const auto millimetres = [](double points) { return qRound(points * 25.4 / 72.0); };
     return tr("%1 paper is too small for the test chart: each column of patches is read in one scan and "
               "needs a sheet of at least %2 x %3 mm. Choose a larger paper, such as A4 or Letter.")
         .arg(paperName)
-        .arg(millimetres(smallest.width()))
-        .arg(millimetres(smallest.height()));
+        .arg(neededMillimetres(smallest.width()))
+        .arg(neededMillimetres(smallest.height()));
+}
+
+QString PrintPatchesUtility::printableAreaTooSmallMessage(const QString& paperName, QSizeF paper,
+                                                          const QRectF& printable)
+{
+    const QSizeF needed = ChartLayout::smallestSheet(paper, printable);
+    const auto margin = [](double points) {
+        return QString::number(qRound(std::max(0.0, points) * 254.0 / 72.0) / 10.0);
+    };
+    return tr("%1 paper is too small for the test chart on this printer: the printer does not print within "
+              "%2 mm of the right edge and %3 mm of the top, and each column of patches is read in one scan, "
+              "so it needs a sheet of at least %4 x %5 mm. Choose a larger paper, such as A4 or Letter.")
+        .arg(paperName, margin(paper.width() - printable.right()),
+             margin(paper.height() - printable.bottom()))
+        .arg(neededMillimetres(needed.width()))
+        .arg(neededMillimetres(needed.height()));
+}
+
+QString PrintPatchesUtility::paperRefusal(const QString& paperName, QSizeF paper, const QRectF& printable)
+{
+    if (!ChartLayout::holdsChart(paper))
+        return paperTooSmallMessage(paperName);
+    const QRectF area = ChartLayout::printableArea(paper, printable);
+    if (!ChartLayout::printsColumn(area))
+        return printableAreaTooSmallMessage(paperName, paper, area);
+    return QString();
 }
 
 bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int patchesPerColumn,
@@ -175,13 +208,14 @@ ChartRaster PrintPatchesUtility::turned(const ChartRaster& page)
 QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape, ChartPrintRun* run)
 {
     Logger* log = Logger::getInstance(CHART_LOGGER);
-    if (!ChartLayout::holdsChart(paper)) {
-        const QString message =
-            paperTooSmallMessage(QPageSize(paper, QPageSize::Point, QString(), QPageSize::FuzzyMatch).name());
-        log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), message);
-        return message;
+    const QString refusal = paperRefusal(
+        QPageSize(paper, QPageSize::Point, QString(), QPageSize::FuzzyMatch).name(), paper, job.printable);
+    if (!refusal.isEmpty()) {
+        log->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), refusal);
+        return refusal;
     }
-    QList<ChartRaster> pages = renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers);
+    QList<ChartRaster> pages =
+        renderChart(job.patches, job.printerType, paper, job.slugLine, job.markers, job.printable);
     if (landscape) {
         for (ChartRaster& page : pages)
             page = turned(page);
@@ -274,6 +308,7 @@ void PrintPatchesUtility::onPrintSettingsFinished(int result)
         finish(false, refusal);
         return;
     }
+    mJob.printable = presenter->printableArea();
     // The user may have chosen another printer of the chart's colour type.
     const QString queueName = presenter->queueName().isEmpty() ? mJob.printerName : presenter->queueName();
     sendJob(queueName, presenter->settings());
@@ -337,19 +372,22 @@ void PrintPatchesUtility::finish(bool printed, const QString& message)
 }
 
 QList<ChartRaster> PrintPatchesUtility::renderChart(const QList<PatchInfo>& patches, PrinterType printerType,
-                                                    QSizeF paper, const QString& slugLine, bool markers)
+                                                    QSizeF paper, const QString& slugLine, bool markers,
+                                                    const QRectF& printable)
 {
     QList<ChartRaster> pages;
     const QSize size = bitmapSize(paper);
     if (size.isEmpty())
         return pages;
     const ChartRaster::ColourModel model = printerType == PRINTER_RGB ? ChartRaster::Rgb : ChartRaster::Cmyk;
-    const int perPage = ChartLayout::patchesPerPage(paper.width());
-    const int pageCount = ChartLayout::pageCount(int(patches.size()), paper.width());
+    const double printableRight = ChartLayout::printableArea(paper, printable).right();
+    const int columns = ChartLayout::columnsPerPage(printableRight);
+    const int perPage = ChartLayout::patchesPerPage(printableRight);
+    const int pageCount = ChartLayout::pageCount(int(patches.size()), printableRight);
     for (int page = 0; page < pageCount; ++page) {
         const QList<PatchInfo> onPage = patches.mid(page * perPage, perPage);
-        ChartRaster raster = CreateImageWithDrawing(onPage, model, size, slugLine, markers,
-                                                    page * ChartLayout::columnsPerPage(paper.width()));
+        ChartRaster raster =
+            CreateImageWithDrawing(onPage, model, size, slugLine, markers, page * columns, columns);
         if (raster.isNull())
             return {};
         pages << raster;
@@ -360,7 +398,7 @@ QList<ChartRaster> PrintPatchesUtility::renderChart(const QList<PatchInfo>& patc
 ChartRaster PrintPatchesUtility::CreateImageWithDrawing(const QList<PatchInfo>& patches,
                                                         ChartRaster::ColourModel model, QSize size,
                                                         const QString& slugLine, bool markers,
-                                                        int firstColumn)
+                                                        int firstColumn, int columns)
 {
     if (size.isEmpty()) {
         Logger::getInstance(CHART_LOGGER)
@@ -368,12 +406,14 @@ ChartRaster PrintPatchesUtility::CreateImageWithDrawing(const QList<PatchInfo>& 
         return ChartRaster();
     }
     ChartRaster raster(size.width(), size.height(), model);
-    drawingHandler(patches, raster, slugLine, markers, firstColumn);
+    if (columns < 0)
+        columns = ChartLayout::columnsPerPage(double(size.width()) / ChartLayout::PIXELS_PER_POINT);
+    drawingHandler(patches, raster, slugLine, markers, firstColumn, columns);
     return raster;
 }
 
 void PrintPatchesUtility::drawingHandler(const QList<PatchInfo>& patches, ChartRaster& raster,
-                                         const QString& slugLine, bool markers, int firstColumn)
+                                         const QString& slugLine, bool markers, int firstColumn, int columns)
 {
     const ChartRaster::ColourModel model = raster.model();
     const double scale = ChartLayout::PIXELS_PER_POINT;
@@ -399,9 +439,8 @@ void PrintPatchesUtility::drawingHandler(const QList<PatchInfo>& patches, ChartR
     }
 
     // Column numbers in 50 % grey: five on letter and A4, every column of a wider page, and none under a
-    // column that would lie off a narrower one.
-    const int numbers = ChartLayout::columnsPerPage(raster.width() / scale);
-    for (int k = 1; k <= numbers; ++k) {
+    // column that would lie off a narrower one or outside its printable area.
+    for (int k = 1; k <= columns; ++k) {
         const QPointF origin = toPixels.map(ChartLayout::columnNumberOrigin(k));
         const QPainterPath text = textPath(QString::number(firstColumn + k));
         raster.fill(QTransform::fromTranslate(origin.x(), origin.y()).map(text), grey(model));

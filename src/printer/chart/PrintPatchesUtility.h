@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
 
@@ -50,13 +51,23 @@ public:
 
     // Why a paper of that name cannot take the chart: it is smaller than ChartLayout::smallestPaper().
     static QString paperTooSmallMessage(const QString& paperName);
-    // The chart pages of the patches for a paper size in points.
+    // Why a paper of that name cannot take the chart on its printer: its printable area, inside the
+    // printer's margins, misses part of the first column.
+    static QString printableAreaTooSmallMessage(const QString& paperName, QSizeF paper,
+                                                const QRectF& printable);
+    // Why a portrait paper (points) cannot take the chart where the printer prints within that area of it
+    // (null where it does not tell); empty for a paper that can.
+    static QString paperRefusal(const QString& paperName, QSizeF paper, const QRectF& printable);
+    // The chart pages of the patches for a paper size in points, each column inside the printable area
+    // (null where the printer does not tell it).
     static QList<ChartRaster> renderChart(const QList<PatchInfo>& patches, PrinterType printerType,
-                                          QSizeF paper, const QString& slugLine, bool markers);
-    // One page: the patches of that page (at most a page's worth), the first column's number - 1.
+                                          QSizeF paper, const QString& slugLine, bool markers,
+                                          const QRectF& printable = QRectF());
+    // One page: the patches of that page (at most a page's worth), the first column's number - 1, and the
+    // columns a page holds (as many as its width holds when negative).
     static ChartRaster CreateImageWithDrawing(const QList<PatchInfo>& patches, ChartRaster::ColourModel model,
                                               QSize size, const QString& slugLine, bool markers,
-                                              int firstColumn = 0);
+                                              int firstColumn = 0, int columns = -1);
     // The bitmap size of a paper size in points (each side truncated before the factor 3).
     static QSize bitmapSize(QSizeF paper);
 
@@ -71,6 +82,8 @@ private:
         PrinterType printerType = PRINTER_NONE;
         QString slugLine;
         bool markers = false;
+        // Where the printer prints on the chosen paper (portrait, points); null where it does not tell.
+        QRectF printable;
         QStringList paths;
     };
 
@@ -88,7 +101,7 @@ private:
     void runOffThread(std::function<void()> work, std::function<void()> then);
     void finish(bool printed, const QString& message);
     static void drawingHandler(const QList<PatchInfo>& patches, ChartRaster& raster, const QString& slugLine,
-                               bool markers, int firstColumn);
+                               bool markers, int firstColumn, int columns);
 
     IUtilities* mUtilities;
     bool mPrinting = false;
