@@ -37,6 +37,7 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,9 @@
 namespace {
 
 const QString SetupStandIn = QStringLiteral("SetupStandIn");
+// A server that reads what it is sent slowly: the chart's document takes longer than a print's wait.
+constexpr int SLOW_READ_BYTES = 16384;
+constexpr std::chrono::milliseconds SLOW_READ_EVERY{20};
 
 // What the test saw of the print settings.
 struct DialogSeen
@@ -118,6 +122,8 @@ private slots:
     void serverHangingAfterTheLookupLeavesTheWindowAnswering();
     void serverHangingDuringTheJobIsReportedInTime_data();
     void serverHangingDuringTheJobIsReportedInTime();
+    void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
+    void chartCountsAsPrintedOnlyWhenTheServerTookIt();
     void paperListShowsTheQueuesOwnNames();
     void chosenPaperGoesToTheJobByTheQueuesName_data();
     void chosenPaperGoesToTheJobByTheQueuesName();
@@ -500,6 +506,55 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
     QVERIFY(!nextEnabled());
     QVERIFY(view->form().btnPrint->isEnabled());
     QCOMPARE(chartFiles(), QStringList());
+}
+
+void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt_data()
+{
+    // The server's largest request; none for no limit.
+    QTest::addColumn<QByteArray>("limit");
+    // What the page says; empty for a chart printed.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("refused as too large") << QByteArray("64K") << QStringLiteral("Request Entity Too Large");
+    QTest::newRow("taken") << QByteArray() << QString();
+}
+
+// A server that reads the document slowly: the chart counts as printed only once the server has answered
+// that it took it; a refusal is told on the page with the server's reason, and the job made for the chart
+// is not left on the server.
+void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
+{
+    QFETCH(QByteArray, limit);
+    QFETCH(QString, refusal);
+    PrivateCupsServer cups;
+    cups.setMaxRequestSize(limit);
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
+    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    answerPrintSettings(seen);
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    const QMap<QByteArray, QByteArray> job = cups.jobAttributes(jobs.first());
+    if (refusal.isEmpty()) {
+        QCOMPARE(message(view), QString());
+        QVERIFY(nextEnabled());
+        // The server had the whole document when the page said printed.
+        QVERIFY2(!job.value("job-state-reasons").contains("job-incoming"), job.value("job-state-reasons"));
+        return;
+    }
+    QVERIFY2(message(view).contains(refusal), qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
+                              10000);
 }
 
 // The paper list names the queue's papers as its driver does: a borderless variant of a size apart from
