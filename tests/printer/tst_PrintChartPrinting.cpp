@@ -124,6 +124,8 @@ private slots:
     void serverHangingDuringTheJobIsReportedInTime();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt();
+    void tricklingServerIsReportedInTime_data();
+    void tricklingServerIsReportedInTime();
     void paperListShowsTheQueuesOwnNames();
     void chosenPaperGoesToTheJobByTheQueuesName_data();
     void chosenPaperGoesToTheJobByTheQueuesName();
@@ -555,6 +557,49 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
     QVERIFY(view->form().btnPrint->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
                               10000);
+}
+
+void tst_PrintChartPrinting::tricklingServerIsReportedInTime_data()
+{
+    // Connections answered at once before the server trickles: the queue's lookup and the print settings'
+    // question come first.
+    QTest::addColumn<int>("passed");
+    QTest::newRow("trickling from the queue's lookup") << 0;
+    QTest::newRow("trickling from the print settings' question") << 1;
+    QTest::newRow("trickling from the job") << 2;
+}
+
+// A server that trickles its answers, a byte at a time, is given up as one that does not answer: an answer
+// that has not arrived whole within the bound counts as none.
+void tst_PrintChartPrinting::tricklingServerIsReportedInTime()
+{
+    QFETCH(int, passed);
+    HangingCupsFront front(mServer->socketPath(), passed);
+    front.setLaterPace({0, 1, std::chrono::milliseconds(100)});
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    const bool dialog = passed >= 2;
+    auto seen = std::make_shared<DialogSeen>();
+    QElapsedTimer clock;
+    clock.start();
+    pressPrint(view);
+    if (dialog) {
+        answerPrintSettings(seen);
+        QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+        clock.restart();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
+    // Each answer trickles for far longer than this.
+    const qint64 bound = 2 * CupsPrintQueue::PRINT_TIMEOUT_MS;
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 3 * bound);
+    QVERIFY2(clock.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    QCOMPARE(seen->shown, dialog);
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
 }
 
 // The paper list names the queue's papers as its driver does: a borderless variant of a size apart from
