@@ -48,12 +48,20 @@ const QString SetupStandIn = QStringLiteral("SetupStandIn");
 // A server that reads what it is sent slowly: the chart's document takes longer than a print's wait.
 constexpr int SLOW_READ_BYTES = 16384;
 constexpr std::chrono::milliseconds SLOW_READ_EVERY{20};
+// The queue's lookup and the print settings' question come before the job's calls.
+constexpr int JOB_LOOKUP_CONNECTION = 3;
+// The job's lookup then takes some 4 seconds: its answers, some 1.2 KB, go at 320 bytes a second.
+const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(100)};
+// For laying out the chart between the calls, on a loaded machine.
+constexpr int PRINT_BOUND_SLACK_MS = 2000;
 
 // What the test saw of the print settings.
 struct DialogSeen
 {
     bool shown = false;
     QString printer;
+    // Since Print was pressed in it.
+    QElapsedTimer printing;
 };
 
 // Asks the GUI thread from a thread of its own, over and over, and keeps the longest wait for its answer.
@@ -213,6 +221,7 @@ void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> see
         seen->printer = dialog->form().cbPrinter->currentText();
         if (choose)
             choose(dialog);
+        seen->printing.start();
         QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     });
 }
@@ -474,13 +483,16 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime_data()
 }
 
 // A server that answers the print settings and then goes silent while the job is under way: the job's
-// calls together wait one bounded time, the page says that the server does not answer, and no chart file
-// is left behind; pages that go while the job waits take the chart files with them at once.
+// calls together, those answered slowly before and the silent one, wait one bounded time, the page says that
+// the server does not answer, and no chart file is left behind; pages that go while the job waits take the
+// chart files with them at once.
 void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
 {
     QFETCH(int, passed);
     QFETCH(bool, pagesGo);
     HangingCupsFront front(mServer->socketPath(), passed);
+    // The job's lookup answers, slowly, so that it spends part of the print's wait.
+    front.setPace(SLOW_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
@@ -501,8 +513,10 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
         QCOMPARE(chartFiles(), QStringList());
         return;
     }
-    // Far more than the print's bound, far less than a wait per call.
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    // One wait for the whole print: a wait per call would add the slow calls' time to the silent one's.
+    QVERIFY2(seen->printing.elapsed() < CupsPrintQueue::PRINT_TIMEOUT_MS + PRINT_BOUND_SLACK_MS,
+             qPrintable(QStringLiteral("%1 ms").arg(seen->printing.elapsed())));
     QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
              qPrintable(message(view)));
     QVERIFY(!nextEnabled());

@@ -88,9 +88,12 @@ void HangingCupsFront::acceptLoop()
         const int client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        const bool passed = ++mConnections <= mPassed;
+        const int number = ++mConnections;
+        const bool passed = number <= mPassed;
         if (passed || mLaterRelayed) {
-            const Pace pace = passed ? mPace : mLaterPace;
+            const Pace pace = !passed                                      ? mLaterPace
+                              : number >= mPacedFrom && number <= mPacedTo ? mPace
+                                                                           : Pace();
             mThreads.emplace_back([this, client, pace] { relay(client, pace); });
         } else {
             mHeld.push_back(client);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -28,9 +29,14 @@ public:
     HangingCupsFront(const HangingCupsFront&) = delete;
     HangingCupsFront& operator=(const HangingCupsFront&) = delete;
 
-    // Both before the first connection: the pace of the passed connections, and of the later ones, which
-    // are then relayed instead of held.
-    void setPace(const Pace& pace) { mPace = pace; }
+    // Both before the first connection: the pace of the passed connections numbered from to to (the first
+    // is 1), and of the later ones, which are then relayed instead of held.
+    void setPace(const Pace& pace, int from = 1, int to = std::numeric_limits<int>::max())
+    {
+        mPace = pace;
+        mPacedFrom = from;
+        mPacedTo = to;
+    }
     void setLaterPace(const Pace& pace)
     {
         mLaterPace = pace;
@@ -50,6 +56,8 @@ private:
     QString mPath;
     int mPassed;
     Pace mPace;
+    int mPacedFrom = 1;
+    int mPacedTo = std::numeric_limits<int>::max();
     Pace mLaterPace;
     bool mLaterRelayed = false;
     int mListener = -1;
