@@ -132,6 +132,7 @@ private slots:
     void serverHangingDuringTheJobIsReportedInTime();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt();
+    void jobLeftIncompleteIsCancelled();
     void tricklingServerIsReportedInTime_data();
     void tricklingServerIsReportedInTime();
     void paperListShowsTheQueuesOwnNames();
@@ -571,6 +572,34 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
     QVERIFY(view->form().btnPrint->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
                               10000);
+}
+
+// A server that answers the job's creation and then stops reading its document: the page says that the
+// server does not answer, and the job is cancelled over a connection of its own, not left on the server.
+void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
+{
+    // The job's connection, after the queue's lookup, the print settings' question, the job's lookup and
+    // the printer list; the one after it, for cancelling, is answered.
+    const int jobConnection = 5;
+    HangingCupsFront front(mServer->socketPath(), jobConnection + 1);
+    // Its first read takes the job's creation, the next comes far too late for the document.
+    front.setPace({4096, 0, std::chrono::minutes(5)}, jobConnection, jobConnection);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    const QList<int> jobsBefore = mServer->jobIds();
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    auto seen = std::make_shared<DialogSeen>();
+    pressPrint(view);
+    answerPrintSettings(seen);
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(jobs.size(), jobsBefore.size() + 1);
+    QCOMPARE(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"));
 }
 
 void tst_PrintChartPrinting::tricklingServerIsReportedInTime_data()
