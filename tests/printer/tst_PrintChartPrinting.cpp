@@ -148,6 +148,9 @@ private:
     PrintChartPageView* showChartPage(const QString& printer, PrinterType type, int patches = 30);
     // Confirms the print-driver settings and starts the print, as the user does.
     void pressPrint(PrintChartPageView* view);
+    // Prints from the chart page of the CMYK PostScript printer, the print settings confirmed as they open;
+    // the page, null when the settings did not open.
+    PrintChartPageView* printOnProofPrinter(std::shared_ptr<DialogSeen> seen);
     // Answers the print settings once they open: choose sets them up, then Print is pressed.
     static void answerPrintSettings(std::shared_ptr<DialogSeen> seen,
                                     std::function<void(ChartPrintSettingsView*)> choose = {});
@@ -209,6 +212,16 @@ void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
 {
     answerNextModal([](QWidget* modal) { pressButton(modal, QStringLiteral("C&ontinue")); });
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
+}
+
+PrintChartPageView* tst_PrintChartPrinting::printOnProofPrinter(std::shared_ptr<DialogSeen> seen)
+{
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    if (!view)
+        return nullptr;
+    pressPrint(view);
+    answerPrintSettings(seen);
+    return QTest::qWaitFor([seen] { return seen->shown; }, 20000) ? view : nullptr;
 }
 
 void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> seen,
@@ -496,12 +509,9 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
     front.setPace(SLOW_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
-    QVERIFY(view);
     auto seen = std::make_shared<DialogSeen>();
-    pressPrint(view);
-    answerPrintSettings(seen);
-    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 60000);
     QVERIFY(waiting(view));
     if (pagesGo) {
@@ -550,12 +560,9 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
     front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
-    QVERIFY(view);
     auto seen = std::make_shared<DialogSeen>();
-    pressPrint(view);
-    answerPrintSettings(seen);
-    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
     const QList<int> jobs = cups.jobIds();
     QCOMPARE(jobs.size(), 1);
@@ -587,12 +594,9 @@ void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     const QList<int> jobsBefore = mServer->jobIds();
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
-    QVERIFY(view);
     auto seen = std::make_shared<DialogSeen>();
-    pressPrint(view);
-    answerPrintSettings(seen);
-    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
     QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
              qPrintable(message(view)));
