@@ -2,17 +2,70 @@
 
 #include "CupsWaitBudget.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 
 namespace cupsconnection {
 
-namespace {
-
-// Gives up a request on a server that has not answered within the limit set on the connection.
-int stopWaiting(http_t*, void*)
+class Watch
 {
-    return 0;
-}
+public:
+    Watch(http_t* http, CupsWaitBudget* budget, std::unique_ptr<CupsWaitBudget> own)
+        : mOwn(std::move(own)), mBudget(budget), mFd(httpGetFd(http))
+    {
+        mThread = std::thread([this] { watch(); });
+    }
+    ~Watch() { end(); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // Before the socket it may shut is closed.
+    void end()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mDone = true;
+        }
+        mWake.notify_all();
+        if (mThread.joinable())
+            mThread.join();
+    }
+    CupsWaitBudget* budget() const { return mBudget; }
+    bool shut() const { return mShut; }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        while (!mDone) {
+            if (mBudget->exhausted()) {
+                // Wakes a read or write that waits on the socket; libcups then fails the request.
+                ::shutdown(mFd, SHUT_RDWR);
+                mShut = true;
+                return;
+            }
+            const int wait = std::clamp(mBudget->remainingMs(), 1, CupsWaitBudget::SLICE_MS);
+            mWake.wait_for(lock, std::chrono::milliseconds(wait));
+        }
+    }
+
+    std::unique_ptr<CupsWaitBudget> mOwn;
+    CupsWaitBudget* mBudget;
+    int mFd;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mDone = false;
+    std::atomic<bool> mShut{false};
+    std::thread mThread;
+};
+
+namespace {
 
 // Asked after every silent slice: goes on waiting while the budget lasts.
 int waitWhileBudgetLasts(http_t*, void* budget)
@@ -24,40 +77,49 @@ int waitWhileBudgetLasts(http_t*, void* budget)
 
 void HttpClose::operator()(http_t* http) const
 {
+    if (watch)
+        watch->end();
     httpClose(http);
-    if (budget)
-        budget->release();
+    if (watch)
+        watch->budget()->release();
+    watch.reset();
 }
 
 Connection connectToServer(int timeoutMs)
 {
     // libcups keeps the server per thread; read CUPS_SERVER and the client configuration afresh.
     cupsSetServer(nullptr);
+    std::unique_ptr<CupsWaitBudget> own;
     CupsWaitBudget* budget = CupsWaitBudget::current();
     if (!budget) {
-        Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                     timeoutMs, nullptr));
-        if (http)
-            httpSetTimeout(http.get(), timeoutMs / 1000.0, stopWaiting, nullptr);
-        return http;
+        own = std::make_unique<CupsWaitBudget>(timeoutMs);
+        budget = own.get();
     }
     if (budget->exhausted())
         return Connection();
     budget->hold();
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                budget->remainingMs(), nullptr);
+                                std::max(1, budget->remainingMs()), nullptr);
     if (!http) {
         budget->release();
         return Connection();
     }
     httpSetTimeout(http, CupsWaitBudget::SLICE_MS / 1000.0, waitWhileBudgetLasts, budget);
-    return Connection(http, HttpClose{budget});
+    return Connection(http, HttpClose{std::make_shared<Watch>(http, budget, std::move(own))});
 }
 
-bool wentSilent(http_t* http)
+CupsWaitBudget* budgetOf(const Connection& http)
 {
-    const CupsWaitBudget* budget = CupsWaitBudget::current();
-    return (budget && budget->exhausted()) || (http && httpError(http) == ETIMEDOUT);
+    return http && http.get_deleter().watch ? http.get_deleter().watch->budget() : CupsWaitBudget::current();
+}
+
+bool wentSilent(const Connection& http)
+{
+    const CupsWaitBudget* budget = budgetOf(http);
+    if (!http)
+        return budget && budget->exhausted();
+    return (budget && budget->exhausted()) || http.get_deleter().watch->shut() ||
+           httpError(http.get()) == ETIMEDOUT;
 }
 
 } // namespace cupsconnection

@@ -10,18 +10,22 @@
 
 class CupsWaitBudget;
 
-// A connection to the print server that CUPS_SERVER or the client configuration names, whose every wait
-// ends after the limit, and the owners of what libcups hands out.
+// A connection to the print server that CUPS_SERVER or the client configuration names, whose answers arrive
+// whole within the limit or count as none, and the owners of what libcups hands out.
 namespace cupsconnection {
 
 struct IppDelete
 {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
-// Closes the connection and gives the clock of the budget it drew on back.
+
+// Shuts the connection once its budget is spent, so that no answer, trickling or silent, holds it longer.
+class Watch;
+
+// Ends the connection's watch, closes it and gives the clock of the budget it drew on back.
 struct HttpClose
 {
-    CupsWaitBudget* budget = nullptr;
+    mutable std::shared_ptr<Watch> watch;
     void operator()(http_t* http) const;
 };
 
@@ -29,11 +33,16 @@ using Connection = std::unique_ptr<http_t, HttpClose>;
 using Response = std::unique_ptr<ipp_t, IppDelete>;
 
 // Null when there is no server to connect to. Within a CupsWaitBudget scope the connection draws on that
-// budget and the limit given is not used; otherwise every wait of it ends after timeoutMs.
+// budget and the limit given is not used; otherwise the connection's answers together arrive within
+// timeoutMs.
 Connection connectToServer(int timeoutMs);
 
-// True when a request on the connection failed because the server went silent: the wait ran out.
-bool wentSilent(http_t* http);
+// The budget the connection draws on; null for none.
+CupsWaitBudget* budgetOf(const Connection& http);
+
+// True when a request on the connection failed because the server did not answer in time: silent or too
+// slow. For no connection: the thread's budget is spent.
+bool wentSilent(const Connection& http);
 
 inline QByteArray printerUri(const QString& queue)
 {

@@ -19,15 +19,16 @@ const QList<QByteArray> SETTINGS_OWN_OPTIONS = {"PageSize", "PageRegion", "Duple
                                                 "EFDuplex", "KD03Duplex", "JCLDuplex"};
 
 // The PPD text of the queue, empty when it has none or it cannot be read; false when the server did not
-// answer.
-bool readPpd(http_t* http, const QString& queue, QByteArray& text)
+// answer, or not all of it in time.
+bool readPpd(const cupsconnection::Connection& http, const QString& queue, QByteArray& text)
 {
     QTemporaryFile file;
     if (!file.open())
         return true;
     const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue) + ".ppd";
-    const http_status_t status = cupsGetFd(http, resource.constData(), file.handle());
-    if (status == HTTP_STATUS_ERROR)
+    const http_status_t status = cupsGetFd(http.get(), resource.constData(), file.handle());
+    // A file cut short when the connection's time ran out is no answer.
+    if (status == HTTP_STATUS_ERROR || cupsconnection::wentSilent(http))
         return false;
     if (status == HTTP_STATUS_OK && file.seek(0) && file.size() <= MAX_PPD_BYTES)
         text = file.readAll();
@@ -207,7 +208,7 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
     }
     for (QueueChoices& queue : result.queues) {
         QByteArray ppd;
-        if (!readPpd(http.get(), queue.name, ppd)) {
+        if (!readPpd(http, queue.name, ppd)) {
             // The server went silent part-way: the choices would be incomplete.
             result.answer = CupsPrintQueue::NoAnswer;
             return result;

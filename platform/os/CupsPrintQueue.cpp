@@ -9,6 +9,9 @@
 
 namespace {
 
+// 4 KB: a server reading 1 KB a second still moves a piece within a few seconds.
+constexpr int UPLOAD_PIECE_BYTES = 4096;
+
 struct OptionsFree
 {
     int count = 0;
@@ -120,25 +123,29 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     }
     // Every request of the job draws on one budget, the thread's or this job's own.
     CupsWaitBudget own(PRINT_TIMEOUT_MS);
-    CupsWaitBudget::Scope scope(CupsWaitBudget::current() ? *CupsWaitBudget::current() : own);
+    CupsWaitBudget& budget = CupsWaitBudget::current() ? *CupsWaitBudget::current() : own;
+    CupsWaitBudget::Scope scope(budget);
     cupsconnection::Connection http = cupsconnection::connectToServer(PRINT_TIMEOUT_MS);
     if (!http) {
         result.error = QStringLiteral("The print server cannot be reached");
         return result;
     }
     const QByteArray name = queue.toUtf8();
-    auto fail = [&result, &http, &name](int job) {
-        if (cupsconnection::wentSilent(http.get())) {
-            result.answer = NoAnswer;
-            result.error = QStringLiteral("The print server does not answer");
-        } else {
+    // What the server answered instead of taking the job: its refusal, else no answer at all.
+    auto fail = [&result, &http, &name](int job, ipp_t* answer, http_status_t sent) {
+        const http_status_t status = sent >= HTTP_STATUS_MULTIPLE_CHOICES ? sent : httpGetStatus(http.get());
+        if (!cupsconnection::wentSilent(http) && answer) {
             result.answer = NotFound;
             result.error = QString::fromUtf8(cupsLastErrorString());
+        } else if (!cupsconnection::wentSilent(http) && status >= HTTP_STATUS_MULTIPLE_CHOICES) {
+            result.answer = NotFound;
+            result.error = QString::fromUtf8(httpStatus(status));
+        } else {
+            result.answer = NoAnswer;
+            result.error = QStringLiteral("The print server does not answer");
         }
-        // A job the server took and then refused the document of is cancelled; a silent server is not
-        // asked again.
-        if (job > 0 && result.answer == NotFound)
-            cupsCancelJob2(http.get(), name.constData(), job, 0);
+        if (job > 0)
+            cancelJob(name, job);
         return result;
     };
     const QByteArray jobTitle = title.toUtf8();
@@ -167,22 +174,51 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
                               : nullptr;
     const int job = id ? ippGetInteger(id, 0) : 0;
     if (job <= 0)
-        return fail(0);
-    if (cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(), documentFormat.constData(),
-                          1) != HTTP_STATUS_CONTINUE)
-        return fail(job);
-    bool written = true;
-    while (written && !file.atEnd()) {
-        const QByteArray chunk = file.read(64 * 1024);
-        if (chunk.isEmpty())
-            break;
-        written =
-            cupsWriteRequestData(http.get(), chunk.constData(), size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
+        return fail(0, created.get(), HTTP_STATUS_CONTINUE);
+    const http_status_t started = cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(),
+                                                    documentFormat.constData(), 1);
+    if (started != HTTP_STATUS_CONTINUE)
+        return fail(job, nullptr, started);
+    http_status_t sent = HTTP_STATUS_CONTINUE;
+    {
+        // Small pieces, each sent at once, so that a slow reader is seen to move.
+        CupsWaitBudget::Upload upload(budget, file.size());
+        while (sent == HTTP_STATUS_CONTINUE && !file.atEnd()) {
+            const QByteArray piece = file.read(UPLOAD_PIECE_BYTES);
+            if (piece.isEmpty())
+                break;
+            sent = cupsWriteRequestData(http.get(), piece.constData(), size_t(piece.size()));
+            if (sent == HTTP_STATUS_CONTINUE && httpFlushWrite(http.get()) < 0)
+                sent = HTTP_STATUS_ERROR;
+            upload.moved();
+        }
     }
-    const ipp_status_t status = cupsFinishDocument(http.get(), name.constData());
-    if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return fail(job);
+    // The document counts as printed only when the server has answered that it took it.
+    cupsconnection::Response answer;
+    if (sent == HTTP_STATUS_CONTINUE)
+        answer.reset(cupsGetResponse(http.get(), resource.constData()));
+    // A server that stopped reading the document may have said why before it closed.
+    if (!answer && sent < HTTP_STATUS_MULTIPLE_CHOICES && !cupsconnection::wentSilent(http)) {
+        // Past an interim "100 Continue", if that was not read yet.
+        for (int interim = 0; interim < 2; ++interim) {
+            sent = httpUpdate(http.get());
+            if (sent != HTTP_STATUS_CONTINUE)
+                break;
+        }
+    }
+    if (!cupsconnection::succeeded(answer.get()))
+        return fail(job, answer.get(), sent);
     result.answer = Found;
     result.job = job;
     return result;
+}
+
+void CupsPrintQueue::cancelJob(const QByteArray& queue, int job)
+{
+    // A connection of its own: the job's may be broken, or its budget spent.
+    CupsWaitBudget budget(CANCEL_TIMEOUT_MS);
+    CupsWaitBudget::Scope scope(budget);
+    cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
+    if (http)
+        cupsCancelJob2(http.get(), queue.constData(), job, 0);
 }

@@ -20,6 +20,8 @@ public:
     // One print, its questions and its job together: as long as a silent server is given before the
     // print settings open.
     static constexpr int PRINT_TIMEOUT_MS = 10000;
+    // Cancelling a job that could not be completed, after its print's own wait.
+    static constexpr int CANCEL_TIMEOUT_MS = 2000;
 
     // Job options as the print system names them ("media", "cm-calibration", ...), in order.
     using Options = QList<QPair<QByteArray, QByteArray>>;
@@ -34,12 +36,12 @@ public:
     // What became of a file sent to be printed.
     struct Submission
     {
-        // Found: the server took the job; NotFound: it refused it; NoAnswer: it could not be reached or
-        // went silent.
+        // Found: the server answered that it took the job and its document; NotFound: it refused them;
+        // NoAnswer: it could not be reached, or its answer did not arrive whole in time.
         Answer answer = NoAnswer;
         // The job's id; 0 when nothing was printed.
         int job = 0;
-        // Why nothing was printed.
+        // Why nothing was printed: the server's own words for a refusal ("Request Entity Too Large").
         QString error;
     };
 
@@ -69,7 +71,13 @@ public:
     // The print system's name of a paper size in points ("iso_a4_210x297mm"); empty for none.
     static QByteArray mediaName(QSizeF points);
     // Prints the file as one job in the given format with the options, every request on one connection.
-    // Outside a CupsWaitBudget scope the whole of it waits at most PRINT_TIMEOUT_MS.
+    // Outside a CupsWaitBudget scope the whole of it waits at most PRINT_TIMEOUT_MS, besides the upload of
+    // the document while it moves. A job created and not completed is cancelled where the server still
+    // answers.
     static Submission printFile(const QString& queue, const QString& path, const QString& format,
                                 const QString& title, const Options& options);
+
+private:
+    // Within CANCEL_TIMEOUT_MS, on a connection of its own.
+    static void cancelJob(const QByteArray& queue, int job);
 };

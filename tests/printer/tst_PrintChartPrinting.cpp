@@ -37,6 +37,7 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,12 +45,23 @@
 namespace {
 
 const QString SetupStandIn = QStringLiteral("SetupStandIn");
+// A server that reads what it is sent slowly: the chart's document takes longer than a print's wait.
+constexpr int SLOW_READ_BYTES = 16384;
+constexpr std::chrono::milliseconds SLOW_READ_EVERY{20};
+// The queue's lookup and the print settings' question come before the job's calls.
+constexpr int JOB_LOOKUP_CONNECTION = 3;
+// The job's lookup then takes some 4 seconds: its answers, some 1.2 KB, go at 320 bytes a second.
+const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(100)};
+// For laying out the chart between the calls, on a loaded machine.
+constexpr int PRINT_BOUND_SLACK_MS = 2000;
 
 // What the test saw of the print settings.
 struct DialogSeen
 {
     bool shown = false;
     QString printer;
+    // Since Print was pressed in it.
+    QElapsedTimer printing;
 };
 
 // Asks the GUI thread from a thread of its own, over and over, and keeps the longest wait for its answer.
@@ -118,6 +130,11 @@ private slots:
     void serverHangingAfterTheLookupLeavesTheWindowAnswering();
     void serverHangingDuringTheJobIsReportedInTime_data();
     void serverHangingDuringTheJobIsReportedInTime();
+    void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
+    void chartCountsAsPrintedOnlyWhenTheServerTookIt();
+    void jobLeftIncompleteIsCancelled();
+    void tricklingServerIsReportedInTime_data();
+    void tricklingServerIsReportedInTime();
     void paperListShowsTheQueuesOwnNames();
     void chosenPaperGoesToTheJobByTheQueuesName_data();
     void chosenPaperGoesToTheJobByTheQueuesName();
@@ -131,6 +148,9 @@ private:
     PrintChartPageView* showChartPage(const QString& printer, PrinterType type, int patches = 30);
     // Confirms the print-driver settings and starts the print, as the user does.
     void pressPrint(PrintChartPageView* view);
+    // Prints from the chart page of the CMYK PostScript printer, the print settings confirmed as they open;
+    // the page, null when the settings did not open.
+    PrintChartPageView* printOnProofPrinter(std::shared_ptr<DialogSeen> seen);
     // Answers the print settings once they open: choose sets them up, then Print is pressed.
     static void answerPrintSettings(std::shared_ptr<DialogSeen> seen,
                                     std::function<void(ChartPrintSettingsView*)> choose = {});
@@ -194,6 +214,16 @@ void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
     QTest::mouseClick(view->form().btnPrint, Qt::LeftButton);
 }
 
+PrintChartPageView* tst_PrintChartPrinting::printOnProofPrinter(std::shared_ptr<DialogSeen> seen)
+{
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    if (!view)
+        return nullptr;
+    pressPrint(view);
+    answerPrintSettings(seen);
+    return QTest::qWaitFor([seen] { return seen->shown; }, 20000) ? view : nullptr;
+}
+
 void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> seen,
                                                  std::function<void(ChartPrintSettingsView*)> choose)
 {
@@ -205,6 +235,7 @@ void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> see
         seen->printer = dialog->form().cbPrinter->currentText();
         if (choose)
             choose(dialog);
+        seen->printing.start();
         QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     });
 }
@@ -466,21 +497,21 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime_data()
 }
 
 // A server that answers the print settings and then goes silent while the job is under way: the job's
-// calls together wait one bounded time, the page says that the server does not answer, and no chart file
-// is left behind; pages that go while the job waits take the chart files with them at once.
+// calls together, those answered slowly before and the silent one, wait one bounded time, the page says that
+// the server does not answer, and no chart file is left behind; pages that go while the job waits take the
+// chart files with them at once.
 void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
 {
     QFETCH(int, passed);
     QFETCH(bool, pagesGo);
     HangingCupsFront front(mServer->socketPath(), passed);
+    // The job's lookup answers, slowly, so that it spends part of the print's wait.
+    front.setPace(SLOW_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
-    QVERIFY(view);
     auto seen = std::make_shared<DialogSeen>();
-    pressPrint(view);
-    answerPrintSettings(seen);
-    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 60000);
     QVERIFY(waiting(view));
     if (pagesGo) {
@@ -493,13 +524,129 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
         QCOMPARE(chartFiles(), QStringList());
         return;
     }
-    // Far more than the print's bound, far less than a wait per call.
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    // One wait for the whole print: a wait per call would add the slow calls' time to the silent one's.
+    QVERIFY2(seen->printing.elapsed() < CupsPrintQueue::PRINT_TIMEOUT_MS + PRINT_BOUND_SLACK_MS,
+             qPrintable(QStringLiteral("%1 ms").arg(seen->printing.elapsed())));
     QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
              qPrintable(message(view)));
     QVERIFY(!nextEnabled());
     QVERIFY(view->form().btnPrint->isEnabled());
     QCOMPARE(chartFiles(), QStringList());
+}
+
+void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt_data()
+{
+    // The server's largest request; none for no limit.
+    QTest::addColumn<QByteArray>("limit");
+    // What the page says; empty for a chart printed.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("refused as too large") << QByteArray("64K") << QStringLiteral("Request Entity Too Large");
+    QTest::newRow("taken") << QByteArray() << QString();
+}
+
+// A server that reads the document slowly: the chart counts as printed only once the server has answered
+// that it took it; a refusal is told on the page with the server's reason, and the job made for the chart
+// is not left on the server.
+void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
+{
+    QFETCH(QByteArray, limit);
+    QFETCH(QString, refusal);
+    PrivateCupsServer cups;
+    cups.setMaxRequestSize(limit);
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
+    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    const QMap<QByteArray, QByteArray> job = cups.jobAttributes(jobs.first());
+    if (refusal.isEmpty()) {
+        QCOMPARE(message(view), QString());
+        QVERIFY(nextEnabled());
+        // The server had the whole document when the page said printed.
+        QVERIFY2(!job.value("job-state-reasons").contains("job-incoming"), job.value("job-state-reasons"));
+        return;
+    }
+    QVERIFY2(message(view).contains(refusal), qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
+                              10000);
+}
+
+// A server that answers the job's creation and then stops reading its document: the page says that the
+// server does not answer, and the job is cancelled over a connection of its own, not left on the server.
+void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
+{
+    // The job's connection, after the queue's lookup, the print settings' question, the job's lookup and
+    // the printer list; the one after it, for cancelling, is answered.
+    const int jobConnection = 5;
+    HangingCupsFront front(mServer->socketPath(), jobConnection + 1);
+    // Its first read takes the job's creation, the next comes far too late for the document.
+    front.setPace({4096, 0, std::chrono::minutes(5)}, jobConnection, jobConnection);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    const QList<int> jobsBefore = mServer->jobIds();
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(jobs.size(), jobsBefore.size() + 1);
+    QCOMPARE(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"));
+}
+
+void tst_PrintChartPrinting::tricklingServerIsReportedInTime_data()
+{
+    // Connections answered at once before the server trickles: the queue's lookup and the print settings'
+    // question come first.
+    QTest::addColumn<int>("passed");
+    QTest::newRow("trickling from the queue's lookup") << 0;
+    QTest::newRow("trickling from the print settings' question") << 1;
+    QTest::newRow("trickling from the job") << 2;
+}
+
+// A server that trickles its answers, a byte at a time, is given up as one that does not answer: an answer
+// that has not arrived whole within the bound counts as none.
+void tst_PrintChartPrinting::tricklingServerIsReportedInTime()
+{
+    QFETCH(int, passed);
+    HangingCupsFront front(mServer->socketPath(), passed);
+    front.setLaterPace({0, 1, std::chrono::milliseconds(100)});
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    QVERIFY(view);
+    const bool dialog = passed >= 2;
+    auto seen = std::make_shared<DialogSeen>();
+    QElapsedTimer clock;
+    clock.start();
+    pressPrint(view);
+    if (dialog) {
+        answerPrintSettings(seen);
+        QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+        clock.restart();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(front.connections() > passed, 20000);
+    // Each answer trickles for far longer than this.
+    const qint64 bound = 2 * CupsPrintQueue::PRINT_TIMEOUT_MS;
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 3 * bound);
+    QVERIFY2(clock.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    QCOMPARE(seen->shown, dialog);
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
 }
 
 // The paper list names the queue's papers as its driver does: a borderless variant of a size apart from

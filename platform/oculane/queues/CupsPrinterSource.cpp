@@ -139,7 +139,7 @@ std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
         result.push_back(queue);
     }
     // A server that went silent part-way gave an incomplete list.
-    if (cupsconnection::wentSilent(http.get()))
+    if (cupsconnection::wentSilent(http))
         mAnswered = false;
     return result;
 }

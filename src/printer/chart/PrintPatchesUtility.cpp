@@ -95,7 +95,7 @@ QSize PrintPatchesUtility::bitmapSize(QSizeF paper)
                  int(paper.height()) * ChartLayout::PIXELS_PER_POINT);
 }
 
-QString PrintPatchesUtility::messageForStatus(int status, const QString& printerName)
+QString PrintPatchesUtility::messageForStatus(int status, const QString& printerName, const QString& reason)
 {
     switch (status) {
     case TestChartPrint::Printed:
@@ -112,6 +112,9 @@ QString PrintPatchesUtility::messageForStatus(int status, const QString& printer
                   "on it.")
             .arg(printerName);
     case TestChartPrint::SubmissionFailed:
+        if (!reason.isEmpty())
+            return tr("The print system did not take the chart for \"%1\". It answered: %2")
+                .arg(printerName, reason);
         return tr("The print system did not take the chart for \"%1\". The reason is in the log.")
             .arg(printerName);
     case TestChartPrint::NoTemporaryFolder:
@@ -318,13 +321,14 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
 {
     auto status = std::make_shared<int>(TestChartPrint::SubmissionFailed);
     auto failure = std::make_shared<QString>();
+    auto refusal = std::make_shared<QString>();
     Job job = mJob;
     auto run = std::make_shared<ChartPrintRun>(CupsPrintQueue::PRINT_TIMEOUT_MS);
     mRun = run;
     // The chart is laid out on the worker for what was chosen: paper, orientation and printer. It keeps
     // the page's printer type: the print settings take no printer of another type.
     runOffThread(
-        [status, failure, job, queueName, settings, run]() mutable {
+        [status, failure, refusal, job, queueName, settings, run]() mutable {
             // Every question to the print server from here on draws on the print's one budget.
             CupsWaitBudget::Scope scope(run->budget());
             // No lab here: the lab's printer was told apart on the GUI thread, and quit may delete the lab
@@ -341,14 +345,15 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
                 *status =
                     print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
                                 PaperPortrait, queueName);
+                *refusal = print.failure();
             }
             run->removeFiles();
         },
-        [this, status, failure, queueName] {
+        [this, status, failure, refusal, queueName] {
             if (!failure->isEmpty())
                 finish(false, *failure);
             else
-                finish(*status == TestChartPrint::Printed, messageForStatus(*status, queueName));
+                finish(*status == TestChartPrint::Printed, messageForStatus(*status, queueName, *refusal));
         });
 }
 

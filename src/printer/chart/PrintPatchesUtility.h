@@ -46,8 +46,9 @@ public:
     bool isPrinting() const override { return mPrinting; }
     // The window the print dialog opens over.
     void setDialogParent(QWidget* parent) { mDialogParent = parent; }
-    // What the page says for a status of the print path; empty for a chart that was printed.
-    static QString messageForStatus(int status, const QString& printerName);
+    // What the page says for a status of the print path; empty for a chart that was printed. The reason is
+    // what the print system said when it refused the chart.
+    static QString messageForStatus(int status, const QString& printerName, const QString& reason = {});
 
     // Why a paper of that name cannot take the chart: it is smaller than ChartLayout::smallestPaper().
     static QString paperTooSmallMessage(const QString& paperName);

@@ -255,6 +255,7 @@ int TestChartPrint::submit(const QString& printerName, const QString& path, cons
         return Printed;
     if (sent.answer == CupsPrintQueue::NoAnswer)
         return queueStatus(CupsPrintQueue::Queue(), printerName);
+    mFailure = sent.error;
     std::fprintf(stderr, "Got an error %s in DoPrint!\n", sent.error.toLocal8Bit().constData());
     logger()->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__),
                     QStringLiteral("Printing the chart on %1 failed: %2").arg(printerName, sent.error));

@@ -77,6 +77,9 @@ public:
     // The options every chart job carries for these settings, in the order they are sent.
     static CupsPrintQueue::Options jobOptions(const JobSettings& settings);
 
+    // What the print system said when it refused the last job (SubmissionFailed); empty otherwise.
+    const QString& failure() const { return mFailure; }
+
     int print(const QList<QString>& paths, TestChartColorSpace colorSpace, PaperOrientation orientation,
               const QString& printerName);
     int printRgb(const QList<QString>& paths, PaperOrientation orientation, const QString& printerName);
@@ -108,4 +111,5 @@ private:
     JobSettings mSettings;
     VirtualLab* mLab = nullptr;
     ChartPrintRun* mRun = nullptr;
+    QString mFailure;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -87,14 +88,20 @@ void HangingCupsFront::acceptLoop()
         const int client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        if (++mConnections <= mPassed)
-            mThreads.emplace_back([this, client] { relay(client); });
-        else
+        const int number = ++mConnections;
+        const bool passed = number <= mPassed;
+        if (passed || mLaterRelayed) {
+            const Pace pace = !passed                                      ? mLaterPace
+                              : number >= mPacedFrom && number <= mPacedTo ? mPace
+                                                                           : Pace();
+            mThreads.emplace_back([this, client, pace] { relay(client, pace); });
+        } else {
             mHeld.push_back(client);
+        }
     }
 }
 
-void HangingCupsFront::relay(int client)
+void HangingCupsFront::relay(int client, Pace pace)
 {
     const sockaddr_un address = addressOf(mServer);
     const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -104,20 +111,36 @@ void HangingCupsFront::relay(int client)
         ::close(client);
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    // Per side (read from the client, read from the server): bytes a read takes, and when it may read next.
+    const int limits[2] = {pace.toServer, pace.toClient};
+    Clock::time_point next[2] = {Clock::now(), Clock::now()};
     char buffer[16384];
     bool open = true;
     while (open) {
+        const Clock::time_point now = Clock::now();
+        int timeout = -1;
         pollfd waiting[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {mStop[0], POLLIN, 0}};
-        if (::poll(waiting, 3, -1) < 0)
+        for (int side = 0; side < 2; ++side) {
+            if (limits[side] > 0 && next[side] > now) {
+                // Not this side's turn yet: wait for it.
+                waiting[side].fd = -1;
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(next[side] - now).count();
+                timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+            }
+        }
+        if (::poll(waiting, 3, timeout) < 0)
             continue;
         if (waiting[2].revents)
             break;
         for (int side = 0; side < 2 && open; ++side) {
-            if (!waiting[side].revents)
+            if (waiting[side].fd < 0 || !waiting[side].revents)
                 continue;
-            const ssize_t count = ::read(waiting[side].fd, buffer, sizeof(buffer));
+            const size_t wanted = limits[side] > 0 ? size_t(limits[side]) : sizeof(buffer);
+            const ssize_t count = ::read(waiting[side].fd, buffer, wanted);
             const int to = side == 0 ? server : client;
             open = count > 0 && writeAll(to, buffer, count);
+            next[side] = Clock::now() + pace.every;
         }
     }
     ::close(server);

@@ -3,20 +3,45 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
 // A socket in front of a print server that passes its first connections through and then hangs: every
 // later connection is taken and never answered, as a server that answers the queue lookup and then stops.
-// Point CUPS_SERVER at path().
+// A pace makes the passed connections, or the later ones instead of hanging, a slow server: one that reads
+// what it is sent a little at a time, or trickles its answers. Point CUPS_SERVER at path().
 class HangingCupsFront
 {
 public:
+    // Bytes relayed each way every interval; 0 relays at once.
+    struct Pace
+    {
+        int toServer = 0;
+        int toClient = 0;
+        std::chrono::milliseconds every{0};
+    };
+
     // server: the real server's Unix socket; passed: how many connections reach it.
     HangingCupsFront(const QString& server, int passed = 1);
     ~HangingCupsFront();
     HangingCupsFront(const HangingCupsFront&) = delete;
     HangingCupsFront& operator=(const HangingCupsFront&) = delete;
+
+    // Both before the first connection: the pace of the passed connections numbered from to to (the first
+    // is 1), and of the later ones, which are then relayed instead of held.
+    void setPace(const Pace& pace, int from = 1, int to = std::numeric_limits<int>::max())
+    {
+        mPace = pace;
+        mPacedFrom = from;
+        mPacedTo = to;
+    }
+    void setLaterPace(const Pace& pace)
+    {
+        mLaterPace = pace;
+        mLaterRelayed = true;
+    }
 
     bool isListening() const { return mListener >= 0; }
     QString path() const { return mPath; }
@@ -25,11 +50,16 @@ public:
 
 private:
     void acceptLoop();
-    void relay(int client);
+    void relay(int client, Pace pace);
 
     QString mServer;
     QString mPath;
     int mPassed;
+    Pace mPace;
+    int mPacedFrom = 1;
+    int mPacedTo = std::numeric_limits<int>::max();
+    Pace mLaterPace;
+    bool mLaterRelayed = false;
     int mListener = -1;
     // Written once on destruction: every thread then ends.
     int mStop[2] = {-1, -1};

@@ -200,9 +200,11 @@ bool PrivateCupsServer::writeConfiguration()
             return false;
     }
     const QByteArray base = mFolder.path().toLocal8Bit();
-    const QByteArray cupsd = "Listen " + socketPath().toLocal8Bit() +
-                             "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+    const QByteArray cupsd =
+        "Listen " + socketPath().toLocal8Bit() +
+        "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+        (mMaxRequestSize.isEmpty() ? QByteArray() : "MaxRequestSize " + mMaxRequestSize + "\n");
     const QByteArray files = "ServerRoot " + base + "/conf\nRequestRoot " + base + "/spool\nCacheDir " +
                              base + "/cache\nStateDir " + base + "/state\nTempDir " + base +
                              "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog " + base +

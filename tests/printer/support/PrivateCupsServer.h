@@ -18,6 +18,8 @@ public:
 
     // A further queue, set up before start(): with a PPD file's text, or none for a raw queue.
     void addQueue(const QString& name, const QByteArray& ppd = {});
+    // The largest request the server takes ("64K"), set before start(); a larger one is refused.
+    void setMaxRequestSize(const QByteArray& size) { mMaxRequestSize = size; }
     // False with the reason in error() where cupsd cannot run here.
     bool start();
     void stop();
@@ -43,6 +45,7 @@ private:
     QProcess mProcess;
     QString mError;
     QList<QPair<QString, QByteArray>> mExtraQueues;
+    QByteArray mMaxRequestSize;
 };
 
 // Points libcups at a server for the lifetime of the object (CUPS_SERVER), then restores the old value.
