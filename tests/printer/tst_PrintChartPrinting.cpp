@@ -50,10 +50,11 @@ constexpr int SLOW_READ_BYTES = 16384;
 constexpr std::chrono::milliseconds SLOW_READ_EVERY{20};
 // The queue's lookup and the print settings' question come before the job's calls.
 constexpr int JOB_LOOKUP_CONNECTION = 3;
-// The job's lookup then takes some 4 seconds: its answers, some 1.2 KB, go at 320 bytes a second.
-const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(100)};
+// The job's lookup then takes some 6 seconds: its answers, some 1.2 KB, go at 200 bytes a second. A wait per
+// call would add them to the silent call's whole wait and end past the bound below.
+const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(160)};
 // For laying out the chart between the calls, on a loaded machine.
-constexpr int PRINT_BOUND_SLACK_MS = 2000;
+constexpr int PRINT_BOUND_SLACK_MS = 3000;
 
 // What the test saw of the print settings.
 struct DialogSeen
