@@ -113,7 +113,8 @@ QString PrintPatchesUtility::messageForStatus(int status, const QString& printer
             .arg(printerName);
     case TestChartPrint::SubmissionFailed:
         if (!reason.isEmpty())
-            return tr("The print system did not take the chart for \"%1\". It answered: %2")
+            return tr("The print system did not take the chart for \"%1\", so it was not printed. It "
+                      "answered: %2")
                 .arg(printerName, reason);
         return tr("The print system did not take the chart for \"%1\". The reason is in the log.")
             .arg(printerName);
