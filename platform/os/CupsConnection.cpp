@@ -108,18 +108,15 @@ Connection connectToServer(int timeoutMs)
     return Connection(http, HttpClose{std::make_shared<Watch>(http, budget, std::move(own))});
 }
 
-CupsWaitBudget* budgetOf(const Connection& http)
-{
-    return http && http.get_deleter().watch ? http.get_deleter().watch->budget() : CupsWaitBudget::current();
-}
-
 bool wentSilent(const Connection& http)
 {
-    const CupsWaitBudget* budget = budgetOf(http);
-    if (!http)
+    if (!http) {
+        const CupsWaitBudget* budget = CupsWaitBudget::current();
         return budget && budget->exhausted();
-    return (budget && budget->exhausted()) || http.get_deleter().watch->shut() ||
-           httpError(http.get()) == ETIMEDOUT;
+    }
+    // Every connection made has its watch.
+    const Watch& watch = *http.get_deleter().watch;
+    return watch.budget()->exhausted() || watch.shut() || httpError(http.get()) == ETIMEDOUT;
 }
 
 } // namespace cupsconnection

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class CupsWaitBudget;
-
 // A connection to the print server that CUPS_SERVER or the client configuration names, whose answers arrive
 // whole within the limit or count as none, and the owners of what libcups hands out.
 namespace cupsconnection {
@@ -36,9 +34,6 @@ using Response = std::unique_ptr<ipp_t, IppDelete>;
 // budget and the limit given is not used; otherwise the connection's answers together arrive within
 // timeoutMs.
 Connection connectToServer(int timeoutMs);
-
-// The budget the connection draws on; null for none.
-CupsWaitBudget* budgetOf(const Connection& http);
 
 // True when a request on the connection failed because the server did not answer in time: silent or too
 // slow. For no connection: the thread's budget is spent.

@@ -118,22 +118,27 @@ QString ChartPrintSettingsPresenter::refusal() const
                   "Choose \"%4\" or another %3 printer, or go back to the first page to profile \"%1\".")
             .arg(chosen->name, printerColours, chartColours, mPagePrinter);
     }
-    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
-    const int paper = mView->paper();
-    if (paper >= 0 && paper < papers.size())
-        return PrintPatchesUtility::paperRefusal(mView->paperName(), papers.at(paper).points,
-                                                 papers.at(paper).printable);
-    return QString();
+    const std::optional<CupsPrintChoices::Paper> paper = chosenPaper();
+    return paper ? PrintPatchesUtility::paperRefusal(mView->paperName(), paper->points, paper->printable)
+                 : QString();
 }
 
 QRectF ChartPrintSettingsPresenter::printableArea() const
 {
+    const std::optional<CupsPrintChoices::Paper> paper = chosenPaper();
+    return paper ? paper->printable : QRectF();
+}
+
+std::optional<CupsPrintChoices::Paper> ChartPrintSettingsPresenter::chosenPaper() const
+{
     const CupsPrintChoices::QueueChoices* chosen = queue();
     if (!chosen || !mView)
-        return QRectF();
+        return std::nullopt;
     const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
     const int paper = mView->paper();
-    return paper >= 0 && paper < papers.size() ? papers.at(paper).printable : QRectF();
+    if (paper < 0 || paper >= papers.size())
+        return std::nullopt;
+    return papers.at(paper);
 }
 
 QString ChartPrintSettingsPresenter::queueName() const
@@ -148,11 +153,10 @@ TestChartPrint::JobSettings ChartPrintSettingsPresenter::settings() const
     const CupsPrintChoices::QueueChoices* chosen = queue();
     if (!chosen || !mView)
         return settings;
-    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
-    if (mView->paper() >= 0 && mView->paper() < papers.size()) {
-        settings.pageSize = pageSize(papers.at(mView->paper()));
+    if (const std::optional<CupsPrintChoices::Paper> paper = chosenPaper()) {
+        settings.pageSize = pageSize(*paper);
         // The queue's own name: a variant of a size (borderless) is not that size's plain paper.
-        settings.media = papers.at(mView->paper()).name;
+        settings.media = paper->name;
     }
     settings.orientation = mView->landscape() ? PaperLandscape : PaperPortrait;
     settings.copies = mView->copies();

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class ChartPrintSettingsView;
 
 // Fills the chart's print settings from what the print system offers (fetched off the GUI thread
@@ -35,6 +37,8 @@ private:
     void onPrinterChosen(int index);
     void onChoiceChanged();
     const CupsPrintChoices::QueueChoices* queue() const;
+    // The paper chosen on the chosen printer; none while there is none.
+    std::optional<CupsPrintChoices::Paper> chosenPaper() const;
 
     QPointer<ChartPrintSettingsView> mView;
     CupsPrintChoices::Answer mChoices;
