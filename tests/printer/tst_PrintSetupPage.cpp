@@ -27,6 +27,7 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -763,7 +764,12 @@ void tst_PrintSetupPage::hugePictureIsRefused()
                     box->close();
                 });
             }
-            dialog->selectFile(path);
+            // Typed into its name field, as a user does: selectFile() leaves that field as it is while it has
+            // focus, and the dialog then stays open on its folder.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
             static_cast<QDialog*>(dialog)->accept();
         });
     };
