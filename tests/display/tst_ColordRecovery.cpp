@@ -157,6 +157,8 @@ void tst_ColordRecovery::init()
 {
     mColord.serve();
     mColord.setAnswerDelay(0);
+    // A slow call of the last test's program, ended while it talked to colord, changes nothing here.
+    QTRY_COMPARE_WITH_TIMEOUT(mColord.pendingAnswers(), 0, 30000);
     settleColord();
     QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
     QVERIFY(DisplayRecoveryRecord::write({}));

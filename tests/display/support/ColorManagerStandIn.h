@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 // Stands in for the colour manager colord on a private bus: monitors found by their RandR connector name,
@@ -105,6 +106,9 @@ public:
         const QStringList files = profiles(outputName);
         return files.isEmpty() ? QString() : files.first();
     }
+    // Slow calls taken up and not answered yet: what they change is done when they are answered, also
+    // for a caller that is gone by then.
+    int pendingAnswers() const { return mPendingAnswers; }
     QStringList calls() const
     {
         QMutexLocker lock(&mMutex);
@@ -122,8 +126,11 @@ private:
             // A slow colord takes the call up and answers it later, from the stand-in's thread: the caller's
             // wait is what is tested.
             if (const int delay = mOwner.answerDelay(message.member())) {
-                QTimer::singleShot(delay, this,
-                                   [this, message, connection] { connection.send(mOwner.answer(message)); });
+                ++mOwner.mPendingAnswers;
+                QTimer::singleShot(delay, this, [this, message, connection] {
+                    connection.send(mOwner.answer(message));
+                    --mOwner.mPendingAnswers;
+                });
                 return true;
             }
             connection.send(mOwner.answer(message));
@@ -249,6 +256,7 @@ private:
     // Object names are never used twice, also after a profile is forgotten.
     int mProfilesMade = 0;
     QStringList mCalls;
+    std::atomic<int> mPendingAnswers{0};
     QDBusConnection mBus;
     QThread mThread;
     std::unique_ptr<Handler> mHandler;
