@@ -21,7 +21,9 @@ public:
         FolderNotWritable,
         // Something else than a folder is where the file's folder should be.
         NotAFolder,
-        Other
+        Other,
+        // The content is larger than the file may be.
+        TooLarge
     };
 
     struct Result

@@ -12,6 +12,11 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString DisplaysKey = QStringLiteral("displays");
@@ -21,6 +26,65 @@ const QString ProfileKey = QStringLiteral("profile");
 const QString ConnectorKey = QStringLiteral("connector");
 const QString ProfileDataKey = QStringLiteral("profileData");
 const QString ColordWaitsKey = QStringLiteral("colordWaits");
+const QString ProfileDataTypeKey = QStringLiteral("profileDataType");
+const QByteArray Cardinal = QByteArrayLiteral("CARDINAL");
+
+QString aside(const QString& kind)
+{
+    return DisplayRecoveryRecord::storeFile() + kind +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+}
+
+// The record's text.
+QByteArray recordText(const QList<DisplayRecoveryRecord::Entry>& entries)
+{
+    QJsonArray displays;
+    for (const DisplayRecoveryRecord::Entry& entry : entries) {
+        QJsonObject object{{KeyKey, entry.displayKey},
+                           {IndexKey, entry.displayIndex},
+                           {ProfileKey, entry.originalProfile},
+                           {ConnectorKey, entry.connector}};
+        if (!entry.originalData.isEmpty())
+            object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
+        if (!entry.originalData.isEmpty() && !entry.originalDataType.isEmpty() &&
+            entry.originalDataType != Cardinal)
+            object.insert(ProfileDataTypeKey, QString::fromLatin1(entry.originalDataType));
+        if (entry.colordWaits)
+            object.insert(ColordWaitsKey, true);
+        displays.append(object);
+    }
+    return QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
+}
+
+// Why the folder could not be made: the nearest folder above it that is there refuses a new one, or
+// something else is in the way.
+QString folderNotMade(const QString& folder, AtomicFile::Failure* failure)
+{
+    QString existing = folder;
+    QString missing = folder;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing) {
+        missing = existing;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    errno = 0;
+    const int made = ::mkdir(QFile::encodeName(missing).constData(), 0700);
+    const int error = made == 0 ? 0 : errno;
+    if (made == 0)
+        ::rmdir(QFile::encodeName(missing).constData());
+    *failure = AtomicFile::Failure::Other;
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        *failure = AtomicFile::Failure::FolderNotWritable;
+        return QStringLiteral("The folder %1 could not be made, because %2 cannot be written (%3).")
+            .arg(folder, existing, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (error == ENOSPC || error == EDQUOT)
+        *failure = AtomicFile::Failure::DiskFull;
+    else if (error == ENOTDIR || error == EEXIST)
+        *failure = AtomicFile::Failure::NotAFolder;
+    return error != 0 ? QStringLiteral("The folder %1 could not be made (%2).")
+                            .arg(folder, QString::fromLocal8Bit(std::strerror(error)))
+                      : QStringLiteral("The folder %1 could not be made.").arg(folder);
+}
 
 } // namespace
 
@@ -79,6 +143,7 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
             return contents;
         }
         entry.originalData = *decoded;
+        entry.originalDataType = object.value(ProfileDataTypeKey).toString().toLatin1();
         if (!entry.displayKey.isEmpty())
             contents.entries << entry;
     }
@@ -111,23 +176,11 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason, 
     for (const Entry& entry : entries)
         originalData += entry.originalData.size();
     if (originalData > MaximumOriginalData)
-        return refuse(AtomicFile::Failure::Other, tooLarge);
+        return refuse(AtomicFile::Failure::TooLarge, tooLarge);
 
-    QJsonArray displays;
-    for (const Entry& entry : entries) {
-        QJsonObject object{{KeyKey, entry.displayKey},
-                           {IndexKey, entry.displayIndex},
-                           {ProfileKey, entry.originalProfile},
-                           {ConnectorKey, entry.connector}};
-        if (!entry.originalData.isEmpty())
-            object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
-        if (entry.colordWaits)
-            object.insert(ColordWaitsKey, true);
-        displays.append(object);
-    }
-    const QByteArray record = QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
+    const QByteArray record = recordText(entries);
     if (record.size() > MaximumSize)
-        return refuse(AtomicFile::Failure::Other, tooLarge);
+        return refuse(AtomicFile::Failure::TooLarge, tooLarge);
     // Whatever is not a plain file in the record's place goes; writing through it would reach elsewhere.
     if (!RegularFile::isAbsentOrRegular(file))
         QFile::remove(file);
@@ -137,7 +190,12 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason, 
                                      "there; remove that folder.")
                           .arg(file));
     }
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        AtomicFile::Failure kind = AtomicFile::Failure::Other;
+        const QString why = folderNotMade(folder, &kind);
+        return refuse(kind, why);
+    }
     const AtomicFile::Result written = AtomicFile::write(file, record);
     return written.ok() || refuse(written.failure, written.reason);
 }
@@ -150,10 +208,15 @@ QString DisplayRecoveryRecord::setAside()
         return QString();
     if (info.isDir() && !info.isSymLink())
         return QString();
-    const QString aside = file + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    const QString damaged = aside(QStringLiteral(".damaged-"));
     // A rename moves a FIFO or a device as it is, without reading it.
-    return QFile::rename(file, aside) ? aside : QString();
+    return QFile::rename(file, damaged) ? damaged : QString();
+}
+
+QString DisplayRecoveryRecord::setAside(const QList<Entry>& entries)
+{
+    const QString kept = aside(QStringLiteral(".not-put-back-"));
+    return AtomicFile::write(kept, recordText(entries)).ok() ? kept : QString();
 }
 
 int DisplayRecoveryRecord::displayFor(const Entry& entry, const QList<DisplayEntry>& displays)
@@ -180,9 +243,11 @@ int DisplayRecoveryRecord::displayFor(const Entry& entry, const QList<DisplayEnt
 
 DisplayRecoveryRecord::Entry DisplayRecoveryRecord::entryFor(const DisplayEntry& display,
                                                              const QString& originalProfile,
-                                                             const QByteArray& originalData)
+                                                             const QByteArray& originalData,
+                                                             const QByteArray& originalDataType)
 {
-    return Entry{display.key(), display.index, originalProfile, display.outputName, originalData};
+    return Entry{display.key(),      display.index, originalProfile,
+                 display.outputName, originalData,  originalDataType};
 }
 
 DisplayRecoveryRecord::Entry DisplayRecoveryRecord::colordEntry(const QString& displayKey, int index,

@@ -18,9 +18,11 @@ public:
     struct Entry
     {
         Entry(QString key = QString(), int index = -1, QString profile = QString(),
-              QString outputName = QString(), QByteArray data = QByteArray())
+              QString outputName = QString(), QByteArray data = QByteArray(),
+              QByteArray dataType = QByteArray())
             : displayKey(std::move(key)), displayIndex(index), originalProfile(std::move(profile)),
-              connector(std::move(outputName)), originalData(std::move(data))
+              connector(std::move(outputName)), originalData(std::move(data)),
+              originalDataType(std::move(dataType))
         {
         }
 
@@ -37,6 +39,8 @@ public:
         // The display has originalProfile (or none) back everywhere but in colord, which did not answer:
         // colord is told at a later start. Older records have no such entries.
         bool colordWaits = false;
+        // The type of the atom that held originalData; "" for CARDINAL, as in older records.
+        QByteArray originalDataType;
     };
 
     struct Contents
@@ -69,12 +73,16 @@ public:
     // Moves whatever is in the record's place aside, beside it, for a later look; "" when nothing was
     // moved. A folder stays where it is.
     static QString setAside();
+    // Keeps entries that can never be put back in a record of their own beside the record, for a later
+    // look; the file's path, "" when it could not be written.
+    static QString setAside(const QList<Entry>& entries);
 
     // The connected display an entry speaks of (its DisplayEntry::index), or -1: the monitor with the
     // entry's key; when several share that key, the one on the entry's connector, else at its index.
     static int displayFor(const Entry& entry, const QList<DisplayEntry>& displays);
     static Entry entryFor(const DisplayEntry& display, const QString& originalProfile,
-                          const QByteArray& originalData = QByteArray());
+                          const QByteArray& originalData = QByteArray(),
+                          const QByteArray& originalDataType = QByteArray());
     // What colord still has to hear for the display: the profile that is its default now ("" for none).
     static Entry colordEntry(const QString& displayKey, int index, const QString& connector,
                              const QString& profile);

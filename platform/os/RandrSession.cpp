@@ -188,39 +188,69 @@ bool RandrSession::setGamma(quint32 crtc, const QVector<quint16>& red, const QVe
     return !trap.failed();
 }
 
-bool RandrSession::setRootProperty(const QByteArray& name, const QByteArray& data)
+bool RandrSession::setRootProperty(const QByteArray& name, const QByteArray& data, const QByteArray& type)
 {
     ErrorTrap trap(mDisplay);
     const Atom atom = XInternAtom(mDisplay, name.constData(), False);
-    if (atom == 0)
+    const Atom typeAtom = XInternAtom(mDisplay, type.isEmpty() ? "CARDINAL" : type.constData(), False);
+    if (atom == 0 || typeAtom == 0)
         return false;
-    XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), atom, XA_CARDINAL, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.constData()), static_cast<int>(data.size()));
+    // One request may not exceed the server's maximum (in 4-byte units, big requests included); the
+    // request's own header and length take a few of them.
+    long maxUnits = XExtendedMaxRequestSize(mDisplay);
+    if (maxUnits <= 0)
+        maxUnits = XMaxRequestSize(mDisplay);
+    const qsizetype piece = std::max<qsizetype>(4, static_cast<qsizetype>(maxUnits - 8) * 4);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const bool several = data.size() > piece;
+    // Nobody sees the property half written.
+    if (several)
+        XGrabServer(mDisplay);
+    qsizetype written = 0;
+    do {
+        const qsizetype size = std::min(piece, data.size() - written);
+        XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), atom, typeAtom, 8,
+                        written == 0 ? PropModeReplace : PropModeAppend, bytes + written,
+                        static_cast<int>(size));
+        written += size;
+    } while (written < data.size());
+    if (several)
+        XUngrabServer(mDisplay);
     return !trap.failed();
 }
 
-QByteArray RandrSession::rootProperty(const QByteArray& name)
+QByteArray RandrSession::rootProperty(const QByteArray& name, QByteArray* type)
 {
+    if (type)
+        type->clear();
     ErrorTrap trap(mDisplay);
     const Atom atom = XInternAtom(mDisplay, name.constData(), True);
     if (atom == 0)
         return QByteArray();
     // Profiles are read up to 64 MiB, as everywhere else.
     constexpr long MaxLongs = 16L * 1024L * 1024L;
-    Atom type = 0;
+    Atom found = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     QByteArray result;
-    if (XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), atom, 0, MaxLongs, False, XA_CARDINAL,
-                           &type, &format, &count, &remaining, &data) == 0 &&
+    if (XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), atom, 0, MaxLongs, False, AnyPropertyType,
+                           &found, &format, &count, &remaining, &data) == 0 &&
         data && format == 8 && remaining == 0) {
         result = QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(count));
     }
     if (data)
         XFree(data);
-    return trap.failed() ? QByteArray() : result;
+    if (trap.failed())
+        return QByteArray();
+    if (type && !result.isEmpty() && found != 0) {
+        if (char* typeName = XGetAtomName(mDisplay, found)) {
+            *type = QByteArray(typeName);
+            XFree(typeName);
+        }
+    }
+    return result;
 }
 
 bool RandrSession::removeRootProperty(const QByteArray& name)
@@ -261,13 +291,15 @@ bool RandrSession::setGamma(quint32, const QVector<quint16>&, const QVector<quin
     return false;
 }
 
-bool RandrSession::setRootProperty(const QByteArray&, const QByteArray&)
+bool RandrSession::setRootProperty(const QByteArray&, const QByteArray&, const QByteArray&)
 {
     return false;
 }
 
-QByteArray RandrSession::rootProperty(const QByteArray&)
+QByteArray RandrSession::rootProperty(const QByteArray&, QByteArray* type)
 {
+    if (type)
+        type->clear();
     return QByteArray();
 }
 

@@ -33,10 +33,12 @@ public:
     bool setGamma(quint32 crtc, const QVector<quint16>& red, const QVector<quint16>& green,
                   const QVector<quint16>& blue);
 
-    // Replaces a CARDINAL/8 property of the root window (such as "_ICC_PROFILE").
-    bool setRootProperty(const QByteArray& name, const QByteArray& data);
-    // The data of such a property; empty when it is not set.
-    QByteArray rootProperty(const QByteArray& name);
+    // Replaces an 8-bit property of the root window (such as "_ICC_PROFILE") with data of the named type,
+    // in as many requests as the server's request size needs: whatever was read can be written back.
+    bool setRootProperty(const QByteArray& name, const QByteArray& data,
+                         const QByteArray& type = QByteArrayLiteral("CARDINAL"));
+    // The data of such a property, whatever its type (its name in `type`); empty when it is not set.
+    QByteArray rootProperty(const QByteArray& name, QByteArray* type = nullptr);
     // Deletes the property; true also when it was not set.
     bool removeRootProperty(const QByteArray& name);
 

@@ -47,7 +47,8 @@ bool DisplayProfileKeeper::isLinearProfileData(const QByteArray& data)
     return false;
 }
 
-bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const QByteArray& data)
+bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const QByteArray& data,
+                                        const QByteArray& dataType)
 {
     mCurrent = display;
     if (holdsOriginal(display))
@@ -59,8 +60,11 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
         original.connector = connected.at(display).outputName;
     }
     original.path = isLinearProfile(path) ? QString() : path;
-    if (original.path.isEmpty() && !isLinearProfileData(data))
+    if (original.path.isEmpty() && !isLinearProfileData(data)) {
         original.data = data;
+        if (!data.isEmpty() && dataType != "CARDINAL")
+            original.dataType = dataType;
+    }
     // An earlier run that could not put the display back left its original on record: the display runs
     // that run's change now, not the user's own.
     const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
@@ -69,6 +73,7 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
         if (!entry.colordWaits && DisplayRecoveryRecord::displayFor(entry, connected) == display) {
             original.path = entry.originalProfile;
             original.data = entry.originalData;
+            original.dataType = entry.originalDataType;
             break;
         }
     }
@@ -99,7 +104,8 @@ bool DisplayProfileKeeper::readsBack(int display, const Original& original) cons
                        [&](const DisplayRecoveryRecord::Entry& entry) {
                            return DisplayRecoveryRecord::displayFor(entry, connected) == display &&
                                   entry.originalProfile == original.path &&
-                                  entry.originalData == original.data;
+                                  entry.originalData == original.data &&
+                                  entry.originalDataType == original.dataType;
                        });
 }
 
@@ -129,6 +135,11 @@ QByteArray DisplayProfileKeeper::originalProfileData(int display) const
     return mOriginals.value(display).data;
 }
 
+QByteArray DisplayProfileKeeper::originalProfileDataType(int display) const
+{
+    return mOriginals.value(display).dataType;
+}
+
 void DisplayProfileKeeper::release(int display)
 {
     auto found = mOriginals.find(display);
@@ -152,8 +163,10 @@ void DisplayProfileKeeper::setOriginalProfile(const QString& path)
         found = mOriginals.insert(mCurrent, original);
     }
     found->path = isLinearProfile(path) ? QString() : path;
-    if (!found->path.isEmpty())
+    if (!found->path.isEmpty()) {
         found->data.clear();
+        found->dataType.clear();
+    }
     writeRecord();
 }
 
@@ -225,8 +238,8 @@ bool DisplayProfileKeeper::writeRecord()
     QString colordProfile;
     for (auto it = mOriginals.cbegin(); it != mOriginals.cend(); ++it) {
         if (it->waiting)
-            entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path, it->connector,
-                                                    it->data};
+            entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path,
+                                                    it->connector,  it->data, it->dataType};
         else if (DisplayServices::colordWaits(it.key(), &colordProfile))
             entries << DisplayRecoveryRecord::colordEntry(it->displayKey, it.key(), it->connector,
                                                           colordProfile);

@@ -26,11 +26,13 @@ public:
     int currentDisplay() const { return mCurrent; }
 
     // Holds what the display runs before the run changes it ("" when it has no profile; the linear profile
-    // counts as none; `data` the bytes of an original no file names) and makes it the current display. A
+    // counts as none; `data` the bytes of an original no file names, `dataType` the type its atom had, ""
+    // for CARDINAL) and makes it the current display. A
     // display still waiting for its original keeps the first one, also one an earlier run left on record:
     // what it runs now is a run's own. False when the record cannot be written (recordProblem() says why):
     // the display must not be changed then.
-    bool keepOriginal(int display, const QString& path, const QByteArray& data = QByteArray());
+    bool keepOriginal(int display, const QString& path, const QByteArray& data = QByteArray(),
+                      const QByteArray& dataType = QByteArray());
     // The display waits for its original (put back at the end of the run).
     bool holdsOriginal(int display) const;
     QList<int> heldDisplays() const;
@@ -38,6 +40,8 @@ public:
     QString originalProfile(int display) const;
     // The bytes of an original no file names; empty otherwise.
     QByteArray originalProfileData(int display) const;
+    // The type of the atom that held those bytes; "" for CARDINAL.
+    QByteArray originalProfileDataType(int display) const;
     // The display has its original back, or keeps the run's new profile: nothing waits for it any more,
     // but colord, when it did not answer (DisplayServices::colordWaits); the record keeps that part.
     void release(int display);
@@ -83,6 +87,7 @@ private:
         QString connector;
         QString path;
         QByteArray data;
+        QByteArray dataType;
         bool waiting = true;
     };
 

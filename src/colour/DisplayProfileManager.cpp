@@ -32,19 +32,21 @@ PRStatus installActivate(const QString& path, int displayIndex)
     return status;
 }
 
-// What the screen's profile atom holds; empty without X11.
-QByteArray screenProfileAtom(int displayIndex)
+// What the screen's profile atom holds, and its type; empty without X11.
+QByteArray screenProfileAtom(int displayIndex, QByteArray* type)
 {
     std::unique_ptr<RandrSession> session = RandrSession::open();
-    return session ? session->rootProperty(DisplayServices::iccProfileAtom(displayIndex)) : QByteArray();
+    return session ? session->rootProperty(DisplayServices::iccProfileAtom(displayIndex), type)
+                   : QByteArray();
 }
 
 // An original that only the screen's profile atom held goes back there as it was, with the calibration
 // curves it carries in the video LUT, as a file original brings its own.
-bool putBackAtom(int displayIndex, const QByteArray& data)
+bool putBackAtom(int displayIndex, const QByteArray& data, const QByteArray& type)
 {
     std::unique_ptr<RandrSession> session = RandrSession::open();
-    if (!session || !session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data))
+    if (!session || !session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data,
+                                              type.isEmpty() ? QByteArrayLiteral("CARDINAL") : type))
         return false;
     PRStatus status = kPRStatus_Success;
     ZqSetDisplayLutsFromProfileData(data.constData(), static_cast<int32_t>(data.size()), displayIndex,
@@ -72,7 +74,8 @@ bool DisplayProfileManager::InstallActivateMonitorProfileS(const QString& path, 
     return path.isEmpty() || installActivate(path, displayIndex) == kPRStatus_Success;
 }
 
-bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path, const QByteArray& data)
+bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& path, const QByteArray& data,
+                                            const QByteArray& dataType)
 {
     if (!path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path)) {
         const PRStatus status = installActivate(path, displayIndex);
@@ -96,12 +99,12 @@ bool DisplayProfileManager::putBackOriginal(int displayIndex, const QString& pat
         DisplayServices::setProfileAtom(displayIndex, QString());
         DisplayServices::resetVideoLut(displayIndex);
         if (path.isEmpty() && !data.isEmpty())
-            putBackAtom(displayIndex, data);
+            putBackAtom(displayIndex, data, dataType);
         return false;
     }
     if (!path.isEmpty() || data.isEmpty())
         return true;
-    return putBackAtom(displayIndex, data);
+    return putBackAtom(displayIndex, data, dataType);
 }
 
 QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
@@ -138,8 +141,9 @@ bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
     // A display the run already changed runs the run's own profile: the keeper keeps its first original.
     // Neither the store nor colord names a profile, but another tool may have set one on the screen only.
     const QString active = GetActiveMonitorProfile(displayIndex);
-    mKeeper->keepOriginal(displayIndex, active,
-                          active.isEmpty() ? screenProfileAtom(displayIndex) : QByteArray());
+    QByteArray type;
+    const QByteArray atom = active.isEmpty() ? screenProfileAtom(displayIndex, &type) : QByteArray();
+    mKeeper->keepOriginal(displayIndex, active, atom, type);
     return mKeeper->hasOriginalProfile();
 }
 
@@ -148,7 +152,8 @@ bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVect
     if (!mKeeper->holdsOriginal(displayIndex))
         return true;
     if (!putBackOriginal(displayIndex, mKeeper->originalProfile(displayIndex),
-                         mKeeper->originalProfileData(displayIndex))) {
+                         mKeeper->originalProfileData(displayIndex),
+                         mKeeper->originalProfileDataType(displayIndex))) {
         Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
             ->error(
                 TANDREL_SOURCE_LOCATION,

@@ -27,10 +27,12 @@ public:
     // and succeeds; a missing file fails without calling the colour library.
     static bool InstallActivateMonitorProfileS(const QString& path, int displayIndex);
     // Gives the display back what it ran before a run changed it: the profile file, the bytes only its
-    // profile atom held (`data`), or no profile at all when it had none (or the file is gone or no profile),
-    // never the linear profile. False when it could not be done, or when the remembered profiles cannot be
-    // written (the screen, atom and video LUT, has it back all the same); the display then still waits.
-    static bool putBackOriginal(int displayIndex, const QString& path, const QByteArray& data = QByteArray());
+    // profile atom held (`data`, put back with its atom's type, "" for CARDINAL), or no profile at all when
+    // it had none (or the file is gone or no profile), never the linear profile. False when it could not be
+    // done, or when the remembered profiles cannot be written (the screen, atom and video LUT, has it back
+    // all the same); the display then still waits.
+    static bool putBackOriginal(int displayIndex, const QString& path, const QByteArray& data = QByteArray(),
+                                const QByteArray& dataType = QByteArray());
 
     QString GetActiveMonitorProfile(int displayIndex) override;
     bool InstallActivateMonitorProfile(const QString& path, int displayIndex) override;

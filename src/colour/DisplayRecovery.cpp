@@ -15,6 +15,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,16 @@ bool runsLinearProfile(const DisplayEntry& display)
                           session->rootProperty(DisplayServices::iccProfileAtom(display.index)));
 }
 
+// An original only the screen's profile atom held, which the X server did not take back: it never will, so
+// it is not tried again at every start.
+bool atomRefused(int index, const DisplayRecoveryRecord::Entry& entry)
+{
+    if (!entry.originalProfile.isEmpty() || entry.originalData.isEmpty())
+        return false;
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session && session->rootProperty(DisplayServices::iccProfileAtom(index)) != entry.originalData;
+}
+
 // A folder in the record's place stays there (it may hold anything) and no record can be written, so
 // every start finds it: the user hears of it once, at the first start that finds it there. The settings
 // remember that, as nothing can be written in the record's place.
@@ -166,6 +177,8 @@ int DisplayRecovery::restoreLeftBehind()
         return 0;
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     QList<DisplayRecoveryRecord::Entry> waiting;
+    QList<DisplayRecoveryRecord::Entry> refused;
+    DisplayRecoveryNotice::Notice notice;
     int restored = 0;
     for (const DisplayRecoveryRecord::Entry& entry : left.entries) {
         const int index = DisplayRecoveryRecord::displayFor(entry, displays);
@@ -182,7 +195,14 @@ int DisplayRecovery::restoreLeftBehind()
                 waiting << entry;
             continue;
         }
-        if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData)) {
+        if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData,
+                                                    entry.originalDataType)) {
+            if (atomRefused(index, entry)) {
+                refused << entry;
+                notice.found = true;
+                notice.originalsNotPutBack << displays.at(index).name;
+                continue;
+            }
             mainLog()->error(TANDREL_SOURCE_LOCATION,
                              QStringLiteral("Display index %1 left changed by an interrupted calibration "
                                             "could not be put back.")
@@ -210,6 +230,22 @@ int DisplayRecovery::restoreLeftBehind()
                                  "original profile back in the root window's profile atom.")
                       .arg(index));
         ++restored;
+    }
+    if (!refused.isEmpty()) {
+        const QString aside = DisplayRecoveryRecord::setAside(refused);
+        for (const DisplayRecoveryRecord::Entry& entry : std::as_const(refused)) {
+            const int index = DisplayRecoveryRecord::displayFor(entry, displays);
+            mainLog()->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral(
+                    "Display index %1 left changed by an interrupted calibration could not be put "
+                    "back: the X server did not take its original profile (%2 bytes) into the root "
+                    "window's profile atom. The display has no profile now; %3")
+                    .arg(QString::number(index), QString::number(entry.originalData.size()),
+                         aside.isEmpty() ? QStringLiteral("its original could not be kept aside.")
+                                         : QStringLiteral("its original was set aside as %1.").arg(aside)));
+        }
+        DisplayRecoveryNotice::post(notice);
     }
     QString reason;
     if (!DisplayRecoveryRecord::write(waiting, &reason))

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the start-up recovery found of an interrupted calibration whose record could not be read, kept for
-// the photo menu, which tells the user once. GUI thread only.
+// What the start-up recovery found of an interrupted calibration whose record could not be read, or whose
+// originals could not all be put back, kept for the photo menu, which tells the user once. GUI thread only.
 class DisplayRecoveryNotice
 {
 public:
@@ -16,6 +16,9 @@ public:
         // A folder in the record's place (its path), which keeps any display from being calibrated; ""
         // when there is none.
         QString folderInRecordsPlace;
+        // The names of the displays whose original, which only their profile atom held, the X server did
+        // not take back; they have no profile now. The record was read.
+        QStringList originalsNotPutBack;
     };
 
     DisplayRecoveryNotice() = delete;

@@ -485,6 +485,9 @@ void tst_DisplayDevicePositionPage::aRecordThatCannotBeWrittenAdvisesByItsCause_
         << QStringLiteral("read-only") << QStringLiteral("Make the folder writable");
     QTest::newRow("a folder in the record's place")
         << QStringLiteral("folder") << QStringLiteral("Check that folder");
+    // The data folder takes no files and the program's folder in it is not there yet.
+    QTest::newRow("a first start, the data folder read-only")
+        << QStringLiteral("first start") << QStringLiteral("Make the folder writable");
 }
 
 // Next cannot put the display's original on record: the display stays as it is, and the page names the
@@ -516,7 +519,18 @@ void tst_DisplayDevicePositionPage::aRecordThatCannotBeWrittenAdvisesByItsCause(
     {
         std::unique_ptr<ReadOnlyFolder> readOnly;
         std::unique_ptr<ShortWrite::Limit> fullDisk;
-        if (cause == QLatin1String("read-only")) {
+        const QString away = folder + QStringLiteral(".away");
+        const auto putBack = qScopeGuard([&] {
+            readOnly.reset();
+            if (QFileInfo::exists(away))
+                QDir().rename(away, folder);
+        });
+        if (cause == QLatin1String("first start")) {
+            QVERIFY(QDir().rename(folder, away));
+            readOnly = std::make_unique<ReadOnlyFolder>(QFileInfo(folder).absolutePath());
+            if (!readOnly->holds())
+                QSKIP("This file system lets the data folder take files whatever its mode.");
+        } else if (cause == QLatin1String("read-only")) {
             readOnly = std::make_unique<ReadOnlyFolder>(folder);
             if (!readOnly->holds())
                 QSKIP("This file system lets the data folder take files whatever its mode.");
@@ -536,7 +550,15 @@ void tst_DisplayDevicePositionPage::aRecordThatCannotBeWrittenAdvisesByItsCause(
     QVERIFY(problem);
     QVERIFY(problem->isVisible());
     const QString text = problem->text();
-    QVERIFY2(text.contains(record), qPrintable(text));
+    if (cause == QLatin1String("first start")) {
+        // The folder that could not be made, and why.
+        QVERIFY2(text.contains(QStringLiteral("The folder %1 could not be made, because %2 cannot be written")
+                                   .arg(folder, QFileInfo(folder).absolutePath())),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("No such file or directory")), qPrintable(text));
+    } else {
+        QVERIFY2(text.contains(record), qPrintable(text));
+    }
     QVERIFY2(text.endsWith(advice + QStringLiteral(", then click Next again.")), qPrintable(text));
     if (cause != QLatin1String("full"))
         QVERIFY2(!text.contains(QStringLiteral("disk space")), qPrintable(text));

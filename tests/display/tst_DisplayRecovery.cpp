@@ -6,6 +6,7 @@
 // under a real X server, the root window's _ICC_PROFILE atom.
 #include "../colour/support/DisplayTestProfiles.h"
 #include "DisplayRunFixture.h"
+#include "OtherXClient.h"
 #include "ParentHome.h"
 
 #include "ActiveDisplayProfiles.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,6 +49,8 @@ const QString ChildWaits = QStringLiteral("wait");
 const QString ChildCompares = QStringLiteral("compare");
 const QString ChildCancelsAndGoesHome = QStringLiteral("cancel-home");
 const QString ChildCancelsAndQuits = QStringLiteral("cancel-quit");
+// Next on the placement page is refused: the child says the page's explanation on one line and ends.
+const QString ChildTellsWhyNotMeasuring = QStringLiteral("refused");
 // Not a child's mode: killed while measuring, the start-up recovery then runs in the test itself.
 const QString KilledRecoveredHere = QStringLiteral("killed-recovered-here");
 const QByteArray LinearLine = QByteArrayLiteral("display linear");
@@ -144,6 +148,8 @@ public:
             if (!mWizard->next())
                 return 5;
         }
+        if (mode == ChildTellsWhyNotMeasuring)
+            return tellWhyNotMeasuring();
         if (page() != PlacementPage || !mWizard->next() || !QTest::qWaitFor(patchWindowShown, 60000))
             return 6;
         if (mode == ChildCompares) {
@@ -173,6 +179,20 @@ private:
         std::fputs(line.constData(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+    }
+
+    // Next on the placement page leaves the display as it is and explains why on the page.
+    int tellWhyNotMeasuring()
+    {
+        if (page() != PlacementPage || !mWizard->next())
+            return 17;
+        WizardTestDriver::settle();
+        auto* problem = mWizard->pageOnScreen()->findChild<QLabel*>(QStringLiteral("lblRecordProblem"));
+        if (page() != PlacementPage || patchWindowShown() || !problem || !problem->isVisible())
+            return 18;
+        say(problem->text().toUtf8());
+        tearDownRun();
+        return 0;
     }
 
     // The patches measured, the profile saved, on to the comparison and Before pressed.
@@ -238,6 +258,7 @@ private slots:
     void aDamagedRecordLeavesNoLinearProfile();
     void anOriginalOnlyTheAtomHeldComesBack_data();
     void anOriginalOnlyTheAtomHeldComesBack();
+    void anOriginalTooLargeToKeepIsToldSo();
 
 private:
     // The child walks to the patches and is killed there: the display runs the linear profile.
@@ -253,8 +274,10 @@ private:
     QString log() const;
     // The program started again, until its main window shows; null when it did not get there.
     QProcess* restartProgram();
-    // What the user had: the profile installed for the display, or none at all.
-    void verifyDisplayAsFound(const QString& installed, const QByteArray& bytes);
+    // What the user had: the profile installed for the display, or none at all; the atom, where X11 runs,
+    // with those bytes of that type.
+    void verifyDisplayAsFound(const QString& installed, const QByteArray& bytes,
+                              const QByteArray& type = QByteArrayLiteral("CARDINAL"));
     // The video LUT read from the X server.
     void verifyVideoLut(const QVector<unsigned short>& expected);
     // The program's start logged its put-back as what it is: the original back in the root window's atom.
@@ -327,14 +350,23 @@ QString tst_DisplayRecovery::log() const
         contents(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt")));
 }
 
-void tst_DisplayRecovery::verifyDisplayAsFound(const QString& installed, const QByteArray& bytes)
+void tst_DisplayRecovery::verifyDisplayAsFound(const QString& installed, const QByteArray& bytes,
+                                               const QByteArray& type)
 {
     QCOMPARE(ActiveDisplayProfiles::profile(displayKey()), installed);
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), installed);
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
     QVERIFY(!QFileInfo::exists(DisplayRecoveryRecord::storeFile()));
-    if (std::unique_ptr<RandrSession> session = RandrSession::open())
-        QCOMPARE(session->rootProperty(DisplayServices::iccProfileAtom(0)), bytes);
+    if (!RandrSession::open())
+        return;
+    // Read as another client reads it, whatever its type.
+    QByteArray found;
+    const QByteArray atom = OtherXClient::rootProperty(QString(), DisplayServices::iccProfileAtom(0), &found);
+    QVERIFY2(
+        atom == bytes,
+        qPrintable(QStringLiteral("the atom holds %1 bytes, not %2").arg(atom.size()).arg(bytes.size())));
+    if (!bytes.isEmpty())
+        QCOMPARE(found, type);
 }
 
 // A record left behind names the display here and one unplugged since: the one here gets its own back,
@@ -598,12 +630,22 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack_data()
     QTest::addColumn<QString>("ending");
     // Of the profile; 0 for the size it is written at.
     QTest::addColumn<int>("size");
-    QTest::newRow("killed") << ChildWaits << 0;
-    QTest::newRow("killed, a display profile of 416,648 bytes") << ChildWaits << 416648;
-    QTest::newRow("killed, recovered here, 416,648 bytes") << KilledRecoveredHere << 416648;
-    QTest::newRow("quit") << ChildQuits << 0;
-    QTest::newRow("cancel, then home") << ChildCancelsAndGoesHome << 0;
-    QTest::newRow("cancel, then quit") << ChildCancelsAndQuits << 0;
+    // Of the atom.
+    QTest::addColumn<QByteArray>("type");
+    const QByteArray cardinal = QByteArrayLiteral("CARDINAL");
+    QTest::newRow("killed") << ChildWaits << 0 << cardinal;
+    QTest::newRow("killed, a display profile of 416,648 bytes") << ChildWaits << 416648 << cardinal;
+    QTest::newRow("killed, recovered here, 416,648 bytes") << KilledRecoveredHere << 416648 << cardinal;
+    QTest::newRow("quit") << ChildQuits << 0 << cardinal;
+    QTest::newRow("cancel, then home") << ChildCancelsAndGoesHome << 0 << cardinal;
+    QTest::newRow("cancel, then quit") << ChildCancelsAndQuits << 0 << cardinal;
+    // More than the X server takes in one request (16,777,212 bytes with big requests).
+    QTest::newRow("killed, 16 MiB and a byte") << ChildWaits << 16 * 1024 * 1024 + 1 << cardinal;
+    QTest::newRow("killed, the largest original kept")
+        << ChildWaits << int(DisplayRecoveryRecord::MaximumOriginalData) << cardinal;
+    QTest::newRow("killed, an INTEGER atom") << ChildWaits << 0 << QByteArrayLiteral("INTEGER");
+    QTest::newRow("cancel, then home, an INTEGER atom")
+        << ChildCancelsAndGoesHome << 0 << QByteArrayLiteral("INTEGER");
 }
 
 // Another tool set the user's profile only as the root window's atom: neither the store nor colord names
@@ -614,6 +656,7 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
 {
     QFETCH(QString, ending);
     QFETCH(int, size);
+    QFETCH(QByteArray, type);
     std::unique_ptr<RandrSession> session = RandrSession::open();
     // Run under an X server of its own (the _xvfb entry), the atom must be there to check.
     if (!session && QGuiApplication::platformName() == QLatin1String("xcb"))
@@ -623,13 +666,15 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
     DisplayTestProfile own;
     own.vcgtGamma = {1.2, 0.9, 1.1};
     const QString path = mScratch.filePath(QStringLiteral("Other Tool.icc"));
-    QVERIFY(writeProfileOfSize(path, own, size));
-    const QByteArray bytes = contents(path);
+    // A profile's size is a multiple of 4: what an odd size has beyond that follows it on the atom.
+    QVERIFY(writeProfileOfSize(path, own, size - size % 4));
+    const QByteArray bytes = contents(path) + QByteArray(size % 4, 'x');
     if (size != 0)
         QCOMPARE(bytes.size(), size);
-    QVERIFY(session->setRootProperty(DisplayServices::iccProfileAtom(0), bytes));
+    // Set as the other tool sets it.
+    QVERIFY(OtherXClient::setRootProperty(QString(), DisplayServices::iccProfileAtom(0), bytes, type));
     session.reset();
-    verifyDisplayAsFound(QString(), bytes);
+    verifyDisplayAsFound(QString(), bytes, type);
     const QVector<unsigned short> curves = gammaRamps(own.vcgtGamma);
 
     if (ending == ChildWaits) {
@@ -639,10 +684,10 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
         startProgram();
         if (QTest::currentTestFailed())
             return;
-        verifyDisplayAsFound(QString(), bytes);
+        verifyDisplayAsFound(QString(), bytes, type);
         verifyPutBackToTheAtomLogged();
         endProgram();
-        verifyDisplayAsFound(QString(), bytes);
+        verifyDisplayAsFound(QString(), bytes, type);
         return;
     }
     if (ending == KilledRecoveredHere) {
@@ -655,7 +700,7 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
         if (QTest::currentTestFailed())
             return;
         // The run still goes on, on the photo menu.
-        verifyDisplayAsFound(QString(), bytes);
+        verifyDisplayAsFound(QString(), bytes, type);
         verifyVideoLut(curves);
         run->kill();
         QVERIFY(run->waitForFinished(20000));
@@ -666,8 +711,34 @@ void tst_DisplayRecovery::anOriginalOnlyTheAtomHeldComesBack()
         QCOMPARE(run->exitStatus(), QProcess::NormalExit);
         QCOMPARE(run->exitCode(), 0);
     }
-    verifyDisplayAsFound(QString(), bytes);
+    verifyDisplayAsFound(QString(), bytes, type);
     verifyVideoLut(curves);
+}
+
+// Another tool set an original larger than the record keeps: the display is not made linear, and the
+// placement page says that its profile is too large to keep, not that a folder is at fault.
+void tst_DisplayRecovery::anOriginalTooLargeToKeepIsToldSo()
+{
+    if (!RandrSession::open())
+        QSKIP("The root window's profile atom needs an X server.");
+    DisplayTestProfile own;
+    const QString path = mScratch.filePath(QStringLiteral("Huge.icc"));
+    // 33.7 MB.
+    QVERIFY(writeProfileOfSize(path, own, 33700000));
+    const QByteArray bytes = contents(path);
+    QVERIFY(bytes.size() > DisplayRecoveryRecord::MaximumOriginalData);
+    QVERIFY(OtherXClient::setRootProperty(QString(), DisplayServices::iccProfileAtom(0), bytes,
+                                          QByteArrayLiteral("CARDINAL")));
+
+    QProcess* run =
+        start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(ChildArgument), ChildTellsWhyNotMeasuring, QDir::homePath()}, true);
+    QVERIFY(run->waitForFinished(180000));
+    QCOMPARE(run->exitCode(), 0);
+    const QString said = QString::fromUtf8(run->readAllStandardOutput());
+    QVERIFY2(said.contains(QStringLiteral("its profile is too large to keep")), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("Check that folder")), qPrintable(said));
+    verifyDisplayAsFound(QString(), bytes);
 }
 
 void tst_DisplayRecovery::verifyPutBackToTheAtomLogged()

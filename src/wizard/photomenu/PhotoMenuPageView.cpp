@@ -142,6 +142,13 @@ void PhotoMenuPageView::showRecoveryNotice()
     const DisplayRecoveryNotice::Notice notice = DisplayRecoveryNotice::take();
     if (!notice.found)
         return;
+    if (!notice.originalsNotPutBack.isEmpty()) {
+        showNotice(tr("TandrelStudio found a display calibration that was interrupted. The profile these "
+                      "displays had before could not be given back, and they now have no profile: %1. Choose "
+                      "their profile again in your desktop's colour settings.")
+                       .arg(notice.originalsNotPutBack.join(QStringLiteral(", "))));
+        return;
+    }
     QString text =
         notice.folderInRecordsPlace.isEmpty()
             ? tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
@@ -158,6 +165,11 @@ void PhotoMenuPageView::showRecoveryNotice()
                    "profile again in your desktop's colour settings.")
                     .arg(notice.displaysWithoutProfile.join(QStringLiteral(", ")));
     }
+    showNotice(text);
+}
+
+void PhotoMenuPageView::showNotice(const QString& text)
+{
     auto* box = new QMessageBox(QMessageBox::Information, tr("Interrupted Calibration"), text,
                                 QMessageBox::Ok, window());
     box->setObjectName(QStringLiteral("recoveryNotice"));

@@ -53,6 +53,7 @@ private:
     void registerListeners();
     // Once per program run: what the start-up found of an interrupted calibration it had no record of.
     void showRecoveryNotice();
+    void showNotice(const QString& text);
 
     PhotoMenuPageModel* model;
     std::unique_ptr<Ui::PhotoMenuPage> ui;

@@ -387,6 +387,14 @@ void DisplayDevicePositionPageView::showRecordProblem()
         recordProblemLabel->setContentsMargins(24, 0, 24, 16);
         ui.pageLayout->addWidget(recordProblemLabel);
     }
+    if (recordProblem.failure == AtomicFile::Failure::TooLarge) {
+        recordProblemLabel->setText(
+            tr("Your display was not changed for measuring: its profile is too large to keep, so it could "
+               "not be given back should the calibration be interrupted. Choose a smaller profile for it in "
+               "your desktop's colour settings, then click Next again."));
+        recordProblemLabel->show();
+        return;
+    }
     recordProblemLabel->setText(
         tr("Your display was not changed for measuring: the record that gives it back "
            "its profile, should the calibration be interrupted, could not be written. "
