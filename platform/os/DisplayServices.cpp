@@ -81,11 +81,36 @@ void noteColordAnswer(int index, bool answered, const QString& profilePath)
         colordBacklog().insert(index, profilePath);
 }
 
+// What colord is to hear while it is held, in the order it was to hear it.
+struct HeldColordCall
+{
+    DisplayEntry entry;
+    QString profilePath;
+    QString dropped;
+};
+
+int& colordHolds()
+{
+    static int holds = 0;
+    return holds;
+}
+
+QList<HeldColordCall>& heldColordCalls()
+{
+    static QList<HeldColordCall> calls;
+    return calls;
+}
+
 // `dropped`: a profile that goes off the monitor as well as the linear one, when `profilePath` is "".
 bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const QString& dropped)
 {
     if (!ColordClient::isDesktopSession())
         return true;
+    if (colordHolds() > 0) {
+        heldColordCalls().append(HeldColordCall{entry, profilePath, dropped});
+        noteColordAnswer(entry.index, false, profilePath);
+        return false;
+    }
     const bool told = talkToColord([&](ColordClient& colord) {
         const ColordClient::Status made =
             profilePath.isEmpty() ? ColordClient::Success : colord.makeDefault(entry.outputName, profilePath);
@@ -300,6 +325,20 @@ DisplayServices::ColordPutBack DisplayServices::putBackInColord(int index, const
     if (colordDefault)
         *colordDefault = now;
     return answered ? result : ColordAway;
+}
+
+void DisplayServices::holdColord()
+{
+    ++colordHolds();
+}
+
+void DisplayServices::tellHeldColord()
+{
+    if (colordHolds() == 0 || --colordHolds() > 0)
+        return;
+    const QList<HeldColordCall> calls = std::exchange(heldColordCalls(), QList<HeldColordCall>());
+    for (const HeldColordCall& call : calls)
+        tellColordFor(call.entry, call.profilePath, call.dropped);
 }
 
 bool DisplayServices::colordWaits(int index, QString* profilePath)

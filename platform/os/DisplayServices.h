@@ -85,6 +85,11 @@ public:
     // linear profile goes off the monitor whenever colord answers. `colordDefault` is colord's default for
     // the monitor then ("" for none).
     static ColordPutBack putBackInColord(int index, const QString& profilePath, QString* colordDefault);
+    // From holdColord to the matching tellHeldColord, what colord is to hear is kept back (colordWaits says
+    // so) and told then, in order: a put-back of several screens sets every screen's atom and video LUT
+    // before a slow colord is asked anything. Holds nest; the outermost tells.
+    static void holdColord();
+    static void tellHeldColord();
     // The last profile the screen got in this process, other than the linear one, has not reached colord;
     // `profilePath` is that profile ("" for none).
     static bool colordWaits(int index, QString* profilePath = nullptr);

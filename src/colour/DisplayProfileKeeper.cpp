@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 const char* const DisplayProfileKeeper::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
 
@@ -140,6 +141,19 @@ QByteArray DisplayProfileKeeper::originalProfileDataType(int display) const
     return mOriginals.value(display).dataType;
 }
 
+void DisplayProfileKeeper::holdRecord()
+{
+    ++mRecordHolds;
+}
+
+void DisplayProfileKeeper::writeHeldRecord()
+{
+    if (mRecordHolds == 0 || --mRecordHolds > 0)
+        return;
+    if (std::exchange(mRecordHeld, false))
+        writeRecord();
+}
+
 void DisplayProfileKeeper::release(int display)
 {
     auto found = mOriginals.find(display);
@@ -221,6 +235,10 @@ void DisplayProfileKeeper::forgetRun()
 
 bool DisplayProfileKeeper::writeRecord()
 {
+    if (mRecordHolds > 0) {
+        mRecordHeld = true;
+        return true;
+    }
     // What is on record for a display this run holds no original of still waits for its display: the
     // entries of unplugged displays, and those a start could not put back. The run speaks for the rest.
     const QList<DisplayEntry> connected = DisplayServices::displays(nullptr);

@@ -46,6 +46,11 @@ public:
     // but colord, when it did not answer (DisplayServices::colordWaits); the record keeps that part.
     void release(int display);
 
+    // From holdRecord to the matching writeHeldRecord the record is written only once, at the end: a
+    // put-back of several displays gives every screen its own before the record is written. Holds nest.
+    void holdRecord();
+    void writeHeldRecord();
+
     // The current display's original.
     QString originalProfile() const { return originalProfile(mCurrent); }
     // Replaces the current display's original (the rescued copy of a file the run overwrites).
@@ -104,4 +109,6 @@ private:
     QString mNew;
     bool mNewActivated = false;
     AtomicFile::Result mRecordProblem;
+    int mRecordHolds = 0;
+    bool mRecordHeld = false;
 };

@@ -168,11 +168,26 @@ bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVect
 
 bool DisplayProfileManager::restoreOriginalProfiles()
 {
+    beginPutBack();
     bool restored = true;
     const QList<int> displays = mKeeper->heldDisplays();
     for (int display : displays)
         restored = restoreOriginalProfile(display, {}) && restored;
+    endPutBack();
     return restored;
+}
+
+void DisplayProfileManager::beginPutBack()
+{
+    DisplayServices::holdColord();
+    mKeeper->holdRecord();
+}
+
+void DisplayProfileManager::endPutBack()
+{
+    // colord next, and the record last: it then says what colord still has to hear.
+    DisplayServices::tellHeldColord();
+    mKeeper->writeHeldRecord();
 }
 
 bool DisplayProfileManager::storeOriginalProfileByName(const QString& path)

@@ -46,6 +46,8 @@ public:
     bool isNewProfileStored() const override;
     bool isNewProfileActivated() const override { return mKeeper->isNewProfileActivated(); }
     bool restoreOriginalProfiles() override;
+    void beginPutBack() override;
+    void endPutBack() override;
     bool showUncorrected(int displayIndex) override;
     AtomicFile::Result recoveryRecordProblem() const override { return mKeeper->recordProblem(); }
     QColorSpace getCGColorSpaceFromCurrentProfile(int displayIndex) override;

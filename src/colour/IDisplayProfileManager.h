@@ -34,6 +34,11 @@ public:
     // Puts back the original of every display the run changed and that keeps no new profile; true when
     // each has it. A stand-in that changes no display has nothing to put back.
     virtual bool restoreOriginalProfiles() { return true; }
+    // Around a put-back of several displays (a quit's): in between, each screen's atom and video LUT are
+    // set at once, while colord and the recovery record wait for endPutBack, so that a slow colord never
+    // keeps a screen linear until the termination's grace ends.
+    virtual void beginPutBack() {}
+    virtual void endPutBack() {}
     // The before/after page's Before: the display goes linear (uncorrected) while the recovery record names
     // the run's new profile for it, until the new profile is active again. False, the display left as it
     // is, when there is no new profile or the record cannot name it.

@@ -33,10 +33,14 @@ bool QuitDisplayHandler::restoreDisplayProfile()
     if (!mBranchData || !mProfileManager)
         return true;
     bool restored = true;
+    // Every screen first; colord and the record once all have theirs.
+    mProfileManager->beginPutBack();
     // Only a profile that was really activated replaces the user's own; a stored name alone does not.
     if (mProfileManager->isNewProfileActivated())
         restored = mProfileManager->restoreNewProfile(mBranchData->monitorIndex(), mBranchData->newLut);
     // Every other display the run changed gets what the keeper holds for it: the original, the rescued copy
     // of a file the run overwrote, or no profile when it had none.
-    return mProfileManager->restoreOriginalProfiles() && restored;
+    restored = mProfileManager->restoreOriginalProfiles() && restored;
+    mProfileManager->endPutBack();
+    return restored;
 }

@@ -4,11 +4,12 @@
 #include <QStandardPaths>
 #include <QString>
 
-// An X server of the test's own (Xvfb on the first free display number), stopped with the object.
+// An X server of the test's own (Xvfb on the first free display number), stopped with the object. What a
+// client set on it (monitors, properties) stays when that client disconnects, as on a desktop.
 class PrivateXServer
 {
 public:
-    PrivateXServer()
+    explicit PrivateXServer(const QString& screen = QStringLiteral("1280x1024x24"))
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (program.isEmpty())
@@ -16,7 +17,7 @@ public:
         mServer.setStandardErrorFile(QProcess::nullDevice());
         // The server says its display number on stdout once it takes connections.
         mServer.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                QStringLiteral("0"), screen, QStringLiteral("-noreset"),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!mServer.waitForStarted(5000))
             return;
