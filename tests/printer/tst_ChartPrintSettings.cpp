@@ -811,8 +811,8 @@ void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused_data()
 }
 
 // The chart is drawn for the page's printer and never converted: a printer of the other colour type is
-// refused with the reason until the user goes back to one of the chart's type; one of the same type prints
-// the chart as it is.
+// refused with the reason, once its driver file is read, until the user goes back to one of the chart's type;
+// one of the same type prints the chart as it is.
 void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused()
 {
     QFETCH(QString, printer);
@@ -825,6 +825,9 @@ void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused()
     const Ui_ChartPrintSettings& form = dialog->form();
     QVERIFY(dialog->printButton()->isEnabled());
     QVERIFY(choosePrinter(dialog, chosen));
+    // Print waits while the chosen printer's driver file is read.
+    QVERIFY(!dialog->printButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.lblRefusal->text().startsWith(QStringLiteral("Reading ")), 10000);
     if (!refusal.isEmpty()) {
         QVERIFY(!dialog->printButton()->isEnabled());
         QVERIFY(form.lblRefusal->isVisible());

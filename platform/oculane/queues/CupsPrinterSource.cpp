@@ -128,20 +128,21 @@ std::optional<PrinterQueue> CupsPrinterSource::printerQueue(const std::string& n
 std::vector<PrinterQueue> CupsPrinterSource::read(const std::string* only)
 {
     mAnswered = true;
-    std::vector<QueueAttributes> listed;
-    {
-        // Within a print, the print's budget bounds the listing instead of the limit.
-        const cupsconnection::Connection http = cupsconnection::connectToServer(mTimeoutMs);
-        if (!http) {
-            // A print whose time ran out has no answer; without a print no server is no answer.
-            mAnswered = !cupsconnection::wentSilent(nullptr);
-            return {};
-        }
-        listed = queryQueues(http.get(), mAnswered);
-        // A server that went silent part-way gave an incomplete list.
-        if (cupsconnection::wentSilent(http))
-            mAnswered = false;
+    // Within a print, the print's budget bounds the listing instead of the limit.
+    cupsconnection::Connection listing = cupsconnection::connectToServer(mTimeoutMs);
+    if (!listing) {
+        // A print whose time ran out has no answer; without a print no server is no answer.
+        mAnswered = !cupsconnection::wentSilent(nullptr);
+        return {};
     }
+    std::vector<QueueAttributes> listed = queryQueues(listing.get(), mAnswered);
+    // A server that went silent part-way gave an incomplete list.
+    if (cupsconnection::wentSilent(listing))
+        mAnswered = false;
+    // One queue's PPD follows its listing on that connection; a list's each come on a connection of their
+    // own, each answer bounded alone: a list of many queues is no single answer.
+    if (!only)
+        listing.reset();
 
     std::vector<PrinterQueue> result;
     for (QueueAttributes& entry : listed) {
@@ -150,16 +151,17 @@ std::vector<PrinterQueue> CupsPrinterSource::read(const std::string* only)
         PrinterQueue queue = entry.queue;
         queue.cmyk = entry.cmykRaster;
         queue.postScript = entry.postScriptFormat && !entry.rawFormat;
-        // Each driver file on a connection of its own, its wait bounded alone: a list of many queues is no
-        // single answer. A server gone silent is asked no more.
+        // A server gone silent is asked no more.
         std::string ppd;
         if (mAnswered) {
-            const cupsconnection::Connection http = cupsconnection::connectToServer(mTimeoutMs);
-            if (!http || !readPpd(http.get(), queue.name, ppd) || cupsconnection::wentSilent(http)) {
+            cupsconnection::Connection own;
+            if (!only)
+                own = cupsconnection::connectToServer(mTimeoutMs);
+            const cupsconnection::Connection& http = only ? listing : own;
+            if (!http || !readPpd(http.get(), queue.name, ppd))
                 ppd.clear();
-                if (!http || cupsconnection::wentSilent(http))
-                    mAnswered = false;
-            }
+            if (!http || cupsconnection::wentSilent(http))
+                mAnswered = false;
         }
         if (!ppd.empty()) {
             const PpdCapabilities capabilities = PpdCapabilities::fromPpdText(ppd);
