@@ -2,12 +2,17 @@
 
 #include "CupsConnection.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPageSize>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
+
+#include <cups/ppd.h>
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -18,83 +23,102 @@ constexpr qint64 MAX_PPD_BYTES = 16 * 1024 * 1024;
 const QList<QByteArray> SETTINGS_OWN_OPTIONS = {"PageSize", "PageRegion", "Duplex",
                                                 "EFDuplex", "KD03Duplex", "JCLDuplex"};
 
-// The PPD text of the queue, empty when it has none or it cannot be read; false when the server did not
-// answer, or not all of it in time.
-bool readPpd(const cupsconnection::Connection& http, const QString& queue, QByteArray& text)
+// libcups reads driver files (PPD) with its deprecated PPD interface, the one that reads them whole: options,
+// choices, defaults, translations and every size's printable area.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+struct PpdFileClose
 {
-    QTemporaryFile file;
-    if (!file.open())
-        return true;
-    const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue) + ".ppd";
-    const http_status_t status = cupsGetFd(http.get(), resource.constData(), file.handle());
-    // A file cut short when the connection's time ran out is no answer.
-    if (status == HTTP_STATUS_ERROR || cupsconnection::wentSilent(http))
-        return false;
-    if (status == HTTP_STATUS_OK && file.seek(0) && file.size() <= MAX_PPD_BYTES)
-        text = file.readAll();
-    return true;
+    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+};
+using PpdFile = std::unique_ptr<ppd_file_t, PpdFileClose>;
+
+// A PPD text: its own, else the keyword.
+QString ppdText(const char* text, const char* keyword)
+{
+    const QString own = QString::fromUtf8(text).trimmed();
+    return own.isEmpty() ? QString::fromUtf8(keyword) : own;
 }
 
-// The PPD's default colour space is CMYK, or its colour model offers a CMYK choice.
-bool ppdPrintsCmyk(const QByteArray& ppdText)
+void addOptions(const ppd_group_t& group, QList<CupsPrintChoices::Option>& options)
 {
-    for (QByteArray line : ppdText.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith("*DefaultColorSpace:") && line.mid(19).trimmed().toUpper() == "CMYK")
-            return true;
-        if (line.startsWith("*ColorModel ") && line.mid(12).split('/').first().toUpper().contains("CMYK"))
+    for (int i = 0; i < group.num_options; ++i) {
+        const ppd_option_t& option = group.options[i];
+        CupsPrintChoices::Option entry{QByteArray(option.keyword),
+                                       ppdText(option.text, option.keyword),
+                                       {},
+                                       QByteArray(option.defchoice)};
+        for (int c = 0; c < option.num_choices; ++c) {
+            const ppd_choice_t& choice = option.choices[c];
+            entry.choices << CupsPrintChoices::Choice{QByteArray(choice.choice),
+                                                      ppdText(choice.text, choice.choice)};
+        }
+        if (entry.defaultChoice.isEmpty() && !entry.choices.isEmpty())
+            entry.defaultChoice = entry.choices.first().keyword;
+        options << entry;
+    }
+    for (int i = 0; i < group.num_subgroups; ++i)
+        addOptions(group.subgroups[i], options);
+}
+
+// Every option of the driver file with its choices and default, in the file's order.
+QList<CupsPrintChoices::Option> driverOptions(ppd_file_t* ppd)
+{
+    QList<CupsPrintChoices::Option> options;
+    for (int i = 0; i < ppd->num_groups; ++i)
+        addOptions(ppd->groups[i], options);
+    return options;
+}
+
+// The driver's default colour space is CMYK, or its colour model offers a CMYK choice.
+bool driverPrintsCmyk(ppd_file_t* ppd)
+{
+    if (ppd->colorspace == PPD_CS_CMYK)
+        return true;
+    const ppd_option_t* model = ppdFindOption(ppd, "ColorModel");
+    for (int i = 0; model && i < model->num_choices; ++i) {
+        if (QByteArray(model->choices[i].choice).toUpper().contains("CMYK"))
             return true;
     }
     return false;
 }
 
-// "Keyword/Text" split into its keyword and its text (the keyword where there is none).
-CupsPrintChoices::Choice splitTranslation(const QByteArray& word)
+// A size of the driver file: its keyword and text, its sheet and where the printer prints on it (points,
+// portrait, origin bottom left); a null area where the file tells none.
+struct DriverSize
 {
-    const int slash = int(word.indexOf('/'));
     CupsPrintChoices::Choice choice;
-    choice.keyword = slash < 0 ? word : word.left(slash);
-    choice.text = QString::fromLatin1(slash < 0 ? word : word.mid(slash + 1)).trimmed();
-    if (choice.text.isEmpty())
-        choice.text = QString::fromLatin1(choice.keyword);
-    return choice;
-}
+    QSizeF points;
+    QRectF printable;
+    bool taken = false;
+};
 
-// "PaperDimension A4: "595 842"" for the keyword: its size in points; empty when the file does not tell.
-QSizeF paperDimension(const QList<QByteArray>& lines, const QByteArray& keyword)
+QList<DriverSize> driverSizes(ppd_file_t* ppd)
 {
-    const QByteArray head = "*PaperDimension " + keyword + ':';
-    for (const QByteArray& line : lines) {
-        if (!line.startsWith(head))
+    QList<DriverSize> sizes;
+    ppd_option_t* pageSize = ppdFindOption(ppd, "PageSize");
+    for (int i = 0; i < ppd->num_sizes; ++i) {
+        const ppd_size_t& size = ppd->sizes[i];
+        // The variable size has no sheet of its own.
+        if (size.width <= 0 || size.length <= 0)
             continue;
-        const QList<QByteArray> numbers = line.mid(head.size()).replace('"', ' ').simplified().split(' ');
-        if (numbers.size() == 2)
-            return QSizeF(numbers.at(0).toDouble(), numbers.at(1).toDouble());
+        const ppd_choice_t* choice = pageSize ? ppdFindChoice(pageSize, size.name) : nullptr;
+        const QRectF area(QPointF(size.left, size.bottom), QPointF(size.right, size.top));
+        sizes << DriverSize{{QByteArray(size.name), ppdText(choice ? choice->text : "", size.name)},
+                            QSizeF(size.width, size.length),
+                            area.isValid() ? area : QRectF()};
     }
-    return QSizeF();
+    return sizes;
 }
 
-// "ImageableArea A4: "18 18 577 824"" for the keyword: the corners in points; null when the file does not
-// tell or the area is empty.
-QRectF imageableArea(const QList<QByteArray>& lines, const QByteArray& keyword)
-{
-    const QByteArray head = "*ImageableArea " + keyword + ':';
-    for (const QByteArray& line : lines) {
-        if (!line.startsWith(head))
-            continue;
-        const QList<QByteArray> numbers = line.mid(head.size()).replace('"', ' ').simplified().split(' ');
-        if (numbers.size() != 4)
-            return QRectF();
-        const QRectF area(QPointF(numbers.at(0).toDouble(), numbers.at(1).toDouble()),
-                          QPointF(numbers.at(2).toDouble(), numbers.at(3).toDouble()));
-        return area.isValid() ? area : QRectF();
-    }
-    return QRectF();
-}
+#pragma GCC diagnostic pop
 
-bool sameSize(QSizeF a, QSizeF b)
+// Sizes within that many points of each other, the print system's rounding to hundredths of millimetres
+// being well within 0.05.
+bool sameSize(QSizeF a, QSizeF b, double within)
 {
-    return qAbs(a.width() - b.width()) < 1.5 && qAbs(a.height() - b.height()) < 1.5;
+    return qAbs(a.width() - b.width()) < within && qAbs(a.height() - b.height()) < within;
 }
 
 // The letters and digits of a word, in lower case: "A4.Borderless" and "a-4-borderless" give the same.
@@ -172,83 +196,11 @@ CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attr
     return queue;
 }
 
-} // namespace
-
-CupsPrintChoices::Answer CupsPrintChoices::fetch(int timeoutMs)
+// Gives each paper the text its queue's driver file has for it (the PageSize choice of that name, or of that
+// size and variant), else the usual name of its size; papers of one size stay apart. A paper of the file gets
+// its sheet and printable area there too.
+void namePapers(QList<CupsPrintChoices::Paper>& papers, QList<DriverSize> sizes)
 {
-    Answer result;
-    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
-    if (!http)
-        return result;
-    static const char* const requested[] = {"printer-name",     "media-supported",
-                                            "media-default",    "sides-supported",
-                                            "copies-supported", "pwg-raster-document-type-supported"};
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    // cupsDoRequest frees the request.
-    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
-    if (!response)
-        return result;
-    result.answer = CupsPrintQueue::Found;
-    // A server without queues answers "not found" to the listing.
-    if (!cupsconnection::succeeded(response.get()))
-        return result;
-    ipp_attribute_t* attribute = ippFirstAttribute(response.get());
-    while (attribute) {
-        while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
-            attribute = ippNextAttribute(response.get());
-        if (!attribute)
-            break;
-        QueueChoices queue = queueFrom(response.get(), attribute);
-        if (!queue.name.isEmpty())
-            result.queues << queue;
-        if (attribute)
-            attribute = ippNextAttribute(response.get());
-    }
-    for (QueueChoices& queue : result.queues) {
-        QByteArray ppd;
-        if (!readPpd(http, queue.name, ppd)) {
-            // The server went silent part-way: the choices would be incomplete.
-            result.answer = CupsPrintQueue::NoAnswer;
-            return result;
-        }
-        queue.options = ppdOptions(ppd);
-        namePapers(queue.papers, ppd);
-        if (!ppd.isEmpty())
-            queue.cmyk = ppdPrintsCmyk(ppd);
-        if (ppd.contains("*OpenUI *Duplex"))
-            queue.twoSided = true;
-    }
-    return result;
-}
-
-QList<CupsPrintChoices::Option> CupsPrintChoices::ppdOptions(const QByteArray& ppdText)
-{
-    QList<Option> options;
-    for (const Option& option : allPpdOptions(ppdText)) {
-        if (!option.choices.isEmpty() && !SETTINGS_OWN_OPTIONS.contains(option.keyword))
-            options << option;
-    }
-    return options;
-}
-
-void CupsPrintChoices::namePapers(QList<Paper>& papers, const QByteArray& ppdText)
-{
-    struct PageSize
-    {
-        Choice choice;
-        QSizeF points;
-        bool taken = false;
-    };
-    QList<PageSize> sizes;
-    const QList<QByteArray> lines = ppdText.split('\n');
-    for (const Option& option : allPpdOptions(ppdText)) {
-        if (option.keyword != "PageSize")
-            continue;
-        for (const Choice& choice : option.choices)
-            sizes << PageSize{choice, paperDimension(lines, choice.keyword)};
-    }
     QList<int> named(papers.size(), -1);
     auto name = [&](int paper, int size) {
         named[paper] = size;
@@ -272,72 +224,124 @@ void CupsPrintChoices::namePapers(QList<Paper>& papers, const QByteArray& ppdTex
                 name(p, s);
         }
     }
-    // Else the one size left of that size.
-    for (int p = 0; p < papers.size(); ++p) {
-        int only = -1;
-        int count = 0;
-        for (int s = 0; named.at(p) < 0 && s < sizes.size(); ++s) {
-            if (!sizes.at(s).taken && sameSize(sizes.at(s).points, papers.at(p).points)) {
-                only = s;
-                ++count;
+    // Else the one size left of just that size, then of about that size.
+    for (const double within : {0.05, 1.5}) {
+        for (int p = 0; p < papers.size(); ++p) {
+            int only = -1;
+            int count = 0;
+            for (int s = 0; named.at(p) < 0 && s < sizes.size(); ++s) {
+                if (!sizes.at(s).taken && sameSize(sizes.at(s).points, papers.at(p).points, within)) {
+                    only = s;
+                    ++count;
+                }
             }
+            if (count == 1)
+                name(p, only);
         }
-        if (count == 1)
-            name(p, only);
     }
     for (int p = 0; p < papers.size(); ++p) {
         const int size = named.at(p);
-        papers[p].text = size >= 0 ? sizes.at(size).choice.text : usualName(papers.at(p));
-        papers[p].printable = size >= 0 ? imageableArea(lines, sizes.at(size).choice.keyword) : QRectF();
+        if (size < 0) {
+            papers[p].text = usualName(papers.at(p));
+            papers[p].printable = QRectF();
+            continue;
+        }
+        // The driver's own size: the print system's name of it is rounded to hundredths of millimetres.
+        papers[p].text = sizes.at(size).choice.text;
+        papers[p].points = sizes.at(size).points;
+        papers[p].printable = sizes.at(size).printable;
     }
 }
 
-QList<CupsPrintChoices::Option> CupsPrintChoices::allPpdOptions(const QByteArray& ppdText)
+} // namespace
+
+CupsPrintChoices::Answer CupsPrintChoices::fetch(const QString& queue, int timeoutMs)
 {
-    qsizetype open = -1;
-    QList<Option> all;
-    const QList<QByteArray> lines = ppdText.split('\n');
-    // First the options and their choices, then the defaults, which may stand before or after them.
-    QList<QPair<QByteArray, QByteArray>> defaults;
-    for (QByteArray line : lines) {
-        line = line.trimmed();
-        if (line.size() < 2 || line[0] != '*' || line[1] == '%' || line[1] == '?')
-            continue;
-        const int colon = int(line.indexOf(':'));
-        const QByteArray head = (colon < 0 ? line.mid(1) : line.mid(1, colon - 1)).trimmed();
-        const QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
-        if (head.startsWith("OpenUI")) {
-            // "*OpenUI *MediaType/Paper Type: PickOne"
-            QByteArray word = head.mid(6).trimmed();
-            if (word.startsWith('*'))
-                word = word.mid(1);
-            const Choice name = splitTranslation(word);
-            all << Option{name.keyword, name.text, {}, {}};
-            open = all.size() - 1;
-            continue;
-        }
-        if (head.startsWith("CloseUI")) {
-            open = -1;
-            continue;
-        }
-        if (head.startsWith("Default")) {
-            defaults << qMakePair(head.mid(7), value);
-            continue;
-        }
-        if (open >= 0) {
-            // "*MediaType Glossy/Glossy Photo Paper: ..."
-            const int space = int(head.indexOf(' '));
-            if (space > 0 && head.left(space) == all[open].keyword)
-                all[open].choices << splitTranslation(head.mid(space + 1).trimmed());
+    Answer result;
+    {
+        cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
+        if (!http)
+            return result;
+        static const char* const requested[] = {"printer-name",     "media-supported",
+                                                "media-default",    "sides-supported",
+                                                "copies-supported", "pwg-raster-document-type-supported"};
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                      int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+        // cupsDoRequest frees the request.
+        cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+        if (!response)
+            return result;
+        result.answer = CupsPrintQueue::Found;
+        // A server without queues answers "not found" to the listing.
+        if (!cupsconnection::succeeded(response.get()))
+            return result;
+        ipp_attribute_t* attribute = ippFirstAttribute(response.get());
+        while (attribute) {
+            while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
+                attribute = ippNextAttribute(response.get());
+            if (!attribute)
+                break;
+            QueueChoices entry = queueFrom(response.get(), attribute);
+            if (!entry.name.isEmpty())
+                result.queues << entry;
+            if (attribute)
+                attribute = ippNextAttribute(response.get());
         }
     }
-    for (Option& option : all) {
-        for (const auto& entry : std::as_const(defaults)) {
-            if (entry.first == option.keyword)
-                option.defaultChoice = entry.second;
+    for (QueueChoices& entry : result.queues) {
+        if (!queue.isEmpty() && entry.name.compare(queue, Qt::CaseInsensitive) == 0) {
+            // The server went silent before the queue's driver came: its choices would be wrong.
+            if (readDriver(entry, timeoutMs) == CupsPrintQueue::NoAnswer)
+                result.answer = CupsPrintQueue::NoAnswer;
+            break;
         }
-        if (option.defaultChoice.isEmpty() && !option.choices.isEmpty())
-            option.defaultChoice = option.choices.first().keyword;
     }
-    return all;
+    return result;
 }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+CupsPrintQueue::Answer CupsPrintChoices::readDriver(QueueChoices& queue, int timeoutMs)
+{
+    // A folder of the user's own (0700) for the server's file, gone with this call.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("driver.ppd"));
+    {
+        cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
+        if (!http)
+            return CupsPrintQueue::NoAnswer;
+        QFile file(path);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly)) {
+            queue.detailed = true;
+            return CupsPrintQueue::Found;
+        }
+        const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue.name) + ".ppd";
+        const http_status_t status = cupsGetFd(http.get(), resource.constData(), file.handle());
+        // A file cut short when the connection's time ran out is no answer.
+        if (status == HTTP_STATUS_ERROR || cupsconnection::wentSilent(http))
+            return CupsPrintQueue::NoAnswer;
+        queue.detailed = true;
+        // A queue without a driver file keeps what the listing told.
+        if (status != HTTP_STATUS_OK)
+            return CupsPrintQueue::Found;
+    }
+    if (QFileInfo(path).size() > MAX_PPD_BYTES)
+        return CupsPrintQueue::Found;
+    const PpdFile ppd(ppdOpenFile(QFile::encodeName(path).constData()));
+    if (!ppd)
+        return CupsPrintQueue::Found;
+    queue.options.clear();
+    for (const Option& option : driverOptions(ppd.get())) {
+        if (!option.choices.isEmpty() && !SETTINGS_OWN_OPTIONS.contains(option.keyword))
+            queue.options << option;
+    }
+    namePapers(queue.papers, driverSizes(ppd.get()));
+    queue.cmyk = driverPrintsCmyk(ppd.get());
+    if (ppdFindOption(ppd.get(), "Duplex"))
+        queue.twoSided = true;
+    return CupsPrintQueue::Found;
+}
+
+#pragma GCC diagnostic pop

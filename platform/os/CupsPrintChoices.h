@@ -9,8 +9,9 @@
 #include <QString>
 
 // What the print settings can offer for the print system's queues: each queue's papers, whether it prints
-// on both sides, how many copies it takes and the options of its driver (from its PPD file). Asked of the
-// server in one go, each wait bounded like a queue's lookup: call it on a worker, never the GUI thread.
+// on both sides, how many copies it takes and the options of its driver (from its PPD file, read through
+// libcups for the queue chosen only). Each answer of the server is bounded like a queue's lookup: call it on
+// a worker, never the GUI thread.
 class CupsPrintChoices
 {
 public:
@@ -33,7 +34,7 @@ public:
     {
         // The queue's own name, as the job names it ("iso_a4_210x297mm").
         QByteArray name;
-        // Its size in points, portrait.
+        // Its size in points, portrait: its driver's, else the print system's.
         QSizeF points;
         // What the queue calls it: its driver's text ("A4 Borderless"), else the size's usual name.
         QString text;
@@ -54,6 +55,9 @@ public:
         bool cmyk = false;
         int maxCopies = 1;
         QList<Option> options;
+        // Its driver file was read (readDriver), or it has none: the papers' texts and printable areas, the
+        // options and the colours are the driver's. False for a queue only listed.
+        bool detailed = false;
     };
 
     struct Answer
@@ -65,16 +69,16 @@ public:
 
     CupsPrintChoices() = delete;
 
-    static Answer fetch(int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
-    // The user's options of a PPD file, in the file's order, without those the print settings offer
-    // otherwise (paper size and region, two-sided printing).
-    static QList<Option> ppdOptions(const QByteArray& ppdText);
-    // Gives each paper the text its queue's PPD file has for it (the PageSize choice of that name, or of
-    // that size and variant), else the usual name of its size; papers of one size stay apart. A paper of the
-    // file gets its printable area there too.
-    static void namePapers(QList<Paper>& papers, const QByteArray& ppdText);
-
-private:
-    // Every option of a PPD file with its choices and default, in the file's order.
-    static QList<Option> allPpdOptions(const QByteArray& ppdText);
+    // Every queue with what the server's listing tells of it, and the driver file of the queue of that name
+    // (none for an empty name) read too. Each answer waits at most the time given: the listing, then the
+    // driver file. NoAnswer where the server did not answer either in time.
+    static Answer fetch(const QString& queue = QString(), int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
+    // Reads the queue's driver file (PPD) from the server, waiting at most the time given, and takes from it
+    // the user's options, in the file's order, without those the print settings offer otherwise (paper size
+    // and region, two-sided printing); each paper's text (the PageSize choice of its name, or of its size and
+    // variant, else the usual name of its size; papers of one size stay apart), sheet and printable area;
+    // whether it prints in CMYK and on both sides. NoAnswer where the server did not answer in time; a queue
+    // without a driver file keeps what the listing told.
+    static CupsPrintQueue::Answer readDriver(QueueChoices& queue,
+                                             int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
 };

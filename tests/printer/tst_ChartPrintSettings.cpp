@@ -1,20 +1,27 @@
 // The chart's print settings where the user meets them, over the chart page in the main window and a CUPS
 // server of the test's own: papers too small for a chart column, as sheets or inside the printer's margins,
-// are refused and every other paper holds every patch whole inside those margins, a printer of the other
-// colour type is refused, a driver with very many options still leaves Print and Cancel on the screen and its
-// options scroll under the wheel without changing, and every combo box is named after its label and offers
-// its choice to assistive technology.
+// are refused and every other paper holds every patch whole inside those margins, everything the chart prints
+// stays inside the printable area a driver file states the way real drivers write it, an office server's
+// many queues with large driver files do not keep the printer list or the dialog from coming up, a printer
+// of the other colour type is refused, a driver with very many options still leaves Print and Cancel on the
+// screen and its options scroll under the wheel without changing, and every combo box is named after its
+// label and offers its choice to assistive technology.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "ChildOnScreen.h"
+#include "CupsPrinterSource.h"
 #include "FirstChartPage.h"
+#include "HangingCupsFront.h"
 #include "ModalAnswer.h"
 #include "PrintChartPageView.h"
 #include "PrinterBranchData.h"
 #include "PrinterLabRig.h"
+#include "PrinterListModel.h"
 #include "PrinterPageTree.h"
+#include "Printers.h"
+#include "PrintersFacade.h"
 #include "PrivateCupsServer.h"
 #include "WizardHostWindow.h"
 #include "WizardStepPaneFooter.h"
@@ -36,6 +43,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -48,6 +56,7 @@ const char PICTURES_VARIABLE[] = "TANDREL_TEST_PICTURES";
 const QString ShortPapers = QStringLiteral("Short_Papers");
 const QString ManyOptions = QStringLiteral("Many_Options");
 const QString SecondRaw = QStringLiteral("Raw_Queue_2");
+const QString DriverPapers = QStringLiteral("Driver_Papers");
 constexpr int DRIVER_OPTIONS = 400;
 
 // A column of ten patches with its markers needs a sheet of 58 x 247 mm, and more where the printer keeps
@@ -120,6 +129,93 @@ QByteArray cmykPostScriptPpd(const QByteArray& model, const QList<PpdPaper>& pap
         ppd += "*OpenUI *" + keyword + "/Driver Setting " + QByteArray::number(i) + ": PickOne\n*Default" +
                keyword + ": Off\n*" + keyword + " Off/Off: \"\"\n*" + keyword + " On/On: \"\"\n*CloseUI: *" +
                keyword + "\n";
+    }
+    return ppd;
+}
+
+// A paper of a driver file written as the print system's PPD compiler and most drivers write it: every size
+// line with its text ("*ImageableArea A4/A4: ...").
+struct DriverPaper
+{
+    QByteArray keyword;
+    QByteArray text;
+    QSizeF points;
+    // The printable area the driver states (points, origin bottom left).
+    QRectF area;
+    // What the refusal says of the size needed; empty for a paper that holds the chart.
+    QByteArray refusal;
+    // Its lines carry their text.
+    bool translated = true;
+};
+
+QRectF wholeSheet(QSizeF points)
+{
+    return QRectF(QPointF(0, 0), points);
+}
+
+const QList<DriverPaper>& driverPapers()
+{
+    static const QList<DriverPaper> papers = {
+        // Margins on all four sides; wider at the left than the slug line leaves free; none at all.
+        {"A4", "A4", {595, 842}, QRectF(QPointF(18, 36), QPointF(577, 806)), {}},
+        {"Letter", "US Letter", {612, 792}, QRectF(QPointF(40, 30), QPointF(590, 770)), {}},
+        {"A4.Borderless", "A4 Borderless", {595, 842}, wholeSheet({595, 842}), {}},
+        // Just the column on a printer that prints to the edges, and a custom size of the driver's.
+        {"Strip", "Strip to the Edge", {165, 700}, wholeSheet({165, 700}), {}},
+        {"Slim", "Slim Strip 58 x 247 mm", {164.41, 700.16}, wholeSheet({164.41, 700.16}), {}},
+        // At the tolerance, either way.
+        {"Narrow", "One Point Narrow", {164, 700}, wholeSheet({164, 700}), {}},
+        {"Short", "One Point Short", {165, 699}, wholeSheet({165, 699}), {}},
+        {"Narrower", "Two Points Narrow", {163, 700}, wholeSheet({163, 700}), SHEET_TOO_SMALL},
+        {"Shorter", "Two Points Short", {165, 698}, wholeSheet({165, 698}), SHEET_TOO_SMALL},
+        // An area stated wider than the sheet, on lines without their text.
+        {"Overwide", "Strip with an Overwide Area", {262, 842}, wholeSheet({520, 842}), {}, false}};
+    return papers;
+}
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', 8);
+}
+
+// A CMYK PostScript printer's PPD with those papers (the first its default), written with texts.
+QByteArray driverPapersPpd()
+{
+    const QList<DriverPaper>& papers = driverPapers();
+    QByteArray ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                     "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"PAPERS.PPD\"\n"
+                     "*Manufacturer: \"Test\"\n*Product: \"(Test Papers)\"\n*ModelName: \"Test Papers\"\n"
+                     "*ShortNickName: \"Test Papers\"\n*NickName: \"Test Papers\"\n"
+                     "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+                     "*DefaultColorSpace: CMYK\n*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: " +
+                     papers.first().keyword + "\n";
+    QByteArray region =
+        "*OpenUI *PageRegion/Media Size: PickOne\n*DefaultPageRegion: " + papers.first().keyword + "\n";
+    QByteArray areas = "*DefaultImageableArea: " + papers.first().keyword + "\n";
+    QByteArray dimensions = "*DefaultPaperDimension: " + papers.first().keyword + "\n";
+    for (const DriverPaper& paper : papers) {
+        const QByteArray size = number(paper.points.width()) + ' ' + number(paper.points.height());
+        const QByteArray head = paper.keyword + (paper.translated ? '/' + paper.text : QByteArray()) + ": \"";
+        ppd += "*PageSize " + paper.keyword + '/' + paper.text + ": \"<</PageSize[" + size +
+               "]/ImagingBBox null>>setpagedevice\"\n";
+        region += "*PageRegion " + paper.keyword + '/' + paper.text + ": \"<</PageSize[" + size +
+                  "]/ImagingBBox null>>setpagedevice\"\n";
+        areas += "*ImageableArea " + head + number(paper.area.left()) + ' ' + number(paper.area.top()) + ' ' +
+                 number(paper.area.right()) + ' ' + number(paper.area.bottom()) + "\"\n";
+        dimensions += "*PaperDimension " + head + size + "\"\n";
+    }
+    return ppd + "*CloseUI: *PageSize\n" + region + "*CloseUI: *PageRegion\n" + areas + dimensions;
+}
+
+// An office server's driver: a CMYK PostScript printer whose file is about 150 KB, most of it the
+// constraints between its options, as large drivers have them.
+QByteArray largeDriverPpd(int number)
+{
+    const QList<PpdPaper> papers = {shortPapers().at(0), shortPapers().at(3)};
+    QByteArray ppd = cmykPostScriptPpd("Office Printer " + QByteArray::number(number), papers, 20);
+    for (int i = 0; ppd.size() < 150 * 1024; ++i) {
+        ppd += "*UIConstraints: *Setting" + QByteArray::number(1 + i % 20) + " On *Setting" +
+               QByteArray::number(1 + (i / 20) % 20) + " Off\n";
     }
     return ppd;
 }
@@ -253,6 +349,9 @@ private slots:
 
     void everyPaperHoldsTheChartWholeOrIsRefused_data();
     void everyPaperHoldsTheChartWholeOrIsRefused();
+    void driverPapersKeepTheChartInsideTheirPrintableArea_data();
+    void driverPapersKeepTheChartInsideTheirPrintableArea();
+    void manyQueuesWithLargeDriversStillOpenTheDialog();
     void printerOfAnotherColourTypeIsRefused_data();
     void printerOfAnotherColourTypeIsRefused();
     void comboBoxesAreNamedAfterTheirLabels_data();
@@ -273,7 +372,7 @@ private:
     ChartPrintSettingsView* openManyOptions();
     // The pages of the jobs the server took since that many jobs, rendered by Ghostscript at 36 pixels per
     // inch (half a pixel per point), in order.
-    QList<QImage> renderedPagesSince(int jobsBefore);
+    QList<QImage> renderedPagesSince(int jobsBefore, int dotsPerInch = 36);
     bool nextEnabled() const
     {
         return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
@@ -295,6 +394,7 @@ void tst_ChartPrintSettings::initTestCase()
     mServer->addQueue(ManyOptions,
                       cmykPostScriptPpd("Test Many Options", shortPapers().mid(0, 1), DRIVER_OPTIONS));
     mServer->addQueue(SecondRaw);
+    mServer->addQueue(DriverPapers, driverPapersPpd());
     if (!mServer->start())
         QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(mServer->error())));
 }
@@ -347,7 +447,7 @@ ChartPrintSettingsView* tst_ChartPrintSettings::openManyOptions()
     return dialog;
 }
 
-QList<QImage> tst_ChartPrintSettings::renderedPagesSince(int jobsBefore)
+QList<QImage> tst_ChartPrintSettings::renderedPagesSince(int jobsBefore, int dotsPerInch)
 {
     QList<QImage> pages;
     const QString ghostscript = QStandardPaths::findExecutable(QStringLiteral("gs"));
@@ -360,10 +460,10 @@ QList<QImage> tst_ChartPrintSettings::renderedPagesSince(int jobsBefore)
         for (const QString& document : documents) {
             const QString pattern = folder.filePath(QStringLiteral("%1-%2-%03d.png").arg(job).arg(document));
             QProcess gs;
-            gs.start(ghostscript,
-                     {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                      QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r36"),
-                      QStringLiteral("-sOutputFile=") + pattern, spool.filePath(document)});
+            gs.start(ghostscript, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                   QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=png16m"),
+                                   QStringLiteral("-r%1").arg(dotsPerInch),
+                                   QStringLiteral("-sOutputFile=") + pattern, spool.filePath(document)});
             if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
                 return {};
             const QStringList rendered =
@@ -529,6 +629,171 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
     }
 }
 
+void tst_ChartPrintSettings::driverPapersKeepTheChartInsideTheirPrintableArea_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("refusal");
+    for (const DriverPaper& paper : driverPapers()) {
+        const QString text = QString::fromLatin1(paper.text);
+        const QString refusal = QString::fromLatin1(paper.refusal);
+        QTest::addRow("%s", paper.text.constData()) << paper.points << text << paper.area << false << refusal;
+    }
+    for (int i : {0, 5}) {
+        const DriverPaper& paper = driverPapers().at(i);
+        QTest::addRow("%s landscape", paper.text.constData())
+            << paper.points << QString::fromLatin1(paper.text) << paper.area << true << QString();
+    }
+}
+
+// Papers of a driver file written with texts, as real drivers write it: each is offered by the driver's
+// name, and the chart printed on it keeps every patch whole on the sheet and everything it prints, slug line
+// and scan arrow too, inside the printable area the driver states, that area cut to the sheet. A sheet up to
+// the tolerance smaller than the chart needs is taken and the chart fits it as it is; a smaller one is
+// refused.
+void tst_ChartPrintSettings::driverPapersKeepTheChartInsideTheirPrintableArea()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(QString, text);
+    QFETCH(QRectF, area);
+    QFETCH(bool, landscape);
+    QFETCH(QString, refusal);
+    if (refusal.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript is not installed (Debian package ghostscript)");
+    const int patches = 60;
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openPrintSettings(DriverPapers, PRINTER_CMYK, patches);
+    QVERIFY(dialog);
+    QVERIFY(choosePaper(dialog, paper.toSize(), text));
+    QCOMPARE(dialog->form().cbPaper->currentText(), text);
+    dialog->form().cbOrientation->setCurrentIndex(landscape ? 1 : 0);
+    const Ui_ChartPrintSettings& form = dialog->form();
+    if (!refusal.isEmpty()) {
+        QVERIFY(!dialog->printButton()->isEnabled());
+        QVERIFY2(form.lblRefusal->text().contains(refusal), qPrintable(form.lblRefusal->text()));
+        QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+        QCOMPARE(int(mServer->jobIds().size()), jobsBefore);
+        return;
+    }
+    QVERIFY2(dialog->printButton()->isEnabled(), qPrintable(form.lblRefusal->text()));
+    // The chart is laid out for the paper and the area the dialog passes on.
+    const auto* presenter = dialog->findChild<ChartPrintSettingsPresenter*>();
+    QVERIFY(presenter);
+    const QSizeF portrait = presenter->settings().pageSize.size(QPageSize::Point);
+    const ChartLayout::Page layout = ChartLayout::page(portrait, presenter->printableArea());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    // Two pixels a point.
+    const double scale = 2.0;
+    const QList<QImage> pages = renderedPagesSince(jobsBefore, 144);
+    QVERIFY(!pages.isEmpty());
+    const QString pictures = qEnvironmentVariable(PICTURES_VARIABLE);
+    for (int i = 0; i < pages.size() && !pictures.isEmpty(); ++i)
+        pages.at(i).save(QDir(pictures).filePath(
+            QStringLiteral("driver-%1-%2.png").arg(QString::fromLatin1(QTest::currentDataTag())).arg(i + 1)));
+
+    // A point of the portrait sheet (origin bottom left, y up) on the rendered sheet, and back; a landscape
+    // sheet holds the portrait chart turned a quarter to the left.
+    const auto onSheet = [&](QPointF point) {
+        const QPointF at = landscape ? QPointF(portrait.height() - point.y(), portrait.width() - point.x())
+                                     : QPointF(point.x(), portrait.height() - point.y());
+        return at * scale;
+    };
+    const auto onPortrait = [&](QPointF pixel) {
+        const QPointF at = pixel / scale;
+        return landscape ? QPointF(portrait.width() - at.y(), portrait.height() - at.x())
+                         : QPointF(at.x(), portrait.height() - at.y());
+    };
+    const auto inked = [](const QImage& page, QPointF pixel) {
+        const QPoint at(int(std::floor(pixel.x())), int(std::floor(pixel.y())));
+        return page.rect().contains(at) && page.pixelColor(at) != QColor(Qt::white);
+    };
+    // Each patch whole: its middle and the inside of its four edges, half a pixel and more from each, are
+    // inked on its sheet.
+    for (int n = 0; n < patches; ++n) {
+        const int page = n / layout.patches();
+        QVERIFY2(page < pages.size(), qPrintable(QStringLiteral("patch %1 is on no sheet").arg(n + 1)));
+        const int index = n % layout.patches();
+        const double left = ChartLayout::columnLeft(index / ChartLayout::PATCHES_PER_COLUMN);
+        const double base = ChartLayout::baseLine(index / ChartLayout::PATCHES_PER_COLUMN,
+                                                  index % ChartLayout::PATCHES_PER_COLUMN);
+        const double inside = 0.75;
+        const QList<QPointF> points = {
+            ChartLayout::patchCentre(index),
+            {left + inside, base + ChartLayout::PATCH_HEIGHT / 2},
+            {left + ChartLayout::PATCH_WIDTH - inside, base + ChartLayout::PATCH_HEIGHT / 2},
+            {left + ChartLayout::PATCH_MIDDLE, base + ChartLayout::CHEVRON_DEPTH + inside},
+            {left + ChartLayout::PATCH_MIDDLE,
+             base + ChartLayout::CHEVRON_DEPTH + ChartLayout::PATCH_HEIGHT - inside}};
+        for (const QPointF& point : points)
+            QVERIFY2(inked(pages.at(page), onSheet(point + layout.offset)),
+                     qPrintable(QStringLiteral("patch %1 is not whole on its sheet at %2, %3")
+                                    .arg(n + 1)
+                                    .arg(point.x())
+                                    .arg(point.y())));
+    }
+    // Nothing is printed outside the area the driver states, on any side (a rendered pixel spans half a
+    // point, and its rounding a little more).
+    const QRectF printable = area.intersected(wholeSheet(paper)).adjusted(-0.75, -0.75, 0.75, 0.75);
+    for (const QImage& page : pages) {
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QPointF point = onPortrait(QPointF(x + 0.5, y + 0.5));
+                if (!printable.contains(point) && page.pixelColor(x, y) != QColor(Qt::white))
+                    QFAIL(qPrintable(QStringLiteral("ink outside the printable area at %1, %2 pt")
+                                         .arg(point.x())
+                                         .arg(point.y())));
+            }
+        }
+    }
+}
+
+// An office server with 150 queues whose driver files are large, over a network: the printer list comes up
+// with every queue told apart by its colours, and Print opens the print settings with the page's printer's
+// papers: each answer waits within its bound, and no limit is spent on the sum of every queue's driver file.
+void tst_ChartPrintSettings::manyQueuesWithLargeDriversStillOpenTheDialog()
+{
+    PrivateCupsServer office;
+    const int queues = 150;
+    for (int i = 1; i <= queues; ++i)
+        office.addQueue(QStringLiteral("Office_%1").arg(i, 3, 10, QLatin1Char('0')), largeDriverPpd(i));
+    if (!office.start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(office.error())));
+    // The server over a network of about 3 MB a second: each driver file comes within a twentieth of a
+    // second, all of them together take longer than any one answer may.
+    HangingCupsFront network(office.socketPath(), std::numeric_limits<int>::max());
+    network.setPace({0, 16 * 1024, std::chrono::milliseconds(5)});
+    QVERIFY(network.isListening());
+    CupsServerEnvironment server(network.path());
+
+    Printers library(true);
+    PrintersFacade facade(library);
+    PrinterListModel list(facade);
+    QSignalSpy ready(&list, SIGNAL(sgPrinterListReady()));
+    list.getPrinterListAsync();
+    QVERIFY(ready.wait(4 * CupsPrinterSource::DEFAULT_TIMEOUT_MS));
+    QVERIFY(list.printSystemAnswered());
+    const QString last = QStringLiteral("Office_%1").arg(queues);
+    bool listed = false;
+    for (const PrinterInfo* info : list.getPrinterList()) {
+        if (info->name.startsWith(QStringLiteral("Office_")))
+            QVERIFY2(info->type == PRINTER_CMYK && info->postScript, qPrintable(info->name));
+        listed = listed || info->name == last;
+    }
+    QVERIFY(listed);
+
+    ChartPrintSettingsView* dialog = openPrintSettings(last, PRINTER_CMYK, 30);
+    QVERIFY2(dialog, qPrintable(mView ? mView->form().lblPrintMessage->text() : QString()));
+    QCOMPARE(dialog->form().cbPrinter->currentText(), last);
+    QVERIFY(dialog->form().cbPaper->findText(QStringLiteral("Letter")) >= 0);
+    QVERIFY(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->form().buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+}
+
 void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused_data()
 {
     QTest::addColumn<QString>("printer");
@@ -546,8 +811,8 @@ void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused_data()
 }
 
 // The chart is drawn for the page's printer and never converted: a printer of the other colour type is
-// refused with the reason until the user goes back to one of the chart's type; one of the same type prints
-// the chart as it is.
+// refused with the reason, once its driver file is read, until the user goes back to one of the chart's type;
+// one of the same type prints the chart as it is.
 void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused()
 {
     QFETCH(QString, printer);
@@ -560,6 +825,9 @@ void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused()
     const Ui_ChartPrintSettings& form = dialog->form();
     QVERIFY(dialog->printButton()->isEnabled());
     QVERIFY(choosePrinter(dialog, chosen));
+    // Print waits while the chosen printer's driver file is read.
+    QVERIFY(!dialog->printButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.lblRefusal->text().startsWith(QStringLiteral("Reading ")), 10000);
     if (!refusal.isEmpty()) {
         QVERIFY(!dialog->printButton()->isEnabled());
         QVERIFY(form.lblRefusal->isVisible());

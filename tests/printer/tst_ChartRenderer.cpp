@@ -198,10 +198,20 @@ void tst_ChartRenderer::columnsStayInsideThePrintableArea_data()
         << QSizeF(262, 842) << QRectF() << keepFree(QSizeF(262, 842)) << 1;
     QTest::newRow("275 pt, area not told: a second column")
         << QSizeF(275, 842) << QRectF() << keepFree(QSizeF(275, 842)) << 2;
+    // Margins at the left and the bottom wider than the slug line and the column numbers leave free.
+    const QRectF a4Bottom(QPointF(18, 36), QPointF(577, 806));
+    QTest::newRow("A4, 36 pt margins at the bottom and the top")
+        << QSizeF(595, 842) << a4Bottom << a4Bottom << 5;
+    const QRectF letterLeft(QPointF(40, 30), QPointF(590, 770));
+    QTest::newRow("letter, 40 pt margin at the left") << LETTER << letterLeft << letterLeft << 5;
+    // An area told wider than the sheet holds only what the sheet holds.
+    QTest::newRow("262 pt, area told 520 pt wide: two columns")
+        << QSizeF(262, 842) << QRectF(0, 0, 520, 842) << QRectF(0, 0, 262, 842) << 2;
 }
 
 // The columns and their markers lie inside the printable area: a page holds only the columns that fit it,
-// nothing is printed beyond it at the right or the top, and the patches keep their places and colours.
+// nothing is printed beyond it on any side, slug line and scan arrow included, and the patches keep their
+// colours, the page moved out of the margins as a whole.
 void tst_ChartRenderer::columnsStayInsideThePrintableArea()
 {
     QFETCH(QSizeF, paper);
@@ -213,21 +223,29 @@ void tst_ChartRenderer::columnsStayInsideThePrintableArea()
         PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, QStringLiteral("slug"), true, told);
     const int perPage = columns * ChartLayout::PATCHES_PER_COLUMN;
     QCOMPARE(int(pages.size()), (int(patches.size()) + perPage - 1) / perPage);
+    const ChartLayout::Page layout = ChartLayout::page(paper, told);
     for (int i = 0; i < patches.size(); ++i) {
-        const auto value = at(pages.at(i / perPage), ChartLayout::patchCentre(i % perPage));
+        const auto value = at(pages.at(i / perPage), layout.onBitmap(ChartLayout::patchCentre(i % perPage)));
         QCOMPARE(int(value[3]), patches.at(i).color.black());
     }
     const std::array<uchar, 4> bare{0, 0, 0, 0};
     const double scale = ChartLayout::PIXELS_PER_POINT;
+    // The bitmap lies centred on the sheet.
+    const QPointF corner = (QPointF(paper.width(), paper.height()) -
+                            QPointF(pages.first().width(), pages.first().height()) / scale) /
+                           2.0;
     for (const ChartRaster& page : pages) {
-        // Pixel x covers points x / 3 to (x + 1) / 3; row y lies (height - y) / 3 points above the bottom.
+        // Pixel x covers points x / 3 to (x + 1) / 3 of the bitmap; row y lies (height - y) / 3 points above
+        // its bottom.
         for (int y = 0; y < page.height(); ++y) {
-            const bool aboveTop = (page.height() - y - 1) / scale >= inside.bottom();
+            const double bottom = (page.height() - y - 1) / scale + corner.y();
+            const bool outside = bottom >= inside.bottom() || bottom + 1 / scale <= inside.top();
             for (int x = 0; x < page.width(); ++x) {
-                if ((aboveTop || x / scale >= inside.right()) && page.pixel(x, y) != bare)
-                    QFAIL(qPrintable(QStringLiteral("ink outside the printable area at %1, %2 pt")
-                                         .arg(x / scale)
-                                         .arg((page.height() - y) / scale)));
+                const double left = x / scale + corner.x();
+                if ((outside || left >= inside.right() || left + 1 / scale <= inside.left()) &&
+                    page.pixel(x, y) != bare)
+                    QFAIL(qPrintable(
+                        QStringLiteral("ink outside the printable area at %1, %2 pt").arg(left).arg(bottom)));
             }
         }
     }
@@ -265,6 +283,18 @@ void tst_ChartRenderer::paperIsTakenOrRefusedWithItsReason_data()
         << QSizeF(175, 712) << margins(QSizeF(175, 712), 12) << printer;
     QTest::newRow("177 x 709 pt, 12 pt margins")
         << QSizeF(177, 709) << margins(QSizeF(177, 709), 12) << printer;
+    // 165 x 699 pt as the print system lists it: a point short, and rounded down.
+    const QSizeF shortListed(165, 698.99);
+    QTest::newRow("165 x 698.99 pt borderless") << shortListed << whole(shortListed) << QString();
+    QTest::newRow("163.9 x 700 pt borderless") << QSizeF(163.9, 700) << whole(QSizeF(163.9, 700)) << sheet;
+    // A margin at the left wider than the slug line leaves free moves the page to the right.
+    const auto leftMargin = [](QSizeF paper) {
+        return QRectF(QPointF(30, 12), QPointF(paper.width() - 12, 700));
+    };
+    QTest::newRow("190 x 712 pt, 30 pt margin at the left")
+        << QSizeF(190, 712) << leftMargin(QSizeF(190, 712)) << QString();
+    QTest::newRow("185 x 712 pt, 30 pt margin at the left")
+        << QSizeF(185, 712) << leftMargin(QSizeF(185, 712)) << printer;
 }
 
 // A paper is taken when it holds a column with its markers inside the printer's printable area (sizes

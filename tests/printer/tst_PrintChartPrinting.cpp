@@ -48,8 +48,9 @@ const QString SetupStandIn = QStringLiteral("SetupStandIn");
 // A server that reads what it is sent slowly: the chart's document takes longer than a print's wait.
 constexpr int SLOW_READ_BYTES = 16384;
 constexpr std::chrono::milliseconds SLOW_READ_EVERY{20};
-// The queue's lookup and the print settings' question come before the job's calls.
-constexpr int JOB_LOOKUP_CONNECTION = 3;
+// The queue's lookup and the print settings' questions (the queues, the queue's driver file) come before the
+// job's calls.
+constexpr int JOB_LOOKUP_CONNECTION = 4;
 // The job's lookup then takes some 6 seconds: its answers, some 1.2 KB, go at 200 bytes a second. A wait per
 // call would add them to the silent call's whole wait and end past the bound below.
 const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(160)};
@@ -358,6 +359,9 @@ void tst_PrintChartPrinting::chartIsLaidOutForTheChosenSheet()
         const int printer = form.cbPrinter->findText(queue);
         form.cbPrinter->setCurrentIndex(printer);
         emit form.cbPrinter->activated(printer);
+        // The chosen printer's driver file is read before its papers are offered.
+        (void)QTest::qWaitFor(
+            [&form] { return !form.lblRefusal->text().startsWith(QStringLiteral("Reading ")); }, 10000);
         form.cbPaper->setCurrentIndex(form.cbPaper->findText(paper, Qt::MatchStartsWith));
         form.cbOrientation->setCurrentIndex(landscape ? 1 : 0);
         seen->shown = true;
@@ -487,14 +491,14 @@ void tst_PrintChartPrinting::serverHangingAfterTheLookupLeavesTheWindowAnswering
 
 void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime_data()
 {
-    // Connections that reach the server: the queue's lookup and the print settings' question come first.
+    // Connections that reach the server: the queue's lookup and the print settings' questions come first.
     QTest::addColumn<int>("passed");
     // The pages go while the job waits, as when the program ends.
     QTest::addColumn<bool>("pagesGo");
-    QTest::newRow("silent from the job's lookup") << 2 << false;
-    QTest::newRow("silent from the printer list") << 3 << false;
-    QTest::newRow("silent from sending the job") << 4 << false;
-    QTest::newRow("pages gone while sending the job waits") << 4 << true;
+    QTest::newRow("silent from the job's lookup") << 3 << false;
+    QTest::newRow("silent from the printer list") << 4 << false;
+    QTest::newRow("silent from sending the job") << 5 << false;
+    QTest::newRow("pages gone while sending the job waits") << 5 << true;
 }
 
 // A server that answers the print settings and then goes silent while the job is under way: the job's
@@ -586,9 +590,9 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
 // server does not answer, and the job is cancelled over a connection of its own, not left on the server.
 void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
 {
-    // The job's connection, after the queue's lookup, the print settings' question, the job's lookup and
+    // The job's connection, after the queue's lookup, the print settings' questions, the job's lookup and
     // the printer list; the one after it, for cancelling, is answered.
-    const int jobConnection = 5;
+    const int jobConnection = 6;
     HangingCupsFront front(mServer->socketPath(), jobConnection + 1);
     // Its first read takes the job's creation, the next comes far too late for the document.
     front.setPace({4096, 0, std::chrono::minutes(5)}, jobConnection, jobConnection);
@@ -610,11 +614,12 @@ void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
 void tst_PrintChartPrinting::tricklingServerIsReportedInTime_data()
 {
     // Connections answered at once before the server trickles: the queue's lookup and the print settings'
-    // question come first.
+    // questions come first.
     QTest::addColumn<int>("passed");
     QTest::newRow("trickling from the queue's lookup") << 0;
     QTest::newRow("trickling from the print settings' question") << 1;
-    QTest::newRow("trickling from the job") << 2;
+    QTest::newRow("trickling from the queue's driver file") << 2;
+    QTest::newRow("trickling from the job") << 3;
 }
 
 // A server that trickles its answers, a byte at a time, is given up as one that does not answer: an answer
@@ -628,7 +633,7 @@ void tst_PrintChartPrinting::tricklingServerIsReportedInTime()
     CupsServerEnvironment server(front.path());
     PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
     QVERIFY(view);
-    const bool dialog = passed >= 2;
+    const bool dialog = passed >= 3;
     auto seen = std::make_shared<DialogSeen>();
     QElapsedTimer clock;
     clock.start();

@@ -199,6 +199,8 @@ private slots:
     void refusedArguments();
     void labPrinterReceivesTheRaster_data();
     void labPrinterReceivesTheRaster();
+    void labPrinterReadsThePagesAsRendered_data();
+    void labPrinterReadsThePagesAsRendered();
     void labDeletedWhileTheChartWorkerRuns();
     void printOnAWorkerNeverReachesTheLab();
 
@@ -602,6 +604,48 @@ void tst_TestChartPrint::labPrinterReceivesTheRaster()
     // The chart files are deleted after printing.
     QVERIFY(!QFile::exists(PrivateTempFolder::filePath(PrintPatchesUtility::CHART_FILE_NAME)));
     QVERIFY(!QFile::exists(QDir::temp().filePath(PrintPatchesUtility::CHART_FILE_NAME)));
+}
+
+void tst_TestChartPrint::labPrinterReadsThePagesAsRendered_data()
+{
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<int>("count");
+    QTest::newRow("A4, 60 patches") << QSizeF(595.3, 841.9) << 60;
+    QTest::newRow("letter, 51 patches") << QSizeF(612, 792) << 51;
+    // Six columns across the sheet, five inside the margin kept where the printer tells none.
+    QTest::newRow("620 pt wide, 60 patches") << QSizeF(620, 842) << 60;
+    QTest::newRow("one column, 25 patches") << QSizeF(165, 700) << 25;
+}
+
+// The lab's printer counts the patches of each page as the renderer laid them out: a sheet wider than the
+// columns inside its printable area holds no more patches for the lab than for the renderer.
+void tst_TestChartPrint::labPrinterReadsThePagesAsRendered()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(int, count);
+    VirtualLab lab;
+    const QString name = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
+    const QList<PatchInfo> patches = cmykPatches(count);
+    QStringList paths;
+    const QList<ChartRaster> pages =
+        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, QStringLiteral("slug"), false);
+    for (int page = 0; page < pages.size(); ++page) {
+        paths << mFolder.filePath(QStringLiteral("lab-%1.tif").arg(page + 1));
+        QVERIFY(TiffConverter::saveImageFromCGImage(pages.at(page), 3, paths.last()));
+    }
+    TestChartPrint print;
+    print.setPatchCount(count);
+    print.setLab(&lab);
+    QCOMPARE(print.print(paths, TestChartCmyk, PaperPortrait, name), int(TestChartPrint::Printed));
+    const VirtualPrinter::Chart chart = lab.printer().chart(lab.currentChart());
+    QCOMPARE(chart.patches.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QColor& expected = patches.at(i).color;
+        const QColor& got = chart.patches.at(i);
+        QVERIFY2(got.cyan() == expected.cyan() && got.magenta() == expected.magenta() &&
+                     got.yellow() == expected.yellow() && got.black() == expected.black(),
+                 qPrintable(QStringLiteral("patch %1").arg(i + 1)));
+    }
 }
 
 // Quit deletes the lab while a chart job is being sent on a worker: the worker never reaches the lab, and

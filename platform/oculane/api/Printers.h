@@ -2,11 +2,13 @@
 
 #include "PrinterQueue.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // The colour library's printer queries by name, over a list of the printers read on the first query (not
-// when the object is made, so that making one never waits for the print system).
+// when the object is made, so that making one never waits for the print system). A query by name before the
+// list is read reads that printer alone.
 class Printers
 {
 public:
@@ -33,4 +35,6 @@ private:
     bool mWithRegisteredSources;
     bool mLoaded = false;
     std::vector<PrinterQueue> mQueues;
+    // The printer last asked for by name while the list was not read.
+    std::optional<PrinterQueue> mAsked;
 };

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -113,33 +114,63 @@ CupsPrinterSource::CupsPrinterSource(int timeoutMs)
 
 std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 {
+    return read(nullptr);
+}
+
+std::optional<PrinterQueue> CupsPrinterSource::printerQueue(const std::string& name)
+{
+    const std::vector<PrinterQueue> found = read(&name);
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
+}
+
+std::vector<PrinterQueue> CupsPrinterSource::read(const std::string* only)
+{
     mAnswered = true;
     // Within a print, the print's budget bounds the listing instead of the limit.
-    const cupsconnection::Connection http = cupsconnection::connectToServer(mTimeoutMs);
-    if (!http) {
+    cupsconnection::Connection listing = cupsconnection::connectToServer(mTimeoutMs);
+    if (!listing) {
         // A print whose time ran out has no answer; without a print no server is no answer.
         mAnswered = !cupsconnection::wentSilent(nullptr);
         return {};
     }
+    std::vector<QueueAttributes> listed = queryQueues(listing.get(), mAnswered);
+    // A server that went silent part-way gave an incomplete list.
+    if (cupsconnection::wentSilent(listing))
+        mAnswered = false;
+    // One queue's PPD follows its listing on that connection; a list's each come on a connection of their
+    // own, each answer bounded alone: a list of many queues is no single answer.
+    if (!only)
+        listing.reset();
 
     std::vector<PrinterQueue> result;
-    for (QueueAttributes& entry : queryQueues(http.get(), mAnswered)) {
+    for (QueueAttributes& entry : listed) {
+        if (only && entry.queue.name != *only)
+            continue;
         PrinterQueue queue = entry.queue;
+        queue.cmyk = entry.cmykRaster;
+        queue.postScript = entry.postScriptFormat && !entry.rawFormat;
+        // A server gone silent is asked no more.
         std::string ppd;
-        if (readPpd(http.get(), queue.name, ppd)) {
+        if (mAnswered) {
+            cupsconnection::Connection own;
+            if (!only)
+                own = cupsconnection::connectToServer(mTimeoutMs);
+            const cupsconnection::Connection& http = only ? listing : own;
+            if (!http || !readPpd(http.get(), queue.name, ppd))
+                ppd.clear();
+            if (!http || cupsconnection::wentSilent(http))
+                mAnswered = false;
+        }
+        if (!ppd.empty()) {
             const PpdCapabilities capabilities = PpdCapabilities::fromPpdText(ppd);
             queue.cmyk = capabilities.cmyk;
             queue.postScript = capabilities.postScript;
             if (queue.driver.empty())
                 queue.driver = capabilities.nickName;
-        } else {
-            queue.cmyk = entry.cmykRaster;
-            queue.postScript = entry.postScriptFormat && !entry.rawFormat;
         }
         result.push_back(queue);
     }
-    // A server that went silent part-way gave an incomplete list.
-    if (cupsconnection::wentSilent(http))
-        mAnswered = false;
     return result;
 }

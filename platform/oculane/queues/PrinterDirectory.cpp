@@ -27,3 +27,20 @@ std::vector<PrinterQueue> PrinterDirectory::printerQueues(bool withRegisteredSou
     }
     return queues;
 }
+
+std::optional<PrinterQueue> PrinterDirectory::printerQueue(const std::string& name,
+                                                           bool withRegisteredSources)
+{
+    CupsPrinterSource printSystem;
+    std::optional<PrinterQueue> queue = printSystem.printerQueue(name);
+    tPrintSystemAnswered = printSystem.answered();
+    if (queue || !withRegisteredSources)
+        return queue;
+    for (const auto& source : PrinterSourceRegistry::sources()) {
+        for (const PrinterQueue& other : source->printerQueues()) {
+            if (other.name == name)
+                return other;
+        }
+    }
+    return std::nullopt;
+}

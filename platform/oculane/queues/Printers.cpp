@@ -51,6 +51,10 @@ const std::vector<PrinterQueue>& Printers::queues()
 
 const PrinterQueue* Printers::find(const std::string& name)
 {
+    if (!mLoaded) {
+        mAsked = PrinterDirectory::printerQueue(name, mWithRegisteredSources);
+        return mAsked ? &*mAsked : nullptr;
+    }
     for (const PrinterQueue& queue : queues()) {
         if (queue.name == name)
             return &queue;

@@ -1,6 +1,57 @@
 #include "ChartLayout.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Below this, a difference of points is the arithmetic's, not the paper's.
+constexpr double POINT_NOISE = 1e-9;
+constexpr double SLACK = ChartLayout::SIZE_TOLERANCE + ChartLayout::MEDIA_ROUNDING;
+
+// The move along one axis that brings the chart's extent [low, high] inside [from, to]: none where it lies
+// inside, out of a margin as far as needed, and back by at most the tolerance onto a sheet just that much too
+// small, the slug line's side then giving way before the patches' side. False where no such move does.
+bool moveInto(double low, double high, double from, double to, double& by)
+{
+    const double least = from - low;
+    const double most = to - high;
+    if (most < -SLACK - POINT_NOISE || std::max(least, 0.0) - SLACK > most + POINT_NOISE)
+        return false;
+    const double lower = std::max(least, -SLACK);
+    by = lower <= most ? std::clamp(0.0, lower, most) : most;
+    return true;
+}
+
+} // namespace
+
+int ChartLayout::Page::pageCount(int patchCount) const
+{
+    return std::max(1, (patchCount + patches() - 1) / patches());
+}
+
+ChartLayout::Page ChartLayout::page(QSizeF paper, const QRectF& told)
+{
+    Page page;
+    const QSizeF bitmap = bitmapPoints(paper);
+    page.bitmapOrigin =
+        QPointF((paper.width() - bitmap.width()) / 2.0, (paper.height() - bitmap.height()) / 2.0);
+    page.printable = printableArea(paper, told).intersected(QRectF(page.bitmapOrigin, bitmap));
+    double x = 0;
+    double y = 0;
+    const QSizeF top = smallestPaper();
+    page.fits = page.printable.isValid() &&
+                moveInto(CHART_LEFT, top.width(), page.printable.left(), page.printable.right(), x) &&
+                moveInto(CHART_BOTTOM, top.height(), page.printable.top(), page.printable.bottom(), y);
+    page.offset = QPointF(x, y);
+    page.columns = columnsPerPage(page.printable.right() - x);
+    return page;
+}
+
+QSizeF ChartLayout::bitmapPoints(QSizeF paper)
+{
+    return QSizeF(std::floor(paper.width() + MEDIA_ROUNDING), std::floor(paper.height() + MEDIA_ROUNDING));
+}
 
 QSizeF ChartLayout::smallestPaper()
 {
@@ -11,14 +62,14 @@ QSizeF ChartLayout::smallestPaper()
 bool ChartLayout::holdsChart(QSizeF paper)
 {
     const QSizeF smallest = smallestPaper();
-    return paper.width() >= smallest.width() - SIZE_TOLERANCE &&
-           paper.height() >= smallest.height() - SIZE_TOLERANCE;
+    return paper.width() >= smallest.width() - SLACK && paper.height() >= smallest.height() - SLACK;
 }
 
 QRectF ChartLayout::printableArea(QSizeF paper, const QRectF& told)
 {
+    // A driver may tell an area beyond the sheet; nothing is printed there.
     if (told.isValid())
-        return told;
+        return told.intersected(QRectF(QPointF(0, 0), paper));
     return QRectF(0, 0, paper.width() - SAFE_MARGIN, paper.height() - SAFE_MARGIN);
 }
 
@@ -32,25 +83,29 @@ QRectF ChartLayout::firstColumn()
 
 bool ChartLayout::printsColumn(const QRectF& printable)
 {
-    const QRectF column = firstColumn();
-    return printable.left() <= column.left() + SIZE_TOLERANCE &&
-           printable.top() <= column.top() + SIZE_TOLERANCE &&
-           printable.right() >= column.right() - SIZE_TOLERANCE &&
-           printable.bottom() >= column.bottom() - SIZE_TOLERANCE;
+    double x = 0;
+    double y = 0;
+    const QSizeF top = smallestPaper();
+    return printable.isValid() && moveInto(CHART_LEFT, top.width(), printable.left(), printable.right(), x) &&
+           moveInto(CHART_BOTTOM, top.height(), printable.top(), printable.bottom(), y);
 }
 
 QSizeF ChartLayout::smallestSheet(QSizeF paper, const QRectF& printable)
 {
     const double right = std::max(0.0, paper.width() - printable.right());
     const double top = std::max(0.0, paper.height() - printable.bottom());
-    return smallestPaper() + QSizeF(right, top);
+    // Margins at the left and the bottom wider than the slug line leaves free move the page.
+    const double left = std::max(0.0, printable.left() - CHART_LEFT);
+    const double bottom = std::max(0.0, printable.top() - CHART_BOTTOM);
+    return smallestPaper() + QSizeF(right + left, top + bottom);
 }
 
 int ChartLayout::columnsPerPage(double printableRight)
 {
-    // The last column ends PATCH_WIDTH after its left edge and must stay printable.
-    const double room = printableRight + SIZE_TOLERANCE - FIRST_COLUMN_X - PATCH_WIDTH;
-    return std::max(1, int(room / COLUMN_PITCH) + 1);
+    // The last column ends PATCH_WIDTH after its left edge and must stay printable; the tolerance is the
+    // first column's only, taken up by moving the page.
+    const double room = printableRight - FIRST_COLUMN_X - PATCH_WIDTH + POINT_NOISE;
+    return std::max(1, int(std::floor(room / COLUMN_PITCH)) + 1);
 }
 
 int ChartLayout::patchesPerPage(double printableRight)

@@ -1,9 +1,12 @@
 #include "ChartPrintSettingsPresenter.h"
 
 #include "ChartPrintSettingsView.h"
+#include "ChartPrintWorker.h"
 #include "PrintPatchesUtility.h"
 
 #include <QPageSize>
+
+#include <memory>
 
 namespace {
 
@@ -72,19 +75,31 @@ void ChartPrintSettingsPresenter::onPrinterChosen(int index)
     const CupsPrintChoices::QueueChoices* chosen = queue();
     if (!chosen || !mView)
         return;
-    const QList<CupsPrintChoices::Paper> papers = papersOf(*chosen);
+    if (!chosen->detailed)
+        readDriver(index);
+    fill(*chosen, chosen->defaultPaper);
+}
+
+void ChartPrintSettingsPresenter::fill(const CupsPrintChoices::QueueChoices& chosen, const QByteArray& paper)
+{
+    const QList<CupsPrintChoices::Paper> papers = papersOf(chosen);
     QStringList paperNames;
-    int current = 0;
+    int current = -1;
+    int usual = 0;
     for (int i = 0; i < papers.size(); ++i) {
         paperNames << papers.at(i).text;
-        if (papers.at(i).name == chosen->defaultPaper)
+        if (current < 0 && papers.at(i).name == paper)
             current = i;
+        if (papers.at(i).name == chosen.defaultPaper)
+            usual = i;
     }
+    if (current < 0)
+        current = usual;
     mView->setPapers(paperNames, current);
-    mView->setCopiesMaximum(chosen->maxCopies);
-    mView->setTwoSidedAvailable(chosen->twoSided);
+    mView->setCopiesMaximum(chosen.maxCopies);
+    mView->setTwoSidedAvailable(chosen.twoSided);
     QList<ChartPrintSettingsView::OptionRow> rows;
-    for (const CupsPrintChoices::Option& option : chosen->options) {
+    for (const CupsPrintChoices::Option& option : chosen.options) {
         ChartPrintSettingsView::OptionRow row;
         row.text = option.text;
         for (int i = 0; i < option.choices.size(); ++i) {
@@ -98,6 +113,34 @@ void ChartPrintSettingsPresenter::onPrinterChosen(int index)
     onChoiceChanged();
 }
 
+void ChartPrintSettingsPresenter::readDriver(int index)
+{
+    if (mReading.contains(index))
+        return;
+    mReading << index;
+    mSilent.remove(index);
+    // The worker owns its copy: this presenter may be gone when it ends.
+    auto read = std::make_shared<CupsPrintChoices::QueueChoices>(mChoices.queues.at(index));
+    auto answer = std::make_shared<CupsPrintQueue::Answer>(CupsPrintQueue::NoAnswer);
+    auto* worker = new ChartPrintWorker([read, answer] { *answer = CupsPrintChoices::readDriver(*read); });
+    connect(
+        worker, &ChartPrintWorker::sgDone, this,
+        [this, index, read, answer] {
+            mReading.remove(index);
+            if (*answer == CupsPrintQueue::NoAnswer)
+                mSilent << index;
+            else
+                mChoices.queues[index] = *read;
+            if (index != mQueue || !mView)
+                return;
+            // The paper the user chose meanwhile stays chosen.
+            const std::optional<CupsPrintChoices::Paper> paper = chosenPaper();
+            fill(mChoices.queues.at(index), paper ? paper->name : mChoices.queues.at(index).defaultPaper);
+        },
+        Qt::QueuedConnection);
+    worker->start();
+}
+
 void ChartPrintSettingsPresenter::onChoiceChanged()
 {
     if (mView)
@@ -109,6 +152,11 @@ QString ChartPrintSettingsPresenter::refusal() const
     const CupsPrintChoices::QueueChoices* chosen = queue();
     if (!chosen || !mView)
         return QString();
+    // What the queue's driver says is not known yet, or the server did not tell it.
+    if (mSilent.contains(mQueue))
+        return PrintPatchesUtility::messageForStatus(TestChartPrint::ServerNotAnswering, chosen->name);
+    if (!chosen->detailed)
+        return tr("Reading the papers and options of \"%1\" from the print system...").arg(chosen->name);
     // The page's own printer keeps its chart; another one must print in the chart's colours.
     const bool pagePrinter = chosen->name.compare(mPagePrinter, Qt::CaseInsensitive) == 0;
     if (!pagePrinter && chosen->cmyk != mCmykChart) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <optional>
 
@@ -13,9 +14,10 @@ class ChartPrintSettingsView;
 
 // Fills the chart's print settings from what the print system offers (fetched off the GUI thread
 // beforehand) and turns the user's choice into the queue and the job's settings. The printer of the
-// page comes first chosen, with its default paper, portrait and one copy on one side. The chart is drawn
-// for the page's printer type and never converted: another printer of that type may be chosen, one of the
-// other type is refused, as is a paper too small for a chart column.
+// page comes first chosen, with its default paper, portrait and one copy on one side. Another printer's
+// driver file is read when it is chosen, off the GUI thread; Print waits for it. The chart is drawn for the
+// page's printer type and never converted: another printer of that type may be chosen, one of the other type
+// is refused, as is a paper too small for a chart column.
 class ChartPrintSettingsPresenter : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,10 @@ public:
 private:
     void onPrinterChosen(int index);
     void onChoiceChanged();
+    // Shows the queue's papers, that one chosen where the queue has it (else its default), and its options.
+    void fill(const CupsPrintChoices::QueueChoices& chosen, const QByteArray& paper);
+    // Reads the driver file of the queue at that index on a worker, then shows it if it is still chosen.
+    void readDriver(int index);
     const CupsPrintChoices::QueueChoices* queue() const;
     // The paper chosen on the chosen printer; none while there is none.
     std::optional<CupsPrintChoices::Paper> chosenPaper() const;
@@ -45,4 +51,7 @@ private:
     QString mPagePrinter;
     bool mCmykChart = true;
     int mQueue = 0;
+    // Queues whose driver file is being read, and those whose server did not answer for it.
+    QSet<int> mReading;
+    QSet<int> mSilent;
 };

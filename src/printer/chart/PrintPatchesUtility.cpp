@@ -91,8 +91,9 @@ PrintPatchesUtility::~PrintPatchesUtility()
 
 QSize PrintPatchesUtility::bitmapSize(QSizeF paper)
 {
-    return QSize(int(paper.width()) * ChartLayout::PIXELS_PER_POINT,
-                 int(paper.height()) * ChartLayout::PIXELS_PER_POINT);
+    const QSizeF points = ChartLayout::bitmapPoints(paper);
+    return QSize(int(points.width()) * ChartLayout::PIXELS_PER_POINT,
+                 int(points.height()) * ChartLayout::PIXELS_PER_POINT);
 }
 
 QString PrintPatchesUtility::messageForStatus(int status, const QString& printerName, const QString& reason)
@@ -191,7 +192,7 @@ bool PrintPatchesUtility::printPatchTargetColors(QList<PatchInfo>& patches, int 
         [queue, choices, name] {
             *queue = CupsPrintQueue::lookUp(name);
             if (queue->answer == CupsPrintQueue::Found)
-                *choices = CupsPrintChoices::fetch();
+                *choices = CupsPrintChoices::fetch(queue->name);
         },
         [this, queue, choices] { onQueueLookedUp(*queue, *choices); });
     return true;
@@ -259,13 +260,15 @@ QString PrintPatchesUtility::saveChart(Job& job, QSizeF paper, bool landscape, C
 
 void PrintPatchesUtility::printOnLab(Job job)
 {
-    const QString failure = saveChart(job, TestChartPrint::defaultPaperSize(CupsPrintQueue::Queue()));
+    const QSizeF paper = TestChartPrint::defaultPaperSize(CupsPrintQueue::Queue());
+    const QString failure = saveChart(job, paper);
     if (!failure.isEmpty()) {
         finish(false, failure);
         return;
     }
     TestChartPrint print;
     print.setPatchCount(int(job.patches.size()));
+    print.setChartPage(ChartLayout::page(paper, job.printable));
     print.setLab(VirtualLab::current());
     const int status = print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
                                    PaperPortrait, job.printerName);
@@ -386,14 +389,12 @@ QList<ChartRaster> PrintPatchesUtility::renderChart(const QList<PatchInfo>& patc
     if (size.isEmpty())
         return pages;
     const ChartRaster::ColourModel model = printerType == PRINTER_RGB ? ChartRaster::Rgb : ChartRaster::Cmyk;
-    const double printableRight = ChartLayout::printableArea(paper, printable).right();
-    const int columns = ChartLayout::columnsPerPage(printableRight);
-    const int perPage = ChartLayout::patchesPerPage(printableRight);
-    const int pageCount = ChartLayout::pageCount(int(patches.size()), printableRight);
+    const ChartLayout::Page layout = ChartLayout::page(paper, printable);
+    const int perPage = layout.patches();
+    const int pageCount = layout.pageCount(int(patches.size()));
     for (int page = 0; page < pageCount; ++page) {
         const QList<PatchInfo> onPage = patches.mid(page * perPage, perPage);
-        ChartRaster raster =
-            CreateImageWithDrawing(onPage, model, size, slugLine, markers, page * columns, columns);
+        ChartRaster raster = drawPage(onPage, model, size, layout, slugLine, markers, page * layout.columns);
         if (raster.isNull())
             return {};
         pages << raster;
@@ -406,30 +407,53 @@ ChartRaster PrintPatchesUtility::CreateImageWithDrawing(const QList<PatchInfo>& 
                                                         const QString& slugLine, bool markers,
                                                         int firstColumn, int columns)
 {
+    ChartLayout::Page layout =
+        ChartLayout::page(QSizeF(size) / ChartLayout::PIXELS_PER_POINT, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (columns >= 0)
+        layout.columns = columns;
+    return drawPage(patches, model, size, layout, slugLine, markers, firstColumn);
+}
+
+ChartRaster PrintPatchesUtility::drawPage(const QList<PatchInfo>& patches, ChartRaster::ColourModel model,
+                                          QSize size, const ChartLayout::Page& layout,
+                                          const QString& slugLine, bool markers, int firstColumn)
+{
     if (size.isEmpty()) {
         Logger::getInstance(CHART_LOGGER)
             ->error(QStringLiteral(__FILE__ ":%1").arg(__LINE__), QStringLiteral("CGBitmapContextCreate()"));
         return ChartRaster();
     }
     ChartRaster raster(size.width(), size.height(), model);
-    if (columns < 0)
-        columns = ChartLayout::columnsPerPage(double(size.width()) / ChartLayout::PIXELS_PER_POINT);
-    drawingHandler(patches, raster, slugLine, markers, firstColumn, columns);
+    drawingHandler(patches, raster, layout, slugLine, markers, firstColumn);
     return raster;
 }
 
 void PrintPatchesUtility::drawingHandler(const QList<PatchInfo>& patches, ChartRaster& raster,
-                                         const QString& slugLine, bool markers, int firstColumn, int columns)
+                                         const ChartLayout::Page& layout, const QString& slugLine,
+                                         bool markers, int firstColumn)
 {
     const ChartRaster::ColourModel model = raster.model();
     const double scale = ChartLayout::PIXELS_PER_POINT;
-    // Chart points (origin bottom left, y up) to bitmap pixels (rows from the top).
-    const QTransform toPixels(scale, 0, 0, -scale, 0, raster.height());
+    // Bitmap points (origin bottom left, y up) to bitmap pixels (rows from the top).
+    const QTransform bitmapToPixels(scale, 0, 0, -scale, 0, raster.height());
+    // Chart points, the page moved onto its sheet, to bitmap pixels.
+    const QPointF move = layout.onBitmap(QPointF(0, 0));
+    const QTransform toPixels = QTransform::fromTranslate(move.x(), move.y()) * bitmapToPixels;
+    // Nothing lies beyond where the printer prints: the slug line's far end, or letters of it within the
+    // tolerance, are cut there.
+    QPainterPath printable;
+    printable.addRect(bitmapToPixels.mapRect(layout.printable.translated(-layout.bitmapOrigin)));
+    const QRectF inside = printable.boundingRect();
+    auto fillPath = [&](QPainterPath path, const std::array<double, 4>& colour) {
+        if (!inside.contains(path.boundingRect()))
+            path = path.intersected(printable);
+        raster.fill(path, colour);
+    };
     auto fillPolygon = [&](const QPolygonF& polygon, const std::array<double, 4>& colour) {
         QPainterPath path;
         path.addPolygon(toPixels.map(polygon));
         path.closeSubpath();
-        raster.fill(path, colour);
+        fillPath(path, colour);
     };
 
     fillPolygon(ChartLayout::scanArrow(), grey(model));
@@ -446,16 +470,16 @@ void PrintPatchesUtility::drawingHandler(const QList<PatchInfo>& patches, ChartR
 
     // Column numbers in 50 % grey: five on letter and A4, every column of a wider page, and none under a
     // column that would lie off a narrower one or outside its printable area.
-    for (int k = 1; k <= columns; ++k) {
+    for (int k = 1; k <= layout.columns; ++k) {
         const QPointF origin = toPixels.map(ChartLayout::columnNumberOrigin(k));
         const QPainterPath text = textPath(QString::number(firstColumn + k));
-        raster.fill(QTransform::fromTranslate(origin.x(), origin.y()).map(text), grey(model));
+        fillPath(QTransform::fromTranslate(origin.x(), origin.y()).map(text), grey(model));
     }
     // The slug line runs upwards along the left edge.
     if (!slugLine.isEmpty()) {
         const QPointF origin = toPixels.map(QPointF(ChartLayout::SLUG_X, ChartLayout::SLUG_Y));
         QTransform place = QTransform::fromTranslate(origin.x(), origin.y());
         place.rotateRadians(-ChartLayout::SLUG_ANGLE);
-        raster.fill(place.map(textPath(slugLine)), grey(model));
+        fillPath(place.map(textPath(slugLine)), grey(model));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartLayout.h"
 #include "ChartRaster.h"
 #include "CupsPrintChoices.h"
 #include "IPrintPatchesUtility.h"
@@ -59,13 +60,14 @@ public:
     // Why a portrait paper (points) cannot take the chart where the printer prints within that area of it
     // (null where it does not tell); empty for a paper that can.
     static QString paperRefusal(const QString& paperName, QSizeF paper, const QRectF& printable);
-    // The chart pages of the patches for a paper size in points, each column inside the printable area
-    // (null where the printer does not tell it).
+    // The chart pages of the patches for a paper size in points, everything on them inside the printable
+    // area (null where the printer does not tell it) and the sheet.
     static QList<ChartRaster> renderChart(const QList<PatchInfo>& patches, PrinterType printerType,
                                           QSizeF paper, const QString& slugLine, bool markers,
                                           const QRectF& printable = QRectF());
-    // One page: the patches of that page (at most a page's worth), the first column's number - 1, and the
-    // columns a page holds (as many as its width holds when negative).
+    // One page on a sheet of the bitmap's size printable to its edges: the patches of that page (at most a
+    // page's worth), the first column's number - 1, and the columns a page holds (as many as its width holds
+    // when negative).
     static ChartRaster CreateImageWithDrawing(const QList<PatchInfo>& patches, ChartRaster::ColourModel model,
                                               QSize size, const QString& slugLine, bool markers,
                                               int firstColumn = 0, int columns = -1);
@@ -101,8 +103,12 @@ private:
     // Runs work on a worker and then, on this object's thread, then (dropped if this object is gone).
     void runOffThread(std::function<void()> work, std::function<void()> then);
     void finish(bool printed, const QString& message);
-    static void drawingHandler(const QList<PatchInfo>& patches, ChartRaster& raster, const QString& slugLine,
-                               bool markers, int firstColumn, int columns);
+    static ChartRaster drawPage(const QList<PatchInfo>& patches, ChartRaster::ColourModel model, QSize size,
+                                const ChartLayout::Page& layout, const QString& slugLine, bool markers,
+                                int firstColumn);
+    static void drawingHandler(const QList<PatchInfo>& patches, ChartRaster& raster,
+                               const ChartLayout::Page& layout, const QString& slugLine, bool markers,
+                               int firstColumn);
 
     IUtilities* mUtilities;
     bool mPrinting = false;

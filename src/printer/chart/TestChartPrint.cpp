@@ -273,11 +273,14 @@ int TestChartPrint::printOnLab(const QList<QString>& paths)
         const ChartRaster raster = TiffConverter::loadImage(path);
         if (raster.isNull())
             return UnreadableChart;
-        const double pageWidth = double(raster.width()) / ChartLayout::PIXELS_PER_POINT;
-        const int onPage = remaining < 0 ? ChartLayout::patchesPerPage(pageWidth)
-                                         : qMin(remaining, ChartLayout::patchesPerPage(pageWidth));
+        // The page as the renderer laid it out: the columns its printable area holds, moved as it was.
+        const ChartLayout::Page layout =
+            mPage
+                ? *mPage
+                : ChartLayout::page(QSizeF(raster.width(), raster.height()) / ChartLayout::PIXELS_PER_POINT);
+        const int onPage = remaining < 0 ? layout.patches() : qMin(remaining, layout.patches());
         for (int i = 0; i < onPage; ++i)
-            patches << patchColour(raster, ChartLayout::patchCentre(i));
+            patches << patchColour(raster, layout.onBitmap(ChartLayout::patchCentre(i)));
         if (remaining >= 0)
             remaining -= onPage;
     }

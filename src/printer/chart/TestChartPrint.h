@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartLayout.h"
 #include "CupsPrintQueue.h"
 #include "TestChartColorSpace.h"
 
@@ -8,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class ChartPrintRun;
 class Logger;
@@ -65,6 +68,9 @@ public:
     // Patches on the chart pages, for the lab's printer (which lays them out by position); -1 reads every
     // position of every page.
     void setPatchCount(int count) { mPatchCount = count; }
+    // How the chart's pages were laid out, for the lab's printer; by default as on a sheet of a page's size
+    // that the printer does not tell its printable area of.
+    void setChartPage(const ChartLayout::Page& page) { mPage = page; }
     void setJobSettings(const JobSettings& settings) { mSettings = settings; }
     // The virtual lab whose printer this print prints on; none by default. Given only to a print that runs
     // on the lab's own thread: a print on a worker never reaches the lab, which quit may delete meanwhile.
@@ -108,6 +114,7 @@ private:
     int submit(const QString& printerName, const QString& path, const QString& format);
     static bool isPrinterOf(const VirtualLab* lab, const QString& printerName);
     int mPatchCount = -1;
+    std::optional<ChartLayout::Page> mPage;
     JobSettings mSettings;
     VirtualLab* mLab = nullptr;
     ChartPrintRun* mRun = nullptr;
