@@ -206,7 +206,9 @@ DisplayServices::Status DisplayServices::installAndActivate(const QString& path,
         return BadProfile;
     QString destination;
     installFailure() = AtomicFile::Result();
-    const bool copied = IccProfileFolder::install(path, destination);
+    // The linear profile's copy is only ever the program's own; any other file of a profile's name is left
+    // as it is.
+    const bool copied = IccProfileFolder::install(path, destination, isLinearProfile(path));
     const bool done = copied && ActiveDisplayProfiles::remember(entry.key(), destination);
     if (!done) {
         installFailure() = AtomicFile::takeFailure(copied ? ActiveDisplayProfiles::storeFile() : destination);
