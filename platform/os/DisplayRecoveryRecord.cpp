@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString DisplaysKey = QStringLiteral("displays");
@@ -21,6 +23,8 @@ const QString ProfileKey = QStringLiteral("profile");
 const QString ConnectorKey = QStringLiteral("connector");
 const QString ProfileDataKey = QStringLiteral("profileData");
 const QString ColordWaitsKey = QStringLiteral("colordWaits");
+const QString ColordAttemptsKey = QStringLiteral("colordAttempts");
+const QString ColordLeftKey = QStringLiteral("colordLeft");
 
 } // namespace
 
@@ -66,6 +70,8 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
         entry.colordWaits = object.value(ColordWaitsKey).toBool(false);
         entry.originalProfile = object.value(ProfileKey).toString();
         entry.connector = object.value(ConnectorKey).toString();
+        entry.colordAttempts = std::max(0, object.value(ColordAttemptsKey).toInt(0));
+        entry.colordLeft = object.value(ColordLeftKey).toString();
         const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
             object.value(ProfileDataKey).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
@@ -123,6 +129,10 @@ bool DisplayRecoveryRecord::write(const QList<Entry>& entries, QString* reason, 
             object.insert(ProfileDataKey, QString::fromLatin1(entry.originalData.toBase64()));
         if (entry.colordWaits)
             object.insert(ColordWaitsKey, true);
+        if (entry.colordAttempts > 0)
+            object.insert(ColordAttemptsKey, entry.colordAttempts);
+        if (!entry.colordLeft.isEmpty())
+            object.insert(ColordLeftKey, entry.colordLeft);
         displays.append(object);
     }
     const QByteArray record = QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();

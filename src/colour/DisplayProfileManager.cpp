@@ -58,6 +58,26 @@ bool putBackAtom(int displayIndex, const QByteArray& data)
     return true;
 }
 
+// What colord did not take of the profile the display got: the recovery record keeps it for a later start.
+void logColordWait(int displayIndex)
+{
+    if (!DisplayServices::colordWaits(displayIndex))
+        return;
+    const DisplayServices::ColordWait wait = DisplayServices::colordWait(displayIndex);
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->message(
+            wait.noDevice
+                ? QStringLiteral("colord does not know display index %1; it is told at a later start.")
+                      .arg(displayIndex)
+            : wait.answer.isEmpty()
+                ? QStringLiteral("colord does not answer; display index %1 is put back there at a later "
+                                 "start.")
+                      .arg(displayIndex)
+                : QStringLiteral("colord did not take the profile of display index %1 (%2); it is told "
+                                 "again at the next start.")
+                      .arg(QString::number(displayIndex), wait.answer));
+}
+
 } // namespace
 
 DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
@@ -112,6 +132,8 @@ QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
 bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, int displayIndex)
 {
     const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
+    if (activated && !path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path))
+        logColordWait(displayIndex);
     // The save page installs the profile it has just stored: from now on the display keeps it.
     if (activated && !path.isEmpty() && path == mKeeper->newProfile()) {
         mKeeper->markNewProfileActivated(path, displayIndex);
@@ -157,6 +179,7 @@ bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVect
                     .arg(displayIndex));
         return false;
     }
+    logColordWait(displayIndex);
     mKeeper->release(displayIndex);
     return true;
 }
@@ -199,6 +222,7 @@ bool DisplayProfileManager::restoreNewProfile(int displayIndex, const QVector<un
         return false;
     if (!InstallActivateMonitorProfileS(mKeeper->newProfile(), displayIndex))
         return false;
+    logColordWait(displayIndex);
     mKeeper->newProfileShown(displayIndex);
     mKeeper->release(displayIndex);
     return true;

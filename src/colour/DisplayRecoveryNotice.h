@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the start-up recovery found of an interrupted calibration whose record could not be read, kept for
-// the photo menu, which tells the user once. GUI thread only.
+// What the start-up recovery found of an interrupted calibration whose record could not be read, or what
+// colord keeps of one, kept for the photo menu, which tells the user once. GUI thread only.
 class DisplayRecoveryNotice
 {
 public:
@@ -16,6 +16,11 @@ public:
         // A folder in the record's place (its path), which keeps any display from being calibrated; ""
         // when there is none.
         QString folderInRecordsPlace;
+        // The names of the displays for which colord, at several starts, did not take the linear profile
+        // off or did not take their profile back, with the linear profile's file name; only when the
+        // record was read.
+        QStringList displaysLeftInColord;
+        QString linearProfileName;
     };
 
     DisplayRecoveryNotice() = delete;

@@ -142,6 +142,19 @@ void PhotoMenuPageView::showRecoveryNotice()
     const DisplayRecoveryNotice::Notice notice = DisplayRecoveryNotice::take();
     if (!notice.found)
         return;
+    if (!notice.displaysLeftInColord.isEmpty()) {
+        auto* box = new QMessageBox(
+            QMessageBox::Information, tr("Interrupted Calibration"),
+            tr("Your desktop's colour manager still keeps the measuring profile %1 of an interrupted "
+               "calibration for these displays, and TandrelStudio could not take it off: %2. In your "
+               "desktop's colour settings, remove that profile from them and choose their own profile again.")
+                .arg(notice.linearProfileName, notice.displaysLeftInColord.join(QStringLiteral(", "))),
+            QMessageBox::Ok, window());
+        box->setObjectName(QStringLiteral("recoveryNotice"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
     QString text =
         notice.folderInRecordsPlace.isEmpty()
             ? tr("TandrelStudio found a display calibration that was interrupted, and its record of your "
