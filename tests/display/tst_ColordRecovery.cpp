@@ -17,7 +17,6 @@
 #include "DisplayProfileManager.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayRecovery.h"
-#include "DisplayRecoveryNotice.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
 #include "IDisplayUtility.h"
@@ -31,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 
@@ -643,16 +643,27 @@ void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
     QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(logText().contains(notAllowed), qPrintable(logText()));
 
-    // The starts after it, as the program's start-up runs them.
+    // The starts after it, as the program's start-up runs them, each followed by the photo menu.
+    makeQuickLab();
+    QVERIFY(buildController());
     bool told = false;
     for (int start = 0; start < 4; ++start) {
         DisplayRecovery::restoreLeftBehind();
         QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
-        const DisplayRecoveryNotice::Notice notice = DisplayRecoveryNotice::take();
-        if (!notice.found)
+        startBranches();
+        QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
+        QMessageBox* notice = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == QLatin1String("recoveryNotice"))
+                notice = qobject_cast<QMessageBox*>(window);
+        }
+        if (!notice)
             continue;
         QVERIFY(!told);
-        QCOMPARE(notice.displaysLeftInColord, QStringList{DisplayServices::displays(nullptr).first().name});
+        QVERIFY2(notice->text().contains(DisplayServices::displays(nullptr).first().name) &&
+                     notice->text().contains(LinearName),
+                 qPrintable(notice->text()));
+        notice->close();
         told = true;
     }
     QVERIFY(told);
