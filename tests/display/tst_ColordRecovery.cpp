@@ -153,8 +153,8 @@ private slots:
     void aColordThatKeepsRefusingIsToldOfOnce();
     void aMonitorColordKnowsOnlyLaterIsPutBackThen_data();
     void aMonitorColordKnowsOnlyLaterIsPutBackThen();
-    void aFileOfTheSameNameInTheIccFolderStays_data();
-    void aFileOfTheSameNameInTheIccFolderStays();
+    void anOriginalOutsideTheIccFolderComesBackAsItWas_data();
+    void anOriginalOutsideTheIccFolderComesBackAsItWas();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
@@ -716,18 +716,22 @@ void tst_ColordRecovery::aMonitorColordKnowsOnlyLaterIsPutBackThen()
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
-// The user's own profile lives outside the ICC folder, which holds another file of its name: putting the
+// The user's own profile lives outside the ICC folder, which may hold another file of its name: putting the
 // original back leaves that file as it was, and colord lists the original once, as before.
-void tst_ColordRecovery::aFileOfTheSameNameInTheIccFolderStays_data()
+void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas_data()
 {
     QTest::addColumn<bool>("killed");
-    QTest::newRow("home") << false;
-    QTest::newRow("killed, and started again") << true;
+    QTest::addColumn<bool>("sameNameInFolder");
+    QTest::newRow("home, a file of its name in the folder") << false << true;
+    QTest::newRow("killed and started again, a file of its name in the folder") << true << true;
+    QTest::newRow("home") << false << false;
+    QTest::newRow("killed and started again") << true << false;
 }
 
-void tst_ColordRecovery::aFileOfTheSameNameInTheIccFolderStays()
+void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas()
 {
     QFETCH(bool, killed);
+    QFETCH(bool, sameNameInFolder);
     DisplayTestProfile usersOwn;
     usersOwn.vcgtGamma = {1.0, 1.2, 0.9};
     const QString folder = QDir::homePath() + QStringLiteral("/My Profiles/");
@@ -735,7 +739,9 @@ void tst_ColordRecovery::aFileOfTheSameNameInTheIccFolderStays()
     mOwn = folder + QStringLiteral("Users Own.icc");
     QVERIFY(writeDisplayTestProfile(mOwn, usersOwn));
     const QString sameName = IccProfileFolder::path() + QStringLiteral("Users Own.icc");
-    QVERIFY(writeDisplayTestProfile(sameName, DisplayTestProfile()));
+    QFile::remove(sameName);
+    if (sameNameInFolder)
+        QVERIFY(writeDisplayTestProfile(sameName, DisplayTestProfile()));
     const QByteArray sameNameBytes = fileContents(sameName);
     const QByteArray ownBytes = fileContents(mOwn);
     QVERIFY(sameNameBytes != ownBytes);
@@ -755,14 +761,15 @@ void tst_ColordRecovery::aFileOfTheSameNameInTheIccFolderStays()
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(fileContents(sameName), sameNameBytes);
+    if (sameNameInFolder)
+        QCOMPARE(fileContents(sameName), sameNameBytes);
     QCOMPARE(profileAtom(), ownBytes);
     const QString remembered =
         ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key());
     QCOMPARE(fileContents(remembered), ownBytes);
     QCOMPARE(mColord.profiles(outputName()), mBefore);
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
-    QVERIFY(QFile::remove(sameName));
+    QFile::remove(sameName);
 }
 
 int main(int argc, char** argv)
