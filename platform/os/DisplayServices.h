@@ -12,11 +12,12 @@
 // profile, installing and activating a profile, and the video LUTs.
 //
 // - Screens: Qt's screens, named from the EDID where X11 RandR gives it (DisplayEnumerator).
-// - Install and activate: the profile is copied into the user's ICC folder, remembered as the monitor's
-//   active profile, set as the X11 root window's _ICC_PROFILE (screen 0) or _ICC_PROFILE_<n> atom when X11
-//   runs, and made the monitor's default in colord when a desktop session has colord. colord keeps that
-//   for later logins, so the linear profile leaves the monitor there as soon as another one is activated
-//   or the profile is removed.
+// - Install and activate: the profile is copied into the user's ICC folder (beside a file of its name with
+//   other bytes, never over it), remembered as the monitor's active profile, set as the X11 root window's
+//   _ICC_PROFILE (screen 0) or _ICC_PROFILE_<n> atom when X11 runs, and made the monitor's default in colord
+//   when a desktop session has colord (through the file colord lists with the same bytes, if any). colord
+//   keeps that for later logins, so the linear profile leaves the monitor there as soon as another one is
+//   activated or the profile is removed.
 // - Video LUTs: the registered sink (the virtual lab) when there is one, else the CRTC gamma ramps through
 //   RandR. LUTs cross as one vector: the red ramp, then green, then blue, all of one size.
 // Without X11 or colord those parts are skipped, never a failure. GUI thread only.
