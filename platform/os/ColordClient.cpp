@@ -85,6 +85,13 @@ ColordClient::Status ColordClient::check() const
     return Success;
 }
 
+ColordClient::Status ColordClient::failed(const QString& method, const QDBusError& error,
+                                          Status otherwise) const
+{
+    mLastError = QStringLiteral("%1: %2: %3").arg(method, error.name(), error.message());
+    return failureOf(error, otherwise);
+}
+
 bool ColordClient::isInstalled() const
 {
     QDBusConnectionInterface* busInterface = mBus.isConnected() ? mBus.interface() : nullptr;
@@ -102,7 +109,7 @@ ColordClient::Status ColordClient::findDevice(const QString& outputName, QString
     message << QString::fromLatin1(XrandrNameProperty) << outputName;
     const QDBusReply<QDBusObjectPath> reply = mBus.call(message, QDBus::Block, CallTimeoutMs);
     if (!reply.isValid())
-        return failureOf(reply.error(), NoDevice);
+        return failed(QStringLiteral("FindDeviceByProperty"), reply.error(), NoDevice);
     devicePath = reply.value().path();
     return Success;
 }
@@ -118,12 +125,14 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     find << profilePath;
     QDBusReply<QDBusObjectPath> profile = mBus.call(find, QDBus::Block, CallTimeoutMs);
     if (!profile.isValid() && unanswered(failureOf(profile.error(), CallFailed)))
-        return failureOf(profile.error(), CallFailed);
+        return failed(QStringLiteral("FindProfileByFilename"), profile.error(), CallFailed);
     if (!profile.isValid()) {
         // colord's own id form for a profile file: "icc-" and the MD5 of its contents.
         QByteArray data;
-        if (!IccProfileFolder::readProfile(profilePath, data))
+        if (!IccProfileFolder::readProfile(profilePath, data)) {
+            mLastError = QStringLiteral("%1 is not a readable profile").arg(profilePath);
             return CallFailed;
+        }
         QDBusMessage create = call(QString::fromLatin1(PATH), INTERFACE, QStringLiteral("CreateProfile"));
         const QString id =
             QStringLiteral("icc-") +
@@ -133,7 +142,7 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
         create << id << QStringLiteral("temp") << QVariant::fromValue(properties);
         profile = mBus.call(create, QDBus::Block, CallTimeoutMs);
         if (!profile.isValid())
-            return failureOf(profile.error(), CallFailed);
+            return failed(QStringLiteral("CreateProfile"), profile.error(), CallFailed);
     }
     const QDBusObjectPath profileObject = profile.value();
 
@@ -143,11 +152,16 @@ ColordClient::Status ColordClient::makeDefault(const QString& outputName, const 
     add << QStringLiteral("hard") << QVariant::fromValue(profileObject);
     const QDBusMessage added = mBus.call(add, QDBus::Block, CallTimeoutMs);
     if (added.type() == QDBusMessage::ErrorMessage && unanswered(failureOf(QDBusError(added), CallFailed)))
-        return failureOf(QDBusError(added), CallFailed);
+        return failed(QStringLiteral("AddProfile"), QDBusError(added), CallFailed);
+    if (added.type() == QDBusMessage::ErrorMessage &&
+        !added.errorName().endsWith(QLatin1String(".AlreadyExists")))
+        failed(QStringLiteral("AddProfile"), QDBusError(added), CallFailed);
     QDBusMessage makeDefault = call(device, DEVICE_INTERFACE, QStringLiteral("MakeProfileDefault"));
     makeDefault << QVariant::fromValue(profileObject);
     const QDBusMessage answer = mBus.call(makeDefault, QDBus::Block, CallTimeoutMs);
-    return answer.type() == QDBusMessage::ErrorMessage ? failureOf(QDBusError(answer), CallFailed) : Success;
+    return answer.type() == QDBusMessage::ErrorMessage
+               ? failed(QStringLiteral("MakeProfileDefault"), QDBusError(answer), CallFailed)
+               : Success;
 }
 
 ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QString& devicePath,
@@ -159,7 +173,7 @@ ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QSt
     const QDBusReply<QDBusVariant> objects = mBus.call(
         propertyCall(devicePath, DEVICE_INTERFACE, QStringLiteral("Profiles")), QDBus::Block, CallTimeoutMs);
     if (!objects.isValid())
-        return failureOf(objects.error(), CallFailed);
+        return failed(QStringLiteral("Profiles"), objects.error(), CallFailed);
     const QList<QDBusObjectPath> paths =
         qdbus_cast<QList<QDBusObjectPath>>(objects.value().variant().value<QDBusArgument>());
     for (const QDBusObjectPath& path : paths) {
@@ -167,7 +181,7 @@ ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QSt
             mBus.call(propertyCall(path.path(), PROFILE_INTERFACE, QStringLiteral("Filename")), QDBus::Block,
                       CallTimeoutMs);
         if (!fileName.isValid())
-            return failureOf(fileName.error(), CallFailed);
+            return failed(QStringLiteral("Filename"), fileName.error(), CallFailed);
         profiles << DeviceProfile{path.path(), fileName.value().variant().toString()};
     }
     return Success;
@@ -182,6 +196,19 @@ ColordClient::Status ColordClient::defaultProfile(const QString& outputName, QSt
         return status;
     profilePath = profiles.isEmpty() ? QString() : profiles.first().fileName;
     return profilePath.isEmpty() ? NoProfile : Success;
+}
+
+ColordClient::Status ColordClient::profiles(const QString& outputName, QStringList& files)
+{
+    QString device;
+    QList<DeviceProfile> profiles;
+    const Status status = deviceProfiles(outputName, device, profiles);
+    if (status != Success)
+        return status;
+    files.clear();
+    for (const DeviceProfile& profile : profiles)
+        files << profile.fileName;
+    return Success;
 }
 
 ColordClient::Status ColordClient::removeProfiles(const QString& outputName,
@@ -200,7 +227,7 @@ ColordClient::Status ColordClient::removeProfiles(const QString& outputName,
         const QDBusMessage answer = mBus.call(remove, QDBus::Block, CallTimeoutMs);
         if (answer.type() != QDBusMessage::ErrorMessage)
             continue;
-        status = failureOf(QDBusError(answer), CallFailed);
+        status = failed(QStringLiteral("RemoveProfile"), QDBusError(answer), CallFailed);
         // A colord that is gone or does not answer gets no further calls: each would wait as long again.
         if (unanswered(status))
             return status;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +41,8 @@ public:
     Status makeDefault(const QString& outputName, const QString& profilePath);
     // The file of the monitor's default profile.
     Status defaultProfile(const QString& outputName, QString& profilePath);
+    // The files of the monitor's profiles, the default first (none is Success).
+    Status profiles(const QString& outputName, QStringList& files);
     // Takes every profile whose file `pick` chooses off the monitor (colord forgets that the monitor
     // uses it, also for later logins); the next one left becomes its default. Success when none is picked.
     Status removeProfiles(const QString& outputName, const std::function<bool(const QString&)>& pick);
@@ -48,6 +52,9 @@ public:
     static bool unanswered(Status status) { return status == NoService || status == NoAnswer; }
     // The bus can start colord: it is installed, though it may not run now.
     bool isInstalled() const;
+    // What colord answered to the last call that failed ("RemoveProfile: <error name>: <message>"), for
+    // the log; "" when none failed.
+    QString lastError() const { return mLastError; }
 
 private:
     struct DeviceProfile
@@ -57,10 +64,13 @@ private:
     };
 
     Status check() const;
+    // The status of a failed call (`otherwise` unless colord is gone or too slow), noted for lastError().
+    Status failed(const QString& method, const QDBusError& error, Status otherwise) const;
     Status findDevice(const QString& outputName, QString& devicePath) const;
     // The monitor's device and its profiles, the default first.
     Status deviceProfiles(const QString& outputName, QString& devicePath,
                           QList<DeviceProfile>& profiles) const;
 
     QDBusConnection mBus;
+    mutable QString mLastError;
 };

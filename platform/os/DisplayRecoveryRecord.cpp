@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -26,6 +27,8 @@ const QString ProfileKey = QStringLiteral("profile");
 const QString ConnectorKey = QStringLiteral("connector");
 const QString ProfileDataKey = QStringLiteral("profileData");
 const QString ColordWaitsKey = QStringLiteral("colordWaits");
+const QString ColordAttemptsKey = QStringLiteral("colordAttempts");
+const QString ColordLeftKey = QStringLiteral("colordLeft");
 const QString ProfileDataTypeKey = QStringLiteral("profileDataType");
 const QByteArray Cardinal = QByteArrayLiteral("CARDINAL");
 
@@ -51,6 +54,10 @@ QByteArray recordText(const QList<DisplayRecoveryRecord::Entry>& entries)
             object.insert(ProfileDataTypeKey, QString::fromLatin1(entry.originalDataType));
         if (entry.colordWaits)
             object.insert(ColordWaitsKey, true);
+        if (entry.colordAttempts > 0)
+            object.insert(ColordAttemptsKey, entry.colordAttempts);
+        if (!entry.colordLeft.isEmpty())
+            object.insert(ColordLeftKey, entry.colordLeft);
         displays.append(object);
     }
     return QJsonDocument(QJsonObject{{DisplaysKey, displays}}).toJson();
@@ -130,6 +137,8 @@ DisplayRecoveryRecord::Contents DisplayRecoveryRecord::load()
         entry.colordWaits = object.value(ColordWaitsKey).toBool(false);
         entry.originalProfile = object.value(ProfileKey).toString();
         entry.connector = object.value(ConnectorKey).toString();
+        entry.colordAttempts = std::max(0, object.value(ColordAttemptsKey).toInt(0));
+        entry.colordLeft = object.value(ColordLeftKey).toString();
         const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
             object.value(ProfileDataKey).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {

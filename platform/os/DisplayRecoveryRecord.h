@@ -36,11 +36,17 @@ public:
         QString connector;
         // The bytes of an original that no file names (only the screen's profile atom held it).
         QByteArray originalData;
-        // The display has originalProfile (or none) back everywhere but in colord, which did not answer:
-        // colord is told at a later start. Older records have no such entries.
+        // The display has originalProfile (or none) back everywhere but in colord, which did not answer or
+        // does not list it yet: colord is told at a later start. Older records have no such entries.
         bool colordWaits = false;
         // The type of the atom that held originalData; "" for CARDINAL, as in older records.
         QByteArray originalDataType;
+        // Starts at which colord answered but did not list what it should (an entry that colordWaits).
+        // Older records have none.
+        int colordAttempts = 0;
+        // colord's default for the monitor when the program last left it, so that a default chosen since
+        // is told apart; "" when not known (older records).
+        QString colordLeft;
     };
 
     struct Contents

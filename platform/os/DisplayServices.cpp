@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -39,11 +40,19 @@ bool entryAt(int index, DisplayEntry& entry, DisplayServices::Status* status)
     return true;
 }
 
-// Per screen index: the profile colord has not heard of yet.
-QHash<int, QString>& colordBacklog()
+// Per screen index: what colord has still to hear.
+QHash<int, DisplayServices::ColordWait>& colordBacklog()
 {
-    static QHash<int, QString> backlog;
+    static QHash<int, DisplayServices::ColordWait> backlog;
     return backlog;
+}
+
+// Screens whose linear profile colord did not take because it did not know the monitor: nothing of the
+// run's is there to take off.
+QSet<int>& linearNotInColord()
+{
+    static QSet<int> screens;
+    return screens;
 }
 
 // A colord that did not answer is let be for a while: every call would wait as long again, once per screen
@@ -71,14 +80,123 @@ bool talkToColord(const std::function<ColordClient::Status(ColordClient&)>& talk
     return !ColordClient::unanswered(status) || (status == ColordClient::NoService && !colord.isInstalled());
 }
 
-// What colord has still to hear for the screen: nothing once it answered.
-void noteColordAnswer(int index, bool answered, const QString& profilePath)
+// What one talk with colord about a monitor came to.
+struct ColordTalk
 {
-    // The linear profile is only ever the run's: what the screen gets after it is what colord must hear.
-    if (answered)
-        colordBacklog().remove(index);
-    else if (!isLinearProfile(profilePath))
-        colordBacklog().insert(index, profilePath);
+    ColordClient::Status status = ColordClient::Success;
+    // colord lists what it should: nothing waits any more.
+    bool settled = false;
+    // A default the user chose since stays.
+    bool keptChoice = false;
+    QString colordDefault;
+    QString answer;
+};
+
+bool sameProfileBytes(const QString& one, const QString& other)
+{
+    if (QFileInfo(one).size() != QFileInfo(other).size())
+        return false;
+    QByteArray first;
+    QByteArray second;
+    return IccProfileFolder::readProfile(one, first) && IccProfileFolder::readProfile(other, second) &&
+           first == second;
+}
+
+// The file colord lists for the monitor with the bytes of `profilePath` (the user's own file of a copy in
+// the ICC folder), else `profilePath`: colord lists a profile once.
+QString listedTwin(const QStringList& listed, const QString& profilePath)
+{
+    if (profilePath.isEmpty() || listed.contains(profilePath))
+        return profilePath;
+    for (const QString& file : listed) {
+        if (!file.isEmpty() && !isLinearProfile(file) && sameProfileBytes(file, profilePath))
+            return file;
+    }
+    return profilePath;
+}
+
+// Brings colord's profiles for the monitor to what they should be: `profilePath` its default (none added
+// for "" or a file that is gone), neither the linear profile nor `dropped` on it. With `keepChoice` a
+// default that is neither the linear profile, the profile nor `left` (what the program left there before)
+// was chosen since and stays. What colord lists afterwards decides whether it is settled, not its answers:
+// a refused call leaves it waiting.
+ColordTalk settleInColord(ColordClient& colord, const QString& outputName, QString profilePath,
+                          const QString& dropped, bool keepChoice, const QString& left)
+{
+    ColordTalk talk;
+    QStringList listed;
+    talk.status = colord.profiles(outputName, listed);
+    if (talk.status != ColordClient::Success) {
+        talk.answer = colord.lastError();
+        talk.settled = talk.status == ColordClient::NoBus;
+        return talk;
+    }
+    if (!profilePath.isEmpty() && !QFileInfo(profilePath).isFile() && !listed.contains(profilePath))
+        profilePath.clear();
+    profilePath = listedTwin(listed, profilePath);
+    const auto offTheMonitor = [&](const QString& path) {
+        return path != profilePath && (isLinearProfile(path) || (!dropped.isEmpty() && path == dropped));
+    };
+    const QString now = listed.value(0);
+    talk.keptChoice = keepChoice && !now.isEmpty() && !isLinearProfile(now) && now != profilePath &&
+                      now != left && !offTheMonitor(now);
+    QString answers;
+    if (!profilePath.isEmpty() && !talk.keptChoice && now != profilePath) {
+        const ColordClient::Status made = colord.makeDefault(outputName, profilePath);
+        if (ColordClient::unanswered(made)) {
+            talk.status = made;
+            return talk;
+        }
+        if (made != ColordClient::Success)
+            answers = colord.lastError();
+    }
+    if (std::any_of(listed.cbegin(), listed.cend(), offTheMonitor)) {
+        const ColordClient::Status removed = colord.removeProfiles(outputName, offTheMonitor);
+        if (ColordClient::unanswered(removed)) {
+            talk.status = removed;
+            return talk;
+        }
+        if (removed != ColordClient::Success)
+            answers = colord.lastError();
+    }
+    talk.status = colord.profiles(outputName, listed);
+    if (talk.status != ColordClient::Success) {
+        talk.answer = colord.lastError();
+        return talk;
+    }
+    talk.colordDefault = listed.value(0);
+    talk.settled = std::none_of(listed.cbegin(), listed.cend(), offTheMonitor) &&
+                   (profilePath.isEmpty() || talk.keptChoice || talk.colordDefault == profilePath);
+    if (!talk.settled) {
+        talk.status = ColordClient::CallFailed;
+        talk.answer =
+            !answers.isEmpty() ? answers
+            : std::any_of(listed.cbegin(), listed.cend(), offTheMonitor)
+                ? QStringLiteral("it answered without an error but still lists the linear profile")
+                : QStringLiteral("it answered without an error but %1 is not its default").arg(profilePath);
+    }
+    return talk;
+}
+
+// What colord has still to hear for the screen after a talk: nothing once it lists what it should.
+void noteColordTalk(int index, bool answered, const ColordTalk& talk, const QString& profilePath)
+{
+    DisplayServices::ColordWait wait;
+    wait.profilePath = profilePath;
+    if (answered) {
+        // No colord, or one that never had the run's linear profile for the monitor: nothing to undo.
+        const bool nothingThere =
+            talk.status == ColordClient::NoBus || talk.status == ColordClient::NoService ||
+            (talk.status == ColordClient::NoDevice && linearNotInColord().contains(index));
+        if (talk.settled || nothingThere) {
+            colordBacklog().remove(index);
+            return;
+        }
+        wait.colordDefault = talk.colordDefault;
+        wait.answer = talk.answer;
+        wait.noDevice = talk.status == ColordClient::NoDevice;
+    }
+    colordBacklog().insert(index, wait);
 }
 
 // What colord is to hear while it is held, in the order it was to hear it.
@@ -108,22 +226,31 @@ bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const 
         return true;
     if (colordHolds() > 0) {
         heldColordCalls().append(HeldColordCall{entry, profilePath, dropped});
-        noteColordAnswer(entry.index, false, profilePath);
+        if (!isLinearProfile(profilePath))
+            noteColordTalk(entry.index, false, ColordTalk(), profilePath);
         return false;
     }
-    const bool told = talkToColord([&](ColordClient& colord) {
-        const ColordClient::Status made =
-            profilePath.isEmpty() ? ColordClient::Success : colord.makeDefault(entry.outputName, profilePath);
-        if (isLinearProfile(profilePath) || ColordClient::unanswered(made))
+    if (isLinearProfile(profilePath)) {
+        // The linear profile is only ever the run's: nothing waits for it, and what waited before is the
+        // run's to settle now.
+        const bool told = talkToColord([&](ColordClient& colord) {
+            const ColordClient::Status made = colord.makeDefault(entry.outputName, profilePath);
+            if (made == ColordClient::NoDevice)
+                linearNotInColord().insert(entry.index);
+            else if (!ColordClient::unanswered(made))
+                linearNotInColord().remove(entry.index);
             return made;
-        // An error is an answer: the linear profile goes all the same.
-        const ColordClient::Status removed =
-            colord.removeProfiles(entry.outputName, [&dropped](const QString& path) {
-                return isLinearProfile(path) || (!dropped.isEmpty() && path == dropped);
-            });
-        return removed == ColordClient::Success ? made : removed;
+        });
+        if (told)
+            colordBacklog().remove(entry.index);
+        return told;
+    }
+    ColordTalk talk;
+    const bool told = talkToColord([&](ColordClient& colord) {
+        talk = settleInColord(colord, entry.outputName, profilePath, dropped, false, QString());
+        return talk.status;
     });
-    noteColordAnswer(entry.index, told, profilePath);
+    noteColordTalk(entry.index, told, talk, profilePath);
     return told;
 }
 
@@ -231,7 +358,9 @@ DisplayServices::Status DisplayServices::installAndActivate(const QString& path,
         return BadProfile;
     QString destination;
     installFailure() = AtomicFile::Result();
-    const bool copied = IccProfileFolder::install(path, destination);
+    // The linear profile's copy is only ever the program's own; any other file of a profile's name is left
+    // as it is.
+    const bool copied = IccProfileFolder::install(path, destination, isLinearProfile(path));
     const bool done = copied && ActiveDisplayProfiles::remember(entry.key(), destination);
     if (!done) {
         installFailure() = AtomicFile::takeFailure(copied ? ActiveDisplayProfiles::storeFile() : destination);
@@ -281,50 +410,41 @@ bool DisplayServices::tellColord(int index, const QString& profilePath)
     return tellColordFor(entry, profilePath, QString());
 }
 
-DisplayServices::ColordPutBack DisplayServices::putBackInColord(int index, const QString& profilePath,
-                                                                QString* colordDefault)
+DisplayServices::ColordOutcome DisplayServices::putBackInColord(int index, const QString& profilePath,
+                                                                const QString& colordLeft)
 {
+    ColordOutcome outcome;
     DisplayEntry entry;
-    if (!entryAt(index, entry, nullptr))
-        return ColordAway;
-    if (!ColordClient::isDesktopSession()) {
-        noteColordAnswer(index, true, profilePath);
-        return ColordTook;
+    if (!entryAt(index, entry, nullptr)) {
+        outcome.putBack = ColordAway;
+        return outcome;
     }
-    ColordPutBack result = ColordTook;
-    QString now;
+    if (!ColordClient::isDesktopSession()) {
+        colordBacklog().remove(index);
+        outcome.settled = true;
+        return outcome;
+    }
+    ColordTalk talk;
     const bool answered = talkToColord([&](ColordClient& colord) {
-        const ColordClient::Status found = colord.defaultProfile(entry.outputName, now);
-        // Without the monitor colord has nothing to hear.
-        if (ColordClient::unanswered(found) || found == ColordClient::NoDevice ||
-            found == ColordClient::NoBus)
-            return found;
         // The original only where the run's linear profile is still the default: a default chosen since
         // stays.
-        const bool linear = found == ColordClient::Success && isLinearProfile(now);
-        if (found != ColordClient::CallFailed && !linear && now != profilePath)
-            result = ColordKeptChoice;
-        ColordClient::Status status = found == ColordClient::CallFailed ? found : ColordClient::Success;
-        if (linear && !profilePath.isEmpty())
-            status = colord.makeDefault(entry.outputName, profilePath);
-        if (!ColordClient::unanswered(status)) {
-            // An error is an answer: the linear profile goes all the same.
-            const ColordClient::Status removed = colord.removeProfiles(entry.outputName, isLinearProfile);
-            if (status == ColordClient::Success || ColordClient::unanswered(removed))
-                status = removed;
-        }
-        if (status == ColordClient::CallFailed)
-            result = ColordRefused;
-        if (ColordClient::unanswered(status))
-            return status;
-        if (colord.defaultProfile(entry.outputName, now) != ColordClient::Success)
-            now.clear();
-        return ColordClient::Success;
+        talk = settleInColord(colord, entry.outputName, profilePath, QString(), true, colordLeft);
+        return talk.status;
     });
-    noteColordAnswer(index, answered, profilePath);
-    if (colordDefault)
-        *colordDefault = now;
-    return answered ? result : ColordAway;
+    noteColordTalk(index, answered, talk, profilePath);
+    outcome.settled = !colordWaits(index);
+    outcome.colordDefault = talk.colordDefault;
+    outcome.answer = talk.answer;
+    if (!answered)
+        outcome.putBack = ColordAway;
+    else if (talk.status == ColordClient::NoDevice)
+        outcome.putBack = outcome.settled ? ColordTook : ColordNoDevice;
+    else if (talk.keptChoice)
+        outcome.putBack = ColordKeptChoice;
+    else if (!outcome.settled ||
+             (!profilePath.isEmpty() && talk.colordDefault != profilePath && !QFileInfo::exists(profilePath)))
+        outcome.putBack = ColordRefused;
+    return outcome;
 }
 
 void DisplayServices::holdColord()
@@ -341,14 +461,24 @@ void DisplayServices::tellHeldColord()
         tellColordFor(call.entry, call.profilePath, call.dropped);
 }
 
+bool DisplayServices::colordHeld()
+{
+    return colordHolds() > 0;
+}
+
 bool DisplayServices::colordWaits(int index, QString* profilePath)
 {
     const auto found = colordBacklog().constFind(index);
     if (found == colordBacklog().constEnd())
         return false;
     if (profilePath)
-        *profilePath = found.value();
+        *profilePath = found->profilePath;
     return true;
+}
+
+DisplayServices::ColordWait DisplayServices::colordWait(int index)
+{
+    return colordBacklog().value(index);
 }
 
 DisplayServices::Status DisplayServices::setProfileAtom(int index, const QString& path)

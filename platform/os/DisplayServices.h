@@ -12,11 +12,12 @@
 // profile, installing and activating a profile, and the video LUTs.
 //
 // - Screens: Qt's screens, named from the EDID where X11 RandR gives it (DisplayEnumerator).
-// - Install and activate: the profile is copied into the user's ICC folder, remembered as the monitor's
-//   active profile, set as the X11 root window's _ICC_PROFILE (screen 0) or _ICC_PROFILE_<n> atom when X11
-//   runs, and made the monitor's default in colord when a desktop session has colord. colord keeps that
-//   for later logins, so the linear profile leaves the monitor there as soon as another one is activated
-//   or the profile is removed.
+// - Install and activate: the profile is copied into the user's ICC folder (beside a file of its name with
+//   other bytes, never over it), remembered as the monitor's active profile, set as the X11 root window's
+//   _ICC_PROFILE (screen 0) or _ICC_PROFILE_<n> atom when X11 runs, and made the monitor's default in colord
+//   when a desktop session has colord (through the file colord lists with the same bytes, if any). colord
+//   keeps that for later logins, so the linear profile leaves the monitor there as soon as another one is
+//   activated or the profile is removed.
 // - Video LUTs: the registered sink (the virtual lab) when there is one, else the CRTC gamma ramps through
 //   RandR. LUTs cross as one vector: the red ramp, then green, then blue, all of one size.
 // Without X11 or colord those parts are skipped, never a failure. GUI thread only.
@@ -69,30 +70,57 @@ public:
     static Status removeProfile(int index);
     // Tells colord, in a desktop session, that the monitor's default is the profile file, and takes the
     // linear profile off it ("" only takes the linear profile off), also when it answers the profile with an
-    // error. False when colord did not answer (not running, no answer in time): colordWaits() then says what
-    // it still has to hear. Without a desktop session there is nothing to tell.
+    // error. False when colord did not answer (not running, no answer in time). Until colord lists what it
+    // should (no linear profile, the profile its default), colordWaits() says what it still has to hear:
+    // also after an error, or while it does not know the monitor. Without a desktop session there is
+    // nothing to tell.
     static bool tellColord(int index, const QString& profilePath);
-    // What colord made of a profile it had not heard of while away (putBackInColord).
+    // What colord made of a profile it had not heard of (putBackInColord).
     enum ColordPutBack
     {
         ColordTook = 0,       // the profile is the monitor's default there, or there is nothing to tell
         ColordKeptChoice = 1, // its default was chosen since the linear profile: it stays
-        ColordRefused = 2,    // it answered with an error (it does not know the profile, its file gone)
-        ColordAway = 3        // not running or no answer in time: nothing changed, it still has to hear
+        ColordRefused = 2,    // it answered with an error, or its file is gone (it does not know it)
+        ColordAway = 3,       // not running or no answer in time: nothing changed, it still has to hear
+        ColordNoDevice = 4    // it does not know the monitor yet: it still has to hear
+    };
+    struct ColordOutcome
+    {
+        ColordPutBack putBack = ColordTook;
+        // colord lists what it should (the linear profile off the monitor, the profile or a default chosen
+        // since its default): nothing waits for it any more.
+        bool settled = false;
+        // colord's default for the monitor then ("" for none or not known).
+        QString colordDefault;
+        // What colord answered when it is not settled, for the log.
+        QString answer;
     };
     // For a screen that has its profile back while colord had not heard of it: where colord's default for
-    // the monitor is still the linear profile, the profile file becomes its default ("" for none); the
-    // linear profile goes off the monitor whenever colord answers. `colordDefault` is colord's default for
-    // the monitor then ("" for none).
-    static ColordPutBack putBackInColord(int index, const QString& profilePath, QString* colordDefault);
+    // the monitor is still the linear profile, or none, or `colordLeft` (what the program left there
+    // before), the profile file becomes its default ("" for none); the linear profile goes off the monitor
+    // whenever colord answers.
+    static ColordOutcome putBackInColord(int index, const QString& profilePath,
+                                         const QString& colordLeft = QString());
+    // What colord still has to hear for a screen: the last profile the screen got in this process other
+    // than the linear one ("" for none), and what colord had and answered when it was last told.
+    struct ColordWait
+    {
+        QString profilePath;
+        QString colordDefault;
+        // "" when colord did not answer.
+        QString answer;
+        // colord did not know the monitor.
+        bool noDevice = false;
+    };
     // From holdColord to the matching tellHeldColord, what colord is to hear is kept back (colordWaits says
     // so) and told then, in order: a put-back of several screens sets every screen's atom and video LUT
     // before a slow colord is asked anything. Holds nest; the outermost tells.
     static void holdColord();
     static void tellHeldColord();
-    // The last profile the screen got in this process, other than the linear one, has not reached colord;
-    // `profilePath` is that profile ("" for none).
+    static bool colordHeld();
+    // colord has still to hear the screen's profile; `profilePath` is that profile ("" for none).
     static bool colordWaits(int index, QString* profilePath = nullptr);
+    static ColordWait colordWait(int index);
     // Only the screen's _ICC_PROFILE atom, where X11 runs: the profile's data, or no atom for "". For a
     // screen put back while the remembered profiles cannot be written (a full disk).
     static Status setProfileAtom(int index, const QString& path);

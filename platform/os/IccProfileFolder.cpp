@@ -13,6 +13,14 @@ namespace {
 
 constexpr int IccHeaderSize = 128;
 constexpr int SignatureOffset = 36; // 'acsp'
+// Free names tried beside a user's file of the same name.
+constexpr int MaximumNameTries = 1000;
+
+bool sameBytes(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(data.size() + 1) == data;
+}
 
 } // namespace
 
@@ -57,7 +65,7 @@ bool IccProfileFolder::readProfile(const QString& file, QByteArray& data)
     return true;
 }
 
-bool IccProfileFolder::install(const QString& source, QString& installed)
+bool IccProfileFolder::install(const QString& source, QString& installed, bool replace)
 {
     const QString folder = path();
     const QFileInfo sourceInfo(source);
@@ -73,7 +81,21 @@ bool IccProfileFolder::install(const QString& source, QString& installed)
     QByteArray data;
     if (!readProfile(source, data))
         return false;
-    const QString destination = folder + fileName;
-    installed = destination;
-    return AtomicFile::write(destination, data).ok();
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString base = suffix.isEmpty() ? fileName : fileName.chopped(suffix.size() + 1);
+    for (int number = 1; number <= MaximumNameTries; ++number) {
+        const QString destination = number == 1
+                                        ? folder + fileName
+                                        : folder + QStringLiteral("%1 (%2)").arg(base).arg(number) +
+                                              (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        installed = destination;
+        const QFileInfo existing(destination);
+        if (!existing.exists() && !existing.isSymLink())
+            return AtomicFile::write(destination, data).ok();
+        if (replace && number == 1)
+            return AtomicFile::write(destination, data).ok();
+        if (existing.isFile() && existing.size() == data.size() && sameBytes(destination, data))
+            return true;
+    }
+    return false;
 }

@@ -24,8 +24,10 @@ public:
     // Reads a profile file (at most MaximumProfileSize bytes) and checks the ICC header signature.
     static bool readProfile(const QString& file, QByteArray& data);
 
-    // Puts the profile file into the folder under its cleaned file name, replacing a file of that name
-    // atomically; a file already in the folder stays where it is. `installed` is the path in the folder,
+    // Puts the profile file into the folder under its cleaned file name; a file already in the folder stays
+    // where it is. A file of that name with the same bytes is used as it is; one with other bytes is the
+    // user's and stays untouched: the profile goes under a free name beside it ("Name (2).icc"), unless
+    // `replace` (a profile only the program writes under its name). `installed` is the path in the folder,
     // also when writing it failed (AtomicFile::takeFailure of that path then says why).
-    static bool install(const QString& source, QString& installed);
+    static bool install(const QString& source, QString& installed, bool replace = false);
 };

@@ -258,9 +258,12 @@ bool DisplayProfileKeeper::writeRecord()
         if (it->waiting)
             entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path,
                                                     it->connector,  it->data, it->dataType};
-        else if (DisplayServices::colordWaits(it.key(), &colordProfile))
-            entries << DisplayRecoveryRecord::colordEntry(it->displayKey, it.key(), it->connector,
-                                                          colordProfile);
+        else if (DisplayServices::colordWaits(it.key(), &colordProfile)) {
+            DisplayRecoveryRecord::Entry entry =
+                DisplayRecoveryRecord::colordEntry(it->displayKey, it.key(), it->connector, colordProfile);
+            entry.colordLeft = DisplayServices::colordWait(it.key()).colordDefault;
+            entries << entry;
+        }
     }
     // A display waiting for its original gets that; one shown uncorrected keeps the new profile.
     for (auto it = mUncorrected.cbegin(); it != mUncorrected.cend(); ++it) {

@@ -60,6 +60,27 @@ bool putBackAtom(int displayIndex, const QByteArray& data, const QByteArray& typ
     return true;
 }
 
+// What colord did not take of the profile the display got: the recovery record keeps it for a later start.
+void logColordWait(int displayIndex)
+{
+    // A held put-back tells colord once every screen has its profile back.
+    if (DisplayServices::colordHeld() || !DisplayServices::colordWaits(displayIndex))
+        return;
+    const DisplayServices::ColordWait wait = DisplayServices::colordWait(displayIndex);
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->message(
+            wait.noDevice
+                ? QStringLiteral("colord does not know display index %1; it is told at a later start.")
+                      .arg(displayIndex)
+            : wait.answer.isEmpty()
+                ? QStringLiteral("colord does not answer; display index %1 is put back there at a later "
+                                 "start.")
+                      .arg(displayIndex)
+                : QStringLiteral("colord did not take the profile of display index %1 (%2); it is told "
+                                 "again at the next start.")
+                      .arg(QString::number(displayIndex), wait.answer));
+}
+
 } // namespace
 
 DisplayProfileManager::DisplayProfileManager(IDisplayUtility& displayUtility, IProfileSDKWrapper* profiling,
@@ -115,6 +136,8 @@ QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
 bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, int displayIndex)
 {
     const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
+    if (activated && !path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path))
+        logColordWait(displayIndex);
     // The save page installs the profile it has just stored: from now on the display keeps it.
     if (activated && !path.isEmpty() && path == mKeeper->newProfile()) {
         mKeeper->markNewProfileActivated(path, displayIndex);
@@ -162,6 +185,7 @@ bool DisplayProfileManager::restoreOriginalProfile(int displayIndex, const QVect
                     .arg(displayIndex));
         return false;
     }
+    logColordWait(displayIndex);
     mKeeper->release(displayIndex);
     return true;
 }
@@ -219,6 +243,7 @@ bool DisplayProfileManager::restoreNewProfile(int displayIndex, const QVector<un
         return false;
     if (!InstallActivateMonitorProfileS(mKeeper->newProfile(), displayIndex))
         return false;
+    logColordWait(displayIndex);
     mKeeper->newProfileShown(displayIndex);
     mKeeper->release(displayIndex);
     return true;

@@ -1,6 +1,7 @@
 #include "DisplayRecovery.h"
 
 #include "ActiveDisplayProfiles.h"
+#include "ColordDeviceWatch.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
 #include "DisplayRecoveryNotice.h"
@@ -11,7 +12,9 @@
 #include "RandrSession.h"
 #include "SourceLocation.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 
 #include <memory>
@@ -42,11 +45,29 @@ QString colordNow(int index, const QString& colordDefault)
         .arg(QString::number(index), colordDefault);
 }
 
-// Tells colord what it did not hear while it was away; false when it is away still.
-bool putBackInColord(int index, const QString& original)
+void logColordRefused(int index, const QString& answer, const QString& colordDefault)
 {
-    QString colordDefault;
-    switch (DisplayServices::putBackInColord(index, original, &colordDefault)) {
+    mainLog()->message(
+        QStringLiteral("colord did not put display index %1 back (%2); it is tried again at the "
+                       "next start. %3")
+            .arg(QString::number(index), answer, colordNow(index, colordDefault)));
+}
+
+void logColordNoDevice(int index)
+{
+    mainLog()->message(
+        QStringLiteral(
+            "colord does not know display index %1 yet; it is put back there once colord knows it.")
+            .arg(index));
+}
+
+// Tells colord what it did not hear while it was away, or did not take; false when it still has to hear.
+bool putBackInColord(int index, const QString& original, const QString& colordLeft,
+                     DisplayServices::ColordOutcome& outcome)
+{
+    outcome = DisplayServices::putBackInColord(index, original, colordLeft);
+    const QString& colordDefault = outcome.colordDefault;
+    switch (outcome.putBack) {
     case DisplayServices::ColordTook:
         mainLog()->message(QStringLiteral("colord has the profile of display index %1 back.").arg(index));
         return true;
@@ -57,6 +78,10 @@ bool putBackInColord(int index, const QString& original)
                 .arg(QString::number(index), colordNow(index, colordDefault)));
         return true;
     case DisplayServices::ColordRefused: {
+        if (!outcome.settled) {
+            logColordRefused(index, outcome.answer, colordDefault);
+            return false;
+        }
         const QString what =
             original.isEmpty()
                 ? QStringLiteral("colord answered with an error for display index %1.").arg(index)
@@ -75,11 +100,72 @@ bool putBackInColord(int index, const QString& original)
         mainLog()->message(what + linearOff + QLatin1Char(' ') + colordNow(index, colordDefault));
         return true;
     }
+    case DisplayServices::ColordNoDevice:
+        logColordNoDevice(index);
+        return false;
     case DisplayServices::ColordAway:
         break;
     }
     logColordWaits(index);
     return false;
+}
+
+// Starts at which colord answered but did not list what it should before the user is told what is left
+// there: one refusal may pass, several are the user's to put right.
+constexpr int ColordAttemptsBeforeNotice = 3;
+
+// The record's entry for what colord still has to hear for the display after this start. `refused`: colord
+// answered but does not list what it should; such starts are counted, and the user is told once, after
+// several, what is left there (`leftInColord` gets the display's name).
+DisplayRecoveryRecord::Entry stillInColord(const DisplayRecoveryRecord::Entry& entry, int index,
+                                           const QString& profile, bool refused, const QString& colordDefault,
+                                           const DisplayEntry& display, QStringList& leftInColord)
+{
+    DisplayRecoveryRecord::Entry waiting =
+        DisplayRecoveryRecord::colordEntry(entry.displayKey, index, entry.connector, profile);
+    waiting.colordAttempts = entry.colordWaits ? entry.colordAttempts : 0;
+    waiting.colordLeft = entry.colordLeft;
+    if (refused) {
+        waiting.colordLeft = colordDefault;
+        if (++waiting.colordAttempts == ColordAttemptsBeforeNotice)
+            leftInColord << display.name;
+    }
+    return waiting;
+}
+
+// Gives colord what waits on record for it, when it has come to know a monitor.
+void retryInColord()
+{
+    const DisplayRecoveryRecord::Contents record = DisplayRecoveryRecord::load();
+    if (record.damaged || record.entries.isEmpty())
+        return;
+    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+    QList<DisplayRecoveryRecord::Entry> waiting;
+    bool changed = false;
+    for (const DisplayRecoveryRecord::Entry& entry : record.entries) {
+        const int index = DisplayRecoveryRecord::displayFor(entry, displays);
+        DisplayServices::ColordOutcome outcome;
+        if (!entry.colordWaits || index < 0 ||
+            !putBackInColord(index, entry.originalProfile, entry.colordLeft, outcome)) {
+            waiting << entry;
+            continue;
+        }
+        changed = true;
+    }
+    QString reason;
+    if (changed && !DisplayRecoveryRecord::write(waiting, &reason))
+        mainLog()->error(TANDREL_SOURCE_LOCATION,
+                         QStringLiteral("The display recovery record cannot be written: %1").arg(reason));
+}
+
+// Hears colord announce a monitor while an entry waits for colord to know its display.
+void watchColordDevices()
+{
+    static QPointer<ColordDeviceWatch> watch;
+    if (watch || !QCoreApplication::instance())
+        return;
+    watch = new ColordDeviceWatch(QCoreApplication::instance());
+    QObject::connect(watch, &ColordDeviceWatch::sgDeviceAdded, watch, &retryInColord);
 }
 
 // The remembered-profile store, colord or the screen's profile atom names the linear profile.
@@ -179,6 +265,8 @@ int DisplayRecovery::restoreLeftBehind()
     QList<DisplayRecoveryRecord::Entry> waiting;
     QList<DisplayRecoveryRecord::Entry> refused;
     DisplayRecoveryNotice::Notice notice;
+    QStringList leftInColord;
+    bool unknownToColord = false;
     int restored = 0;
     for (const DisplayRecoveryRecord::Entry& entry : left.entries) {
         const int index = DisplayRecoveryRecord::displayFor(entry, displays);
@@ -190,9 +278,15 @@ int DisplayRecovery::restoreLeftBehind()
             continue;
         }
         if (entry.colordWaits) {
-            // The display has its profile back; only colord, away at an earlier start, still has the run's.
-            if (!putBackInColord(index, entry.originalProfile))
-                waiting << entry;
+            // The display has its profile back; only colord, away or refusing at an earlier start, or not
+            // knowing the monitor then, still has the run's.
+            DisplayServices::ColordOutcome outcome;
+            if (!putBackInColord(index, entry.originalProfile, entry.colordLeft, outcome)) {
+                const bool refused = outcome.putBack == DisplayServices::ColordRefused;
+                waiting << stillInColord(entry, index, entry.originalProfile, refused, outcome.colordDefault,
+                                         displays.at(index), leftInColord);
+                unknownToColord = unknownToColord || outcome.putBack == DisplayServices::ColordNoDevice;
+            }
             continue;
         }
         if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData,
@@ -212,9 +306,17 @@ int DisplayRecovery::restoreLeftBehind()
         }
         QString colordProfile;
         if (DisplayServices::colordWaits(index, &colordProfile)) {
-            logColordWaits(index);
-            waiting << DisplayRecoveryRecord::colordEntry(entry.displayKey, index, entry.connector,
-                                                          colordProfile);
+            const DisplayServices::ColordWait wait = DisplayServices::colordWait(index);
+            const bool refused = !wait.answer.isEmpty() && !wait.noDevice;
+            if (wait.noDevice)
+                logColordNoDevice(index);
+            else if (refused)
+                logColordRefused(index, wait.answer, wait.colordDefault);
+            else
+                logColordWaits(index);
+            waiting << stillInColord(entry, index, colordProfile, refused, wait.colordDefault,
+                                     displays.at(index), leftInColord);
+            unknownToColord = unknownToColord || wait.noDevice;
         }
         const QString now = DisplayServices::activeProfilePath(index, nullptr);
         // An original no file names is back only as the root window's profile atom.
@@ -245,11 +347,19 @@ int DisplayRecovery::restoreLeftBehind()
                          aside.isEmpty() ? QStringLiteral("its original could not be kept aside.")
                                          : QStringLiteral("its original was set aside as %1.").arg(aside)));
         }
-        DisplayRecoveryNotice::post(notice);
     }
     QString reason;
     if (!DisplayRecoveryRecord::write(waiting, &reason))
         mainLog()->error(TANDREL_SOURCE_LOCATION,
                          QStringLiteral("The display recovery record cannot be written: %1").arg(reason));
+    if (unknownToColord)
+        watchColordDevices();
+    if (!leftInColord.isEmpty()) {
+        notice.found = true;
+        notice.displaysLeftInColord = leftInColord;
+        notice.linearProfileName = QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME);
+    }
+    if (notice.found)
+        DisplayRecoveryNotice::post(notice);
     return restored;
 }

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the start-up recovery found of an interrupted calibration whose record could not be read, or whose
-// originals could not all be put back, kept for the photo menu, which tells the user once. GUI thread only.
+// What the start-up recovery found of an interrupted calibration whose record could not be read, whose
+// originals could not all be put back, or what colord keeps of one, kept for the photo menu, which tells the
+// user once. GUI thread only.
 class DisplayRecoveryNotice
 {
 public:
@@ -19,6 +20,11 @@ public:
         // The names of the displays whose original, which only their profile atom held, the X server did
         // not take back; they have no profile now. The record was read.
         QStringList originalsNotPutBack;
+        // The names of the displays for which colord, at several starts, did not take the linear profile
+        // off or did not take their profile back, with the linear profile's file name; only when the
+        // record was read.
+        QStringList displaysLeftInColord;
+        QString linearProfileName;
     };
 
     DisplayRecoveryNotice() = delete;

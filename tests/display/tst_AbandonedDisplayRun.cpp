@@ -208,6 +208,8 @@ void tst_AbandonedDisplayRun::setUsersProfile(int display, bool own)
     contents.vcgtGamma = OwnCurves[display];
     const QString path = mScratch.filePath(QStringLiteral("Own %1.icc").arg(display));
     QVERIFY(writeDisplayTestProfile(path, contents));
+    // An earlier test's copy has other bytes: installing never writes over it.
+    QFile::remove(IccProfileFolder::path() + QFileInfo(path).fileName());
     QVERIFY(DisplayProfileManager::InstallActivateMonitorProfileS(path, display));
     mInstalled[display] = DisplayServices::activeProfilePath(display, nullptr);
     QCOMPARE(QFileInfo(mInstalled[display]).fileName(), QFileInfo(path).fileName());

@@ -13,10 +13,13 @@
 
 #include "ActiveDisplayProfiles.h"
 #include "ColordClient.h"
+#include "DisplayProfileKeeper.h"
+#include "DisplayProfileManager.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
+#include "IDisplayUtility.h"
 #include "IccProfileFolder.h"
 #include "RandrSession.h"
 #include "TerminationSignalHandler.h"
@@ -27,11 +30,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +84,35 @@ void settleColord()
     QDBusConnection::systemBus().call(call, QDBus::Block, 60000);
 }
 
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The display utility's display-id look-up, the only part of it a profile manager installing a profile
+// uses.
+class DisplayIdLookup : public IDisplayUtility
+{
+public:
+    int getCMDisplayIDType(unsigned int* displayIds, int displayIndex) override
+    {
+        displayIds[0] = quint32(displayIndex + 1);
+        return 0;
+    }
+    qmx::rgbColor calcRGBfromXYZ(qmx::XYZColor, QList<PatchInfo>) override { return {}; }
+    qmx::XYZColor calcXYZfromRGB(qmx::rgbColor, QList<PatchInfo>) override { return {}; }
+    void convertWhitePointToChar(WhitePoint const&, std::string&) override {}
+    bool resetLUT(int) override { return false; }
+    QVector<unsigned short> getLutForScreenID(int) override { return {}; }
+    QVector<unsigned short> getCurrentLUTs(int) override { return {}; }
+    void setLutForScreenID(QVector<unsigned short> const&, int) override {}
+    bool installProfileAndSetDisplayLuts(QString, int, bool, QString&) override { return false; }
+    QString getCurrentProfilePath(int) override { return {}; }
+    QVector<unsigned short> extractAndSetLUT(QString const&, int) override { return {}; }
+    QPixmap transformImage(QString, QString, QString) override { return {}; }
+};
+
 bool linearCopyInstalled()
 {
     return QFileInfo::exists(IccProfileFolder::path() + LinearName);
@@ -114,6 +148,13 @@ private slots:
     void terminatedWithASlowColordGivesTheScreenBack();
     void anOriginalColordDoesNotKnowIsNoLongerWaitedFor();
     void aDefaultChosenInColordSinceStays();
+    void aCallColordFailsOnceIsMadeGoodAtTheNextStart_data();
+    void aCallColordFailsOnceIsMadeGoodAtTheNextStart();
+    void aColordThatKeepsRefusingIsToldOfOnce();
+    void aMonitorColordKnowsOnlyLaterIsPutBackThen_data();
+    void aMonitorColordKnowsOnlyLaterIsPutBackThen();
+    void anOriginalOutsideTheIccFolderComesBackAsItWas_data();
+    void anOriginalOutsideTheIccFolderComesBackAsItWas();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
@@ -129,6 +170,9 @@ private:
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
     // A child run in the given mode, once it says the display is linear for measuring; null otherwise.
     QProcess* measureInChild(const QString& mode);
+    // From the photo menu to measuring in this process, then Cancel in the patch window and Home; `atHome`
+    // runs just before Home is confirmed.
+    void measureCancelAndGoHome(const std::function<void()>& atHome);
     // The program, once its main window shows (null when it does not); ended on a termination signal.
     QProcess* startProgram();
     bool endProgram(QProcess* program);
@@ -155,6 +199,7 @@ void tst_ColordRecovery::initTestCase()
 
 void tst_ColordRecovery::init()
 {
+    mColord.clearFailures();
     mColord.serve();
     mColord.setAnswerDelay(0);
     // A slow call of the last test's program, ended while it talked to colord, changes nothing here.
@@ -316,6 +361,14 @@ void tst_ColordRecovery::cancelledAndHomeGivesColordBack()
 {
     QFETCH(bool, own);
     setUsersProfile(own);
+    measureCancelAndGoHome([] {});
+    if (QTest::currentTestFailed())
+        return;
+    verifyColordAsFound();
+}
+
+void tst_ColordRecovery::measureCancelAndGoHome(const std::function<void()>& atHome)
+{
     makeQuickLab();
     QVERIFY(buildController());
     // As the launcher does: Home starts the photo menu's tree again.
@@ -337,10 +390,10 @@ void tst_ColordRecovery::cancelledAndHomeGivesColordBack()
 
     QVERIFY(mWizard->home());
     QTRY_VERIFY(mWizard->openConfirmation());
+    atHome();
     QVERIFY(mWizard->confirmHome());
     WizardTestDriver::settle();
     QTRY_COMPARE(page(), QStringLiteral("PhotoMenuPageView"));
-    verifyColordAsFound();
 }
 
 void tst_ColordRecovery::runEndedWhileMeasuringGivesColordBack_data()
@@ -511,6 +564,212 @@ void tst_ColordRecovery::aDefaultChosenInColordSinceStays()
 
     QVERIFY(endProgram(startProgram()));
     QCOMPARE(mColord.defaultProfile(outputName()), chosen);
+}
+
+// colord answers one call with an error while the program gives the monitor its profile: at Home after
+// Cancel, at quit (a termination signal), when the save page installs the run's profile, or at the start
+// after a kill. The program tells colord again at the next start, which leaves no linear profile there.
+void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("moment");
+    for (const char* call : {"RemoveProfile", "MakeProfileDefault", "AddProfile"}) {
+        for (const char* moment : {"home", "quit", "install", "restart"})
+            QTest::addRow("%s at %s", call, moment)
+                << QString::fromLatin1(call) << QString::fromLatin1(moment);
+    }
+}
+
+void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, moment);
+    setUsersProfile(true);
+    QStringList expected{mOwn};
+    if (moment == QLatin1String("home")) {
+        measureCancelAndGoHome([&] { mColord.failCalls(call, 1); });
+    } else if (moment == QLatin1String("quit")) {
+        QProcess* run = measureInChild(ChildTerminated);
+        QVERIFY(run);
+        mColord.failCalls(call, 1);
+        QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
+        QVERIFY(run->waitForFinished(60000));
+    } else if (moment == QLatin1String("install")) {
+        // As the save page does, on the keeper's display made linear for measuring.
+        DisplayIdLookup lookup;
+        DisplayProfileKeeper keeper;
+        DisplayProfileManager manager(lookup, nullptr, nullptr, &keeper);
+        QVERIFY(keeper.keepOriginal(0, mOwn));
+        QVERIFY(manager.InstallActivateMonitorProfile(
+            QStringLiteral(TANDREL_RUNTIME_DIR "/Profiles/") + LinearName, 0));
+        verifyColordLinear();
+        const QString made = QDir::homePath() + QStringLiteral("/Lab Run.icc");
+        QVERIFY(writeDisplayTestProfile(made, DisplayTestProfile()));
+        mColord.failCalls(call, 1);
+        manager.storeNewProfileByName(made);
+        QVERIFY(manager.InstallActivateMonitorProfile(made, 0));
+        expected.prepend(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()));
+    } else {
+        QProcess* run = measureInChild(ChildWaits);
+        QVERIFY(run);
+        run->kill();
+        QVERIFY(run->waitForFinished(20000));
+        mColord.failCalls(call, 1);
+        QVERIFY(endProgram(startProgram()));
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    mColord.clearFailures();
+    QVERIFY(endProgram(startProgram()));
+    QCOMPARE(mColord.profiles(outputName()), expected);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// colord's policy does not let the program change the monitor's profiles: each start tries again and logs
+// colord's answer, and the user is told once, after several starts, what is left there. Once colord lets
+// it, the monitor is as the user had it.
+void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
+{
+    setUsersProfile(true);
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+    const QString notAllowed = QStringLiteral("org.freedesktop.ColorManager.NotAllowed");
+    mColord.failCalls(QStringLiteral("MakeProfileDefault"), -1, notAllowed);
+    mColord.failCalls(QStringLiteral("RemoveProfile"), -1, notAllowed);
+    QVERIFY(endProgram(startProgram()));
+    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
+    QVERIFY2(logText().contains(notAllowed), qPrintable(logText()));
+
+    // The starts after it, as the program's start-up runs them, each followed by the photo menu.
+    makeQuickLab();
+    QVERIFY(buildController());
+    bool told = false;
+    for (int start = 0; start < 4; ++start) {
+        DisplayRecovery::restoreLeftBehind();
+        QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
+        startBranches();
+        QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
+        QMessageBox* notice = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == QLatin1String("recoveryNotice"))
+                notice = qobject_cast<QMessageBox*>(window);
+        }
+        if (!notice)
+            continue;
+        QVERIFY(!told);
+        QVERIFY2(notice->text().contains(DisplayServices::displays(nullptr).first().name) &&
+                     notice->text().contains(LinearName),
+                 qPrintable(notice->text()));
+        notice->close();
+        told = true;
+    }
+    QVERIFY(told);
+
+    mColord.clearFailures();
+    DisplayRecovery::restoreLeftBehind();
+    QCOMPARE(mColord.profiles(outputName()), QStringList{mOwn});
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// At the start after a kill colord does not know the monitor yet, as before the session's colour daemon
+// registers the screens: the monitor gets its profile back there once colord announces it, or at a later
+// start.
+void tst_ColordRecovery::aMonitorColordKnowsOnlyLaterIsPutBackThen_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("announced, the user's own profile") << true << true;
+    QTest::newRow("announced, no profile before") << false << true;
+    QTest::newRow("known at a later start, the user's own profile") << true << false;
+}
+
+void tst_ColordRecovery::aMonitorColordKnowsOnlyLaterIsPutBackThen()
+{
+    QFETCH(bool, own);
+    QFETCH(bool, announced);
+    setUsersProfile(own);
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+
+    mColord.removeDevice(outputName());
+    QProcess* program = startProgram();
+    QVERIFY(program);
+    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
+    if (!announced)
+        QVERIFY(endProgram(program));
+    mColord.addDevice(outputName());
+    if (announced) {
+        QTRY_COMPARE_WITH_TIMEOUT(mColord.profiles(outputName()), mBefore, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
+        QVERIFY(endProgram(program));
+    } else {
+        verifyColordLinear();
+        QVERIFY(endProgram(startProgram()));
+    }
+    verifyColordAsFound();
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// The user's own profile lives outside the ICC folder, which may hold another file of its name: putting the
+// original back leaves that file as it was, and colord lists the original once, as before.
+void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("sameNameInFolder");
+    QTest::newRow("home, a file of its name in the folder") << false << true;
+    QTest::newRow("killed and started again, a file of its name in the folder") << true << true;
+    QTest::newRow("home") << false << false;
+    QTest::newRow("killed and started again") << true << false;
+}
+
+void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas()
+{
+    QFETCH(bool, killed);
+    QFETCH(bool, sameNameInFolder);
+    DisplayTestProfile usersOwn;
+    usersOwn.vcgtGamma = {1.0, 1.2, 0.9};
+    const QString folder = QDir::homePath() + QStringLiteral("/My Profiles/");
+    QVERIFY(QDir().mkpath(folder));
+    mOwn = folder + QStringLiteral("Users Own.icc");
+    QVERIFY(writeDisplayTestProfile(mOwn, usersOwn));
+    const QString sameName = IccProfileFolder::path() + QStringLiteral("Users Own.icc");
+    QFile::remove(sameName);
+    if (sameNameInFolder)
+        QVERIFY(writeDisplayTestProfile(sameName, DisplayTestProfile()));
+    const QByteArray sameNameBytes = fileContents(sameName);
+    const QByteArray ownBytes = fileContents(mOwn);
+    QVERIFY(sameNameBytes != ownBytes);
+    mColord.setProfiles(outputName(), {mOwn});
+    mBefore = mColord.profiles(outputName());
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
+
+    if (killed) {
+        QProcess* run = measureInChild(ChildWaits);
+        QVERIFY(run);
+        run->kill();
+        QVERIFY(run->waitForFinished(20000));
+        QVERIFY(endProgram(startProgram()));
+    } else {
+        measureCancelAndGoHome([] {});
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    if (sameNameInFolder)
+        QCOMPARE(fileContents(sameName), sameNameBytes);
+    QCOMPARE(profileAtom(), ownBytes);
+    const QString remembered =
+        ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key());
+    QCOMPARE(fileContents(remembered), ownBytes);
+    QCOMPARE(mColord.profiles(outputName()), mBefore);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    QFile::remove(sameName);
 }
 
 int main(int argc, char** argv)

@@ -38,6 +38,7 @@ private slots:
     void init();
     void twoMonitorsOfOneModelAreToldApart();
     void anOlderRecordWithoutConnectorsStillReads();
+    void whatColordWaitsForReadsBack();
     void originalBytesReadBackWhole_data();
     void originalBytesReadBackWhole();
     void whatCannotBeReadIsSetAside_data();
@@ -102,6 +103,27 @@ void tst_DisplayRecoveryRecord::anOlderRecordWithoutConnectorsStillReads()
     QCOMPARE(contents.entries.first().originalProfile, QStringLiteral("/p/Old.icc"));
     QVERIFY(contents.entries.first().connector.isEmpty());
     QCOMPARE(DisplayRecoveryRecord::displayFor(contents.entries.first(), displays), 1);
+}
+
+// A colord entry keeps how many starts colord refused and what it had then; one an older program wrote has
+// neither.
+void tst_DisplayRecoveryRecord::whatColordWaitsForReadsBack()
+{
+    DisplayRecoveryRecord::Entry waiting = DisplayRecoveryRecord::colordEntry(
+        QStringLiteral("Lab LCD"), 0, QStringLiteral("DP-1"), QStringLiteral("/p/Own.icc"));
+    waiting.colordAttempts = 2;
+    waiting.colordLeft = QStringLiteral("/p/Varnholt_LinearProfile.icc");
+    DisplayRecoveryRecord::Entry older =
+        DisplayRecoveryRecord::colordEntry(QStringLiteral("Lab LCD 2"), 1, QStringLiteral("DP-2"), QString());
+    QVERIFY(DisplayRecoveryRecord::write({waiting, older}));
+    const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 2);
+    QVERIFY(record.at(0).colordWaits);
+    QCOMPARE(record.at(0).colordAttempts, 2);
+    QCOMPARE(record.at(0).colordLeft, waiting.colordLeft);
+    QVERIFY(record.at(1).colordWaits);
+    QCOMPARE(record.at(1).colordAttempts, 0);
+    QVERIFY(record.at(1).colordLeft.isEmpty());
 }
 
 void tst_DisplayRecoveryRecord::originalBytesReadBackWhole_data()

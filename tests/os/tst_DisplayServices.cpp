@@ -116,10 +116,18 @@ void tst_DisplayServices::installCopiesAndRemembers()
     QVERIFY(ActiveDisplayProfiles::storeFile().startsWith(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
 
-    // Installing another file under the same name replaces it.
+    // Another file under the same name never replaces the one in the folder: it goes beside it, and the
+    // same bytes again use the file that has them.
+    const QString first = installed;
     QVERIFY(writeFile(source, minimalIcc('b')));
     QCOMPARE(DisplayServices::installAndActivate(source, 0, &installed), DisplayServices::Success);
+    QCOMPARE(installed, IccProfileFolder::path() + QStringLiteral("Lab LCD_D65_202401011200 (2).icc"));
     QCOMPARE(readFile(installed), minimalIcc('b'));
+    QCOMPARE(readFile(first), minimalIcc('a'));
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), installed);
+    QVERIFY(writeFile(source, minimalIcc('a')));
+    QCOMPARE(DisplayServices::installAndActivate(source, 0, &installed), DisplayServices::Success);
+    QCOMPARE(installed, first);
     QCOMPARE(DisplayServices::installAndActivate(source, 3, nullptr), DisplayServices::BadIndex);
 }
 

@@ -142,11 +142,22 @@ void PhotoMenuPageView::showRecoveryNotice()
     const DisplayRecoveryNotice::Notice notice = DisplayRecoveryNotice::take();
     if (!notice.found)
         return;
-    if (!notice.originalsNotPutBack.isEmpty()) {
-        showNotice(tr("TandrelStudio found a display calibration that was interrupted. The profile these "
+    if (!notice.originalsNotPutBack.isEmpty() || !notice.displaysLeftInColord.isEmpty()) {
+        QStringList texts;
+        if (!notice.originalsNotPutBack.isEmpty())
+            texts
+                << tr("TandrelStudio found a display calibration that was interrupted. The profile these "
                       "displays had before could not be given back, and they now have no profile: %1. Choose "
                       "their profile again in your desktop's colour settings.")
-                       .arg(notice.originalsNotPutBack.join(QStringLiteral(", "))));
+                       .arg(notice.originalsNotPutBack.join(QStringLiteral(", ")));
+        if (!notice.displaysLeftInColord.isEmpty())
+            texts
+                << tr("Your desktop's colour manager still keeps the measuring profile %1 of an interrupted "
+                      "calibration for these displays, and TandrelStudio could not take it off: %2. In your "
+                      "desktop's colour settings, remove that profile from them and choose their own profile "
+                      "again.")
+                       .arg(notice.linearProfileName, notice.displaysLeftInColord.join(QStringLiteral(", ")));
+        showNotice(texts.join(QLatin1Char(' ')));
         return;
     }
     QString text =

@@ -63,10 +63,45 @@ public:
         mSlowMembers = members;
     }
 
+    // colord answers the next `times` calls of `member` (every one for -1) with the error `name`, changing
+    // nothing, as when it fails or its policy does not allow the change.
+    void failCalls(const QString& member, int times,
+                   const QString& name = QStringLiteral("org.freedesktop.ColorManager.Failed"))
+    {
+        QMutexLocker lock(&mMutex);
+        mFailures.insert(member, Failure{times, name});
+    }
+    void clearFailures()
+    {
+        QMutexLocker lock(&mMutex);
+        mFailures.clear();
+    }
+    // colord does not know the monitor (yet), as before the session's colour daemon registers the screens;
+    // its profiles come back with it, as colord keeps them in its database.
+    void removeDevice(const QString& outputName)
+    {
+        QMutexLocker lock(&mMutex);
+        mUnknownDevices.insert(outputName, mDevices.take(outputName));
+    }
+    // colord comes to know the monitor and announces it (DeviceAdded).
+    void addDevice(const QString& outputName)
+    {
+        {
+            QMutexLocker lock(&mMutex);
+            mDevices.insert(outputName, mUnknownDevices.take(outputName));
+        }
+        QDBusMessage added = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ColorManager"),
+                                                        QStringLiteral("org.freedesktop.ColorManager"),
+                                                        QStringLiteral("DeviceAdded"));
+        added << QVariant::fromValue(QDBusObjectPath(devicePath(outputName)));
+        mBus.send(added);
+    }
+
     // What the desktop had set for the monitor: the files its profiles come from, the default first.
     void setProfiles(const QString& outputName, const QStringList& files)
     {
         QMutexLocker lock(&mMutex);
+        mUnknownDevices.remove(outputName);
         QStringList& objects = mDevices[outputName];
         objects.clear();
         for (const QString& file : files)
@@ -96,7 +131,9 @@ public:
     {
         QMutexLocker lock(&mMutex);
         QStringList files;
-        for (const QString& object : mDevices.value(outputName))
+        const QStringList objects =
+            mDevices.contains(outputName) ? mDevices.value(outputName) : mUnknownDevices.value(outputName);
+        for (const QString& object : objects)
             files << mProfiles.value(object);
         return files;
     }
@@ -179,6 +216,13 @@ private:
         const auto notFound = [&message](const QString& what) {
             return message.createErrorReply(QStringLiteral("org.freedesktop.ColorManager.NotFound"), what);
         };
+        auto failure = mFailures.find(member);
+        if (failure != mFailures.end() && failure->times != 0) {
+            if (failure->times > 0)
+                --failure->times;
+            mCalls << QStringLiteral("%1 answered %2").arg(member, failure->name);
+            return message.createErrorReply(failure->name, QStringLiteral("refused"));
+        }
 
         if (member == QLatin1String("Get")) {
             if (text(1) == QLatin1String("Profiles") && !outputName.isEmpty()) {
@@ -247,7 +291,16 @@ private:
         return mSlowMembers.isEmpty() || mSlowMembers.contains(member) ? mAnswerDelayMs : 0;
     }
 
+    struct Failure
+    {
+        int times = 0;
+        QString name;
+    };
+
     mutable QMutex mMutex;
+    QMap<QString, Failure> mFailures;
+    // Monitors colord does not know now, with the profiles they come back with.
+    QMap<QString, QStringList> mUnknownDevices;
     int mAnswerDelayMs = 0;
     QStringList mSlowMembers;
     // Connector name to profile objects, the default first; profile object to file.
