@@ -920,6 +920,10 @@ void tst_ChartPrintSettings::wheelOverTheDialogsBoxesOnThisScreen_data()
             << box.second << QStringLiteral("none") << toAndFro << QString() << TwoSided << a4
             << QByteArray("1") << oneSided << false;
     }
+    // The box the dialog opens with has focus already: the click is what counts.
+    QTest::newRow("Printer, clicked")
+        << QStringLiteral("lblPrinter") << QStringLiteral("click") << QList<int>{120} << ShortPapers
+        << ShortPapers << a4 << QByteArray("1") << oneSided << false;
     QTest::newRow("Printer, Tabbed to")
         << QStringLiteral("lblPrinter") << QStringLiteral("Tab") << QList<int>{120} << ShortPapers
         << ShortPapers << a4 << QByteArray("1") << oneSided << false;

@@ -17,7 +17,7 @@ bool givenByUser(Qt::FocusReason reason)
            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
-// Focus that leaves for the box's own list or for another window comes back to the box as it went.
+// Focus that leaves for a popup (the box's own list) or for another window comes back to the box as it went.
 bool comesBack(Qt::FocusReason reason)
 {
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
