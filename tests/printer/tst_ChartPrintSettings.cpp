@@ -4,8 +4,9 @@
 // stays inside the printable area a driver file states the way real drivers write it, an office server's
 // many queues with large driver files do not keep the printer list or the dialog from coming up, a printer
 // of the other colour type is refused, a driver with very many options still leaves Print and Cancel on the
-// screen and its options scroll under the wheel without changing, and every combo box is named after its
-// label and offers its choice to assistive technology.
+// screen and its options scroll under the wheel without changing, the wheel changes none of the dialog's
+// boxes the user has not given focus, and every combo box is named after its label and offers its choice to
+// assistive technology.
 #include "ChartLayout.h"
 #include "ChartPrintSettingsPresenter.h"
 #include "ChartPrintSettingsView.h"
@@ -27,6 +28,7 @@
 #include "WizardStepPaneFooter.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +36,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 #include <cmath>
@@ -57,6 +61,7 @@ const QString ShortPapers = QStringLiteral("Short_Papers");
 const QString ManyOptions = QStringLiteral("Many_Options");
 const QString SecondRaw = QStringLiteral("Raw_Queue_2");
 const QString DriverPapers = QStringLiteral("Driver_Papers");
+const QString TwoSided = QStringLiteral("Two_Sided");
 constexpr int DRIVER_OPTIONS = 400;
 
 // A column of ten patches with its markers needs a sheet of 58 x 247 mm, and more where the printer keeps
@@ -220,6 +225,21 @@ QByteArray largeDriverPpd(int number)
     return ppd;
 }
 
+// A CMYK PostScript printer's PPD that prints on both sides, on A4 (its default), Letter and Legal, with two
+// driver options.
+QByteArray twoSidedPpd()
+{
+    QList<PpdPaper> papers;
+    for (const PpdPaper& paper : shortPapers()) {
+        if (paper.keyword == "A4" || paper.keyword == "Letter" || paper.keyword == "Legal")
+            papers << paper;
+    }
+    return cmykPostScriptPpd("Test Two Sided", papers, 2) +
+           "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n"
+           "*Duplex None/Off: \"\"\n*Duplex DuplexNoTumble/Long Edge: \"\"\n"
+           "*Duplex DuplexTumble/Short Edge: \"\"\n*CloseUI: *Duplex\n";
+}
+
 // Chooses a printer in the dialog as the user does.
 bool choosePrinter(ChartPrintSettingsView* dialog, const QString& queue)
 {
@@ -284,13 +304,49 @@ void addScreenRows(std::initializer_list<QSize> screens)
         QTest::addRow("%dx%d", screen.width(), screen.height()) << screen;
 }
 
-// A turn of the wheel at that point of the screen, delivered to the window there as the window system does.
+// A turn of the wheel at that point of the screen, delivered to the window there as the window system does:
+// a spontaneous event, which gives focus to a widget that takes it by the wheel and goes on to the parents
+// of a widget that ignores it.
 void turnWheel(QWidget* window, QPoint global, int angle)
 {
     QWindow* handle = window->windowHandle();
     QWheelEvent turn(handle->mapFromGlobal(global), global, QPoint(), QPoint(0, angle), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(handle, &turn);
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    QApplication::instance()->notify(handle, &turn);
+    QCoreApplication::processEvents();
+}
+
+// The dialog's box that label names, or its first driver option's box.
+QWidget* boxOf(ChartPrintSettingsView* dialog, const QString& label)
+{
+    if (label.isEmpty()) {
+        const QList<QComboBox*> options = dialog->form().grpOptions->findChildren<QComboBox*>();
+        return options.isEmpty() ? nullptr : options.first();
+    }
+    auto* caption = dialog->findChild<QLabel*>(label);
+    return caption ? caption->buddy() : nullptr;
+}
+
+// What a box shows as its choice.
+QString choiceOf(const QWidget* box)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
+        return spin->text();
+    return QString();
+}
+
+// Every box of the dialog with its label and its choice.
+QStringList choicesOf(ChartPrintSettingsView* dialog)
+{
+    QStringList choices;
+    for (const QLabel* caption : dialog->findChildren<QLabel*>()) {
+        if (caption->buddy())
+            choices << caption->text() + QLatin1Char(' ') + choiceOf(caption->buddy());
+    }
+    return choices;
 }
 
 // The combo box that label names, or the driver option's box of that text.
@@ -364,6 +420,10 @@ private slots:
     void wheelScrollsDriverOptionsWithoutChangingThem_data();
     void wheelScrollsDriverOptionsWithoutChangingThem();
     void wheelOverDriverOptionsOnThisScreen();
+    void wheelChangesOnlyBoxesTheUserFocused_data();
+    void wheelChangesOnlyBoxesTheUserFocused();
+    void wheelOverTheDialogsBoxesOnThisScreen_data();
+    void wheelOverTheDialogsBoxesOnThisScreen();
 
 private:
     // The print settings as they open over the chart page after Print and Continue; null when they do not.
@@ -373,6 +433,8 @@ private:
     // The pages of the jobs the server took since that many jobs, rendered by Ghostscript at 36 pixels per
     // inch (half a pixel per point), in order.
     QList<QImage> renderedPagesSince(int jobsBefore, int dotsPerInch = 36);
+    // The bounding box a job's PostScript document declares; empty when it declares none.
+    QSize boundingBoxOf(int job) const;
     bool nextEnabled() const
     {
         return mRig->wizard->footer() && mRig->wizard->footer()->nextButton()->isEnabled();
@@ -395,6 +457,7 @@ void tst_ChartPrintSettings::initTestCase()
                       cmykPostScriptPpd("Test Many Options", shortPapers().mid(0, 1), DRIVER_OPTIONS));
     mServer->addQueue(SecondRaw);
     mServer->addQueue(DriverPapers, driverPapersPpd());
+    mServer->addQueue(TwoSided, twoSidedPpd());
     if (!mServer->start())
         QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(mServer->error())));
 }
@@ -475,6 +538,18 @@ QList<QImage> tst_ChartPrintSettings::renderedPagesSince(int jobsBefore, int dot
         }
     }
     return pages;
+}
+
+QSize tst_ChartPrintSettings::boundingBoxOf(int job) const
+{
+    QFile document(
+        QDir(mServer->spoolFolder()).filePath(QStringLiteral("d%1-001").arg(job, 5, 10, QLatin1Char('0'))));
+    if (!document.open(QIODevice::ReadOnly))
+        return QSize();
+    static const QRegularExpression declared(QStringLiteral("^%%BoundingBox: 0 0 (\\d+) (\\d+)$"),
+                                             QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(document.readAll()));
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
 }
 
 void tst_ChartPrintSettings::savePicture(ChartPrintSettingsView* dialog, const QString& name)
@@ -1069,6 +1144,154 @@ void tst_ChartPrintSettings::wheelOverDriverOptionsOnThisScreen()
             options << it.key() + '=' + it.value();
     }
     QCOMPARE(options, QByteArrayList{keyword + "=On"});
+}
+
+// The screens where the dialog is reported to take the wheel: the common laptop and the smallest supported.
+void tst_ChartPrintSettings::wheelChangesOnlyBoxesTheUserFocused_data()
+{
+    addScreenRows({QSize(1280, 720), QSize(1366, 768)});
+}
+
+void tst_ChartPrintSettings::wheelChangesOnlyBoxesTheUserFocused()
+{
+    QFETCH(QSize, screen);
+    const QString failure = failureOnScreen(screen, QStringLiteral("wheelOverTheDialogsBoxesOnThisScreen"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void tst_ChartPrintSettings::wheelOverTheDialogsBoxesOnThisScreen_data()
+{
+    // The box by its label's name; none for the first driver option.
+    QTest::addColumn<QString>("label");
+    // How the user gave the box focus before the wheel turns over it: none, click or Tab.
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QList<int>>("turns");
+    // The box's choice after the turns; none where nothing may change.
+    QTest::addColumn<QString>("choice");
+    // What the job carries.
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QByteArray>("media");
+    QTest::addColumn<QByteArray>("copies");
+    QTest::addColumn<QByteArray>("sides");
+    QTest::addColumn<bool>("landscape");
+
+    const QByteArray a4 = "iso_a4_210x297mm";
+    const QByteArray oneSided = "one-sided";
+    // Down and up, so that a box at either end of its range would change too.
+    const QList<int> toAndFro = {-120, 120, 120, -120, -120};
+    const QList<QPair<const char*, QString>> boxes = {
+        {"Printer", QStringLiteral("lblPrinter")},         {"Paper Size", QStringLiteral("lblPaper")},
+        {"Orientation", QStringLiteral("lblOrientation")}, {"Copies", QStringLiteral("lblCopies")},
+        {"Two-Sided", QStringLiteral("lblTwoSided")},      {"a driver option", QString()}};
+    for (const auto& box : boxes) {
+        QTest::addRow("%s, not focused", box.first)
+            << box.second << QStringLiteral("none") << toAndFro << QString() << TwoSided << a4
+            << QByteArray("1") << oneSided << false;
+    }
+    // The box the dialog opens with has focus already: the click is what counts.
+    QTest::newRow("Printer, clicked")
+        << QStringLiteral("lblPrinter") << QStringLiteral("click") << QList<int>{120} << ShortPapers
+        << ShortPapers << a4 << QByteArray("1") << oneSided << false;
+    QTest::newRow("Printer, Tabbed to")
+        << QStringLiteral("lblPrinter") << QStringLiteral("Tab") << QList<int>{120} << ShortPapers
+        << ShortPapers << a4 << QByteArray("1") << oneSided << false;
+    QTest::newRow("Paper Size, clicked")
+        << QStringLiteral("lblPaper") << QStringLiteral("click") << QList<int>{-120}
+        << QStringLiteral("Letter") << TwoSided << QByteArray("na_letter_8.5x11in") << QByteArray("1")
+        << oneSided << false;
+    QTest::newRow("Orientation, Tabbed to")
+        << QStringLiteral("lblOrientation") << QStringLiteral("Tab") << QList<int>{-120}
+        << QStringLiteral("Landscape") << TwoSided << a4 << QByteArray("1") << oneSided << true;
+    QTest::newRow("Copies, clicked") << QStringLiteral("lblCopies") << QStringLiteral("click")
+                                     << QList<int>{120, 120} << QStringLiteral("3") << TwoSided << a4
+                                     << QByteArray("3") << oneSided << false;
+    QTest::newRow("Two-Sided, clicked")
+        << QStringLiteral("lblTwoSided") << QStringLiteral("click") << QList<int>{-120, -120}
+        << QStringLiteral("Short-Edge Binding") << TwoSided << a4 << QByteArray("1")
+        << QByteArray("two-sided-short-edge") << false;
+}
+
+// The child run's part: the wheel turned over a box of the dialog that the user has not given focus, the one
+// the dialog opens with among them, changes nothing and takes no focus; a box the user clicked or Tabbed to
+// takes the turns. The job carries just what the dialog shows.
+void tst_ChartPrintSettings::wheelOverTheDialogsBoxesOnThisScreen()
+{
+    if (!qEnvironmentVariableIsSet(SCREEN_VARIABLE))
+        QSKIP("runs in the child runs of wheelChangesOnlyBoxesTheUserFocused");
+    QFETCH(QString, label);
+    QFETCH(QString, focus);
+    QFETCH(QList<int>, turns);
+    QFETCH(QString, choice);
+    QFETCH(QString, printer);
+    QFETCH(QByteArray, media);
+    QFETCH(QByteArray, copies);
+    QFETCH(QByteArray, sides);
+    QFETCH(bool, landscape);
+    const int jobsBefore = int(mServer->jobIds().size());
+    ChartPrintSettingsView* dialog = openPrintSettings(TwoSided, PRINTER_CMYK, 10);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QWidget* box = boxOf(dialog, label);
+    QVERIFY(box);
+    QVERIFY(box->isEnabled());
+    if (focus == QLatin1String("click")) {
+        // Left of a spin box's arrows.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 4, box->height() / 2));
+        if (auto* combo = qobject_cast<QComboBox*>(box)) {
+            // Its list opens and takes the keys; Escape closes it and the dialog has the keys again.
+            QTRY_VERIFY_WITH_TIMEOUT(combo->view()->isVisible(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), combo->view()->window()->windowHandle(),
+                                      10000);
+            QTest::keyClick(combo->view(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!combo->view()->isVisible(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), dialog->windowHandle(), 10000);
+        }
+    } else if (focus == QLatin1String("Tab")) {
+        // Round the dialog from where it opens, the box it opens with too.
+        const auto tab = [dialog] {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : dialog, Qt::Key_Tab);
+        };
+        tab();
+        for (int i = 0; i < 30 && !box->hasFocus(); ++i)
+            tab();
+    }
+    if (focus != QLatin1String("none"))
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 10000);
+    QWidget* focused = QApplication::focusWidget();
+    const QStringList before = choicesOf(dialog);
+    const QPoint at = globalRect(box).center();
+    QWidget* under = QApplication::widgetAt(at);
+    QVERIFY(under == box || box->isAncestorOf(under));
+
+    for (int angle : turns) {
+        turnWheel(dialog, at, angle);
+        WizardTestDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        if (choice.isEmpty())
+            QCOMPARE(choicesOf(dialog), before);
+    }
+    if (!choice.isEmpty())
+        QCOMPARE(choiceOf(box), choice);
+
+    QVERIFY(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const int job = mServer->jobIds().last();
+    const QMap<QByteArray, QByteArray> attributes = mServer->jobAttributes(job);
+    QVERIFY2(attributes.value("job-printer-uri").endsWith("/printers/" + printer.toUtf8()),
+             attributes.value("job-printer-uri").constData());
+    QCOMPARE(attributes.value("media"), media);
+    QCOMPARE(attributes.value("copies", "1"), copies);
+    // A printer that prints on one side only is sent no sides.
+    QCOMPARE(attributes.value("sides", "one-sided"), sides);
+    // The driver's options as the driver sets them.
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        QVERIFY2(!it.key().startsWith("Setting"), it.key().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!boundingBoxOf(job).isEmpty(), 10000);
+    const QSize sheet = boundingBoxOf(job);
+    QCOMPARE(sheet.width() > sheet.height(), landscape);
 }
 
 QTEST_MAIN(tst_ChartPrintSettings)

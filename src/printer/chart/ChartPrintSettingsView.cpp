@@ -20,8 +20,12 @@ ChartPrintSettingsView::ChartPrintSettingsView(QWidget* parent) : QDialog(parent
 {
     ui.setupUi(this);
     setObjectName(QStringLiteral("chartPrintSettings"));
-    for (QComboBox* box : {ui.cbPrinter, ui.cbPaper, ui.cbOrientation, ui.cbTwoSided})
+    for (QComboBox* box : {ui.cbPrinter, ui.cbPaper, ui.cbOrientation, ui.cbTwoSided}) {
         AccessibleComboBox::nameByLabel(*box);
+        // The print's settings change only in a box the user has given focus, never under a passing wheel.
+        ComboWheelGuard::guard(*box);
+    }
+    ComboWheelGuard::guard(*ui.sbCopies);
     mPrint = ui.buttonBox->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
     mPrint->setAccessibleName(tr("Print"));
     mPrint->setDefault(true);
