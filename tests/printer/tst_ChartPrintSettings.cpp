@@ -1274,7 +1274,8 @@ void tst_ChartPrintSettings::wheelOverTheDialogsBoxesOnThisScreen()
     if (!choice.isEmpty())
         QCOMPARE(choiceOf(box), choice);
 
-    QVERIFY(dialog->printButton()->isEnabled());
+    // Another printer's papers and options come from its driver file first.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->printButton()->isEnabled(), 10000);
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
