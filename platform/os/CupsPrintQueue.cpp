@@ -6,11 +6,15 @@
 #include <QFile>
 
 #include <memory>
+#include <poll.h>
 
 namespace {
 
-// 4 KB: a server reading 1 KB a second still moves a piece within a few seconds.
+// 4 KB: the socket counts a piece as taken only once the server has read all of it, so a server reading
+// 1 KB a second is still seen to take a piece within a few seconds.
 constexpr int UPLOAD_PIECE_BYTES = 4096;
+// How often the upload looks at what the server has taken while the socket's buffers hold the rest.
+constexpr int UPLOAD_LOOK_MS = 100;
 
 struct OptionsFree
 {
@@ -112,7 +116,7 @@ QByteArray CupsPrintQueue::mediaName(QSizeF points)
 
 CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const QString& path,
                                                      const QString& format, const QString& title,
-                                                     const Options& options)
+                                                     const Options& options, const UploadProgress& progress)
 {
     Submission result;
     QFile file(path);
@@ -131,7 +135,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return result;
     }
     const QByteArray name = queue.toUtf8();
-    // What the server answered instead of taking the job: its refusal, else no answer at all.
+    // What the server answered instead of taking the job: its refusal, else no answer at all, unless it says
+    // it has the job's document.
     auto fail = [&result, &http, &name](int job, ipp_t* answer, http_status_t sent) {
         const http_status_t status = sent >= HTTP_STATUS_MULTIPLE_CHOICES ? sent : httpGetStatus(http.get());
         if (!cupsconnection::wentSilent(http) && answer) {
@@ -141,8 +146,18 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             result.answer = NotFound;
             result.error = QString::fromUtf8(httpStatus(status));
         } else {
+            const JobState state = job > 0 ? settleJob(name, job) : Unknown;
+            if (state == Printing || state == Waiting) {
+                result.answer = Found;
+                result.job = job;
+                result.standing = state == Printing      ? Started
+                                  : printerStopped(name) ? PrinterStopped
+                                                         : InQueue;
+                return result;
+            }
             result.answer = NoAnswer;
             result.error = QStringLiteral("The print server does not answer");
+            return result;
         }
         if (job > 0)
             cancelJob(name, job);
@@ -181,21 +196,33 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return fail(job, nullptr, started);
     http_status_t sent = HTTP_STATUS_CONTINUE;
     {
-        // Small pieces, each sent at once, so that a slow reader is seen to move.
-        CupsWaitBudget::Upload upload(budget, file.size());
+        // The upload moves while the server takes what was written: a document that fits in the socket's
+        // buffers has not been taken until the server has read them.
+        CupsWaitBudget::Upload upload(budget, file.size(), progress);
         while (sent == HTTP_STATUS_CONTINUE && !file.atEnd()) {
             const QByteArray piece = file.read(UPLOAD_PIECE_BYTES);
             if (piece.isEmpty())
                 break;
+            upload.unsent(cupsconnection::unsentBytes(http.get()));
             sent = cupsWriteRequestData(http.get(), piece.constData(), size_t(piece.size()));
             if (sent == HTTP_STATUS_CONTINUE && httpFlushWrite(http.get()) < 0)
                 sent = HTTP_STATUS_ERROR;
-            upload.moved();
+            upload.wrote(piece.size(), cupsconnection::unsentBytes(http.get()));
+        }
+        // Until the server has read the buffers, answered early, or taken nothing for too long.
+        while (sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http)) {
+            const qint64 unsent = cupsconnection::unsentBytes(http.get());
+            upload.unsent(unsent);
+            if (unsent <= 0)
+                break;
+            pollfd answer{httpGetFd(http.get()), POLLIN, 0};
+            if (::poll(&answer, 1, UPLOAD_LOOK_MS) > 0)
+                break;
         }
     }
     // The document counts as printed only when the server has answered that it took it.
     cupsconnection::Response answer;
-    if (sent == HTTP_STATUS_CONTINUE)
+    if (sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http))
         answer.reset(cupsGetResponse(http.get(), resource.constData()));
     // A server that stopped reading the document may have said why before it closed.
     if (!answer && sent < HTTP_STATUS_MULTIPLE_CHOICES && !cupsconnection::wentSilent(http)) {
@@ -210,6 +237,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return fail(job, answer.get(), sent);
     result.answer = Found;
     result.job = job;
+    if (printerStopped(name))
+        result.standing = PrinterStopped;
     return result;
 }
 
@@ -221,4 +250,67 @@ void CupsPrintQueue::cancelJob(const QByteArray& queue, int job)
     cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
     if (http)
         cupsCancelJob2(http.get(), queue.constData(), job, 0);
+}
+
+CupsPrintQueue::JobState CupsPrintQueue::settleJob(const QByteArray& queue, int job)
+{
+    CupsWaitBudget budget(CANCEL_TIMEOUT_MS);
+    CupsWaitBudget::Scope scope(budget);
+    cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
+    if (!http)
+        return Unknown;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const requested[] = {"job-state", "job-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* state = cupsconnection::succeeded(response.get())
+                                 ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
+                                 : nullptr;
+    JobState result = Unknown;
+    switch (state && !cupsconnection::wentSilent(http) ? ippGetInteger(state, 0) : 0) {
+    case 0:
+        break;
+    case IPP_JSTATE_PENDING:
+        return Waiting;
+    case IPP_JSTATE_HELD:
+        // Held while its document has not come whole; else held to be printed later.
+        if (!ippContainsString(ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD),
+                               "job-incoming"))
+            return Waiting;
+        result = NotTaken;
+        break;
+    case IPP_JSTATE_PROCESSING:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_COMPLETED:
+        return Printing;
+    default:
+        // Cancelled or aborted already.
+        return NotTaken;
+    }
+    if (!cupsconnection::wentSilent(http))
+        cupsCancelJob2(http.get(), queue.constData(), job, 0);
+    return result;
+}
+
+bool CupsPrintQueue::printerStopped(const QByteArray& queue)
+{
+    CupsWaitBudget budget(CANCEL_TIMEOUT_MS);
+    CupsWaitBudget::Scope scope(budget);
+    cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
+    if (!http)
+        return false;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 cupsconnection::printerUri(QString::fromUtf8(queue)).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state");
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* state = cupsconnection::succeeded(response.get())
+                                 ? ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)
+                                 : nullptr;
+    return state && !cupsconnection::wentSilent(http) && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
 }

@@ -148,6 +148,19 @@ QList<int> PrivateCupsServer::jobIds() const
     return ids;
 }
 
+bool PrivateCupsServer::cancelJob(int jobId) const
+{
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
+    if (!http)
+        return false;
+    ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    return response && ippGetStatusCode(response.get()) == IPP_STATUS_OK;
+}
+
 QList<QByteArray> PrivateCupsServer::mediaSupported(const QString& queue) const
 {
     QList<QByteArray> media;
@@ -221,6 +234,12 @@ bool PrivateCupsServer::writeConfiguration()
                     ">\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n";
         if (!ppd.isEmpty() && !writeFile(root.filePath(QStringLiteral("conf/ppd/%1.ppd").arg(name)), ppd))
             return false;
+    }
+    for (const QString& name : std::as_const(mStopped)) {
+        const qsizetype block = printers.indexOf("<Printer " + name.toUtf8() + ">\n");
+        const qsizetype state = block < 0 ? -1 : printers.indexOf("State Idle", block);
+        if (state >= 0)
+            printers.replace(state, 10, "State Stopped");
     }
     return writeFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsd) &&
            writeFile(root.filePath(QStringLiteral("conf/cups-files.conf")), files) &&

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A CUPS server of the test's own: cupsd in the foreground on a Unix socket in a temporary folder, with
@@ -18,6 +19,9 @@ public:
 
     // A further queue, set up before start(): with a PPD file's text, or none for a raw queue.
     void addQueue(const QString& name, const QByteArray& ppd = {});
+    // A queue whose printer is stopped from the start (as cupsdisable leaves it), set before start(): it
+    // takes jobs and holds them.
+    void stopQueue(const QString& name) { mStopped << name; }
     // The largest request the server takes ("64K"), set before start(); a larger one is refused.
     void setMaxRequestSize(const QByteArray& size) { mMaxRequestSize = size; }
     // False with the reason in error() where cupsd cannot run here.
@@ -32,6 +36,8 @@ public:
     QList<int> jobIds() const;
     // A job's attributes as the server keeps them, each value as text ("printer-uri" ... "media").
     QMap<QByteArray, QByteArray> jobAttributes(int jobId) const;
+    // Cancels a job as its user does; false when the server refused or did not answer.
+    bool cancelJob(int jobId) const;
     // The papers a queue offers, by the names its jobs take, in its order.
     QList<QByteArray> mediaSupported(const QString& queue) const;
 
@@ -45,6 +51,7 @@ private:
     QProcess mProcess;
     QString mError;
     QList<QPair<QString, QByteArray>> mExtraQueues;
+    QStringList mStopped;
     QByteArray mMaxRequestSize;
 };
 
