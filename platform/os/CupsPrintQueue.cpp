@@ -5,8 +5,11 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <poll.h>
+#include <thread>
 
 namespace {
 
@@ -21,6 +24,117 @@ struct OptionsFree
     int count = 0;
     void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
 };
+
+enum JobState
+{
+    // The server did not tell.
+    Unknown,
+    // It does not hold the job's document, or the job is cancelled or aborted.
+    NotTaken,
+    Waiting,
+    Printing
+};
+
+JobState settleJob(const cupsconnection::Connection& http, const QByteArray& queue, int job)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const requested[] = {"job-state", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* state = cupsconnection::succeeded(response.get())
+                                 ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
+                                 : nullptr;
+    if (!state || cupsconnection::wentSilent(http))
+        return Unknown;
+    ipp_attribute_t* documents = ippFindAttribute(response.get(), "number-of-documents", IPP_TAG_INTEGER);
+    // Without its document (not come whole, or lost in a restart) the job prints nothing.
+    const bool whole = documents && ippGetInteger(documents, 0) > 0;
+    switch (ippGetInteger(state, 0)) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_HELD:
+        if (whole)
+            return Waiting;
+        break;
+    case IPP_JSTATE_PROCESSING:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_COMPLETED:
+        return Printing;
+    default:
+        // Cancelled or aborted already.
+        return NotTaken;
+    }
+    cupsCancelJob2(http.get(), queue.constData(), job, 0);
+    return NotTaken;
+}
+
+JobState cancelUnnamedJobs(const cupsconnection::Connection& http, const QByteArray& queue,
+                           const QByteArray& title)
+{
+    // A creation whose answer did not come leaves a job of that name without a document.
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 cupsconnection::printerUri(QString::fromUtf8(queue)).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    static const char* const requested[] = {"job-id", "job-name", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    if (!cupsconnection::succeeded(response.get()) || cupsconnection::wentSilent(http))
+        return Unknown;
+    QList<int> left;
+    int id = 0;
+    QByteArray name;
+    int documents = 0;
+    const auto take = [&] {
+        if (id > 0 && name == title && documents == 0)
+            left << id;
+        id = documents = 0;
+        name.clear();
+    };
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char* attributeName = ippGetName(attribute);
+        if (!attributeName) {
+            take();
+            continue;
+        }
+        if (!std::strcmp(attributeName, "job-id"))
+            id = ippGetInteger(attribute, 0);
+        else if (!std::strcmp(attributeName, "job-name"))
+            name = ippGetString(attribute, 0, nullptr);
+        else if (!std::strcmp(attributeName, "number-of-documents"))
+            documents = ippGetInteger(attribute, 0);
+    }
+    take();
+    for (int job : std::as_const(left))
+        cupsCancelJob2(http.get(), queue.constData(), job, 0);
+    return NotTaken;
+}
+
+// What became of a job whose answer did not come; cancelled unless the server holds its document. Without a
+// job (its creation's answer did not come), the jobs of that name without a document are cancelled. Each
+// within CupsPrintQueue::CANCEL_TIMEOUT_MS on a connection of its own, asked again while the print's budget
+// lasts and the server cannot be reached.
+JobState settleJob(const QByteArray& queue, int job, const QByteArray& title, const CupsWaitBudget& print)
+{
+    // A server restarting comes back within moments: asked again while the print's own wait lasts.
+    for (;;) {
+        CupsWaitBudget budget(CupsPrintQueue::CANCEL_TIMEOUT_MS);
+        CupsWaitBudget::Scope scope(budget);
+        cupsconnection::Connection http = cupsconnection::connectToServer(CupsPrintQueue::CANCEL_TIMEOUT_MS);
+        const JobState state = !http     ? Unknown
+                               : job > 0 ? settleJob(http, queue, job)
+                                         : cancelUnnamedJobs(http, queue, title);
+        if (state != Unknown || print.exhausted())
+            return state;
+        std::this_thread::sleep_for(std::chrono::milliseconds(CupsWaitBudget::SLICE_MS));
+    }
+}
 
 } // namespace
 
@@ -137,7 +251,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     const QByteArray name = queue.toUtf8();
     // What the server answered instead of taking the job: its refusal, else no answer at all, unless it says
     // it has the job's document.
-    auto fail = [&result, &http, &name](int job, ipp_t* answer, http_status_t sent) {
+    const QByteArray jobTitle = title.toUtf8();
+    auto fail = [&result, &http, &name, &jobTitle, &budget](int job, ipp_t* answer, http_status_t sent) {
         const http_status_t status = sent >= HTTP_STATUS_MULTIPLE_CHOICES ? sent : httpGetStatus(http.get());
         if (!cupsconnection::wentSilent(http) && answer) {
             result.answer = NotFound;
@@ -146,7 +261,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             result.answer = NotFound;
             result.error = QString::fromUtf8(httpStatus(status));
         } else {
-            const JobState state = job > 0 ? settleJob(name, job) : Unknown;
+            const JobState state = settleJob(name, job, jobTitle, budget);
             if (state == Printing || state == Waiting) {
                 result.answer = Found;
                 result.job = job;
@@ -163,7 +278,6 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             cancelJob(name, job);
         return result;
     };
-    const QByteArray jobTitle = title.toUtf8();
     const QByteArray documentFormat = format.toUtf8();
     OptionsFree release;
     cups_option_t* jobOptions = nullptr;
@@ -250,50 +364,6 @@ void CupsPrintQueue::cancelJob(const QByteArray& queue, int job)
     cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
     if (http)
         cupsCancelJob2(http.get(), queue.constData(), job, 0);
-}
-
-CupsPrintQueue::JobState CupsPrintQueue::settleJob(const QByteArray& queue, int job)
-{
-    CupsWaitBudget budget(CANCEL_TIMEOUT_MS);
-    CupsWaitBudget::Scope scope(budget);
-    cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
-    if (!http)
-        return Unknown;
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const requested[] = {"job-state", "job-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
-    ipp_attribute_t* state = cupsconnection::succeeded(response.get())
-                                 ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
-                                 : nullptr;
-    JobState result = Unknown;
-    switch (state && !cupsconnection::wentSilent(http) ? ippGetInteger(state, 0) : 0) {
-    case 0:
-        break;
-    case IPP_JSTATE_PENDING:
-        return Waiting;
-    case IPP_JSTATE_HELD:
-        // Held while its document has not come whole; else held to be printed later.
-        if (!ippContainsString(ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD),
-                               "job-incoming"))
-            return Waiting;
-        result = NotTaken;
-        break;
-    case IPP_JSTATE_PROCESSING:
-    case IPP_JSTATE_STOPPED:
-    case IPP_JSTATE_COMPLETED:
-        return Printing;
-    default:
-        // Cancelled or aborted already.
-        return NotTaken;
-    }
-    if (!cupsconnection::wentSilent(http))
-        cupsCancelJob2(http.get(), queue.constData(), job, 0);
-    return result;
 }
 
 bool CupsPrintQueue::printerStopped(const QByteArray& queue)

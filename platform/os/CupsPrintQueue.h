@@ -99,19 +99,7 @@ public:
                                 const UploadProgress& progress = {});
 
 private:
-    enum JobState
-    {
-        // The server did not tell.
-        Unknown,
-        // It does not hold the job's document whole, or the job is cancelled or aborted.
-        NotTaken,
-        Waiting,
-        Printing
-    };
-
     // Each within CANCEL_TIMEOUT_MS, on a connection of its own.
     static void cancelJob(const QByteArray& queue, int job);
-    // What became of a job whose answer did not come; cancelled unless the server took it.
-    static JobState settleJob(const QByteArray& queue, int job);
     static bool printerStopped(const QByteArray& queue);
 };

@@ -148,6 +148,8 @@ private slots:
     void chartCountsAsPrintedOnlyWhenTheServerTookIt();
     void jobLeftIncompleteIsCancelled();
     void chartWhoseAnswerCameLateCountsByItsJob();
+    void jobWhoseCreationWasNotAnsweredIsCancelled();
+    void jobOfAServerRestartedDuringTheUploadIsCancelled();
     void slowServerTakesTheChartWhileItReads();
     void longUploadShowsItsProgress();
     void stoppedPrinterIsToldOnThePage();
@@ -661,6 +663,54 @@ void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob()
     const QList<int> jobs = mServer->jobIds();
     QCOMPARE(jobs.size(), jobsBefore.size() + 1);
     QVERIFY(mServer->jobAttributes(jobs.last()).value("job-state") != "canceled");
+}
+
+// The server creates the job but its answer trickles past the print's wait: the job, left without its
+// document, is found by its name and cancelled.
+void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
+{
+    const int jobConnection = 5;
+    HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
+    front.setPace({0, 1, std::chrono::milliseconds(100)}, jobConnection, jobConnection);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    const QList<int> jobsBefore = mServer->jobIds();
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(jobs.size(), jobsBefore.size() + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"),
+                              10000);
+}
+
+// The server restarts while the chart goes up, and answers again within the print's wait: the job it kept
+// without the document is cancelled.
+void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
+{
+    PrivateCupsServer cups;
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
+    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
+    QVERIFY(waiting(view));
+    cups.stop();
+    QVERIFY2(cups.start(), qPrintable(cups.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY(message(view).contains(QStringLiteral("not printed")));
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
+                              10000);
 }
 
 // A server that reads the chart (a PDF of some 100 KB) at 10 KB a second, after slow lookups spent most of
