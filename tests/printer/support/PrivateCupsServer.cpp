@@ -148,19 +148,6 @@ QList<int> PrivateCupsServer::jobIds() const
     return ids;
 }
 
-bool PrivateCupsServer::cancelJob(int jobId) const
-{
-    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
-    if (!http)
-        return false;
-    ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
-    return response && ippGetStatusCode(response.get()) == IPP_STATUS_OK;
-}
-
 QList<QByteArray> PrivateCupsServer::mediaSupported(const QString& queue) const
 {
     QList<QByteArray> media;

@@ -36,8 +36,6 @@ public:
     QList<int> jobIds() const;
     // A job's attributes as the server keeps them, each value as text ("printer-uri" ... "media").
     QMap<QByteArray, QByteArray> jobAttributes(int jobId) const;
-    // Cancels a job as its user does; false when the server refused or did not answer.
-    bool cancelJob(int jobId) const;
     // The papers a queue offers, by the names its jobs take, in its order.
     QList<QByteArray> mediaSupported(const QString& queue) const;
 
