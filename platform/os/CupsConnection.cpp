@@ -7,9 +7,14 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <fcntl.h>
+#include <linux/sockios.h>
 #include <mutex>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace cupsconnection {
 
@@ -17,7 +22,7 @@ class Watch
 {
 public:
     Watch(http_t* http, CupsWaitBudget* budget, std::unique_ptr<CupsWaitBudget> own)
-        : mOwn(std::move(own)), mBudget(budget), mFd(httpGetFd(http))
+        : mOwn(std::move(own)), mBudget(budget), mHttp(http), mSocket(ownCopy(httpGetFd(http)))
     {
         mThread = std::thread([this] { watch(); });
     }
@@ -25,7 +30,7 @@ public:
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    // Before the socket it may shut is closed.
+    // Before the connection is closed.
     void end()
     {
         {
@@ -35,29 +40,94 @@ public:
         mWake.notify_all();
         if (mThread.joinable())
             mThread.join();
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (int* socket : {&mSocket, &mCandidate}) {
+            if (*socket >= 0)
+                ::close(*socket);
+            *socket = -1;
+        }
+    }
+    // On the connection's thread, with the socket it uses now.
+    void follow(int socket)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (socket < 0 || sameSocket(socket, mSocket))
+            return;
+        adopt(ownCopy(socket));
     }
     CupsWaitBudget* budget() const { return mBudget; }
     bool shut() const { return mShut; }
 
 private:
+    // A number of the watch's own for the socket: shutting it reaches that socket and no other, whatever
+    // the connection's number comes to mean after libcups closed it.
+    static int ownCopy(int socket) { return socket < 0 ? -1 : ::fcntl(socket, F_DUPFD_CLOEXEC, 0); }
+    static bool sameSocket(int a, int b)
+    {
+        struct stat first;
+        struct stat second;
+        return a >= 0 && b >= 0 && ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 &&
+               S_ISSOCK(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+
+    // With the mutex held.
+    void adopt(int copy)
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
+        mSocket = copy;
+        if (mShut && mSocket >= 0)
+            ::shutdown(mSocket, SHUT_RDWR);
+    }
+
+    // libcups opens another socket on the same connection after an HTTP error, in a request the connection's
+    // thread is blocked in. The watch takes a copy of the number the connection holds and keeps it only
+    // when a later look finds the connection still on that socket: a number libcups has just closed and
+    // another thread has taken is never the connection's for longer than an instant.
+    void lookAtTheConnection()
+    {
+        const int current = httpGetFd(mHttp);
+        if (current < 0 || sameSocket(current, mSocket)) {
+            if (mCandidate >= 0)
+                ::close(mCandidate);
+            mCandidate = -1;
+            return;
+        }
+        if (sameSocket(current, mCandidate)) {
+            adopt(mCandidate);
+            mCandidate = -1;
+            return;
+        }
+        if (mCandidate >= 0)
+            ::close(mCandidate);
+        mCandidate = ownCopy(current);
+    }
+
     void watch()
     {
         std::unique_lock<std::mutex> lock(mMutex);
         while (!mDone) {
-            if (mBudget->exhausted()) {
+            lookAtTheConnection();
+            if (mBudget->exhausted() && !mShut) {
                 // Wakes a read or write that waits on the socket; libcups then fails the request.
-                ::shutdown(mFd, SHUT_RDWR);
                 mShut = true;
-                return;
+                if (mSocket >= 0)
+                    ::shutdown(mSocket, SHUT_RDWR);
             }
-            const int wait = std::clamp(mBudget->remainingMs(), 1, CupsWaitBudget::SLICE_MS);
+            const int wait = mShut ? LOOK_MS : std::clamp(mBudget->remainingMs(), 1, LOOK_MS);
             mWake.wait_for(lock, std::chrono::milliseconds(wait));
         }
     }
 
+    // How often the watch looks at the connection's socket.
+    static constexpr int LOOK_MS = 100;
+
     std::unique_ptr<CupsWaitBudget> mOwn;
     CupsWaitBudget* mBudget;
-    int mFd;
+    http_t* mHttp;
+    int mSocket;
+    // The connection's new socket, seen once.
+    int mCandidate = -1;
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mDone = false;
@@ -67,10 +137,16 @@ private:
 
 namespace {
 
-// Asked after every silent slice: goes on waiting while the budget lasts.
-int waitWhileBudgetLasts(http_t*, void* budget)
+// Asked after every silent slice: goes on waiting while the budget lasts. Meanwhile the watch follows the
+// socket in use, and an upload sees what the server has taken.
+int waitWhileBudgetLasts(http_t* http, void* data)
 {
-    return static_cast<CupsWaitBudget*>(budget)->exhausted() ? 0 : 1;
+    auto* watch = static_cast<Watch*>(data);
+    watch->follow(httpGetFd(http));
+    CupsWaitBudget* budget = watch->budget();
+    if (CupsWaitBudget::Upload* upload = budget->upload())
+        upload->unsent(unsentBytes(http));
+    return budget->exhausted() ? 0 : 1;
 }
 
 } // namespace
@@ -104,8 +180,9 @@ Connection connectToServer(int timeoutMs)
         budget->release();
         return Connection();
     }
-    httpSetTimeout(http, CupsWaitBudget::SLICE_MS / 1000.0, waitWhileBudgetLasts, budget);
-    return Connection(http, HttpClose{std::make_shared<Watch>(http, budget, std::move(own))});
+    auto watch = std::make_shared<Watch>(http, budget, std::move(own));
+    httpSetTimeout(http, CupsWaitBudget::SLICE_MS / 1000.0, waitWhileBudgetLasts, watch.get());
+    return Connection(http, HttpClose{watch});
 }
 
 bool wentSilent(const Connection& http)
@@ -117,6 +194,13 @@ bool wentSilent(const Connection& http)
     // Every connection made has its watch.
     const Watch& watch = *http.get_deleter().watch;
     return watch.budget()->exhausted() || watch.shut() || httpError(http.get()) == ETIMEDOUT;
+}
+
+qint64 unsentBytes(http_t* http)
+{
+    int unsent = 0;
+    const int socket = http ? httpGetFd(http) : -1;
+    return socket >= 0 && ::ioctl(socket, SIOCOUTQ, &unsent) == 0 ? qint64(unsent) : 0;
 }
 
 } // namespace cupsconnection

@@ -17,7 +17,9 @@ struct IppDelete
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 
-// Shuts the connection once its budget is spent, so that no answer, trickling or silent, holds it longer.
+// Shuts the connection once its budget is spent, so that no answer, trickling or silent, holds it longer. It
+// shuts its own copy of the connection's socket, following the socket libcups opens anew on the same
+// connection, and never a number the connection no longer owns.
 class Watch;
 
 // Ends the connection's watch, closes it and gives the clock of the budget it drew on back.
@@ -38,6 +40,10 @@ Connection connectToServer(int timeoutMs);
 // True when a request on the connection failed because the server did not answer in time: silent or too
 // slow. For no connection: the thread's budget is spent.
 bool wentSilent(const Connection& http);
+
+// What the connection's socket holds that the server has not taken yet, in the socket's own count; 0 when
+// it does not tell.
+qint64 unsentBytes(http_t* http);
 
 inline QByteArray printerUri(const QString& queue)
 {

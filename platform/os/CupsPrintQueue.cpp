@@ -5,18 +5,136 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <poll.h>
+#include <thread>
 
 namespace {
 
-// 4 KB: a server reading 1 KB a second still moves a piece within a few seconds.
+// 4 KB: the socket counts a piece as taken only once the server has read all of it, so a server reading
+// 1 KB a second is still seen to take a piece within a few seconds.
 constexpr int UPLOAD_PIECE_BYTES = 4096;
+// How often the upload looks at what the server has taken while the socket's buffers hold the rest.
+constexpr int UPLOAD_LOOK_MS = 100;
 
 struct OptionsFree
 {
     int count = 0;
     void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
 };
+
+enum JobState
+{
+    // The server did not tell.
+    Unknown,
+    // It does not hold the job's document, or the job is cancelled or aborted.
+    NotTaken,
+    Waiting,
+    Printing
+};
+
+JobState settleJob(const cupsconnection::Connection& http, const QByteArray& queue, int job)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const requested[] = {"job-state", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* state = cupsconnection::succeeded(response.get())
+                                 ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
+                                 : nullptr;
+    if (!state || cupsconnection::wentSilent(http))
+        return Unknown;
+    ipp_attribute_t* documents = ippFindAttribute(response.get(), "number-of-documents", IPP_TAG_INTEGER);
+    // Without its document (not come whole, or lost in a restart) the job prints nothing.
+    const bool whole = documents && ippGetInteger(documents, 0) > 0;
+    switch (ippGetInteger(state, 0)) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_HELD:
+        if (whole)
+            return Waiting;
+        break;
+    case IPP_JSTATE_PROCESSING:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_COMPLETED:
+        return Printing;
+    default:
+        // Cancelled or aborted already.
+        return NotTaken;
+    }
+    cupsCancelJob2(http.get(), queue.constData(), job, 0);
+    return NotTaken;
+}
+
+JobState cancelUnnamedJobs(const cupsconnection::Connection& http, const QByteArray& queue,
+                           const QByteArray& title)
+{
+    // A creation whose answer did not come leaves a job of that name without a document.
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 cupsconnection::printerUri(QString::fromUtf8(queue)).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    static const char* const requested[] = {"job-id", "job-name", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    if (!cupsconnection::succeeded(response.get()) || cupsconnection::wentSilent(http))
+        return Unknown;
+    QList<int> left;
+    int id = 0;
+    QByteArray name;
+    int documents = 0;
+    const auto take = [&] {
+        if (id > 0 && name == title && documents == 0)
+            left << id;
+        id = documents = 0;
+        name.clear();
+    };
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char* attributeName = ippGetName(attribute);
+        if (!attributeName) {
+            take();
+            continue;
+        }
+        if (!std::strcmp(attributeName, "job-id"))
+            id = ippGetInteger(attribute, 0);
+        else if (!std::strcmp(attributeName, "job-name"))
+            name = ippGetString(attribute, 0, nullptr);
+        else if (!std::strcmp(attributeName, "number-of-documents"))
+            documents = ippGetInteger(attribute, 0);
+    }
+    take();
+    for (int job : std::as_const(left))
+        cupsCancelJob2(http.get(), queue.constData(), job, 0);
+    return NotTaken;
+}
+
+// What became of a job whose answer did not come; cancelled unless the server holds its document. Without a
+// job (its creation's answer did not come), the jobs of that name without a document are cancelled. Each
+// within CupsPrintQueue::CANCEL_TIMEOUT_MS on a connection of its own, asked again while the print's budget
+// lasts and the server cannot be reached.
+JobState settleJob(const QByteArray& queue, int job, const QByteArray& title, const CupsWaitBudget& print)
+{
+    // A server restarting comes back within moments: asked again while the print's own wait lasts.
+    for (;;) {
+        CupsWaitBudget budget(CupsPrintQueue::CANCEL_TIMEOUT_MS);
+        CupsWaitBudget::Scope scope(budget);
+        cupsconnection::Connection http = cupsconnection::connectToServer(CupsPrintQueue::CANCEL_TIMEOUT_MS);
+        const JobState state = !http     ? Unknown
+                               : job > 0 ? settleJob(http, queue, job)
+                                         : cancelUnnamedJobs(http, queue, title);
+        if (state != Unknown || print.exhausted())
+            return state;
+        std::this_thread::sleep_for(std::chrono::milliseconds(CupsWaitBudget::SLICE_MS));
+    }
+}
 
 } // namespace
 
@@ -112,7 +230,7 @@ QByteArray CupsPrintQueue::mediaName(QSizeF points)
 
 CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const QString& path,
                                                      const QString& format, const QString& title,
-                                                     const Options& options)
+                                                     const Options& options, const UploadProgress& progress)
 {
     Submission result;
     QFile file(path);
@@ -131,8 +249,10 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return result;
     }
     const QByteArray name = queue.toUtf8();
-    // What the server answered instead of taking the job: its refusal, else no answer at all.
-    auto fail = [&result, &http, &name](int job, ipp_t* answer, http_status_t sent) {
+    // What the server answered instead of taking the job: its refusal, else no answer at all, unless it says
+    // it has the job's document.
+    const QByteArray jobTitle = title.toUtf8();
+    auto fail = [&result, &http, &name, &jobTitle, &budget](int job, ipp_t* answer, http_status_t sent) {
         const http_status_t status = sent >= HTTP_STATUS_MULTIPLE_CHOICES ? sent : httpGetStatus(http.get());
         if (!cupsconnection::wentSilent(http) && answer) {
             result.answer = NotFound;
@@ -141,14 +261,23 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             result.answer = NotFound;
             result.error = QString::fromUtf8(httpStatus(status));
         } else {
+            const JobState state = settleJob(name, job, jobTitle, budget);
+            if (state == Printing || state == Waiting) {
+                result.answer = Found;
+                result.job = job;
+                result.standing = state == Printing      ? Started
+                                  : printerStopped(name) ? PrinterStopped
+                                                         : InQueue;
+                return result;
+            }
             result.answer = NoAnswer;
             result.error = QStringLiteral("The print server does not answer");
+            return result;
         }
         if (job > 0)
             cancelJob(name, job);
         return result;
     };
-    const QByteArray jobTitle = title.toUtf8();
     const QByteArray documentFormat = format.toUtf8();
     OptionsFree release;
     cups_option_t* jobOptions = nullptr;
@@ -181,21 +310,33 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return fail(job, nullptr, started);
     http_status_t sent = HTTP_STATUS_CONTINUE;
     {
-        // Small pieces, each sent at once, so that a slow reader is seen to move.
-        CupsWaitBudget::Upload upload(budget, file.size());
+        // The upload moves while the server takes what was written: a document that fits in the socket's
+        // buffers has not been taken until the server has read them.
+        CupsWaitBudget::Upload upload(budget, file.size(), progress);
         while (sent == HTTP_STATUS_CONTINUE && !file.atEnd()) {
             const QByteArray piece = file.read(UPLOAD_PIECE_BYTES);
             if (piece.isEmpty())
                 break;
+            upload.unsent(cupsconnection::unsentBytes(http.get()));
             sent = cupsWriteRequestData(http.get(), piece.constData(), size_t(piece.size()));
             if (sent == HTTP_STATUS_CONTINUE && httpFlushWrite(http.get()) < 0)
                 sent = HTTP_STATUS_ERROR;
-            upload.moved();
+            upload.wrote(piece.size(), cupsconnection::unsentBytes(http.get()));
+        }
+        // Until the server has read the buffers, answered early, or taken nothing for too long.
+        while (sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http)) {
+            const qint64 unsent = cupsconnection::unsentBytes(http.get());
+            upload.unsent(unsent);
+            if (unsent <= 0)
+                break;
+            pollfd answer{httpGetFd(http.get()), POLLIN, 0};
+            if (::poll(&answer, 1, UPLOAD_LOOK_MS) > 0)
+                break;
         }
     }
     // The document counts as printed only when the server has answered that it took it.
     cupsconnection::Response answer;
-    if (sent == HTTP_STATUS_CONTINUE)
+    if (sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http))
         answer.reset(cupsGetResponse(http.get(), resource.constData()));
     // A server that stopped reading the document may have said why before it closed.
     if (!answer && sent < HTTP_STATUS_MULTIPLE_CHOICES && !cupsconnection::wentSilent(http)) {
@@ -210,6 +351,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return fail(job, answer.get(), sent);
     result.answer = Found;
     result.job = job;
+    if (printerStopped(name))
+        result.standing = PrinterStopped;
     return result;
 }
 
@@ -221,4 +364,23 @@ void CupsPrintQueue::cancelJob(const QByteArray& queue, int job)
     cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
     if (http)
         cupsCancelJob2(http.get(), queue.constData(), job, 0);
+}
+
+bool CupsPrintQueue::printerStopped(const QByteArray& queue)
+{
+    CupsWaitBudget budget(CANCEL_TIMEOUT_MS);
+    CupsWaitBudget::Scope scope(budget);
+    cupsconnection::Connection http = cupsconnection::connectToServer(CANCEL_TIMEOUT_MS);
+    if (!http)
+        return false;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 cupsconnection::printerUri(QString::fromUtf8(queue)).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state");
+    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* state = cupsconnection::succeeded(response.get())
+                                 ? ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)
+                                 : nullptr;
+    return state && !cupsconnection::wentSilent(http) && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
 }

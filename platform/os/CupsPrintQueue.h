@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A print queue of the print system (CUPS, at the server that CUPS_SERVER or the client configuration
 // names): whether it is there, what it accepts, its default paper, and printing a file on it as a job of
 // its own. Every call waits for the server at most the time given, or what is left of the CupsWaitBudget
@@ -20,7 +22,8 @@ public:
     // One print, its questions and its job together: as long as a silent server is given before the
     // print settings open.
     static constexpr int PRINT_TIMEOUT_MS = 10000;
-    // Cancelling a job that could not be completed, after its print's own wait.
+    // Cancelling a job that could not be completed, or asking what became of a job, after its print's own
+    // wait.
     static constexpr int CANCEL_TIMEOUT_MS = 2000;
 
     // Job options as the print system names them ("media", "cm-calibration", ...), in order.
@@ -33,6 +36,20 @@ public:
         NoAnswer
     };
 
+    // Where a job the server took stands.
+    enum Standing
+    {
+        // Printing or printed.
+        Started,
+        // Its document was taken, though its answer did not arrive; it waits to be printed.
+        InQueue,
+        // It waits until the queue's printer is started.
+        PrinterStopped
+    };
+
+    // Told while a document goes up: the bytes of it that the server has taken, of all.
+    using UploadProgress = std::function<void(qint64 taken, qint64 bytes)>;
+
     // What became of a file sent to be printed.
     struct Submission
     {
@@ -43,6 +60,8 @@ public:
         int job = 0;
         // Why nothing was printed: the server's own words for a refusal ("Request Entity Too Large").
         QString error;
+        // For a job taken.
+        Standing standing = Started;
     };
 
     struct Queue
@@ -72,12 +91,15 @@ public:
     static QByteArray mediaName(QSizeF points);
     // Prints the file as one job in the given format with the options, every request on one connection.
     // Outside a CupsWaitBudget scope the whole of it waits at most PRINT_TIMEOUT_MS, besides the upload of
-    // the document while it moves. A job created and not completed is cancelled where the server still
-    // answers.
+    // the document while the server takes it. A document whose answer does not come counts by what the
+    // server says of its job: one that the server got whole and did not cancel was taken. A job created and
+    // not completed is cancelled where the server still answers. A job taken on a stopped printer says so.
     static Submission printFile(const QString& queue, const QString& path, const QString& format,
-                                const QString& title, const Options& options);
+                                const QString& title, const Options& options,
+                                const UploadProgress& progress = {});
 
 private:
-    // Within CANCEL_TIMEOUT_MS, on a connection of its own.
+    // Each within CANCEL_TIMEOUT_MS, on a connection of its own.
     static void cancelJob(const QByteArray& queue, int job);
+    static bool printerStopped(const QByteArray& queue);
 };

@@ -27,11 +27,14 @@
 #include <QElapsedTimer>
 #include <QPageSize>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cups/ipp.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -56,6 +59,16 @@ constexpr int JOB_LOOKUP_CONNECTION = 4;
 const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(160)};
 // For laying out the chart between the calls, on a loaded machine.
 constexpr int PRINT_BOUND_SLACK_MS = 3000;
+// Past the requests, what a client sends is a document: from there the server reads at 10 KB a second, or
+// at 1 KB a second, or answers a byte at a time.
+constexpr qint64 PAST_THE_REQUESTS = 16384;
+const HangingCupsFront::Pace READING_10_KB{1024, 0, std::chrono::milliseconds(100), PAST_THE_REQUESTS};
+const HangingCupsFront::Pace READING_1_KB{128, 0, std::chrono::milliseconds(125), PAST_THE_REQUESTS};
+const HangingCupsFront::Pace TRICKLING_AFTER_THE_DOCUMENT{0, 1, std::chrono::milliseconds(100),
+                                                          PAST_THE_REQUESTS};
+// The longest the window may take to answer while a print waits: a busy machine delays timers by tens of
+// milliseconds, a call to the print server on the window's thread holds it for seconds.
+constexpr qint64 WINDOW_ANSWER_BOUND_MS = 1000;
 
 // What the test saw of the print settings.
 struct DialogSeen
@@ -135,6 +148,12 @@ private slots:
     void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt();
     void jobLeftIncompleteIsCancelled();
+    void chartWhoseAnswerCameLateCountsByItsJob();
+    void jobWhoseCreationWasNotAnsweredIsCancelled();
+    void jobOfAServerRestartedDuringTheUploadIsCancelled();
+    void slowServerTakesTheChartWhileItReads();
+    void longUploadShowsItsProgress();
+    void stoppedPrinterIsToldOnThePage();
     void tricklingServerIsReportedInTime_data();
     void tricklingServerIsReportedInTime();
     void paperListShowsTheQueuesOwnNames();
@@ -153,6 +172,8 @@ private:
     // Prints from the chart page of the CMYK PostScript printer, the print settings confirmed as they open;
     // the page, null when the settings did not open.
     PrintChartPageView* printOnProofPrinter(std::shared_ptr<DialogSeen> seen);
+    // The same on another printer.
+    PrintChartPageView* printOn(const QString& printer, PrinterType type, std::shared_ptr<DialogSeen> seen);
     // Answers the print settings once they open: choose sets them up, then Print is pressed.
     static void answerPrintSettings(std::shared_ptr<DialogSeen> seen,
                                     std::function<void(ChartPrintSettingsView*)> choose = {});
@@ -218,7 +239,13 @@ void tst_PrintChartPrinting::pressPrint(PrintChartPageView* view)
 
 PrintChartPageView* tst_PrintChartPrinting::printOnProofPrinter(std::shared_ptr<DialogSeen> seen)
 {
-    PrintChartPageView* view = showChartPage(QStringLiteral("Proof_CMYK"), PRINTER_CMYK);
+    return printOn(QStringLiteral("Proof_CMYK"), PRINTER_CMYK, seen);
+}
+
+PrintChartPageView* tst_PrintChartPrinting::printOn(const QString& printer, PrinterType type,
+                                                    std::shared_ptr<DialogSeen> seen)
+{
+    PrintChartPageView* view = showChartPage(printer, type);
     if (!view)
         return nullptr;
     pressPrint(view);
@@ -480,7 +507,8 @@ void tst_PrintChartPrinting::serverHangingAfterTheLookupLeavesTheWindowAnswering
     QTRY_VERIFY_WITH_TIMEOUT(front.connections() >= 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 4 * CupsPrintQueue::QUERY_TIMEOUT_MS);
     const qint64 longest = probe.stop();
-    QVERIFY2(longest < 100, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
+    QVERIFY2(longest < WINDOW_ANSWER_BOUND_MS,
+             qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
     QVERIFY2(message(view).contains(QStringLiteral("does not answer")), qPrintable(message(view)));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!nextEnabled());
@@ -544,18 +572,24 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt_data()
 {
     // The server's largest request; none for no limit.
     QTest::addColumn<QByteArray>("limit");
+    // The server reads all of the document, then refuses it in its answer.
+    QTest::addColumn<bool>("refusedInTheAnswer");
     // What the page says; empty for a chart printed.
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("refused as too large") << QByteArray("64K") << QStringLiteral("Request Entity Too Large");
-    QTest::newRow("taken") << QByteArray() << QString();
+    QTest::newRow("refused as too large")
+        << QByteArray("64K") << false << QStringLiteral("Request Entity Too Large");
+    QTest::newRow("refused after it was read whole")
+        << QByteArray() << true << QStringLiteral("client-error-not-possible");
+    QTest::newRow("taken") << QByteArray() << false << QString();
 }
 
 // A server that reads the document slowly: the chart counts as printed only once the server has answered
-// that it took it; a refusal is told on the page with the server's reason, and the job made for the chart
-// is not left on the server.
+// that it took it; a refusal, during the upload or in the answer to the whole document, is told on the page
+// with the server's reason, and the job made for the chart is not left on the server.
 void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
 {
     QFETCH(QByteArray, limit);
+    QFETCH(bool, refusedInTheAnswer);
     QFETCH(QString, refusal);
     PrivateCupsServer cups;
     cups.setMaxRequestSize(limit);
@@ -563,6 +597,8 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
         QFAIL(qPrintable(cups.error()));
     HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
     front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    if (refusedInTheAnswer)
+        front.setAnswerStatus(IPP_STATUS_ERROR_NOT_POSSIBLE, PAST_THE_REQUESTS);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     auto seen = std::make_shared<DialogSeen>();
@@ -582,8 +618,10 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
     QVERIFY2(message(view).contains(refusal), qPrintable(message(view)));
     QVERIFY(!nextEnabled());
     QVERIFY(view->form().btnPrint->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
-                              10000);
+    // Behind the front the server itself printed what the front refused.
+    if (!refusedInTheAnswer)
+        QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
+                                  10000);
 }
 
 // A server that answers the job's creation and then stops reading its document: the page says that the
@@ -609,6 +647,141 @@ void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
     const QList<int> jobs = mServer->jobIds();
     QCOMPARE(jobs.size(), jobsBefore.size() + 1);
     QCOMPARE(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"));
+}
+
+// The server takes the document and completes the job, but its answer to the document trickles past the
+// print's wait: the job's own state decides, so the chart counts as printed and is not cancelled.
+void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob()
+{
+    HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
+    front.setPace(TRICKLING_AFTER_THE_DOCUMENT);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    const QList<int> jobsBefore = mServer->jobIds();
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(!message(view).contains(QStringLiteral("not printed")), qPrintable(message(view)));
+    QVERIFY(nextEnabled());
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(jobs.size(), jobsBefore.size() + 1);
+    QVERIFY(mServer->jobAttributes(jobs.last()).value("job-state") != "canceled");
+}
+
+// The server creates the job but its answer trickles past the print's wait: the job, left without its
+// document, is found by its name and cancelled.
+void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
+{
+    const int jobConnection = 5;
+    HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
+    front.setPace({0, 1, std::chrono::milliseconds(100)}, jobConnection, jobConnection);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    const QList<int> jobsBefore = mServer->jobIds();
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
+             qPrintable(message(view)));
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(jobs.size(), jobsBefore.size() + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"),
+                              10000);
+}
+
+// The server restarts while the chart goes up, and answers again within the print's wait: the job it kept
+// without the document is cancelled.
+void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
+{
+    PrivateCupsServer cups;
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
+    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
+    QVERIFY(waiting(view));
+    cups.stop();
+    QVERIFY2(cups.start(), qPrintable(cups.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY(message(view).contains(QStringLiteral("not printed")));
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
+                              10000);
+}
+
+// A server that reads the chart (a PDF of some 100 KB) at 10 KB a second, after slow lookups spent most of
+// the print's wait: the upload counts by what the server has read, not by what the socket's buffers took, and
+// is given its own wait; the chart is printed.
+void tst_PrintChartPrinting::slowServerTakesTheChartWhileItReads()
+{
+    HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
+    front.setPace(SLOW_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
+    front.setPace(READING_10_KB);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    const QList<int> jobsBefore = mServer->jobIds();
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOn(QStringLiteral("Raw_Queue"), PRINTER_RGB, seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
+    QCOMPARE(message(view), QString());
+    QVERIFY(nextEnabled());
+    const QList<int> jobs = mServer->jobIds();
+    QCOMPARE(jobs.size(), jobsBefore.size() + 1);
+    QVERIFY(mServer->jobAttributes(jobs.last()).value("job-state") != "canceled");
+}
+
+// A chart that takes minutes to go up: the page shows how much of it the server has taken, and that moves.
+// Leaving the page ends it.
+void tst_PrintChartPrinting::longUploadShowsItsProgress()
+{
+    HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
+    front.setPace(READING_1_KB);
+    QVERIFY(front.isListening());
+    CupsServerEnvironment server(front.path());
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QProgressBar* bar = view->form().barPrintProgress;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->maximum() > 0, 30000);
+    const int first = bar->value();
+    const QString of = QStringLiteral(" of %1 KB").arg(bar->maximum());
+    QVERIFY2(view->form().lblPrintWaiting->text().contains(QString::number(first) + of),
+             qPrintable(view->form().lblPrintWaiting->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > first, 30000);
+    QVERIFY(waiting(view));
+    QVERIFY2(view->form().lblPrintWaiting->text().contains(QString::number(bar->value()) + of),
+             qPrintable(view->form().lblPrintWaiting->text()));
+}
+
+// A queue whose printer is stopped takes the job and holds it: the page says that the chart waits until the
+// printer is started.
+void tst_PrintChartPrinting::stoppedPrinterIsToldOnThePage()
+{
+    PrivateCupsServer cups;
+    cups.stopQueue(QStringLiteral("Proof_CMYK"));
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    CupsServerEnvironment server(cups.socketPath());
+    auto seen = std::make_shared<DialogSeen>();
+    PrintChartPageView* view = printOnProofPrinter(seen);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
+    QVERIFY2(message(view).contains(QStringLiteral("\"Proof_CMYK\" is stopped")), qPrintable(message(view)));
+    QVERIFY2(message(view).contains(QStringLiteral("until the printer is started")),
+             qPrintable(message(view)));
+    QVERIFY(nextEnabled());
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("pending"));
 }
 
 void tst_PrintChartPrinting::tricklingServerIsReportedInTime_data()

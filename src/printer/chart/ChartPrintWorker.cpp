@@ -25,6 +25,11 @@ int ChartPrintWorker::liveCount()
     return liveWorkers.load();
 }
 
+ChartPrintWorker* ChartPrintWorker::current()
+{
+    return qobject_cast<ChartPrintWorker*>(QThread::currentThread());
+}
+
 void ChartPrintWorker::run()
 {
     if (mWork)

@@ -18,10 +18,14 @@ public:
 
     // Workers not yet deleted.
     static int liveCount();
+    // The worker whose work runs on this thread; null on any other thread.
+    static ChartPrintWorker* current();
 
 signals:
     // The work has ended; emitted on the worker's thread.
     void sgDone();
+    // How far the work has come, of all it has to do; emitted on the worker's thread.
+    void sgProgress(int done, int all);
 
 protected:
     void run() override;

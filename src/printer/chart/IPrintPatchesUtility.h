@@ -18,7 +18,9 @@ public:
     // Whatever talks to the print system runs off the GUI thread: the outcome arrives later as the
     // implementing object's sgPrintFinished(bool printed, QString message), printed true when the chart was
     // handed to the print system, message empty when the user cancelled or all went well and otherwise
-    // saying what failed. False when a print is still under way: nothing is started then.
+    // saying what failed, or, for a chart printed, where it waits. While the chart goes up to the print
+    // system the object's sgPrintProgress(int takenKb, int chartKb) tells how much the print system has
+    // taken. False when a print is still under way: nothing is started then.
     virtual bool printPatchTargetColors(QList<PatchInfo>& patches, int patchesPerColumn,
                                         const QByteArray& printerName, PrinterType printerType,
                                         const QString& slugLine, bool spotMode) = 0;

@@ -128,6 +128,21 @@ QString PrintPatchesUtility::messageForStatus(int status, const QString& printer
     }
 }
 
+QString PrintPatchesUtility::messageForStanding(CupsPrintQueue::Standing standing, const QString& printerName)
+{
+    switch (standing) {
+    case CupsPrintQueue::InQueue:
+        return tr("The print system took the chart for \"%1\". It waits in the queue to be printed.")
+            .arg(printerName);
+    case CupsPrintQueue::PrinterStopped:
+        return tr("The printer \"%1\" is stopped, so the chart waits in its queue until the printer is "
+                  "started.")
+            .arg(printerName);
+    default:
+        return QString();
+    }
+}
+
 QString PrintPatchesUtility::paperTooSmallMessage(const QString& paperName)
 {
     const QSizeF smallest = ChartLayout::smallestPaper();
@@ -326,13 +341,14 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
     auto status = std::make_shared<int>(TestChartPrint::SubmissionFailed);
     auto failure = std::make_shared<QString>();
     auto refusal = std::make_shared<QString>();
+    auto standing = std::make_shared<CupsPrintQueue::Standing>(CupsPrintQueue::Started);
     Job job = mJob;
     auto run = std::make_shared<ChartPrintRun>(CupsPrintQueue::PRINT_TIMEOUT_MS);
     mRun = run;
     // The chart is laid out on the worker for what was chosen: paper, orientation and printer. It keeps
     // the page's printer type: the print settings take no printer of another type.
     runOffThread(
-        [status, failure, refusal, job, queueName, settings, run]() mutable {
+        [status, failure, refusal, standing, job, queueName, settings, run]() mutable {
             // Every question to the print server from here on draws on the print's one budget.
             CupsWaitBudget::Scope scope(run->budget());
             // No lab here: the lab's printer was told apart on the GUI thread, and quit may delete the lab
@@ -346,18 +362,26 @@ void PrintPatchesUtility::sendJob(const QString& queueName, const TestChartPrint
                 print.setPatchCount(int(job.patches.size()));
                 print.setJobSettings(settings);
                 print.setRun(run.get());
+                ChartPrintWorker* worker = ChartPrintWorker::current();
+                print.setUploadProgress([worker](qint64 taken, qint64 bytes) {
+                    if (worker)
+                        emit worker->sgProgress(int(taken / 1024), int((bytes + 1023) / 1024));
+                });
                 *status =
                     print.print(job.paths, job.printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
                                 PaperPortrait, queueName);
                 *refusal = print.failure();
+                *standing = print.standing();
             }
             run->removeFiles();
         },
-        [this, status, failure, refusal, queueName] {
+        [this, status, failure, refusal, standing, queueName] {
             if (!failure->isEmpty())
                 finish(false, *failure);
+            else if (*status == TestChartPrint::Printed)
+                finish(true, messageForStanding(*standing, queueName));
             else
-                finish(*status == TestChartPrint::Printed, messageForStatus(*status, queueName, *refusal));
+                finish(false, messageForStatus(*status, queueName, *refusal));
         });
 }
 
@@ -365,6 +389,8 @@ void PrintPatchesUtility::runOffThread(std::function<void()> work, std::function
 {
     auto* worker = new ChartPrintWorker(std::move(work));
     connect(worker, &ChartPrintWorker::sgDone, this, std::move(then), Qt::QueuedConnection);
+    connect(worker, &ChartPrintWorker::sgProgress, this, &PrintPatchesUtility::sgPrintProgress,
+            Qt::QueuedConnection);
     worker->start();
 }
 

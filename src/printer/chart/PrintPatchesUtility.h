@@ -50,6 +50,8 @@ public:
     // What the page says for a status of the print path; empty for a chart that was printed. The reason is
     // what the print system said when it refused the chart.
     static QString messageForStatus(int status, const QString& printerName, const QString& reason = {});
+    // What the page says of a chart the print system took; empty for one that is printing.
+    static QString messageForStanding(CupsPrintQueue::Standing standing, const QString& printerName);
 
     // Why a paper of that name cannot take the chart: it is smaller than ChartLayout::smallestPaper().
     static QString paperTooSmallMessage(const QString& paperName);
@@ -76,6 +78,8 @@ public:
 
 signals:
     void sgPrintFinished(bool printed, QString message);
+    // The KB of the chart the print system has taken, of all, while it goes up.
+    void sgPrintProgress(int takenKb, int chartKb);
 
 private:
     struct Job
@@ -100,7 +104,8 @@ private:
     void showPrintSettings(const QString& queueName, const CupsPrintChoices::Answer& choices);
     void onPrintSettingsFinished(int result);
     void sendJob(const QString& queueName, const TestChartPrint::JobSettings& settings);
-    // Runs work on a worker and then, on this object's thread, then (dropped if this object is gone).
+    // Runs work on a worker and then, on this object's thread, then (dropped if this object is gone); the
+    // worker's progress goes out as sgPrintProgress.
     void runOffThread(std::function<void()> work, std::function<void()> then);
     void finish(bool printed, const QString& message);
     static ChartRaster drawPage(const QList<PatchInfo>& patches, ChartRaster::ColourModel model, QSize size,

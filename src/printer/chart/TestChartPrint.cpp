@@ -250,9 +250,11 @@ int TestChartPrint::printPdf(const QList<QString>& paths, const QString& printer
 int TestChartPrint::submit(const QString& printerName, const QString& path, const QString& format)
 {
     const CupsPrintQueue::Submission sent =
-        CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, jobOptions(mSettings));
-    if (sent.answer == CupsPrintQueue::Found)
+        CupsPrintQueue::printFile(printerName, path, format, JOB_TITLE, jobOptions(mSettings), mProgress);
+    if (sent.answer == CupsPrintQueue::Found) {
+        mStanding = sent.standing;
         return Printed;
+    }
     if (sent.answer == CupsPrintQueue::NoAnswer)
         return queueStatus(CupsPrintQueue::Queue(), printerName);
     mFailure = sent.error;

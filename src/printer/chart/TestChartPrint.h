@@ -77,6 +77,8 @@ public:
     void setLab(VirtualLab* lab) { mLab = lab; }
     // The run the print belongs to: its temporary files are handed to it. None by default.
     void setRun(ChartPrintRun* run) { mRun = run; }
+    // Told on the print's thread while the chart goes up: the bytes the print server has taken, of all.
+    void setUploadProgress(CupsPrintQueue::UploadProgress progress) { mProgress = std::move(progress); }
     // Printed for a queue that was found; otherwise logs why nothing can be printed on it and returns
     // ServerNotAnswering or PrinterNotFound.
     static int queueStatus(const CupsPrintQueue::Queue& queue, const QString& printerName);
@@ -85,6 +87,8 @@ public:
 
     // What the print system said when it refused the last job (SubmissionFailed); empty otherwise.
     const QString& failure() const { return mFailure; }
+    // Where the last job printed on a queue stands.
+    CupsPrintQueue::Standing standing() const { return mStanding; }
 
     int print(const QList<QString>& paths, TestChartColorSpace colorSpace, PaperOrientation orientation,
               const QString& printerName);
@@ -118,5 +122,7 @@ private:
     JobSettings mSettings;
     VirtualLab* mLab = nullptr;
     ChartPrintRun* mRun = nullptr;
+    CupsPrintQueue::UploadProgress mProgress;
     QString mFailure;
+    CupsPrintQueue::Standing mStanding = CupsPrintQueue::Started;
 };

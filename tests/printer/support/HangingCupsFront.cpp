@@ -35,6 +35,28 @@ bool writeAll(int to, const char* data, ssize_t count)
     return true;
 }
 
+// Sets the IPP status of an HTTP answer whose head and the start of its IPP message it holds; false while it
+// holds too little.
+bool replaceStatus(QByteArray& answer, int status)
+{
+    const qsizetype head = answer.indexOf("\r\n\r\n");
+    if (head < 0)
+        return false;
+    qsizetype message = head + 4;
+    // A chunked body starts with the chunk's size line.
+    if (answer.left(head).toLower().contains("transfer-encoding: chunked")) {
+        const qsizetype line = answer.indexOf("\r\n", message);
+        if (line < 0)
+            return false;
+        message = line + 2;
+    }
+    if (answer.size() < message + 4)
+        return false;
+    answer[message + 2] = char((status >> 8) & 0xff);
+    answer[message + 3] = char(status & 0xff);
+    return true;
+}
+
 } // namespace
 
 HangingCupsFront::HangingCupsFront(const QString& server, int passed)
@@ -91,9 +113,11 @@ void HangingCupsFront::acceptLoop()
         const int number = ++mConnections;
         const bool passed = number <= mPassed;
         if (passed || mLaterRelayed) {
-            const Pace pace = !passed                                      ? mLaterPace
-                              : number >= mPacedFrom && number <= mPacedTo ? mPace
-                                                                           : Pace();
+            Pace pace = passed ? Pace() : mLaterPace;
+            for (auto range = mPaces.rbegin(); passed && range != mPaces.rend(); ++range) {
+                if (number >= range->from && number <= range->to)
+                    pace = range->pace;
+            }
             mThreads.emplace_back([this, client, pace] { relay(client, pace); });
         } else {
             mHeld.push_back(client);
@@ -113,12 +137,17 @@ void HangingCupsFront::relay(int client, Pace pace)
     }
     using Clock = std::chrono::steady_clock;
     // Per side (read from the client, read from the server): bytes a read takes, and when it may read next.
-    const int limits[2] = {pace.toServer, pace.toClient};
     Clock::time_point next[2] = {Clock::now(), Clock::now()};
     char buffer[16384];
     bool open = true;
+    qint64 toServer = 0;
+    // The server's answer held back until its IPP status can be replaced.
+    QByteArray answer;
+    bool replacing = mAnswerStatus >= 0;
     while (open) {
         const Clock::time_point now = Clock::now();
+        const bool paced = toServer >= pace.after;
+        const int limits[2] = {paced ? pace.toServer : 0, paced ? pace.toClient : 0};
         int timeout = -1;
         pollfd waiting[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {mStop[0], POLLIN, 0}};
         for (int side = 0; side < 2; ++side) {
@@ -136,9 +165,23 @@ void HangingCupsFront::relay(int client, Pace pace)
         for (int side = 0; side < 2 && open; ++side) {
             if (waiting[side].fd < 0 || !waiting[side].revents)
                 continue;
-            const size_t wanted = limits[side] > 0 ? size_t(limits[side]) : sizeof(buffer);
+            size_t wanted = limits[side] > 0 ? size_t(limits[side]) : sizeof(buffer);
+            // Up to where the pace begins, so that it begins there.
+            if (side == 0 && toServer < pace.after)
+                wanted = std::min<size_t>(wanted, size_t(pace.after - toServer));
             const ssize_t count = ::read(waiting[side].fd, buffer, wanted);
+            if (side == 0 && count > 0)
+                toServer += count;
             const int to = side == 0 ? server : client;
+            if (side == 1 && count > 0 && replacing && toServer > mAnswerStatusAfter) {
+                answer.append(buffer, count);
+                if (!replaceStatus(answer, mAnswerStatus))
+                    continue;
+                replacing = false;
+                open = writeAll(to, answer.constData(), answer.size());
+                next[side] = Clock::now() + pace.every;
+                continue;
+            }
             open = count > 0 && writeAll(to, buffer, count);
             next[side] = Clock::now() + pace.every;
         }

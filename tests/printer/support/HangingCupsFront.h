@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 #include <chrono>
@@ -15,12 +16,14 @@
 class HangingCupsFront
 {
 public:
-    // Bytes relayed each way every interval; 0 relays at once.
+    // Bytes relayed each way every interval; 0 relays at once. Both ways go at once until the client has
+    // sent the server `after` bytes (its document, say).
     struct Pace
     {
         int toServer = 0;
         int toClient = 0;
         std::chrono::milliseconds every{0};
+        qint64 after = 0;
     };
 
     // server: the real server's Unix socket; passed: how many connections reach it.
@@ -30,12 +33,19 @@ public:
     HangingCupsFront& operator=(const HangingCupsFront&) = delete;
 
     // Both before the first connection: the pace of the passed connections numbered from to to (the first
-    // is 1), and of the later ones, which are then relayed instead of held.
+    // is 1; a range set earlier keeps its connections), and of the later ones, which are then relayed
+    // instead of held.
     void setPace(const Pace& pace, int from = 1, int to = std::numeric_limits<int>::max())
     {
-        mPace = pace;
-        mPacedFrom = from;
-        mPacedTo = to;
+        mPaces.push_back({pace, from, to});
+    }
+    // Before the first connection: the answer to what a client sends past its first `after` bytes (its
+    // document) carries this IPP status instead of the server's, as a server that read the whole document
+    // and refused it.
+    void setAnswerStatus(int ippStatus, qint64 after)
+    {
+        mAnswerStatus = ippStatus;
+        mAnswerStatusAfter = after;
     }
     void setLaterPace(const Pace& pace)
     {
@@ -55,10 +65,16 @@ private:
     QString mServer;
     QString mPath;
     int mPassed;
-    Pace mPace;
-    int mPacedFrom = 1;
-    int mPacedTo = std::numeric_limits<int>::max();
+    struct PacedRange
+    {
+        Pace pace;
+        int from;
+        int to;
+    };
+    std::vector<PacedRange> mPaces;
     Pace mLaterPace;
+    int mAnswerStatus = -1;
+    qint64 mAnswerStatusAfter = 0;
     bool mLaterRelayed = false;
     int mListener = -1;
     // Written once on destruction: every thread then ends.

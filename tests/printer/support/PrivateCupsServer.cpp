@@ -222,6 +222,12 @@ bool PrivateCupsServer::writeConfiguration()
         if (!ppd.isEmpty() && !writeFile(root.filePath(QStringLiteral("conf/ppd/%1.ppd").arg(name)), ppd))
             return false;
     }
+    for (const QString& name : std::as_const(mStopped)) {
+        const qsizetype block = printers.indexOf("<Printer " + name.toUtf8() + ">\n");
+        const qsizetype state = block < 0 ? -1 : printers.indexOf("State Idle", block);
+        if (state >= 0)
+            printers.replace(state, 10, "State Stopped");
+    }
     return writeFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsd) &&
            writeFile(root.filePath(QStringLiteral("conf/cups-files.conf")), files) &&
            writeFile(root.filePath(QStringLiteral("conf/printers.conf")), printers) &&

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A CUPS server of the test's own: cupsd in the foreground on a Unix socket in a temporary folder, with
@@ -18,6 +19,9 @@ public:
 
     // A further queue, set up before start(): with a PPD file's text, or none for a raw queue.
     void addQueue(const QString& name, const QByteArray& ppd = {});
+    // A queue whose printer is stopped from the start (as cupsdisable leaves it), set before start(): it
+    // takes jobs and holds them.
+    void stopQueue(const QString& name) { mStopped << name; }
     // The largest request the server takes ("64K"), set before start(); a larger one is refused.
     void setMaxRequestSize(const QByteArray& size) { mMaxRequestSize = size; }
     // False with the reason in error() where cupsd cannot run here.
@@ -45,6 +49,7 @@ private:
     QProcess mProcess;
     QString mError;
     QList<QPair<QString, QByteArray>> mExtraQueues;
+    QStringList mStopped;
     QByteArray mMaxRequestSize;
 };
 

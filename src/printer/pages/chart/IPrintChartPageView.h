@@ -20,4 +20,8 @@ public:
     virtual void setPrintWaiting(bool waiting) = 0;
     // What went wrong with the last print; empty hides the message.
     virtual void setPrintMessage(const QString& message) = 0;
+    // Where the last chart printed waits; shown where the message is, not as a failure.
+    virtual void setPrintNotice(const QString& notice) = 0;
+    // While the chart goes up, the KB the print system has taken of the chart's.
+    virtual void setPrintProgress(int takenKb, int chartKb) = 0;
 };

@@ -20,8 +20,10 @@ PrintChartPageModel::PrintChartPageModel(IWizardPageModel* pageModel, PrinterBra
 {
     if (auto* common = dynamic_cast<QObject*>(mPageModel))
         connect(common, SIGNAL(sgPageCompleted(PageAction)), this, SIGNAL(sgPageCompleted(PageAction)));
-    if (auto* renderer = dynamic_cast<QObject*>(mRenderer))
+    if (auto* renderer = dynamic_cast<QObject*>(mRenderer)) {
         connect(renderer, SIGNAL(sgPrintFinished(bool, QString)), this, SLOT(onPrintFinished(bool, QString)));
+        connect(renderer, SIGNAL(sgPrintProgress(int, int)), this, SIGNAL(sgPrintProgress(int, int)));
+    }
 }
 
 PrintChartPageModel::~PrintChartPageModel() = default;
@@ -98,7 +100,11 @@ void PrintChartPageModel::printChart()
 void PrintChartPageModel::onPrintFinished(bool printed, const QString& message)
 {
     emit sgPrintWaiting(false);
-    emit sgPrintMessage(message);
+    // A chart printed may still wait: that is told, not as a failure.
+    if (printed && !message.isEmpty())
+        emit sgPrintNotice(message);
+    else
+        emit sgPrintMessage(message);
     // A dismissed print dialog leaves Next as it was.
     if (printed || !message.isEmpty())
         emit sgEnableNextButton(printed || passPrinted());

@@ -42,6 +42,8 @@ signals:
     void sgPageFlavor(PrintPageFlavor pageFlavor);
     void sgPrintWaiting(bool waiting);
     void sgPrintMessage(QString message);
+    void sgPrintNotice(QString notice);
+    void sgPrintProgress(int takenKb, int chartKb);
 
 public slots:
     void onPageShown(PageAction action) override;

@@ -16,6 +16,8 @@ PrintChartPagePresenter::PrintChartPagePresenter(IPrintChartPageModel* model, IP
     connect(m, SIGNAL(sgPageFlavor(PrintPageFlavor)), this, SLOT(onPageFlavor(PrintPageFlavor)));
     connect(m, SIGNAL(sgPrintWaiting(bool)), this, SLOT(onPrintWaiting(bool)));
     connect(m, SIGNAL(sgPrintMessage(QString)), this, SLOT(onPrintMessage(QString)));
+    connect(m, SIGNAL(sgPrintNotice(QString)), this, SLOT(onPrintNotice(QString)));
+    connect(m, SIGNAL(sgPrintProgress(int, int)), this, SLOT(onPrintProgress(int, int)));
     connect(v, SIGNAL(sgPageShown(PageAction)), this, SLOT(onPageShown(PageAction)));
     connect(v, SIGNAL(sgNextPageClicked()), this, SLOT(onNextPageClicked()));
     connect(v, SIGNAL(sgPrintClicked()), this, SLOT(onPrintClicked()));
@@ -47,6 +49,16 @@ void PrintChartPagePresenter::onPrintWaiting(bool waiting)
 void PrintChartPagePresenter::onPrintMessage(const QString& message)
 {
     mView->setPrintMessage(message);
+}
+
+void PrintChartPagePresenter::onPrintNotice(const QString& notice)
+{
+    mView->setPrintNotice(notice);
+}
+
+void PrintChartPagePresenter::onPrintProgress(int takenKb, int chartKb)
+{
+    mView->setPrintProgress(takenKb, chartKb);
 }
 
 void PrintChartPagePresenter::onPageShown(PageAction action)

@@ -27,6 +27,8 @@ public slots:
     void onPageFlavor(PrintPageFlavor flavour);
     void onPrintWaiting(bool waiting);
     void onPrintMessage(const QString& message);
+    void onPrintNotice(const QString& notice);
+    void onPrintProgress(int takenKb, int chartKb);
     void onPageShown(PageAction action);
     void onNextPageClicked();
     void onPrintClicked();

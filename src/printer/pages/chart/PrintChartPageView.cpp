@@ -65,8 +65,8 @@ void PrintChartPageView::initUI()
     ui.lblRefinementChartInfo->hide();
     ui.lblSpotChartInfo->hide();
     ui.patchesPreviewContainer->setAccessibleName(tr("Test chart preview"));
-    ui.barPrintProgress->setAccessibleName(ui.lblPrintWaiting->text());
-    ui.lblPrintMessage->setStyleSheet(QStringLiteral("color: #CF222E;"));
+    mWaitingText = ui.lblPrintWaiting->text();
+    ui.barPrintProgress->setAccessibleName(mWaitingText);
     setPrintWaiting(false);
     setPrintMessage(QString());
     setDefaultButton(ui.btnPrint);
@@ -74,6 +74,10 @@ void PrintChartPageView::initUI()
 
 void PrintChartPageView::setPrintWaiting(bool waiting)
 {
+    // Busy until the print system tells how far the chart has gone up.
+    ui.lblPrintWaiting->setText(mWaitingText);
+    ui.barPrintProgress->setAccessibleName(mWaitingText);
+    ui.barPrintProgress->setRange(0, 0);
     ui.lblPrintWaiting->setVisible(waiting);
     ui.barPrintProgress->setVisible(waiting);
     ui.btnPrint->setEnabled(!waiting);
@@ -81,8 +85,25 @@ void PrintChartPageView::setPrintWaiting(bool waiting)
 
 void PrintChartPageView::setPrintMessage(const QString& message)
 {
+    ui.lblPrintMessage->setStyleSheet(QStringLiteral("color: #CF222E;"));
     ui.lblPrintMessage->setText(message);
     ui.lblPrintMessage->setVisible(!message.isEmpty());
+}
+
+void PrintChartPageView::setPrintNotice(const QString& notice)
+{
+    ui.lblPrintMessage->setStyleSheet(QStringLiteral("color: #1D2330;"));
+    ui.lblPrintMessage->setText(notice);
+    ui.lblPrintMessage->setVisible(!notice.isEmpty());
+}
+
+void PrintChartPageView::setPrintProgress(int takenKb, int chartKb)
+{
+    const QString text = tr("Sending the chart to the print system... %1 of %2 KB").arg(takenKb).arg(chartKb);
+    ui.lblPrintWaiting->setText(text);
+    ui.barPrintProgress->setAccessibleName(text);
+    ui.barPrintProgress->setRange(0, chartKb);
+    ui.barPrintProgress->setValue(takenKb);
 }
 
 void PrintChartPageView::showPage(PageAction action)

@@ -36,6 +36,8 @@ public slots:
     void onPageFlavor(PrintPageFlavor flavour) override;
     void setPrintWaiting(bool waiting) override;
     void setPrintMessage(const QString& message) override;
+    void setPrintNotice(const QString& notice) override;
+    void setPrintProgress(int takenKb, int chartKb) override;
 
 signals:
     void sgPageShown(PageAction action);
@@ -58,4 +60,5 @@ private:
     PrintPageFlavor mFlavor = PRINT_PAGE_FLAVOR_FIRST_CHART;
     QStringList mTitles;
     QStringList mConfirmations;
+    QString mWaitingText;
 };
