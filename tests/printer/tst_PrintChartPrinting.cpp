@@ -673,7 +673,8 @@ void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob()
 // document, is found by its name and cancelled.
 void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
 {
-    const int jobConnection = 5;
+    // After the queue's lookup, the print settings' questions, the job's lookup and the printer list.
+    const int jobConnection = 6;
     HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
     front.setPace({0, 1, std::chrono::milliseconds(100)}, jobConnection, jobConnection);
     QVERIFY(front.isListening());
