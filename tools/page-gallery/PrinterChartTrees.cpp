@@ -1,6 +1,7 @@
 // The printer pages between setup and save, in their main states: each pass's chart page and the spot-colour
-// chart, the drying timer counting and done, the chart measurement starting, part-read with a rejected
-// column and read, and the second-chart generation busy and failed.
+// chart, the chart going up to a slow print server and taken by a stopped printer, the drying timer counting
+// and done, the chart measurement starting, part-read with a rejected column and read, and the second-chart
+// generation busy and failed.
 #include "GalleryTrees.h"
 
 #include "BaseWizardPageModel.h"
@@ -109,6 +110,33 @@ private:
     int mTicks;
 };
 
+// The chart page as a print leaves it: the chart part-way up to a slow print server, or taken by a printer
+// that is stopped.
+class PrintingChartView : public PrintChartPageView
+{
+public:
+    PrintingChartView(BaseWizardPageComponentAreas& areas, bool stopped)
+        : PrintChartPageView(areas), mStopped(stopped)
+    {
+    }
+    void showPage(PageAction action) override
+    {
+        PrintChartPageView::showPage(action);
+        if (mStopped) {
+            setPrintNotice(
+                tr("The printer \"%1\" is stopped, so the chart waits in its queue until the printer "
+                   "is started.")
+                    .arg(QStringLiteral("Office_Color_CMYK")));
+            return;
+        }
+        setPrintWaiting(true);
+        setPrintProgress(3712, 10148);
+    }
+
+private:
+    bool mStopped;
+};
+
 enum class Reading
 {
     Start,
@@ -171,6 +199,16 @@ WizardPageLauncher* chartNode(GalleryContext& context, ChartRig& rig, bool secon
     auto* view = new PrintChartPageView(context.areas);
     view->setObjectName(name);
     auto* model = new PrintChartPageModel(base, rig.data, nullptr, BrondoSettings::getInstance(), secondPass);
+    auto* presenter = new PrintChartPagePresenter(model, view);
+    return pageNode(rig, base, view, model, presenter);
+}
+
+WizardPageLauncher* printingNode(GalleryContext& context, ChartRig& rig, bool stopped, const QString& name)
+{
+    auto* base = new BaseWizardPageModel(rig.data);
+    auto* view = new PrintingChartView(context.areas, stopped);
+    view->setObjectName(name);
+    auto* model = new PrintChartPageModel(base, rig.data, nullptr, BrondoSettings::getInstance(), false);
     auto* presenter = new PrintChartPagePresenter(model, view);
     return pageNode(rig, base, view, model, presenter);
 }
@@ -249,6 +287,14 @@ void addPrinterChartTrees(QList<GalleryTree>& trees)
             rig.data.newProfile = false;
             rig.data.secondChartPatches = rig.data.firstChartPatches.mid(0, 24);
             return chartNode(context, rig, true, QStringLiteral("PrintChartPage-spot"));
+        }));
+    trees.append(
+        printerTree(QStringLiteral("printer-chart-uploading"), [](GalleryContext& context, ChartRig& rig) {
+            return printingNode(context, rig, false, QStringLiteral("PrintChartPage-uploading"));
+        }));
+    trees.append(
+        printerTree(QStringLiteral("printer-chart-stopped"), [](GalleryContext& context, ChartRig& rig) {
+            return printingNode(context, rig, true, QStringLiteral("PrintChartPage-stopped"));
         }));
     trees.append(printerTree(QStringLiteral("printer-drying"), [](GalleryContext& context, ChartRig& rig) {
         return timerNode(context, rig, 150, QStringLiteral("PrintTimerPage-counting"));
