@@ -148,6 +148,7 @@ private slots:
     void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt();
     void jobLeftIncompleteIsCancelled();
+    void chartWhoseAnswerCameLateCountsByItsJob_data();
     void chartWhoseAnswerCameLateCountsByItsJob();
     void jobWhoseCreationWasNotAnsweredIsCancelled();
     void jobOfAServerRestartedDuringTheUploadIsCancelled();
@@ -649,24 +650,53 @@ void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
     QCOMPARE(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"));
 }
 
-// The server takes the document and completes the job, but its answer to the document trickles past the
-// print's wait: the job's own state decides, so the chart counts as printed and is not cancelled.
+void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob_data()
+{
+    // held: the queue holds the jobs it takes, so the job waits in it with its document; told: what the page
+    // then says.
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("printed") << false << QString();
+    QTest::newRow("waiting in the queue")
+        << true
+        << QStringLiteral(
+               "The print system took the chart for \"Proof_CMYK\". It waits in the queue to be printed.");
+}
+
+// The server takes the document, but its answer to the document trickles past the print's wait: the job's
+// own state decides, so the chart counts as printed, printing or waiting in the queue, and is not cancelled.
 void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob()
 {
-    HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
+    QFETCH(bool, held);
+    QFETCH(QString, told);
+    std::unique_ptr<PrivateCupsServer> holding;
+    PrivateCupsServer* cups = mServer.get();
+    if (held) {
+        holding = std::make_unique<PrivateCupsServer>();
+        holding->holdJobs(QStringLiteral("Proof_CMYK"));
+        if (!holding->start())
+            QFAIL(qPrintable(holding->error()));
+        cups = holding.get();
+    }
+    HangingCupsFront front(cups->socketPath(), std::numeric_limits<int>::max());
     front.setPace(TRICKLING_AFTER_THE_DOCUMENT);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
-    const QList<int> jobsBefore = mServer->jobIds();
+    const QList<int> jobsBefore = cups->jobIds();
     auto seen = std::make_shared<DialogSeen>();
     PrintChartPageView* view = printOnProofPrinter(seen);
     QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
     QVERIFY2(!message(view).contains(QStringLiteral("not printed")), qPrintable(message(view)));
+    if (!told.isEmpty())
+        QCOMPARE(message(view), told);
     QVERIFY(nextEnabled());
-    const QList<int> jobs = mServer->jobIds();
+    const QList<int> jobs = cups->jobIds();
     QCOMPARE(jobs.size(), jobsBefore.size() + 1);
-    QVERIFY(mServer->jobAttributes(jobs.last()).value("job-state") != "canceled");
+    const QByteArray state = cups->jobAttributes(jobs.last()).value("job-state");
+    QVERIFY2(state != "canceled", state);
+    if (held)
+        QCOMPARE(state, QByteArray("pending-held"));
 }
 
 // The server creates the job but its answer trickles past the print's wait: the job, left without its

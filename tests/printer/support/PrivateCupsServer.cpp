@@ -228,6 +228,13 @@ bool PrivateCupsServer::writeConfiguration()
         if (state >= 0)
             printers.replace(state, 10, "State Stopped");
     }
+    // The scheduler keeps a queue's "-default" job attributes without the suffix.
+    for (const QString& name : std::as_const(mHolding)) {
+        const qsizetype block = printers.indexOf("<Printer " + name.toUtf8() + ">\n");
+        const qsizetype end = block < 0 ? -1 : printers.indexOf("</Printer>", block);
+        if (end >= 0)
+            printers.insert(end, "Option job-hold-until indefinite\n");
+    }
     return writeFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsd) &&
            writeFile(root.filePath(QStringLiteral("conf/cups-files.conf")), files) &&
            writeFile(root.filePath(QStringLiteral("conf/printers.conf")), printers) &&

@@ -22,6 +22,9 @@ public:
     // A queue whose printer is stopped from the start (as cupsdisable leaves it), set before start(): it
     // takes jobs and holds them.
     void stopQueue(const QString& name) { mStopped << name; }
+    // A queue that holds every job it takes until it is released (job-hold-until-default indefinite, as
+    // lpadmin stores it), set before start(): its jobs stay in the queue, with their documents.
+    void holdJobs(const QString& name) { mHolding << name; }
     // The largest request the server takes ("64K"), set before start(); a larger one is refused.
     void setMaxRequestSize(const QByteArray& size) { mMaxRequestSize = size; }
     // False with the reason in error() where cupsd cannot run here.
@@ -50,6 +53,7 @@ private:
     QString mError;
     QList<QPair<QString, QByteArray>> mExtraQueues;
     QStringList mStopped;
+    QStringList mHolding;
     QByteArray mMaxRequestSize;
 };
 
