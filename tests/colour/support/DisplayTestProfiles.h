@@ -57,6 +57,13 @@ inline bool writeDisplayTestProfile(const QString& path, const DisplayTestProfil
     QByteArray data(static_cast<qsizetype>(size), '\0');
     ok = ok && cmsSaveProfileToMem(profile, data.data(), &size);
     cmsCloseProfile(profile);
+    // lcms2 dates the header now: a fixed date keeps a profile of the same contents the same bytes, as a copy
+    // of one file is, whenever a test writes it (bytes 24-35: year, month, day, hours, minutes, seconds).
+    const quint16 created[6] = {2020, 1, 1, 0, 0, 0};
+    for (int i = 0; ok && i < 6; ++i) {
+        data[24 + 2 * i] = static_cast<char>(created[i] >> 8);
+        data[25 + 2 * i] = static_cast<char>(created[i] & 0xFF);
+    }
     if (ok && contents.creator != 0) {
         // lcms2 has no setter for the header's creator (bytes 80-83, big-endian).
         for (int i = 0; i < 4; ++i)
