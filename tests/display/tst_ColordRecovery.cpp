@@ -7,6 +7,7 @@
 #include "../colour/support/DisplayTestProfiles.h"
 #include "ColorManagerStandIn.h"
 #include "MeasuringRunFixture.h"
+#include "OtherXClient.h"
 #include "ParentHome.h"
 #include "PrivateSystemBus.h"
 #include "PrivateXServer.h"
@@ -124,6 +125,19 @@ QString logText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// What this process logged: its logger keeps the file it opened, also once init() removed that file.
+QString ownLogText()
+{
+    const QString log = QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt");
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    const QStringList open = descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& descriptor : open) {
+        if (QFile::symLinkTarget(descriptors.filePath(descriptor)).startsWith(log))
+            return QString::fromUtf8(fileContents(descriptors.filePath(descriptor)));
+    }
+    return QString();
+}
+
 } // namespace
 
 class tst_ColordRecovery : public MeasuringRunFixture
@@ -131,7 +145,10 @@ class tst_ColordRecovery : public MeasuringRunFixture
     Q_OBJECT
 
 public:
-    explicit tst_ColordRecovery(ColorManagerStandIn& colord) : mColord(colord) {}
+    tst_ColordRecovery(ColorManagerStandIn& colord, PrivateXServer& xServer)
+        : mColord(colord), mXServer(xServer)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -155,6 +172,7 @@ private slots:
     void aMonitorColordKnowsOnlyLaterIsPutBackThen();
     void anOriginalOutsideTheIccFolderComesBackAsItWas_data();
     void anOriginalOutsideTheIccFolderComesBackAsItWas();
+    void anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
@@ -178,6 +196,7 @@ private:
     bool endProgram(QProcess* program);
 
     ColorManagerStandIn& mColord;
+    PrivateXServer& mXServer;
     QString mOwn;
     QStringList mBefore;
     std::vector<std::unique_ptr<QProcess>> mProcesses;
@@ -215,6 +234,7 @@ void tst_ColordRecovery::init()
 
 void tst_ColordRecovery::cleanup()
 {
+    mXServer.unlimitMemory();
     for (auto& process : mProcesses) {
         if (process->state() != QProcess::NotRunning) {
             process->kill();
@@ -772,6 +792,72 @@ void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas()
     QFile::remove(sameName);
 }
 
+// Another tool set the user's profile only as the root window's atom, as large as the record keeps. At the
+// start after a kill the X server is short of memory and does not take it back: the original is set aside
+// beside the record, the log says why and the photo menu tells the user, once. A further start has
+// nothing left to try.
+void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
+{
+    DisplayTestProfile usersOwn;
+    const QString path = QDir::home().filePath(QStringLiteral("Other Tool.icc"));
+    QVERIFY(writeDisplayTestProfile(path, usersOwn));
+    QByteArray bytes = fileContents(path);
+    bytes.append(QByteArray(DisplayRecoveryRecord::MaximumOriginalData - bytes.size(), 'x'));
+    const QByteArray atom = DisplayServices::iccProfileAtom(0);
+    QVERIFY(OtherXClient::setRootProperty(QString(), atom, bytes, QByteArrayLiteral("CARDINAL")));
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), QString());
+
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+    QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().originalData, bytes);
+
+    // The server's buffer for one request (up to 16 MiB) fits; writing the whole original, with the
+    // copies of the atom's data that appending makes (about 64 MiB), never does.
+    constexpr qint64 Headroom = 40LL * 1024 * 1024;
+    const QString why =
+        QStringLiteral("the X server did not take its original profile (%1 bytes)").arg(bytes.size());
+    const QString name = DisplayServices::displays(nullptr).first().name;
+    makeQuickLab();
+    QVERIFY(buildController());
+    QByteArray leftOnAtom;
+    for (int start = 0; start < 2; ++start) {
+        QVERIFY(mXServer.limitMemory(Headroom));
+        const int restored = DisplayRecovery::restoreLeftBehind();
+        QVERIFY(mXServer.unlimitMemory());
+        QCOMPARE(restored, 0);
+        QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+        QCOMPARE(ownLogText().count(why), 1);
+        QVERIFY(profileAtom() != bytes);
+        if (start == 0)
+            leftOnAtom = profileAtom();
+        QCOMPARE(profileAtom(), leftOnAtom);
+
+        startBranches();
+        QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
+        QMessageBox* notice = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == QLatin1String("recoveryNotice"))
+                notice = qobject_cast<QMessageBox*>(window);
+        }
+        QCOMPARE(notice != nullptr, start == 0);
+        if (notice) {
+            QVERIFY2(notice->text().contains(name), qPrintable(notice->text()));
+            notice->close();
+        }
+    }
+
+    const QDir folder = QFileInfo(DisplayRecoveryRecord::storeFile()).dir();
+    const QStringList aside =
+        folder.entryList({QStringLiteral("DisplayRecovery.json.not-put-back-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(fileContents(folder.filePath(aside.first())).contains(bytes.toBase64()));
+    QVERIFY(QFile::remove(folder.filePath(aside.first())));
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], ChildArgument) == 0) {
@@ -802,7 +888,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
     ColorManagerStandIn colord(systemBus.address());
-    tst_ColordRecovery test(colord);
+    tst_ColordRecovery test(colord, xServer);
     return QTest::qExec(&test, argc, argv);
 }
 
