@@ -73,14 +73,6 @@ QRectF ChartLayout::printableArea(QSizeF paper, const QRectF& told)
     return QRectF(0, 0, paper.width() - SAFE_MARGIN, paper.height() - SAFE_MARGIN);
 }
 
-QRectF ChartLayout::firstColumn()
-{
-    // The end marker reaches CHEVRON_DEPTH below the last patch of the first column.
-    const double bottom = baseLine(0, PATCHES_PER_COLUMN - 1) - CHEVRON_DEPTH;
-    const QSizeF top = smallestPaper();
-    return QRectF(QPointF(FIRST_COLUMN_X, bottom), QPointF(top.width(), top.height()));
-}
-
 bool ChartLayout::printsColumn(const QRectF& printable)
 {
     double x = 0;

@@ -77,9 +77,6 @@ public:
     // Where the printer prints on a portrait sheet (points, origin bottom left, y up): the area it tells, cut
     // to the sheet, else the sheet less SAFE_MARGIN at the right and the top.
     static QRectF printableArea(QSizeF paper, const QRectF& told = QRectF());
-    // The first column with its end marker below and the staggered start marker above: the part of a page
-    // that must be printable (x from left to right, y from top() at the bottom to bottom() at the top).
-    static QRectF firstColumn();
     // Whether a printable area holds the first column whole with the slug line and scan arrow left of it and
     // the column numbers below it, the page moved as Page tells.
     static bool printsColumn(const QRectF& printable);
