@@ -189,12 +189,11 @@ ColordClient::Status ColordClient::deviceProfiles(const QString& outputName, QSt
 
 ColordClient::Status ColordClient::defaultProfile(const QString& outputName, QString& profilePath)
 {
-    QString device;
-    QList<DeviceProfile> profiles;
-    const Status status = deviceProfiles(outputName, device, profiles);
+    QStringList files;
+    const Status status = profiles(outputName, files);
     if (status != Success)
         return status;
-    profilePath = profiles.isEmpty() ? QString() : profiles.first().fileName;
+    profilePath = files.value(0);
     return profilePath.isEmpty() ? NoProfile : Success;
 }
 
