@@ -865,21 +865,25 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
 // The program installed a profile of a calibration once and remembers it; the user chose another profile in
 // the desktop's colour settings since (colord's default and the root window's atom), or took every profile
 // off the screen. A run that ends by Home, or is killed while measuring and started again, gives the screen
-// what the user chose, not the profile the program remembers.
+// what the user chose, not the profile the program remembers; so does a run killed while colord is away,
+// from the root window's atom.
 void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn_data()
 {
     QTest::addColumn<bool>("chosen");
     QTest::addColumn<bool>("killed");
-    QTest::newRow("another profile chosen, home") << true << false;
-    QTest::newRow("another profile chosen, killed and started again") << true << true;
-    QTest::newRow("every profile taken off, home") << false << false;
-    QTest::newRow("every profile taken off, killed and started again") << false << true;
+    QTest::addColumn<bool>("colordAway");
+    QTest::newRow("another profile chosen, home") << true << false << false;
+    QTest::newRow("another profile chosen, killed and started again") << true << true << false;
+    QTest::newRow("every profile taken off, home") << false << false << false;
+    QTest::newRow("every profile taken off, killed and started again") << false << true << false;
+    QTest::newRow("another profile chosen, colord away, killed and started again") << true << true << true;
 }
 
 void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
 {
     QFETCH(bool, chosen);
     QFETCH(bool, killed);
+    QFETCH(bool, colordAway);
     DisplayTestProfile earlierRun;
     earlierRun.vcgtGamma = {0.9, 1.0, 1.1};
     const QString earlier = QDir::homePath() + QStringLiteral("/Earlier Run.icc");
@@ -903,11 +907,14 @@ void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
     }
     const QByteArray atom = profileAtom();
     mBefore = mColord.profiles(outputName());
+    if (colordAway)
+        QVERIFY(mColord.stop());
 
     if (killed) {
         QProcess* run = measureInChild(ChildWaits);
         QVERIFY(run);
-        verifyColordLinear();
+        if (!colordAway)
+            verifyColordLinear();
         run->kill();
         QVERIFY(run->waitForFinished(20000));
         QVERIFY(endProgram(startProgram()));
@@ -917,8 +924,10 @@ void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(mColord.profiles(outputName()), mBefore);
     QCOMPARE(profileAtom(), atom);
+    if (colordAway)
+        return;
+    QCOMPARE(mColord.profiles(outputName()), mBefore);
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
