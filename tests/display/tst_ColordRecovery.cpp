@@ -186,6 +186,9 @@ private:
     // Killed while measuring, the program starts again while colord does not answer (stopped, or slower
     // than a call waits): the screen has its profile back, colord still the linear one.
     void interruptWhileColordAway(bool stopped);
+    // A child run killed once the display is linear for measuring, and colord's default the linear profile
+    // where colord runs.
+    void killWhileMeasuring(bool colordRuns);
     // As the desktop loaded the user's own, if any: its atom and its curves.
     void loadUsersProfileOnScreen();
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
@@ -291,6 +294,16 @@ void tst_ColordRecovery::interruptWhileColordAway(bool stopped)
     QVERIFY(endProgram(startProgram()));
     QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
     verifyColordLinear();
+}
+
+void tst_ColordRecovery::killWhileMeasuring(bool colordRuns)
+{
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    if (colordRuns)
+        verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
 }
 
 void tst_ColordRecovery::loadUsersProfileOnScreen()
@@ -911,12 +924,9 @@ void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
         QVERIFY(mColord.stop());
 
     if (killed) {
-        QProcess* run = measureInChild(ChildWaits);
-        QVERIFY(run);
-        if (!colordAway)
-            verifyColordLinear();
-        run->kill();
-        QVERIFY(run->waitForFinished(20000));
+        killWhileMeasuring(!colordAway);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(endProgram(startProgram()));
     } else {
         measureCancelAndGoHome([] {});
@@ -949,16 +959,12 @@ void tst_ColordRecovery::noProfileChosenAfterAKillStays()
     setUsersProfile(true);
     if (startWhileColordAway) {
         interruptWhileColordAway(true);
-        if (QTest::currentTestFailed())
-            return;
         QVERIFY(mColord.serve());
     } else {
-        QProcess* run = measureInChild(ChildWaits);
-        QVERIFY(run);
-        verifyColordLinear();
-        run->kill();
-        QVERIFY(run->waitForFinished(20000));
+        killWhileMeasuring(true);
     }
+    if (QTest::currentTestFailed())
+        return;
     mColord.setProfiles(outputName(), {});
     QCOMPARE(DisplayServices::setProfileAtom(0, QString()), DisplayServices::Success);
 
