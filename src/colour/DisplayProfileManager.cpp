@@ -45,9 +45,23 @@ QByteArray screenProfileAtom(int displayIndex, QByteArray* type)
 bool putBackAtom(int displayIndex, const QByteArray& data, const QByteArray& type)
 {
     std::unique_ptr<RandrSession> session = RandrSession::open();
-    if (!session || !session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data,
-                                              type.isEmpty() ? QByteArrayLiteral("CARDINAL") : type))
+    if (!session)
         return false;
+    const RandrSession::PropertyWrite written =
+        session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data,
+                                 type.isEmpty() ? QByteArrayLiteral("CARDINAL") : type);
+    if (written != RandrSession::PropertyWrite::Written) {
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("The X server did not take the profile of display index %1 (%2 bytes) into "
+                               "the root window's profile atom; %3")
+                    .arg(QString::number(displayIndex), QString::number(data.size()),
+                         written == RandrSession::PropertyWrite::Deleted
+                             ? QStringLiteral("the display has no profile now.")
+                             : QStringLiteral("what the atom holds now is not known.")));
+        return false;
+    }
     PRStatus status = kPRStatus_Success;
     ZqSetDisplayLutsFromProfileData(data.constData(), static_cast<int32_t>(data.size()), displayIndex,
                                     &status);

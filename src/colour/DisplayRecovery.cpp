@@ -189,6 +189,13 @@ bool atomRefused(int index, const DisplayRecoveryRecord::Entry& entry)
     return session && session->rootProperty(DisplayServices::iccProfileAtom(index)) != entry.originalData;
 }
 
+// What the screen's profile atom holds; empty for none, or without X11.
+QByteArray screenAtom(int index)
+{
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session ? session->rootProperty(DisplayServices::iccProfileAtom(index)) : QByteArray();
+}
+
 // A folder in the record's place stays there (it may hold anything) and no record can be written, so
 // every start finds it: the user hears of it once, at the first start that finds it there. The settings
 // remember that, as nothing can be written in the record's place.
@@ -342,8 +349,10 @@ int DisplayRecovery::restoreLeftBehind()
                 QStringLiteral(
                     "Display index %1 left changed by an interrupted calibration could not be put "
                     "back: the X server did not take its original profile (%2 bytes) into the root "
-                    "window's profile atom. The display has no profile now; %3")
+                    "window's profile atom. %3; %4")
                     .arg(QString::number(index), QString::number(entry.originalData.size()),
+                         screenAtom(index).isEmpty() ? QStringLiteral("The display has no profile now")
+                                                     : QStringLiteral("The atom holds another profile now"),
                          aside.isEmpty() ? QStringLiteral("its original could not be kept aside.")
                                          : QStringLiteral("its original was set aside as %1.").arg(aside)));
         }
