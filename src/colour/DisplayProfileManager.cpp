@@ -74,6 +74,19 @@ bool putBackAtom(int displayIndex, const QByteArray& data, const QByteArray& typ
     return true;
 }
 
+// Installed, a profile is the display's; X11 programs see it only where the X server took it into the
+// screen's atom, which a refused write leaves without any.
+void logAtomNotTaken(const QString& path, int displayIndex)
+{
+    if (!RandrSession::open() || !screenProfileAtom(displayIndex, nullptr).isEmpty())
+        return;
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->error(TANDREL_SOURCE_LOCATION,
+                QStringLiteral("The profile %2 is installed for display index %1, but the X server did not "
+                               "take it into the root window's profile atom: the atom has no profile now.")
+                    .arg(QString::number(displayIndex), path));
+}
+
 // What colord did not take of the profile the display got: the recovery record keeps it for a later start.
 void logColordWait(int displayIndex)
 {
@@ -150,6 +163,8 @@ QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
 bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, int displayIndex)
 {
     const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
+    if (activated && !path.isEmpty())
+        logAtomNotTaken(path, displayIndex);
     if (activated && !path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path))
         logColordWait(displayIndex);
     // The save page installs the profile it has just stored: from now on the display keeps it.
