@@ -179,6 +179,7 @@ private slots:
     void anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce();
     void anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom_data();
     void anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom();
+    void aProfileTheXServerDoesNotTakeOnInstallLeavesNoAtom();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
@@ -916,6 +917,38 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom()
     const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
     QCOMPARE(record.size(), 1);
     QCOMPARE(record.first().originalData, bytes);
+}
+
+// The save page installs a profile, large, while the X server is short of memory: the profile is the
+// display's all the same, no part of it stays in the screen's atom, and the log says so.
+void tst_ColordRecovery::aProfileTheXServerDoesNotTakeOnInstallLeavesNoAtom()
+{
+    const QString made = QDir::homePath() + QStringLiteral("/Large Lab Run.icc");
+    QVERIFY(writeDisplayTestProfile(made, DisplayTestProfile()));
+    QFile file(made);
+    QVERIFY(file.open(QIODevice::Append));
+    QVERIFY(file.write(QByteArray(DisplayRecoveryRecord::MaximumOriginalData - file.size(), 'x')) > 0);
+    file.close();
+
+    DisplayIdLookup lookup;
+    DisplayProfileManager manager(lookup, nullptr, nullptr, nullptr);
+    QVERIFY(mXServer.limitMemory(XServerHeadroom));
+    const bool installed = manager.InstallActivateMonitorProfile(made, 0);
+    QVERIFY(mXServer.unlimitMemory());
+    QVERIFY(installed);
+
+    const QString remembered =
+        ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key());
+    QCOMPARE(fileContents(remembered), fileContents(made));
+    QCOMPARE(profileAtom(), QByteArray());
+    const QString log = ownLogText();
+    QVERIFY2(
+        log.contains(QStringLiteral("The profile %1 is installed for display index 0, but the X server did "
+                                    "not take it into the root window's profile atom: the atom has no "
+                                    "profile now.")
+                         .arg(made)),
+        qPrintable(log));
+    QVERIFY(QFile::remove(remembered));
 }
 
 int main(int argc, char** argv)
