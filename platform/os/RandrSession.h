@@ -42,7 +42,7 @@ public:
     };
     // Replaces an 8-bit property of the root window (such as "_ICC_PROFILE") with data of the named type,
     // in as many requests as the server's request size needs: whatever was read can be written back.
-    // Nobody sees it half written, and a write the server refuses part-way leaves no property.
+    // Nobody sees it half written, and a write the server refuses, also part-way, leaves no property.
     PropertyWrite setRootProperty(const QByteArray& name, const QByteArray& data,
                                   const QByteArray& type = QByteArrayLiteral("CARDINAL"));
     // The data of such a property, whatever its type (its name in `type`); empty when it is not set.
