@@ -7,6 +7,7 @@
 #include "RandrSession.h"
 #include "VideoLutSinkRegistry.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,6 +103,14 @@ bool sameProfileBytes(const QString& one, const QString& other)
            first == second;
 }
 
+// The file holds a profile of exactly these bytes.
+bool holdsBytes(const QString& path, const QByteArray& data)
+{
+    QByteArray contents;
+    return !path.isEmpty() && QFileInfo(path).size() == data.size() &&
+           IccProfileFolder::readProfile(path, contents) && contents == data;
+}
+
 // The file colord lists for the monitor with the bytes of `profilePath` (the user's own file of a copy in
 // the ICC folder), else `profilePath`: colord lists a profile once.
 QString listedTwin(const QStringList& listed, const QString& profilePath)
@@ -118,8 +127,8 @@ QString listedTwin(const QStringList& listed, const QString& profilePath)
 // Brings colord's profiles for the monitor to what they should be: `profilePath` its default (none added
 // for "" or a file that is gone), neither the linear profile nor `dropped` on it. With `keepChoice` a
 // default that is neither the linear profile, the profile nor `left` (what the program left there before)
-// was chosen since and stays. What colord lists afterwards decides whether it is settled, not its answers:
-// a refused call leaves it waiting.
+// was chosen since and stays, and so does no profile at all. What colord lists afterwards decides whether it
+// is settled, not its answers: a refused call leaves it waiting.
 ColordTalk settleInColord(ColordClient& colord, const QString& outputName, QString profilePath,
                           const QString& dropped, bool keepChoice, const QString& left)
 {
@@ -138,8 +147,10 @@ ColordTalk settleInColord(ColordClient& colord, const QString& outputName, QStri
         return path != profilePath && (isLinearProfile(path) || (!dropped.isEmpty() && path == dropped));
     };
     const QString now = listed.value(0);
-    talk.keptChoice = keepChoice && !now.isEmpty() && !isLinearProfile(now) && now != profilePath &&
-                      now != left && !offTheMonitor(now);
+    // No profile listed at all, not even the run's linear one: the user took every profile off the monitor.
+    talk.keptChoice = keepChoice && (listed.isEmpty() ? !profilePath.isEmpty()
+                                                      : !isLinearProfile(now) && now != profilePath &&
+                                                            now != left && !offTheMonitor(now));
     QString answers;
     if (!profilePath.isEmpty() && !talk.keptChoice && now != profilePath) {
         const ColordClient::Status made = colord.makeDefault(outputName, profilePath);
@@ -254,6 +265,38 @@ bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const 
     return told;
 }
 
+// What the screen has (activeProfilePath); `atomData` gets the bytes of a profile only the screen's atom
+// holds.
+QString screenProfile(const DisplayEntry& entry, QByteArray* atomData)
+{
+    // colord knows the monitor: the desktop's choice, also of no profile.
+    bool colordKnows = false;
+    if (ColordClient::isDesktopSession()) {
+        QString colordDefault;
+        ColordClient::Status status = ColordClient::NoService;
+        talkToColord([&](ColordClient& colord) {
+            status = colord.defaultProfile(entry.outputName, colordDefault);
+            return status;
+        });
+        if (status == ColordClient::Success && QFileInfo(colordDefault).isFile() &&
+            !isLinearProfile(colordDefault))
+            return colordDefault;
+        colordKnows = status == ColordClient::Success || status == ColordClient::NoProfile;
+    }
+    const QString remembered = ActiveDisplayProfiles::profile(entry.key());
+    if (std::unique_ptr<RandrSession> session = RandrSession::open()) {
+        const QByteArray atom = session->rootProperty(DisplayServices::iccProfileAtom(entry.index));
+        if (!atom.isEmpty() && !DisplayServices::isLinearProfileData(atom)) {
+            if (holdsBytes(remembered, atom))
+                return remembered;
+            if (atomData)
+                *atomData = atom;
+            return QString();
+        }
+    }
+    return colordKnows ? QString() : remembered;
+}
+
 AtomicFile::Result& installFailure()
 {
     static AtomicFile::Result failure;
@@ -297,16 +340,51 @@ QString DisplayServices::activeProfilePath(int index, Status* status)
     DisplayEntry entry;
     if (!entryAt(index, entry, status))
         return QString();
-    QString path = ActiveDisplayProfiles::profile(entry.key());
-    if (path.isEmpty() && ColordClient::isDesktopSession()) {
-        ColordClient colord(QDBusConnection::systemBus());
-        if (colord.defaultProfile(entry.outputName, path) != ColordClient::Success ||
-            !QFileInfo(path).isFile() || isLinearProfile(path))
-            path.clear();
-    }
+    const QString path = screenProfile(entry, nullptr);
     if (status)
         *status = path.isEmpty() ? NoProfile : Success;
     return path;
+}
+
+bool DisplayServices::runsLinearProfile(int index)
+{
+    DisplayEntry entry;
+    if (!entryAt(index, entry, nullptr))
+        return false;
+    if (isLinearProfile(ActiveDisplayProfiles::profile(entry.key())))
+        return true;
+    if (ColordClient::isDesktopSession()) {
+        QString colordDefault;
+        talkToColord(
+            [&](ColordClient& colord) { return colord.defaultProfile(entry.outputName, colordDefault); });
+        if (isLinearProfile(colordDefault))
+            return true;
+    }
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session && isLinearProfileData(session->rootProperty(iccProfileAtom(index)));
+}
+
+bool DisplayServices::colordListsNoProfile(int index)
+{
+    DisplayEntry entry;
+    if (!entryAt(index, entry, nullptr) || !ColordClient::isDesktopSession())
+        return false;
+    QStringList listed;
+    ColordClient::Status status = ColordClient::NoService;
+    talkToColord([&](ColordClient& colord) {
+        status = colord.profiles(entry.outputName, listed);
+        return status;
+    });
+    return status == ColordClient::Success && listed.isEmpty();
+}
+
+bool DisplayServices::isLinearProfileData(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return false;
+    const QString name = QLatin1String(LINEAR_PROFILE_NAME);
+    return holdsBytes(QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/") + name, data) ||
+           holdsBytes(IccProfileFolder::path() + name, data);
 }
 
 AtomicFile::Result DisplayServices::takeInstallFailure()
@@ -327,19 +405,15 @@ DisplayServices::Status DisplayServices::activeProfileDataForId(quint32 id, QByt
     for (const DisplayEntry& entry : entries) {
         if (entry.id != id)
             continue;
-        Status status = Success;
-        const QString path = activeProfilePath(entry.index, &status);
-        if (status == Success)
+        // A profile another program set on the X11 screen has no file.
+        QByteArray atomData;
+        const QString path = screenProfile(entry, &atomData);
+        if (!path.isEmpty())
             return IccProfileFolder::readProfile(path, data) ? Success : BadProfile;
-        // A profile another program set on the X11 screen.
-        if (std::unique_ptr<RandrSession> session = RandrSession::open()) {
-            const QByteArray atomData = session->rootProperty(iccProfileAtom(entry.index));
-            if (!atomData.isEmpty()) {
-                data = atomData;
-                return Success;
-            }
-        }
-        return NoProfile;
+        if (atomData.isEmpty())
+            return NoProfile;
+        data = atomData;
+        return Success;
     }
     return BadIndex;
 }

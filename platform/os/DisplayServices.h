@@ -46,9 +46,18 @@ public:
     static QList<DisplayEntry> displays(Status* status);
     static int mainDisplayIndex();
 
-    // The profile remembered for the screen, else colord's default for the monitor; never the linear
-    // profile colord may still have as its default.
+    // What the screen has: colord's default for the monitor (a file that exists), else the profile in the
+    // screen's _ICC_PROFILE atom (its file where the remembered profile has its bytes; none otherwise, see
+    // activeProfileDataForId), else the remembered profile, but only where colord does not know the monitor:
+    // colord listing no profile for it is no profile. Never the linear profile but as the remembered one.
     static QString activeProfilePath(int index, Status* status);
+    // The remembered profile, colord's default or the screen's profile atom is the linear profile.
+    static bool runsLinearProfile(int index);
+    // colord knows the monitor and lists no profile at all for it, not even the linear profile a run left
+    // there: the user took every profile off it in the desktop.
+    static bool colordListsNoProfile(int index);
+    // The bytes of the linear profile, as shipped beside the program or installed from it.
+    static bool isLinearProfileData(const QByteArray& data);
     // Removes the linear profile's copy from the ICC folder unless a monitor is remembered with it:
     // desktop colour managers offer every profile of that folder as a display profile. Every profile the
     // program sets after the linear one, and removeProfile, do this too.

@@ -2,10 +2,7 @@
 
 #include "DisplayRecoveryRecord.h"
 #include "DisplayServices.h"
-#include "IccProfileFolder.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,12 +11,6 @@
 const char* const DisplayProfileKeeper::LINEAR_PROFILE_NAME = "Varnholt_LinearProfile.icc";
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(IccProfileFolder::MaximumProfileSize) : QByteArray();
-}
 
 QString displayKey(int display)
 {
@@ -36,16 +27,7 @@ bool DisplayProfileKeeper::isLinearProfile(const QString& path)
 
 bool DisplayProfileKeeper::isLinearProfileData(const QByteArray& data)
 {
-    if (data.isEmpty())
-        return false;
-    // The one shipped beside the program, and the copy installed from it.
-    const QString name = QString::fromLatin1(LINEAR_PROFILE_NAME);
-    for (const QString& path : {QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/") + name,
-                                IccProfileFolder::path() + name}) {
-        if (QFileInfo(path).size() == data.size() && contents(path) == data)
-            return true;
-    }
-    return false;
+    return DisplayServices::isLinearProfileData(data);
 }
 
 bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const QByteArray& data,

@@ -191,7 +191,7 @@ bool DisplayProfileManager::showUncorrected(int displayIndex)
 bool DisplayProfileManager::saveOriginalProfileInfo(int displayIndex)
 {
     // A display the run already changed runs the run's own profile: the keeper keeps its first original.
-    // Neither the store nor colord names a profile, but another tool may have set one on the screen only.
+    // No file names what the screen has: another tool may have set a profile on the screen only.
     const QString active = GetActiveMonitorProfile(displayIndex);
     QByteArray type;
     const QByteArray atom = active.isEmpty() ? screenProfileAtom(displayIndex, &type) : QByteArray();

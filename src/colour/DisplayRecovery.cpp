@@ -1,6 +1,5 @@
 #include "DisplayRecovery.h"
 
-#include "ActiveDisplayProfiles.h"
 #include "ColordDeviceWatch.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
@@ -168,17 +167,6 @@ void watchColordDevices()
     QObject::connect(watch, &ColordDeviceWatch::sgDeviceAdded, watch, &retryInColord);
 }
 
-// The remembered-profile store, colord or the screen's profile atom names the linear profile.
-bool runsLinearProfile(const DisplayEntry& display)
-{
-    if (DisplayProfileKeeper::isLinearProfile(ActiveDisplayProfiles::profile(display.key())) ||
-        DisplayProfileKeeper::isLinearProfile(DisplayServices::activeProfilePath(display.index, nullptr)))
-        return true;
-    std::unique_ptr<RandrSession> session = RandrSession::open();
-    return session && DisplayProfileKeeper::isLinearProfileData(
-                          session->rootProperty(DisplayServices::iccProfileAtom(display.index)));
-}
-
 // What the screen's profile atom holds; empty for none, or without X11.
 QByteArray screenAtom(int index)
 {
@@ -224,7 +212,7 @@ void recoverWithoutRecord(const QString& problem)
     notice.found = true;
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     for (const DisplayEntry& display : displays) {
-        if (!runsLinearProfile(display))
+        if (!DisplayServices::runsLinearProfile(display.index))
             continue;
         if (DisplayServices::removeProfile(display.index) != DisplayServices::Success) {
             mainLog()->error(
@@ -295,9 +283,18 @@ int DisplayRecovery::restoreLeftBehind()
             }
             continue;
         }
-        if (!DisplayProfileManager::putBackOriginal(index, entry.originalProfile, entry.originalData,
+        // Every profile taken off the monitor in the desktop since, the run's linear one too: no profile is
+        // the user's choice, and it stays.
+        const bool noneChosen = DisplayServices::colordListsNoProfile(index);
+        if (noneChosen)
+            mainLog()->message(
+                QStringLiteral("colord lists no profile for display index %1 since an interrupted "
+                               "calibration; that choice stays.")
+                    .arg(index));
+        if (!DisplayProfileManager::putBackOriginal(index, noneChosen ? QString() : entry.originalProfile,
+                                                    noneChosen ? QByteArray() : entry.originalData,
                                                     entry.originalDataType)) {
-            if (atomRefused(index, entry)) {
+            if (!noneChosen && atomRefused(index, entry)) {
                 refused << entry;
                 notice.found = true;
                 notice.originalsNotPutBack << displays.at(index).name;
@@ -330,7 +327,7 @@ int DisplayRecovery::restoreLeftBehind()
             !now.isEmpty()
                 ? QStringLiteral("Display index %1 left changed by an interrupted calibration runs %2 again.")
                       .arg(QString::number(index), now)
-            : entry.originalData.isEmpty()
+            : noneChosen || entry.originalData.isEmpty()
                 ? QStringLiteral("Display index %1 left changed by an interrupted calibration has no profile "
                                  "again.")
                       .arg(index)

@@ -177,6 +177,10 @@ private slots:
     void anOriginalOutsideTheIccFolderComesBackAsItWas_data();
     void anOriginalOutsideTheIccFolderComesBackAsItWas();
     void anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce();
+    void theOriginalIsWhatTheScreenHasNotTheProgramsOwn_data();
+    void theOriginalIsWhatTheScreenHasNotTheProgramsOwn();
+    void noProfileChosenAfterAKillStays_data();
+    void noProfileChosenAfterAKillStays();
     void anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom_data();
     void anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom();
     void aProfileTheXServerDoesNotTakeOnInstallLeavesNoAtom();
@@ -189,6 +193,9 @@ private:
     // Killed while measuring, the program starts again while colord does not answer (stopped, or slower
     // than a call waits): the screen has its profile back, colord still the linear one.
     void interruptWhileColordAway(bool stopped);
+    // A child run killed once the display is linear for measuring, and colord's default the linear profile
+    // where colord runs.
+    void killWhileMeasuring(bool colordRuns);
     // As the desktop loaded the user's own, if any: its atom and its curves.
     void loadUsersProfileOnScreen();
     // Another tool set the user's profile only as the root window's atom, as large as the record keeps;
@@ -297,6 +304,16 @@ void tst_ColordRecovery::interruptWhileColordAway(bool stopped)
     QVERIFY(endProgram(startProgram()));
     QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
     verifyColordLinear();
+}
+
+void tst_ColordRecovery::killWhileMeasuring(bool colordRuns)
+{
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    if (colordRuns)
+        verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
 }
 
 void tst_ColordRecovery::loadUsersProfileOnScreen()
@@ -873,6 +890,108 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
     QCOMPARE(aside.size(), 1);
     QVERIFY(fileContents(folder.filePath(aside.first())).contains(bytes.toBase64()));
     QVERIFY(QFile::remove(folder.filePath(aside.first())));
+}
+
+// The program installed a profile of a calibration once and remembers it; the user chose another profile in
+// the desktop's colour settings since (colord's default and the root window's atom), or took every profile
+// off the screen. A run that ends by Home, or is killed while measuring and started again, gives the screen
+// what the user chose, not the profile the program remembers; so does a run killed while colord is away,
+// from the root window's atom.
+void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("colordAway");
+    QTest::newRow("another profile chosen, home") << true << false << false;
+    QTest::newRow("another profile chosen, killed and started again") << true << true << false;
+    QTest::newRow("every profile taken off, home") << false << false << false;
+    QTest::newRow("every profile taken off, killed and started again") << false << true << false;
+    QTest::newRow("another profile chosen, colord away, killed and started again") << true << true << true;
+}
+
+void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
+{
+    QFETCH(bool, chosen);
+    QFETCH(bool, killed);
+    QFETCH(bool, colordAway);
+    DisplayTestProfile earlierRun;
+    earlierRun.vcgtGamma = {0.9, 1.0, 1.1};
+    const QString earlier = QDir::homePath() + QStringLiteral("/Earlier Run.icc");
+    QVERIFY(writeDisplayTestProfile(earlier, earlierRun));
+    QString installed;
+    QCOMPARE(DisplayServices::installAndActivate(earlier, 0, &installed), DisplayServices::Success);
+    QVERIFY(DisplayServices::tellColord(0, installed));
+    QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), installed);
+
+    if (chosen) {
+        DisplayTestProfile choice;
+        choice.vcgtGamma = {1.0, 1.2, 0.9};
+        mOwn = IccProfileFolder::path() + QStringLiteral("Desktop Choice.icc");
+        QVERIFY(writeDisplayTestProfile(mOwn, choice));
+        mColord.makeDefault(outputName(), mOwn);
+        QVERIFY(OtherXClient::setRootProperty(QString(), DisplayServices::iccProfileAtom(0),
+                                              fileContents(mOwn), QByteArrayLiteral("CARDINAL")));
+    } else {
+        mColord.setProfiles(outputName(), {});
+        QCOMPARE(DisplayServices::setProfileAtom(0, QString()), DisplayServices::Success);
+    }
+    const QByteArray atom = profileAtom();
+    mBefore = mColord.profiles(outputName());
+    if (colordAway)
+        QVERIFY(mColord.stop());
+
+    if (killed) {
+        killWhileMeasuring(!colordAway);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(endProgram(startProgram()));
+    } else {
+        measureCancelAndGoHome([] {});
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(profileAtom(), atom);
+    if (colordAway)
+        return;
+    QCOMPARE(mColord.profiles(outputName()), mBefore);
+    QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// Killed while measuring, the program starts again only after the user took every profile off the screen in
+// the desktop's colour settings (colord lists none for the monitor, not even the linear one, and the desktop
+// takes the root window's atom away): no profile is the user's choice and stays, also where a start in
+// between, while colord was away, gave the screen its profile back and only colord still waited.
+void tst_ColordRecovery::noProfileChosenAfterAKillStays_data()
+{
+    QTest::addColumn<bool>("startWhileColordAway");
+    QTest::newRow("killed while measuring") << false;
+    QTest::newRow("killed, then a start while colord was away") << true;
+}
+
+void tst_ColordRecovery::noProfileChosenAfterAKillStays()
+{
+    QFETCH(bool, startWhileColordAway);
+    setUsersProfile(true);
+    if (startWhileColordAway) {
+        interruptWhileColordAway(true);
+        QVERIFY(mColord.serve());
+    } else {
+        killWhileMeasuring(true);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    mColord.setProfiles(outputName(), {});
+    QCOMPARE(DisplayServices::setProfileAtom(0, QString()), DisplayServices::Success);
+
+    for (int start = 0; start < 2; ++start) {
+        QVERIFY(endProgram(startProgram()));
+        QCOMPARE(mColord.profiles(outputName()), QStringList());
+        QCOMPARE(profileAtom(), QByteArray());
+        QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), QString());
+        QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+    }
 }
 
 // The run ends while the X server is short of memory and does not take the atom-only original back: no

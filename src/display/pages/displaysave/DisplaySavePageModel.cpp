@@ -262,7 +262,7 @@ void DisplaySavePageModel::reinstallOriginalProfile()
     if (!original.isEmpty() && !QFile::exists(original)) {
         // It cannot be installed again; only the run's measuring profile is taken away for it. Any other
         // profile the display runs is not the run's to take.
-        if (!DisplayProfileKeeper::isLinearProfile(DisplayServices::activeProfilePath(display, nullptr)))
+        if (!DisplayServices::runsLinearProfile(display))
             return;
         displayLog()->message(QStringLiteral("The original profile %1 of display index %2 is gone; the "
                                              "display has no profile now.")
