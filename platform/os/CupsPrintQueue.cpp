@@ -357,6 +357,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         }
     }
     if (written < bytes) {
+        // The file ended before its size, or could not be read on: the server is not to blame.
+        const bool fileCutShort = sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http);
         // A server that stopped reading the document may have said why before it closed.
         for (int interim = 0; interim < 2 && sent < HTTP_STATUS_MULTIPLE_CHOICES; ++interim) {
             pollfd said{httpGetFd(http.get()), POLLIN, 0};
@@ -370,7 +372,11 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         httpShutdown(http.get());
         if (settleJob(name, job, uuid, budget) != NotTaken)
             cancelJob(name, job);
-        return notAnswering();
+        if (!fileCutShort)
+            return notAnswering();
+        result.answer = NotFound;
+        result.error = QStringLiteral("Cannot read %1").arg(path);
+        return result;
     }
     // The document counts as printed only when the server has answered that it took it.
     cupsconnection::Response answer;

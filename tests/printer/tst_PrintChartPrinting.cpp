@@ -78,7 +78,7 @@ const HangingCupsFront::Pace TRICKLING_AFTER_THE_DOCUMENT{0, 1, std::chrono::mil
 // the printer list.
 constexpr int JOB_CONNECTION = 6;
 // Past the requests and the start of the document, one more piece and then nothing for minutes: the print
-// gives the upload up. What the print had sent when it hung up and was not read yet is lost on the way.
+// gives the upload up. What the print had sent when it hung up reaches the server after all.
 const HangingCupsFront::Pace STOPS_READING_THE_DOCUMENT{4096, 0, std::chrono::minutes(5), PAST_THE_REQUESTS,
                                                         true};
 // The questions after an upload given up arrive a little later than the end of its connection.
@@ -702,29 +702,47 @@ void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
 
 void tst_PrintChartPrinting::uploadGivenUpLeavesNoDocumentToPrint_data()
 {
+    // The chart's file is cut short while it goes up; else the server stops reading it.
+    QTest::addColumn<bool>("fileCutShort");
+    // The machine is busy with other work meanwhile.
     QTest::addColumn<bool>("loaded");
-    QTest::newRow("idle machine") << false;
-    QTest::newRow("loaded machine") << true;
+    QTest::newRow("server stops reading") << false << false;
+    QTest::newRow("server stops reading on a loaded machine") << false << true;
+    QTest::newRow("chart file cut short while it goes up") << true << false;
+    QTest::newRow("chart file cut short on a loaded machine") << true << true;
 }
 
-// A server that reads the start of the chart's document and then stops reading: the print gives the upload
-// up part-way. The server never takes what it got as a whole document to print, the job is cancelled and the
-// page says that the chart was not printed; on a machine busy with other work too.
+// The upload of the chart ends before its last byte: the server stops reading it, or the chart's file is cut
+// short meanwhile. The document is not ended, so the server never takes what it got as a whole document to
+// print; the job is cancelled and the page says that the chart was not printed.
 void tst_PrintChartPrinting::uploadGivenUpLeavesNoDocumentToPrint()
 {
+    QFETCH(bool, fileCutShort);
     QFETCH(bool, loaded);
     PrivateCupsServer cups;
     if (!cups.start())
         QFAIL(qPrintable(cups.error()));
     HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
-    front.setPace(STOPS_READING_THE_DOCUMENT, JOB_CONNECTION, JOB_CONNECTION);
-    front.setPace(SLOW_QUESTIONS, JOB_CONNECTION + 1);
+    if (fileCutShort) {
+        front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    } else {
+        front.setPace(STOPS_READING_THE_DOCUMENT, JOB_CONNECTION, JOB_CONNECTION);
+        front.setPace(SLOW_QUESTIONS, JOB_CONNECTION + 1);
+    }
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     std::unique_ptr<BusyMachine> busy = loaded ? std::make_unique<BusyMachine>() : nullptr;
     auto seen = std::make_shared<DialogSeen>();
     PrintChartPageView* view = printOnProofPrinter(seen);
     QVERIFY(view);
+    if (fileCutShort) {
+        QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
+        const QStringList charts =
+            QDir(PrivateTempFolder::path()).entryList({QStringLiteral("chart-*")}, QDir::Files);
+        QCOMPARE(charts.size(), 1);
+        QVERIFY(waiting(view));
+        QVERIFY(QFile::resize(QDir(PrivateTempFolder::path()).filePath(charts.first()), 8192));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
     busy.reset();
     QVERIFY2(message(view).contains(QStringLiteral("not printed")), qPrintable(message(view)));
