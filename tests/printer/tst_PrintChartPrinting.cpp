@@ -225,6 +225,9 @@ private:
     PrintChartPageView* printOnProofPrinter(std::shared_ptr<DialogSeen> seen);
     // The same on another printer.
     PrintChartPageView* printOn(const QString& printer, PrinterType type, std::shared_ptr<DialogSeen> seen);
+    // Starts cups and prints on its PostScript printer through a front that reads the chart slowly, until the
+    // server has made the job and the page waits for the upload: the page, null when that did not come.
+    PrintChartPageView* printThroughSlowReader(PrivateCupsServer& cups);
     // Answers the print settings once they open: choose sets them up, then Print is pressed.
     static void answerPrintSettings(std::shared_ptr<DialogSeen> seen,
                                     std::function<void(ChartPrintSettingsView*)> choose = {});
@@ -248,6 +251,8 @@ private:
     std::unique_ptr<PrinterLabRig> mRig;
     std::unique_ptr<PrinterBranchData> mData;
     std::unique_ptr<PrinterPageTreeFactory> mBuilder;
+    std::unique_ptr<HangingCupsFront> mSlowReader;
+    std::unique_ptr<CupsServerEnvironment> mSlowReaderEnvironment;
 };
 
 void tst_PrintChartPrinting::initTestCase()
@@ -273,6 +278,8 @@ void tst_PrintChartPrinting::cleanup()
     mData.reset();
     // Every print step that went off the GUI thread has ended.
     QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 60000);
+    mSlowReaderEnvironment.reset();
+    mSlowReader.reset();
     mEnvironment.reset();
 }
 
@@ -302,6 +309,22 @@ PrintChartPageView* tst_PrintChartPrinting::printOn(const QString& printer, Prin
     pressPrint(view);
     answerPrintSettings(seen);
     return QTest::qWaitFor([seen] { return seen->shown; }, 20000) ? view : nullptr;
+}
+
+PrintChartPageView* tst_PrintChartPrinting::printThroughSlowReader(PrivateCupsServer& cups)
+{
+    if (!cups.start()) {
+        qWarning("%s", qPrintable(cups.error()));
+        return nullptr;
+    }
+    mSlowReader = std::make_unique<HangingCupsFront>(cups.socketPath(), std::numeric_limits<int>::max());
+    mSlowReader->setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    if (!mSlowReader->isListening())
+        return nullptr;
+    mSlowReaderEnvironment = std::make_unique<CupsServerEnvironment>(mSlowReader->path());
+    PrintChartPageView* view = printOnProofPrinter(std::make_shared<DialogSeen>());
+    const bool made = view && QTest::qWaitFor([&cups] { return cups.jobIds().size() == 1; }, 30000);
+    return made && waiting(view) ? view : nullptr;
 }
 
 void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> seen,
@@ -720,28 +743,27 @@ void tst_PrintChartPrinting::uploadGivenUpLeavesNoDocumentToPrint()
     QFETCH(bool, fileCutShort);
     QFETCH(bool, loaded);
     PrivateCupsServer cups;
-    if (!cups.start())
-        QFAIL(qPrintable(cups.error()));
-    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
-    if (fileCutShort) {
-        front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
-    } else {
-        front.setPace(STOPS_READING_THE_DOCUMENT, JOB_CONNECTION, JOB_CONNECTION);
-        front.setPace(SLOW_QUESTIONS, JOB_CONNECTION + 1);
-    }
-    QVERIFY(front.isListening());
-    CupsServerEnvironment server(front.path());
     std::unique_ptr<BusyMachine> busy = loaded ? std::make_unique<BusyMachine>() : nullptr;
-    auto seen = std::make_shared<DialogSeen>();
-    PrintChartPageView* view = printOnProofPrinter(seen);
-    QVERIFY(view);
+    PrintChartPageView* view = nullptr;
+    std::unique_ptr<HangingCupsFront> front;
+    std::unique_ptr<CupsServerEnvironment> server;
     if (fileCutShort) {
-        QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
+        view = printThroughSlowReader(cups);
+        QVERIFY(view);
         const QStringList charts =
             QDir(PrivateTempFolder::path()).entryList({QStringLiteral("chart-*")}, QDir::Files);
         QCOMPARE(charts.size(), 1);
-        QVERIFY(waiting(view));
         QVERIFY(QFile::resize(QDir(PrivateTempFolder::path()).filePath(charts.first()), 8192));
+    } else {
+        if (!cups.start())
+            QFAIL(qPrintable(cups.error()));
+        front = std::make_unique<HangingCupsFront>(cups.socketPath(), std::numeric_limits<int>::max());
+        front->setPace(STOPS_READING_THE_DOCUMENT, JOB_CONNECTION, JOB_CONNECTION);
+        front->setPace(SLOW_QUESTIONS, JOB_CONNECTION + 1);
+        QVERIFY(front->isListening());
+        server = std::make_unique<CupsServerEnvironment>(front->path());
+        view = printOnProofPrinter(std::make_shared<DialogSeen>());
+        QVERIFY(view);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
     busy.reset();
@@ -760,17 +782,8 @@ void tst_PrintChartPrinting::uploadGivenUpLeavesNoDocumentToPrint()
 void tst_PrintChartPrinting::jobCancelledDuringTheUploadIsNotPrinted()
 {
     PrivateCupsServer cups;
-    if (!cups.start())
-        QFAIL(qPrintable(cups.error()));
-    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
-    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
-    QVERIFY(front.isListening());
-    CupsServerEnvironment server(front.path());
-    auto seen = std::make_shared<DialogSeen>();
-    PrintChartPageView* view = printOnProofPrinter(seen);
+    PrintChartPageView* view = printThroughSlowReader(cups);
     QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
-    QVERIFY(waiting(view));
     const int job = cups.jobIds().first();
     QVERIFY(cups.cancelJob(job));
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
@@ -864,17 +877,8 @@ void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
 void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
 {
     PrivateCupsServer cups;
-    if (!cups.start())
-        QFAIL(qPrintable(cups.error()));
-    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
-    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
-    QVERIFY(front.isListening());
-    CupsServerEnvironment server(front.path());
-    auto seen = std::make_shared<DialogSeen>();
-    PrintChartPageView* view = printOnProofPrinter(seen);
+    PrintChartPageView* view = printThroughSlowReader(cups);
     QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
-    QVERIFY(waiting(view));
     cups.stop();
     QVERIFY2(cups.start(), qPrintable(cups.error()));
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
