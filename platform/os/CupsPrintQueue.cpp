@@ -396,7 +396,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     // The server answers a document taken for a job cancelled meanwhile as any other.
     if (settleJob(name, job, uuid, budget) == NotTaken) {
         result.answer = NotFound;
-        result.error = QStringLiteral("The job was cancelled.");
+        result.error = QStringLiteral("The job was cancelled or aborted on the print server.");
         return result;
     }
     result.answer = Found;
