@@ -84,6 +84,21 @@ bool driverPrintsCmyk(ppd_file_t* ppd)
     return false;
 }
 
+// The driver's colour model has choices, every one of them grey ("Gray", "KGray", "Mono", "Black").
+bool driverPrintsOnlyGrey(ppd_file_t* ppd)
+{
+    const ppd_option_t* model = ppdFindOption(ppd, "ColorModel");
+    if (!model || model->num_choices <= 0)
+        return false;
+    for (int i = 0; i < model->num_choices; ++i) {
+        const QByteArray choice = QByteArray(model->choices[i].choice).toUpper();
+        if (!choice.contains("GRAY") && !choice.contains("GREY") && !choice.contains("MONO") &&
+            choice != "BLACK")
+            return false;
+    }
+    return true;
+}
+
 // A size of the driver file: its keyword and text, its sheet and where the printer prints on it (points,
 // portrait, origin bottom left); a null area where the file tells none.
 struct DriverSize
@@ -187,6 +202,13 @@ CupsPrintChoices::QueueChoices queueFrom(ipp_t* response, ipp_attribute_t*& attr
                 if (type && !std::strncmp(type, "cmyk", 4))
                     queue.cmyk = true;
             }
+        } else if (!std::strcmp(name, "print-color-mode-supported")) {
+            queue.colour = false;
+            for (int i = 0; i < count; ++i) {
+                const char* mode = ippGetString(attribute, i, nullptr);
+                if (mode && !std::strcmp(mode, "color"))
+                    queue.colour = true;
+            }
         } else if (!std::strcmp(name, "copies-supported") && count > 0) {
             int upper = 1;
             ippGetRange(attribute, 0, &upper);
@@ -262,9 +284,13 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(const QString& queue, int timeo
         cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
         if (!http)
             return result;
-        static const char* const requested[] = {"printer-name",     "media-supported",
-                                                "media-default",    "sides-supported",
-                                                "copies-supported", "pwg-raster-document-type-supported"};
+        static const char* const requested[] = {"printer-name",
+                                                "media-supported",
+                                                "media-default",
+                                                "sides-supported",
+                                                "copies-supported",
+                                                "pwg-raster-document-type-supported",
+                                                "print-color-mode-supported"};
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
@@ -339,6 +365,8 @@ CupsPrintQueue::Answer CupsPrintChoices::readDriver(QueueChoices& queue, int tim
     }
     namePapers(queue.papers, driverSizes(ppd.get()));
     queue.cmyk = driverPrintsCmyk(ppd.get());
+    if (driverPrintsOnlyGrey(ppd.get()))
+        queue.colour = false;
     if (ppdFindOption(ppd.get(), "Duplex"))
         queue.twoSided = true;
     return CupsPrintQueue::Found;

@@ -53,6 +53,9 @@ public:
         // The queue prints in CMYK (its PPD's colour space or colour model, or its raster types), as the
         // printer list tells CMYK and RGB printers apart.
         bool cmyk = false;
+        // The queue can print in colour: its print-color-mode-supported names colour, or it does not tell,
+        // and its driver's colour models are not all grey.
+        bool colour = true;
         int maxCopies = 1;
         QList<Option> options;
         // Its driver file was read (readDriver), or it has none: the papers' texts and printable areas, the
@@ -77,8 +80,8 @@ public:
     // the user's options, in the file's order, without those the print settings offer otherwise (paper size
     // and region, two-sided printing); each paper's text (the PageSize choice of its name, or of its size and
     // variant, else the usual name of its size; papers of one size stay apart), sheet and printable area;
-    // whether it prints in CMYK and on both sides. NoAnswer where the server did not answer in time; a queue
-    // without a driver file keeps what the listing told.
+    // whether it prints in CMYK, in colour and on both sides. NoAnswer where the server did not answer in
+    // time; a queue without a driver file keeps what the listing told.
     static CupsPrintQueue::Answer readDriver(QueueChoices& queue,
                                              int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
 };

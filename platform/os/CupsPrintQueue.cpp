@@ -4,7 +4,9 @@
 #include "CupsWaitBudget.h"
 
 #include <QFile>
+#include <QUuid>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -71,30 +73,28 @@ JobState settleJob(const cupsconnection::Connection& http, const QByteArray& que
     return NotTaken;
 }
 
-JobState cancelUnnamedJobs(const cupsconnection::Connection& http, const QByteArray& queue,
-                           const QByteArray& title)
+JobState cancelJobsOf(const cupsconnection::Connection& http, const QByteArray& queue, const QByteArray& uuid)
 {
-    // A creation whose answer did not come leaves a job of that name without a document.
+    // A creation whose answer did not come leaves a job without a document; only this print knows its id.
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  cupsconnection::printerUri(QString::fromUtf8(queue)).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
-    static const char* const requested[] = {"job-id", "job-name", "number-of-documents"};
+    static const char* const requested[] = {"job-id", "job-uuid"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
     cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
     if (!cupsconnection::succeeded(response.get()) || cupsconnection::wentSilent(http))
         return Unknown;
-    QList<int> left;
+    QList<int> ours;
     int id = 0;
-    QByteArray name;
-    int documents = 0;
+    bool same = false;
     const auto take = [&] {
-        if (id > 0 && name == title && documents == 0)
-            left << id;
-        id = documents = 0;
-        name.clear();
+        if (id > 0 && same)
+            ours << id;
+        id = 0;
+        same = false;
     };
     for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
          attribute = ippNextAttribute(response.get())) {
@@ -105,22 +105,20 @@ JobState cancelUnnamedJobs(const cupsconnection::Connection& http, const QByteAr
         }
         if (!std::strcmp(attributeName, "job-id"))
             id = ippGetInteger(attribute, 0);
-        else if (!std::strcmp(attributeName, "job-name"))
-            name = ippGetString(attribute, 0, nullptr);
-        else if (!std::strcmp(attributeName, "number-of-documents"))
-            documents = ippGetInteger(attribute, 0);
+        else if (!std::strcmp(attributeName, "job-uuid"))
+            same = uuid == ippGetString(attribute, 0, nullptr);
     }
     take();
-    for (int job : std::as_const(left))
+    for (int job : std::as_const(ours))
         cupsCancelJob2(http.get(), queue.constData(), job, 0);
     return NotTaken;
 }
 
 // What became of a job whose answer did not come; cancelled unless the server holds its document. Without a
-// job (its creation's answer did not come), the jobs of that name without a document are cancelled. Each
-// within CupsPrintQueue::CANCEL_TIMEOUT_MS on a connection of its own, asked again while the print's budget
-// lasts and the server cannot be reached.
-JobState settleJob(const QByteArray& queue, int job, const QByteArray& title, const CupsWaitBudget& print)
+// job (its creation's answer did not come), the job this print created, known by its uuid, is cancelled.
+// Each within CupsPrintQueue::CANCEL_TIMEOUT_MS on a connection of its own, asked again while the print's
+// budget lasts and the server cannot be reached.
+JobState settleJob(const QByteArray& queue, int job, const QByteArray& uuid, const CupsWaitBudget& print)
 {
     // A server restarting comes back within moments: asked again while the print's own wait lasts.
     for (;;) {
@@ -129,7 +127,7 @@ JobState settleJob(const QByteArray& queue, int job, const QByteArray& title, co
         cupsconnection::Connection http = cupsconnection::connectToServer(CupsPrintQueue::CANCEL_TIMEOUT_MS);
         const JobState state = !http     ? Unknown
                                : job > 0 ? settleJob(http, queue, job)
-                                         : cancelUnnamedJobs(http, queue, title);
+                                         : cancelJobsOf(http, queue, uuid);
         if (state != Unknown || print.exhausted())
             return state;
         std::this_thread::sleep_for(std::chrono::milliseconds(CupsWaitBudget::SLICE_MS));
@@ -239,6 +237,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         result.error = QStringLiteral("Cannot read %1").arg(path);
         return result;
     }
+    const qint64 bytes = file.size();
     // Every request of the job draws on one budget, the thread's or this job's own.
     CupsWaitBudget own(PRINT_TIMEOUT_MS);
     CupsWaitBudget& budget = CupsWaitBudget::current() ? *CupsWaitBudget::current() : own;
@@ -249,10 +248,17 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
         return result;
     }
     const QByteArray name = queue.toUtf8();
+    // Known to this print alone: the job it creates is told from any other of the same name and user.
+    const QByteArray uuid = "urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const auto notAnswering = [&result] {
+        result.answer = NoAnswer;
+        result.error = QStringLiteral("The print server does not answer");
+        return result;
+    };
     // What the server answered instead of taking the job: its refusal, else no answer at all, unless it says
     // it has the job's document.
-    const QByteArray jobTitle = title.toUtf8();
-    auto fail = [&result, &http, &name, &jobTitle, &budget](int job, ipp_t* answer, http_status_t sent) {
+    auto fail = [&result, &http, &name, &uuid, &budget, &notAnswering](int job, ipp_t* answer,
+                                                                       http_status_t sent) {
         const http_status_t status = sent >= HTTP_STATUS_MULTIPLE_CHOICES ? sent : httpGetStatus(http.get());
         if (!cupsconnection::wentSilent(http) && answer) {
             result.answer = NotFound;
@@ -261,7 +267,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             result.answer = NotFound;
             result.error = QString::fromUtf8(httpStatus(status));
         } else {
-            const JobState state = settleJob(name, job, jobTitle, budget);
+            const JobState state = settleJob(name, job, uuid, budget);
             if (state == Printing || state == Waiting) {
                 result.answer = Found;
                 result.job = job;
@@ -270,9 +276,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
                                                          : InQueue;
                 return result;
             }
-            result.answer = NoAnswer;
-            result.error = QStringLiteral("The print server does not answer");
-            return result;
+            return notAnswering();
         }
         if (job > 0)
             cancelJob(name, job);
@@ -290,12 +294,14 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     // own, which wait past every limit set here.
     const QByteArray uri = cupsconnection::printerUri(queue);
     const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue);
+    const QByteArray jobTitle = title.toUtf8();
     ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobTitle.constData());
     cupsEncodeOptions2(request, release.count, jobOptions, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, release.count, jobOptions, IPP_TAG_JOB);
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     // cupsDoRequest frees the request.
     cupsconnection::Response created(cupsDoRequest(http.get(), request, resource.constData()));
     ipp_attribute_t* id = cupsconnection::succeeded(created.get())
@@ -304,27 +310,43 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     const int job = id ? ippGetInteger(id, 0) : 0;
     if (job <= 0)
         return fail(0, created.get(), HTTP_STATUS_CONTINUE);
-    const http_status_t started = cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(),
-                                                    documentFormat.constData(), 1);
+    // The document goes with its length: a connection that ends before its last byte leaves the server a
+    // document cut short, which it never takes as whole (a chunked one it would).
+    cupsconnection::Response document(ippNewRequest(IPP_OP_SEND_DOCUMENT));
+    ippAddString(document.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddInteger(document.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(document.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(document.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 jobTitle.constData());
+    ippAddString(document.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 documentFormat.constData());
+    ippAddBoolean(document.get(), IPP_TAG_OPERATION, "last-document", 1);
+    // The length of all the request carries, its attributes and the document.
+    const http_status_t started = cupsSendRequest(http.get(), document.get(), resource.constData(),
+                                                  ippLength(document.get()) + size_t(bytes));
     if (started != HTTP_STATUS_CONTINUE)
         return fail(job, nullptr, started);
     http_status_t sent = HTTP_STATUS_CONTINUE;
+    qint64 written = 0;
     {
         // The upload moves while the server takes what was written: a document that fits in the socket's
         // buffers has not been taken until the server has read them.
-        CupsWaitBudget::Upload upload(budget, file.size(), progress);
-        while (sent == HTTP_STATUS_CONTINUE && !file.atEnd()) {
-            const QByteArray piece = file.read(UPLOAD_PIECE_BYTES);
+        CupsWaitBudget::Upload upload(budget, bytes, progress);
+        while (sent == HTTP_STATUS_CONTINUE && written < bytes) {
+            const QByteArray piece = file.read(std::min<qint64>(UPLOAD_PIECE_BYTES, bytes - written));
             if (piece.isEmpty())
                 break;
             upload.unsent(cupsconnection::unsentBytes(http.get()));
             sent = cupsWriteRequestData(http.get(), piece.constData(), size_t(piece.size()));
             if (sent == HTTP_STATUS_CONTINUE && httpFlushWrite(http.get()) < 0)
                 sent = HTTP_STATUS_ERROR;
+            if (sent == HTTP_STATUS_CONTINUE)
+                written += piece.size();
             upload.wrote(piece.size(), cupsconnection::unsentBytes(http.get()));
         }
         // Until the server has read the buffers, answered early, or taken nothing for too long.
-        while (sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http)) {
+        while (written == bytes && sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http)) {
             const qint64 unsent = cupsconnection::unsentBytes(http.get());
             upload.unsent(unsent);
             if (unsent <= 0)
@@ -333,6 +355,28 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
             if (::poll(&answer, 1, UPLOAD_LOOK_MS) > 0)
                 break;
         }
+    }
+    if (written < bytes) {
+        // The file ended before its size, or could not be read on: the server is not to blame.
+        const bool fileCutShort = sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http);
+        // A server that stopped reading the document may have said why before it closed.
+        for (int interim = 0; interim < 2 && sent < HTTP_STATUS_MULTIPLE_CHOICES; ++interim) {
+            pollfd said{httpGetFd(http.get()), POLLIN, 0};
+            if (cupsconnection::wentSilent(http) || ::poll(&said, 1, 0) <= 0)
+                break;
+            sent = httpUpdate(http.get());
+        }
+        if (sent >= HTTP_STATUS_MULTIPLE_CHOICES && !cupsconnection::wentSilent(http))
+            return fail(job, nullptr, sent);
+        // Given up before the last byte: the connection ends without the document's end, and the job goes.
+        httpShutdown(http.get());
+        if (settleJob(name, job, uuid, budget) != NotTaken)
+            cancelJob(name, job);
+        if (!fileCutShort)
+            return notAnswering();
+        result.answer = NotFound;
+        result.error = QStringLiteral("Cannot read %1").arg(path);
+        return result;
     }
     // The document counts as printed only when the server has answered that it took it.
     cupsconnection::Response answer;
@@ -349,6 +393,12 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     }
     if (!cupsconnection::succeeded(answer.get()))
         return fail(job, answer.get(), sent);
+    // The server answers a document taken for a job cancelled meanwhile as any other.
+    if (settleJob(name, job, uuid, budget) == NotTaken) {
+        result.answer = NotFound;
+        result.error = QStringLiteral("The job was cancelled or aborted on the print server.");
+        return result;
+    }
     result.answer = Found;
     result.job = job;
     if (printerStopped(name))

@@ -91,9 +91,12 @@ public:
     static QByteArray mediaName(QSizeF points);
     // Prints the file as one job in the given format with the options, every request on one connection.
     // Outside a CupsWaitBudget scope the whole of it waits at most PRINT_TIMEOUT_MS, besides the upload of
-    // the document while the server takes it. A document whose answer does not come counts by what the
-    // server says of its job: one that the server got whole and did not cancel was taken. A job created and
-    // not completed is cancelled where the server still answers. A job taken on a stopped printer says so.
+    // the document while the server takes it. The document is ended only once every byte of it was written;
+    // an upload given up ends the connection without it and cancels the job. A document whose answer does
+    // not come counts by what the server says of its job: one that the server got whole and did not cancel
+    // was taken; so does one answered while its job was cancelled. A job created and not completed is
+    // cancelled where the server still answers, known by an id of this print's own. A job taken on a stopped
+    // printer says so.
     static Submission printFile(const QString& queue, const QString& path, const QString& format,
                                 const QString& title, const Options& options,
                                 const UploadProgress& progress = {});

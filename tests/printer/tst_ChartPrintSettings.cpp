@@ -234,6 +234,16 @@ QByteArray largeDriverPpd(int number)
 
 // A CMYK PostScript printer's PPD that prints on both sides, on A4 (its default), Letter and Legal, with two
 // driver options.
+// A colour model option of a driver file: its choices (keyword and text), the first its default.
+QByteArray colourModels(const QList<QPair<QByteArray, QByteArray>>& choices)
+{
+    QByteArray option =
+        "*OpenUI *ColorModel/Color Model: PickOne\n*DefaultColorModel: " + choices.first().first + "\n";
+    for (const auto& [keyword, text] : choices)
+        option += "*ColorModel " + keyword + '/' + text + ": \"\"\n";
+    return option + "*CloseUI: *ColorModel\n";
+}
+
 QByteArray twoSidedPpd()
 {
     QList<PpdPaper> papers;
@@ -412,6 +422,10 @@ private slots:
 
     void everyPaperHoldsTheChartWholeOrIsRefused_data();
     void everyPaperHoldsTheChartWholeOrIsRefused();
+    void chartAsksForColourWhereTheQueueDefaultsToGrey_data();
+    void chartAsksForColourWhereTheQueueDefaultsToGrey();
+    void printerOnlyForGreyIsRefused_data();
+    void printerOnlyForGreyIsRefused();
     void driverPapersKeepTheChartInsideTheirPrintableArea_data();
     void driverPapersKeepTheChartInsideTheirPrintableArea();
     void manyQueuesWithLargeDriversStillOpenTheDialog();
@@ -709,6 +723,85 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
                          qPrintable(QStringLiteral("a number under no column at %1, %2").arg(x).arg(y)));
         }
     }
+}
+
+void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey_data()
+{
+    // The queue's driver file, and the colour model its job then names; empty for none.
+    QTest::addColumn<QByteArray>("ppd");
+    QTest::addColumn<QByteArray>("colourModel");
+    const QByteArray plain = cmykPostScriptPpd("Test Office", shortPapers().mid(0, 1), 0);
+    QTest::newRow("driver without colour models") << plain << QByteArray();
+    QTest::newRow("driver with colour and grey models")
+        << QByteArray(plain + colourModels({{"CMYK", "Colour"}, {"Gray", "Grey"}})) << QByteArray("CMYK");
+}
+
+// An office queue set to print in grey unless a job says otherwise (print-color-mode-default monochrome): the
+// chart's job asks for colour, and for the colour model the dialog shows, so that the server does not print
+// it in grey.
+void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey()
+{
+    QFETCH(QByteArray, ppd);
+    QFETCH(QByteArray, colourModel);
+    const QString queue = QStringLiteral("Office_Grey_Default");
+    PrivateCupsServer cups;
+    cups.addQueue(queue, ppd);
+    cups.setJobDefault(queue, "print-color-mode", "monochrome");
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    CupsServerEnvironment server(cups.socketPath());
+    ChartPrintSettingsView* dialog = openPrintSettings(queue, PRINTER_CMYK);
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->printButton()->isEnabled(), 20000);
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    const QMap<QByteArray, QByteArray> job = cups.jobAttributes(jobs.first());
+    QCOMPARE(job.value("print-color-mode"), QByteArray("color"));
+    QCOMPARE(job.value("ColorModel"), colourModel);
+}
+
+void tst_ChartPrintSettings::printerOnlyForGreyIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("ppd");
+    QByteArray device = cmykPostScriptPpd("Test Grey Device", shortPapers().mid(0, 1), 0);
+    device.replace("*ColorDevice: True", "*ColorDevice: False");
+    // The print system then tells that the queue prints in monochrome only.
+    QTest::newRow("grey device") << device;
+    QTest::newRow("grey colour models only")
+        << QByteArray(cmykPostScriptPpd("Test Grey Models", shortPapers().mid(0, 1), 0) +
+                      colourModels({{"Gray", "Grey"}, {"KGray", "Black Only"}}));
+}
+
+// A printer that prints only in grey cannot print a chart to be measured: the dialog says why and does not
+// print; Cancel leaves the page as it was.
+void tst_ChartPrintSettings::printerOnlyForGreyIsRefused()
+{
+    QFETCH(QByteArray, ppd);
+    const QString queue = QStringLiteral("Grey_Only");
+    PrivateCupsServer cups;
+    cups.addQueue(queue, ppd);
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    CupsServerEnvironment server(cups.socketPath());
+    ChartPrintSettingsView* dialog = openPrintSettings(queue, PRINTER_CMYK);
+    QVERIFY(dialog);
+    const Ui_ChartPrintSettings& form = dialog->form();
+    QTRY_VERIFY_WITH_TIMEOUT(form.lblRefusal->text().contains(QStringLiteral("prints only in grey")), 20000);
+    QCOMPARE(
+        form.lblRefusal->text(),
+        QStringLiteral("The printer \"Grey_Only\" prints only in grey, so the chart cannot be printed on it "
+                       "in colour. Choose a colour printer."));
+    QVERIFY(form.lblRefusal->isVisible());
+    QVERIFY(!dialog->printButton()->isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+    WizardTestDriver::settle();
+    QCOMPARE(cups.jobIds(), QList<int>());
+    QVERIFY(!nextEnabled());
 }
 
 void tst_ChartPrintSettings::driverPapersKeepTheChartInsideTheirPrintableArea_data()

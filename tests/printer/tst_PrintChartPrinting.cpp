@@ -29,21 +29,26 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cups/ipp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,9 @@ constexpr int JOB_LOOKUP_CONNECTION = 4;
 // The job's lookup then takes some 6 seconds: its answers, some 1.2 KB, go at 200 bytes a second. A wait per
 // call would add them to the silent call's whole wait and end past the bound below.
 const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(160)};
+// A lookup slowed less, for a print that must reach its upload on a busy machine: its answers take some 2
+// seconds, part of the print's wait.
+const HangingCupsFront::Pace SLOWER_JOB_LOOKUP{0, 96, std::chrono::milliseconds(160)};
 // For laying out the chart between the calls, on a loaded machine.
 constexpr int PRINT_BOUND_SLACK_MS = 3000;
 // Past the requests, what a client sends is a document: from there the server reads at 10 KB a second, or
@@ -66,6 +74,15 @@ const HangingCupsFront::Pace READING_10_KB{1024, 0, std::chrono::milliseconds(10
 const HangingCupsFront::Pace READING_1_KB{128, 0, std::chrono::milliseconds(125), PAST_THE_REQUESTS};
 const HangingCupsFront::Pace TRICKLING_AFTER_THE_DOCUMENT{0, 1, std::chrono::milliseconds(100),
                                                           PAST_THE_REQUESTS};
+// The job's connection comes after the queue's lookup, the print settings' questions, the job's lookup and
+// the printer list.
+constexpr int JOB_CONNECTION = 6;
+// Past the requests and the start of the document, one more piece and then nothing for minutes: the print
+// gives the upload up. What the print had sent when it hung up reaches the server after all.
+const HangingCupsFront::Pace STOPS_READING_THE_DOCUMENT{4096, 0, std::chrono::minutes(5), PAST_THE_REQUESTS,
+                                                        true};
+// The questions after an upload given up arrive a little later than the end of its connection.
+const HangingCupsFront::Pace SLOW_QUESTIONS{32, 0, std::chrono::milliseconds(50)};
 // The longest the window may take to answer while a print waits: a busy machine delays timers by tens of
 // milliseconds, a call to the print server on the window's thread holds it for seconds.
 constexpr qint64 WINDOW_ANSWER_BOUND_MS = 1000;
@@ -125,6 +142,36 @@ private:
     std::thread mThread;
 };
 
+// Keeps every core of the machine busy while it lives, as other programs do on a loaded machine.
+class BusyMachine
+{
+public:
+    BusyMachine()
+    {
+        for (int i = 0; i < 2 * std::max(1, QThread::idealThreadCount()); ++i) {
+            mThreads.emplace_back([this] {
+                std::uint64_t work = 0;
+                while (!mStop.load(std::memory_order_relaxed))
+                    work = work * 6364136223846793005ULL + 1;
+                mWork += work;
+            });
+        }
+    }
+    ~BusyMachine()
+    {
+        mStop = true;
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::atomic<bool> mStop{false};
+    std::atomic<std::uint64_t> mWork{0};
+    std::vector<std::thread> mThreads;
+};
+
 } // namespace
 
 class tst_PrintChartPrinting : public QObject
@@ -148,6 +195,9 @@ private slots:
     void chartCountsAsPrintedOnlyWhenTheServerTookIt_data();
     void chartCountsAsPrintedOnlyWhenTheServerTookIt();
     void jobLeftIncompleteIsCancelled();
+    void uploadGivenUpLeavesNoDocumentToPrint_data();
+    void uploadGivenUpLeavesNoDocumentToPrint();
+    void jobCancelledDuringTheUploadIsNotPrinted();
     void chartWhoseAnswerCameLateCountsByItsJob_data();
     void chartWhoseAnswerCameLateCountsByItsJob();
     void jobWhoseCreationWasNotAnsweredIsCancelled();
@@ -175,6 +225,9 @@ private:
     PrintChartPageView* printOnProofPrinter(std::shared_ptr<DialogSeen> seen);
     // The same on another printer.
     PrintChartPageView* printOn(const QString& printer, PrinterType type, std::shared_ptr<DialogSeen> seen);
+    // Starts cups and prints on its PostScript printer through a front that reads the chart slowly, until the
+    // server has made the job and the page waits for the upload: the page, null when that did not come.
+    PrintChartPageView* printThroughSlowReader(PrivateCupsServer& cups);
     // Answers the print settings once they open: choose sets them up, then Print is pressed.
     static void answerPrintSettings(std::shared_ptr<DialogSeen> seen,
                                     std::function<void(ChartPrintSettingsView*)> choose = {});
@@ -198,6 +251,8 @@ private:
     std::unique_ptr<PrinterLabRig> mRig;
     std::unique_ptr<PrinterBranchData> mData;
     std::unique_ptr<PrinterPageTreeFactory> mBuilder;
+    std::unique_ptr<HangingCupsFront> mSlowReader;
+    std::unique_ptr<CupsServerEnvironment> mSlowReaderEnvironment;
 };
 
 void tst_PrintChartPrinting::initTestCase()
@@ -223,6 +278,8 @@ void tst_PrintChartPrinting::cleanup()
     mData.reset();
     // Every print step that went off the GUI thread has ended.
     QTRY_COMPARE_WITH_TIMEOUT(ChartPrintWorker::liveCount(), 0, 60000);
+    mSlowReaderEnvironment.reset();
+    mSlowReader.reset();
     mEnvironment.reset();
 }
 
@@ -252,6 +309,22 @@ PrintChartPageView* tst_PrintChartPrinting::printOn(const QString& printer, Prin
     pressPrint(view);
     answerPrintSettings(seen);
     return QTest::qWaitFor([seen] { return seen->shown; }, 20000) ? view : nullptr;
+}
+
+PrintChartPageView* tst_PrintChartPrinting::printThroughSlowReader(PrivateCupsServer& cups)
+{
+    if (!cups.start()) {
+        qWarning("%s", qPrintable(cups.error()));
+        return nullptr;
+    }
+    mSlowReader = std::make_unique<HangingCupsFront>(cups.socketPath(), std::numeric_limits<int>::max());
+    mSlowReader->setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
+    if (!mSlowReader->isListening())
+        return nullptr;
+    mSlowReaderEnvironment = std::make_unique<CupsServerEnvironment>(mSlowReader->path());
+    PrintChartPageView* view = printOnProofPrinter(std::make_shared<DialogSeen>());
+    const bool made = view && QTest::qWaitFor([&cups] { return cups.jobIds().size() == 1; }, 30000);
+    return made && waiting(view) ? view : nullptr;
 }
 
 void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> seen,
@@ -650,6 +723,76 @@ void tst_PrintChartPrinting::jobLeftIncompleteIsCancelled()
     QCOMPARE(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"));
 }
 
+void tst_PrintChartPrinting::uploadGivenUpLeavesNoDocumentToPrint_data()
+{
+    // The chart's file is cut short while it goes up; else the server stops reading it.
+    QTest::addColumn<bool>("fileCutShort");
+    // The machine is busy with other work meanwhile.
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("server stops reading") << false << false;
+    QTest::newRow("server stops reading on a loaded machine") << false << true;
+    QTest::newRow("chart file cut short while it goes up") << true << false;
+    QTest::newRow("chart file cut short on a loaded machine") << true << true;
+}
+
+// The upload of the chart ends before its last byte: the server stops reading it, or the chart's file is cut
+// short meanwhile. The document is not ended, so the server never takes what it got as a whole document to
+// print; the job is cancelled and the page says that the chart was not printed.
+void tst_PrintChartPrinting::uploadGivenUpLeavesNoDocumentToPrint()
+{
+    QFETCH(bool, fileCutShort);
+    QFETCH(bool, loaded);
+    PrivateCupsServer cups;
+    std::unique_ptr<BusyMachine> busy = loaded ? std::make_unique<BusyMachine>() : nullptr;
+    PrintChartPageView* view = nullptr;
+    std::unique_ptr<HangingCupsFront> front;
+    std::unique_ptr<CupsServerEnvironment> server;
+    if (fileCutShort) {
+        view = printThroughSlowReader(cups);
+        QVERIFY(view);
+        const QStringList charts =
+            QDir(PrivateTempFolder::path()).entryList({QStringLiteral("chart-*")}, QDir::Files);
+        QCOMPARE(charts.size(), 1);
+        QVERIFY(QFile::resize(QDir(PrivateTempFolder::path()).filePath(charts.first()), 8192));
+    } else {
+        if (!cups.start())
+            QFAIL(qPrintable(cups.error()));
+        front = std::make_unique<HangingCupsFront>(cups.socketPath(), std::numeric_limits<int>::max());
+        front->setPace(STOPS_READING_THE_DOCUMENT, JOB_CONNECTION, JOB_CONNECTION);
+        front->setPace(SLOW_QUESTIONS, JOB_CONNECTION + 1);
+        QVERIFY(front->isListening());
+        server = std::make_unique<CupsServerEnvironment>(front->path());
+        view = printOnProofPrinter(std::make_shared<DialogSeen>());
+        QVERIFY(view);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
+    busy.reset();
+    QVERIFY2(message(view).contains(QStringLiteral("not printed")), qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cups.jobAttributes(jobs.first()).value("job-state"), QByteArray("canceled"),
+                              10000);
+    // Without a document: nothing of the chart was taken to be printed.
+    QCOMPARE(cups.jobAttributes(jobs.first()).value("number-of-documents"), QByteArray("0"));
+}
+
+// The job is cancelled on the server while its chart goes up, and the server still answers the upload as
+// taken: the page says that the chart was not printed.
+void tst_PrintChartPrinting::jobCancelledDuringTheUploadIsNotPrinted()
+{
+    PrivateCupsServer cups;
+    PrintChartPageView* view = printThroughSlowReader(cups);
+    QVERIFY(view);
+    const int job = cups.jobIds().first();
+    QVERIFY(cups.cancelJob(job));
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 120000);
+    QVERIFY2(message(view).contains(QStringLiteral("not printed")), qPrintable(message(view)));
+    QVERIFY(!nextEnabled());
+    QVERIFY(view->form().btnPrint->isEnabled());
+    QCOMPARE(cups.jobAttributes(job).value("job-state"), QByteArray("canceled"));
+}
+
 void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob_data()
 {
     // held: the queue holds the jobs it takes, so the job waits in it with its document; told: what the page
@@ -700,7 +843,8 @@ void tst_PrintChartPrinting::chartWhoseAnswerCameLateCountsByItsJob()
 }
 
 // The server creates the job but its answer trickles past the print's wait: the job, left without its
-// document, is found by its name and cancelled.
+// document, is found and cancelled. A job of the same name and user that another program left without a
+// document stays.
 void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
 {
     // After the queue's lookup, the print settings' questions, the job's lookup and the printer list.
@@ -709,6 +853,9 @@ void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
     front.setPace({0, 1, std::chrono::milliseconds(100)}, jobConnection, jobConnection);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
+    const int others = mServer->createJob(QStringLiteral("Proof_CMYK"), "Test Chart");
+    QVERIFY(others > 0);
+    const auto removeOthers = qScopeGuard([this, others] { mServer->cancelJob(others); });
     const QList<int> jobsBefore = mServer->jobIds();
     auto seen = std::make_shared<DialogSeen>();
     PrintChartPageView* view = printOnProofPrinter(seen);
@@ -720,6 +867,9 @@ void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
     QCOMPARE(jobs.size(), jobsBefore.size() + 1);
     QTRY_COMPARE_WITH_TIMEOUT(mServer->jobAttributes(jobs.last()).value("job-state"), QByteArray("canceled"),
                               10000);
+    QVERIFY(jobs.last() != others);
+    const QByteArray othersState = mServer->jobAttributes(others).value("job-state");
+    QVERIFY2(othersState.startsWith("pending"), othersState.constData());
 }
 
 // The server restarts while the chart goes up, and answers again within the print's wait: the job it kept
@@ -727,17 +877,8 @@ void tst_PrintChartPrinting::jobWhoseCreationWasNotAnsweredIsCancelled()
 void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
 {
     PrivateCupsServer cups;
-    if (!cups.start())
-        QFAIL(qPrintable(cups.error()));
-    HangingCupsFront front(cups.socketPath(), std::numeric_limits<int>::max());
-    front.setPace({SLOW_READ_BYTES, 0, SLOW_READ_EVERY});
-    QVERIFY(front.isListening());
-    CupsServerEnvironment server(front.path());
-    auto seen = std::make_shared<DialogSeen>();
-    PrintChartPageView* view = printOnProofPrinter(seen);
+    PrintChartPageView* view = printThroughSlowReader(cups);
     QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(cups.jobIds().size(), 1, 30000);
-    QVERIFY(waiting(view));
     cups.stop();
     QVERIFY2(cups.start(), qPrintable(cups.error()));
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
@@ -748,13 +889,13 @@ void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
                               10000);
 }
 
-// A server that reads the chart (a PDF of some 100 KB) at 10 KB a second, after slow lookups spent most of
-// the print's wait: the upload counts by what the server has read, not by what the socket's buffers took, and
-// is given its own wait; the chart is printed.
+// A server that reads the chart (a PDF of some 100 KB) at 10 KB a second, longer than the print's wait, after
+// a slow lookup spent part of it: the upload counts by what the server has read, not by what the socket's
+// buffers took, and is given its own wait; the chart is printed.
 void tst_PrintChartPrinting::slowServerTakesTheChartWhileItReads()
 {
     HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
-    front.setPace(SLOW_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
+    front.setPace(SLOWER_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
     front.setPace(READING_10_KB);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());

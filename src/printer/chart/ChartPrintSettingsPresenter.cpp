@@ -157,6 +157,8 @@ QString ChartPrintSettingsPresenter::refusal() const
         return PrintPatchesUtility::messageForStatus(TestChartPrint::ServerNotAnswering, chosen->name);
     if (!chosen->detailed)
         return tr("Reading the papers and options of \"%1\" from the print system...").arg(chosen->name);
+    if (!chosen->colour)
+        return PrintPatchesUtility::greyPrinterMessage(chosen->name);
     // The page's own printer keeps its chart; another one must print in the chart's colours.
     const bool pagePrinter = chosen->name.compare(mPagePrinter, Qt::CaseInsensitive) == 0;
     if (!pagePrinter && chosen->cmyk != mCmykChart) {
@@ -211,13 +213,14 @@ TestChartPrint::JobSettings ChartPrintSettingsPresenter::settings() const
     static const QByteArray sides[] = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
     if (chosen->twoSided)
         settings.options << qMakePair(QByteArrayLiteral("sides"), sides[qBound(0, mView->twoSided(), 2)]);
-    // The driver's options the user changed.
+    // The driver's options the user changed, and its colour model as shown: the queue's default colour mode
+    // may be grey.
     const QList<int> picked = mView->options();
     for (int i = 0; i < picked.size() && i < chosen->options.size(); ++i) {
         const CupsPrintChoices::Option& option = chosen->options.at(i);
         const int choice = picked.at(i);
         if (choice >= 0 && choice < option.choices.size() &&
-            option.choices.at(choice).keyword != option.defaultChoice)
+            (option.choices.at(choice).keyword != option.defaultChoice || option.keyword == "ColorModel"))
             settings.options << qMakePair(option.keyword, option.choices.at(choice).keyword);
     }
     return settings;

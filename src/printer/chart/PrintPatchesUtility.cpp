@@ -128,6 +128,13 @@ QString PrintPatchesUtility::messageForStatus(int status, const QString& printer
     }
 }
 
+QString PrintPatchesUtility::greyPrinterMessage(const QString& printerName)
+{
+    return tr("The printer \"%1\" prints only in grey, so the chart cannot be printed on it in colour. "
+              "Choose a colour printer.")
+        .arg(printerName);
+}
+
 QString PrintPatchesUtility::messageForStanding(CupsPrintQueue::Standing standing, const QString& printerName)
 {
     switch (standing) {

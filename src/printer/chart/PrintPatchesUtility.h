@@ -52,6 +52,8 @@ public:
     static QString messageForStatus(int status, const QString& printerName, const QString& reason = {});
     // What the page says of a chart the print system took; empty for one that is printing.
     static QString messageForStanding(CupsPrintQueue::Standing standing, const QString& printerName);
+    // Why the chart is not printed on a printer that prints only in grey.
+    static QString greyPrinterMessage(const QString& printerName);
 
     // Why a paper of that name cannot take the chart: it is smaller than ChartLayout::smallestPaper().
     static QString paperTooSmallMessage(const QString& paperName);

@@ -46,6 +46,7 @@ QColor patchColour(const ChartRaster& raster, QPointF centre)
 } // namespace
 
 const QByteArray TestChartPrint::CALIBRATION_OPTION = QByteArrayLiteral("cm-calibration");
+const QByteArray TestChartPrint::COLOUR_MODE_OPTION = QByteArrayLiteral("print-color-mode");
 
 Logger* TestChartPrint::logger()
 {
@@ -134,11 +135,13 @@ CupsPrintQueue::Options TestChartPrint::jobOptions(const JobSettings& settings)
     if (settings.copies > 1)
         options << qMakePair(QByteArrayLiteral("copies"), QByteArray::number(settings.copies));
     for (const auto& option : settings.options) {
-        // The chart's colours are never managed, whatever the dialog carried.
-        if (option.first != CALIBRATION_OPTION)
+        // The chart's colours are never managed, and it prints in colour, whatever the dialog carried.
+        if (option.first != CALIBRATION_OPTION && option.first != COLOUR_MODE_OPTION)
             options << option;
     }
     options << qMakePair(CALIBRATION_OPTION, QByteArrayLiteral("true"));
+    // Else a queue whose default is monochrome prints it in grey.
+    options << qMakePair(COLOUR_MODE_OPTION, QByteArrayLiteral("color"));
     return options;
 }
 

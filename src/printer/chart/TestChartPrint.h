@@ -21,7 +21,8 @@ class VirtualLab;
 // per file, as one job over the print system: a queue that takes PostScript gets a CMYK chart as one
 // PostScript document of all its pages; any other queue gets the chart as a PDF of its own device values
 // (ChartPdfWriter: lossless, DeviceRGB or DeviceCMYK, no profile).
-// Every job asks the print system to leave the chart's colours alone (no colour management). The virtual
+// Every job asks the print system to leave the chart's colours alone (no colour management) and to print in
+// colour. The virtual
 // lab's printer receives the rendered raster itself, so that its spectrophotometer later scans what was
 // printed. The calls of one print wait for the print server at most PRINT_TIMEOUT_MS together (or what is
 // left of the thread's CupsWaitBudget): run them off the GUI thread.
@@ -31,6 +32,8 @@ public:
     // The job option for calibration prints that the print system's filters honour: no colour
     // management of any kind between the document and the printer.
     static const QByteArray CALIBRATION_OPTION; // "cm-calibration"
+    // The job option for printing in colour or grey; every chart job asks for colour.
+    static const QByteArray COLOUR_MODE_OPTION; // "print-color-mode"
 
     // What the user chose in the print dialog.
     struct JobSettings

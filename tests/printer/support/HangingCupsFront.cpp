@@ -144,16 +144,21 @@ void HangingCupsFront::relay(int client, Pace pace)
     // The server's answer held back until its IPP status can be replaced.
     QByteArray answer;
     bool replacing = mAnswerStatus >= 0;
+    // The client hung up: what it sent goes at once.
+    bool hungUp = false;
     while (open) {
         const Clock::time_point now = Clock::now();
-        const bool paced = toServer >= pace.after;
+        const bool paced = toServer >= pace.after && !hungUp;
         const int limits[2] = {paced ? pace.toServer : 0, paced ? pace.toClient : 0};
         int timeout = -1;
         pollfd waiting[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {mStop[0], POLLIN, 0}};
         for (int side = 0; side < 2; ++side) {
             if (limits[side] > 0 && next[side] > now) {
-                // Not this side's turn yet: wait for it.
-                waiting[side].fd = -1;
+                // Not this side's turn yet: wait for it, or for the client to hang up.
+                if (side == 0 && pace.passOnHangUp)
+                    waiting[side].events = 0;
+                else
+                    waiting[side].fd = -1;
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(next[side] - now).count();
                 timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
             }
@@ -165,6 +170,10 @@ void HangingCupsFront::relay(int client, Pace pace)
         for (int side = 0; side < 2 && open; ++side) {
             if (waiting[side].fd < 0 || !waiting[side].revents)
                 continue;
+            if (!waiting[side].events) {
+                hungUp = true;
+                continue;
+            }
             size_t wanted = limits[side] > 0 ? size_t(limits[side]) : sizeof(buffer);
             // Up to where the pace begins, so that it begins there.
             if (side == 0 && toServer < pace.after)

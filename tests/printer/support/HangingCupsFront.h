@@ -24,6 +24,9 @@ public:
         int toClient = 0;
         std::chrono::milliseconds every{0};
         qint64 after = 0;
+        // A client that hangs up while what it sent waits to be read: the rest goes to the server at once and
+        // the connection ends after it, as a network delivers what a peer sent before it closed.
+        bool passOnHangUp = false;
     };
 
     // server: the real server's Unix socket; passed: how many connections reach it.

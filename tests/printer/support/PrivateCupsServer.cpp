@@ -171,6 +171,27 @@ QList<int> PrivateCupsServer::jobIds() const
     return ids;
 }
 
+int PrivateCupsServer::createJob(const QString& queue, const QByteArray& title) const
+{
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
+    if (!http)
+        return 0;
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    ipp_attribute_t* id = response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
+bool PrivateCupsServer::cancelJob(int jobId) const
+{
+    std::unique_ptr<http_t, HttpClose> http(connectTo(socketPath()));
+    return http && cupsCancelJob2(http.get(), nullptr, jobId, 0) == IPP_STATUS_OK;
+}
+
 QList<QByteArray> PrivateCupsServer::mediaSupported(const QString& queue) const
 {
     QList<QByteArray> media;
@@ -269,6 +290,12 @@ bool PrivateCupsServer::writeConfiguration()
         const qsizetype end = block < 0 ? -1 : printers.indexOf("</Printer>", block);
         if (end >= 0)
             printers.insert(end, "Option job-hold-until indefinite\n");
+    }
+    for (const auto& [name, option] : std::as_const(mJobDefaults)) {
+        const qsizetype block = printers.indexOf("<Printer " + name.toUtf8() + ">\n");
+        const qsizetype end = block < 0 ? -1 : printers.indexOf("</Printer>", block);
+        if (end >= 0)
+            printers.insert(end, "Option " + option + "\n");
     }
     return writeFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsd) &&
            writeFile(root.filePath(QStringLiteral("conf/cups-files.conf")), files) &&

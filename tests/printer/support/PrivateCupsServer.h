@@ -27,6 +27,12 @@ public:
     // A queue that holds every job it takes until it is released (job-hold-until-default indefinite, as
     // lpadmin stores it), set before start(): its jobs stay in the queue, with their documents.
     void holdJobs(const QString& name) { mHolding << name; }
+    // A queue's default for a job attribute (as `lpadmin -o print-color-mode-default=monochrome` sets it),
+    // set before start(): a job that names no value of its own takes that one.
+    void setJobDefault(const QString& queue, const QByteArray& attribute, const QByteArray& value)
+    {
+        mJobDefaults << QPair<QString, QByteArray>(queue, attribute + ' ' + value);
+    }
     // The largest request the server takes ("64K"), set before start(); a larger one is refused.
     void setMaxRequestSize(const QByteArray& size) { mMaxRequestSize = size; }
     // False with the reason in error() where cupsd cannot run here.
@@ -41,6 +47,10 @@ public:
     QList<int> jobIds() const;
     // A job's attributes as the server keeps them, each value as text ("printer-uri" ... "media").
     QMap<QByteArray, QByteArray> jobAttributes(int jobId) const;
+    // A job without a document, of the test's user, as another program leaves one; its id, 0 for none.
+    int createJob(const QString& queue, const QByteArray& title) const;
+    // Cancels a job as its user does; false where the server refused.
+    bool cancelJob(int jobId) const;
     // The papers a queue offers, by the names its jobs take, in its order.
     QList<QByteArray> mediaSupported(const QString& queue) const;
 
@@ -56,6 +66,7 @@ private:
     QList<QPair<QString, QByteArray>> mExtraQueues;
     QStringList mStopped;
     QStringList mHolding;
+    QList<QPair<QString, QByteArray>> mJobDefaults;
     QByteArray mMaxRequestSize;
 };
 
