@@ -196,6 +196,45 @@ bool wentSilent(const Connection& http)
     return watch.budget()->exhausted() || watch.shut() || httpError(http.get()) == ETIMEDOUT;
 }
 
+Download downloadDriver(http_t* http, const QString& queue, QIODevice& to, qint64 maxBytes)
+{
+    // As cupsGetFd asks, though reading no further than the limit: a hostile server's endless file is cut.
+    const QByteArray resource = printerResource(queue) + ".ppd";
+    httpClearFields(http);
+    if (httpGet(http, resource.constData()) != 0)
+        return Download::NoAnswer;
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+    }
+    if (status == HTTP_STATUS_ERROR)
+        return Download::NoAnswer;
+    if (status != HTTP_STATUS_OK) {
+        httpFlush(http);
+        return Download::None;
+    }
+    char buffer[32768];
+    qint64 read = 0;
+    for (;;) {
+        const ssize_t bytes = httpRead2(http, buffer, sizeof(buffer));
+        if (bytes == 0)
+            break;
+        if (bytes < 0)
+            return Download::NoAnswer;
+        if (read + bytes > maxBytes) {
+            // The rest is never read: the connection cannot carry another request.
+            ::shutdown(httpGetFd(http), SHUT_RDWR);
+            return Download::TooLarge;
+        }
+        if (to.write(buffer, bytes) != bytes)
+            return Download::None;
+        read += bytes;
+    }
+    // A body cut short by the end of the budget, or by the server going away, is no file.
+    if (httpGetState(http) != HTTP_STATE_WAITING && httpGetRemaining(http) > 0)
+        return Download::NoAnswer;
+    return Download::Done;
+}
+
 qint64 unsentBytes(http_t* http)
 {
     int unsent = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QUrl>
 
@@ -45,10 +46,36 @@ bool wentSilent(const Connection& http);
 // it does not tell.
 qint64 unsentBytes(http_t* http);
 
+// A queue's URI in a request's attributes: its name percent-encoded once, as the server decodes it.
 inline QByteArray printerUri(const QString& queue)
 {
     return "ipp://localhost/printers/" + QUrl::toPercentEncoding(queue);
 }
+
+// A queue's resource on the HTTP request line, its name as it is: libcups percent-encodes a resource as it
+// sends it (the server decodes it), so a name encoded here would arrive encoded twice.
+inline QByteArray printerResource(const QString& queue)
+{
+    return "/printers/" + queue.toUtf8();
+}
+
+// Driver files are small text files; one larger is not read past this.
+constexpr qint64 MAX_DRIVER_BYTES = 16 * 1024 * 1024;
+
+enum class Download
+{
+    Done,
+    // The server has no such file, or refused it.
+    None,
+    // Longer than the limit: reading stopped there.
+    TooLarge,
+    // The server did not answer, or not whole in time.
+    NoAnswer
+};
+
+// The queue's driver file (PPD) into the file, read no further than maxBytes.
+Download downloadDriver(http_t* http, const QString& queue, QIODevice& to,
+                        qint64 maxBytes = MAX_DRIVER_BYTES);
 
 inline bool succeeded(ipp_t* response)
 {

@@ -289,7 +289,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     // Create-Job on this connection: libcups' own helper looks the queue up again on connections of its
     // own, which wait past every limit set here.
     const QByteArray uri = cupsconnection::printerUri(queue);
-    const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue);
+    const QByteArray resource = cupsconnection::printerResource(queue);
     ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());

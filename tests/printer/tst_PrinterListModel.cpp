@@ -1,3 +1,4 @@
+#include "CupsConnection.h"
 #include "CupsPrinterSource.h"
 #include "Customization.h"
 #include "FileUtility.h"
@@ -9,6 +10,7 @@
 #include "Printers.h"
 #include "PrintersFacade.h"
 #include "VirtualLab.h"
+#include "support/HangingCupsFront.h"
 #include "support/PrivateCupsServer.h"
 #include "support/SilentServer.h"
 
@@ -77,8 +79,9 @@ private slots:
 
     void cleanupTestCase() { mCups.reset(); }
 
-    // Every queue of the CUPS server, with its colour space and PostScript capability from its PPD, or
-    // from its IPP attributes where it has none; the lab does not run, so nothing else is listed.
+    // Every queue of the CUPS server from its listing, then, read when asked for, its colour space and
+    // PostScript capability from its PPD, or from its IPP attributes where it has none; the lab does not run,
+    // so nothing else is listed.
     void listsTheQueuesOfCups_data()
     {
         QTest::addColumn<QString>("name");
@@ -109,10 +112,38 @@ private slots:
         QCOMPARE(list.size(), 3);
         const PrinterInfo* info = findPrinter(list, name);
         QVERIFY2(info, qPrintable(name));
+        QVERIFY(info->listedOnly);
+        QSignalSpy read(&model, &IPrinterListModel::sgPrinterRead);
+        QVERIFY(model.readPrinter(name));
+        QVERIFY(read.wait(20000));
+        QCOMPARE(read.first().at(0).toString(), name);
+        QVERIFY(read.first().at(1).toBool());
+        QVERIFY(!info->listedOnly);
         QCOMPARE(info->driverName, driver);
         QCOMPARE(info->cmyk, cmyk);
         QCOMPARE(info->postScript, postScript);
         QCOMPARE(int(info->type), type);
+    }
+
+    // A driver file larger than any driver is read no further than the limit: a hostile server cannot fill
+    // the disk or the memory with it. The queue keeps what the listing tells.
+    void driverOverTheLimitIsNotReadPastIt()
+    {
+        PrivateCupsServer hostile;
+        hostile.addQueue(QStringLiteral("Endless"),
+                         PrivateCupsServer::cmykPostScriptPpd(cupsconnection::MAX_DRIVER_BYTES + 24 * 1024 * 1024));
+        if (!hostile.start())
+            QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(hostile.error())));
+        HangingCupsFront front(hostile.socketPath(), std::numeric_limits<int>::max());
+        QVERIFY(front.isListening());
+        CupsServerEnvironment server(front.path());
+        std::string name = "Endless";
+        Printers printers(false);
+        QVERIFY(!printers.IsCMCKPrinter(name));
+        QVERIFY(Printers::printSystemAnswered());
+        // What is still in flight when the reading stops (the sockets' buffers) is all that passes the limit.
+        QVERIFY2(front.bytesToClients() < cupsconnection::MAX_DRIVER_BYTES + 4 * 1024 * 1024,
+                 qPrintable(QString::number(front.bytesToClients())));
     }
 
     // Each printer's name and driver go to the printer list's log, in the print system's order.
