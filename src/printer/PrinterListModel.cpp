@@ -93,6 +93,19 @@ bool PrinterListModel::readPrinter(const QString& name)
                                     [&name](const PrinterInfo* info) { return info && info->name == name; });
     if (entry == mPrinterList.cend() || !(*entry)->listedOnly)
         return false;
+    // One driver at a time: a printer passed over while another's is read waits, and only the last one.
+    if (!mReading.isEmpty()) {
+        mNextReading = name == mReading ? QString() : name;
+        return true;
+    }
+    startReading(name);
+    return true;
+}
+
+void PrinterListModel::startReading(const QString& name)
+{
+    mReading = name;
+    mNextReading.clear();
     struct Read
     {
         bool cmyk = false;
@@ -121,10 +134,13 @@ bool PrinterListModel::readPrinter(const QString& name)
         if (!read->answered)
             printerLog()->error(TANDREL_SOURCE_LOCATION,
                                 QStringLiteral("The print system did not send the driver of %1.").arg(name));
+        mReading.clear();
+        const QString next = mNextReading;
+        if (!next.isEmpty())
+            startReading(next);
         emit sgPrinterRead(name, read->answered);
     });
     reader->start();
-    return true;
 }
 
 void PrinterListModel::setPrinterTypeByName(PrinterInfo& info, std::string& name)

@@ -44,10 +44,15 @@ public slots:
     void onPrinterListReady();
 
 private:
+    void startReading(const QString& name);
+
     IPrinters& mPrinters;
     PrinterListModelThread* mWorker;
     // A listing was asked for and its answer has not been handed over yet.
     bool mListing = false;
     QList<PrinterInfo*> mPrinterList;
     bool mPrintSystemAnswered = true;
+    // The printer whose driver is being read, and the one to read after it.
+    QString mReading;
+    QString mNextReading;
 };

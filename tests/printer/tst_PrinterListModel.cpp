@@ -1,4 +1,3 @@
-#include "CupsConnection.h"
 #include "CupsPrinterSource.h"
 #include "Customization.h"
 #include "FileUtility.h"
@@ -129,9 +128,10 @@ private slots:
     // the disk or the memory with it. The queue keeps what the listing tells.
     void driverOverTheLimitIsNotReadPastIt()
     {
+        // The largest driver file read: 16 MiB.
+        constexpr qint64 limit = 16 * 1024 * 1024;
         PrivateCupsServer hostile;
-        hostile.addQueue(QStringLiteral("Endless"),
-                         PrivateCupsServer::cmykPostScriptPpd(cupsconnection::MAX_DRIVER_BYTES + 24 * 1024 * 1024));
+        hostile.addQueue(QStringLiteral("Endless"), PrivateCupsServer::cmykPostScriptPpd(limit + 24 * 1024 * 1024));
         if (!hostile.start())
             QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(hostile.error())));
         HangingCupsFront front(hostile.socketPath(), std::numeric_limits<int>::max());
@@ -141,8 +141,9 @@ private slots:
         Printers printers(false);
         QVERIFY(!printers.IsCMCKPrinter(name));
         QVERIFY(Printers::printSystemAnswered());
-        // What is still in flight when the reading stops (the sockets' buffers) is all that passes the limit.
-        QVERIFY2(front.bytesToClients() < cupsconnection::MAX_DRIVER_BYTES + 4 * 1024 * 1024,
+        // Read up to the limit; what is still in flight when the reading stops (the sockets' buffers) is all
+        // that passes it.
+        QVERIFY2(front.bytesToClients() > limit && front.bytesToClients() < limit + 4 * 1024 * 1024,
                  qPrintable(QString::number(front.bytesToClients())));
     }
 

@@ -24,13 +24,17 @@ struct QueueAttributes
     bool rawFormat = false;
 };
 
-// answered: false when the server took the request and gave no response within the limit.
-std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered)
+// Every queue, or only the one of that name. answered: false when the server took the request and gave no
+// response within the limit.
+std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered, const std::string* only)
 {
     static const char* const requested[] = {"printer-name", "printer-make-and-model",
                                             "document-format-supported",
                                             "pwg-raster-document-type-supported"};
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ipp_t* request = ippNewRequest(only ? IPP_OP_GET_PRINTER_ATTRIBUTES : IPP_OP_CUPS_GET_PRINTERS);
+    if (only)
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     cupsconnection::printerUri(QString::fromStdString(*only)).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
     // cupsDoRequest frees the request.
@@ -105,8 +109,9 @@ PrinterQueue listedQueue(const QueueAttributes& entry)
     return queue;
 }
 
-// Every queue as the listing tells it. answered: false when the server did not answer it whole in time.
-std::vector<QueueAttributes> listQueues(int timeoutMs, bool& answered)
+// Every queue as the listing tells it, or only the one of that name. answered: false when the server did not
+// answer whole in time.
+std::vector<QueueAttributes> listQueues(int timeoutMs, bool& answered, const std::string* only = nullptr)
 {
     answered = true;
     // Within a print, the print's budget bounds the listing instead of the limit.
@@ -116,7 +121,7 @@ std::vector<QueueAttributes> listQueues(int timeoutMs, bool& answered)
         answered = !cupsconnection::wentSilent(nullptr);
         return {};
     }
-    std::vector<QueueAttributes> listed = queryQueues(listing.get(), answered);
+    std::vector<QueueAttributes> listed = queryQueues(listing.get(), answered, only);
     // A server that went silent part-way gave an incomplete list.
     if (cupsconnection::wentSilent(listing))
         answered = false;
@@ -141,7 +146,7 @@ std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 std::optional<PrinterQueue> CupsPrinterSource::printerQueue(const std::string& name)
 {
     std::optional<PrinterQueue> found;
-    for (const QueueAttributes& entry : listQueues(mTimeoutMs, mAnswered)) {
+    for (const QueueAttributes& entry : listQueues(mTimeoutMs, mAnswered, &name)) {
         if (entry.queue.name == name)
             found = listedQueue(entry);
     }

@@ -146,15 +146,12 @@ void PrintSetupPageModel::setPrinter(const QString& printerName)
     // A queue listed only is told apart by its driver: read when the user picks it, the list never held.
     const auto found = mPrintersByName.constFind(printerName);
     const bool reading = found != mPrintersByName.constEnd() && found->listedOnly && mPrinterList &&
-                         (mReadingDrivers.contains(printerName) || mPrinterList->readPrinter(printerName));
-    if (reading)
-        mReadingDrivers.insert(printerName);
+                         mPrinterList->readPrinter(printerName);
     emit sgPrinterDriver(reading ? tr("Reading the driver of \"%1\"...").arg(printerName) : QString(), reading);
 }
 
 void PrintSetupPageModel::onPrinterRead(const QString& name, bool answered)
 {
-    mReadingDrivers.remove(name);
     for (const PrinterInfo* info : std::as_const(mPrinters)) {
         if (info && info->name == name)
             mPrintersByName.insert(name, *info);

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
-#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -138,8 +137,6 @@ private:
     PrinterInfo mSearchingEntry;
     QList<PrinterInfo*> mPrinters;
     QHash<QString, PrinterInfo> mPrintersByName;
-    // Printers whose driver is being read.
-    QSet<QString> mReadingDrivers;
     int mSpotLimit = MAX_NUMBER_SPOT_PATCHES;
     int mSelectedSpot = -1;
     QString mPictureFile;
