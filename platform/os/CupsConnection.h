@@ -33,14 +33,20 @@ struct HttpClose
 using Connection = std::unique_ptr<http_t, HttpClose>;
 using Response = std::unique_ptr<ipp_t, IppDelete>;
 
-// Null when there is no server to connect to. Within a CupsWaitBudget scope the connection draws on that
-// budget and the limit given is not used; otherwise the connection's answers together arrive within
-// timeoutMs.
+// Null when there is no server to connect to, or a busy one took no connection within the time. Within a
+// CupsWaitBudget scope the connection draws on that budget and the limit given is not used; otherwise the
+// connection's answers together arrive within timeoutMs.
 Connection connectToServer(int timeoutMs);
 
 // True when a request on the connection failed because the server did not answer in time: silent or too
-// slow. For no connection: the thread's budget is spent.
+// slow. For no connection: the thread's budget is spent, or the server took no connection within it.
 bool wentSilent(const Connection& http);
+
+// cupsDoRequest and cupsGetResponse on the connection, the answer waited for as long as the budget lasts
+// however it pauses: libcups reads an IPP message giving each piece only the connection's timeout, without
+// asking whether it may wait longer, so a pause of one slice would end it.
+Response doRequest(const Connection& http, ipp_t* request, const char* resource);
+Response getResponse(const Connection& http, const char* resource);
 
 // What the connection's socket holds that the server has not taken yet, in the socket's own count; 0 when
 // it does not tell.

@@ -264,8 +264,8 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(const QString& queue, int timeo
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-        // cupsDoRequest frees the request.
-        cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+        // doRequest frees the request.
+        cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
         if (!response)
             return result;
         result.answer = CupsPrintQueue::Found;

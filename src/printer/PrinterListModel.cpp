@@ -11,8 +11,8 @@
 #include "ZqUniString.h"
 
 #include <QMetaObject>
-#include <QThread>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>

@@ -413,6 +413,8 @@ private slots:
     void driverPapersKeepTheChartInsideTheirPrintableArea();
     void manyQueuesWithLargeDriversStillOpenTheDialog();
     void listingAndDriverAreEachGivenTheirOwnLimit();
+    void answersThatPauseStillPrint_data();
+    void answersThatPauseStillPrint();
     void printerOfAnotherColourTypeIsRefused_data();
     void printerOfAnotherColourTypeIsRefused();
     void comboBoxesAreNamedAfterTheirLabels_data();
@@ -832,8 +834,9 @@ void tst_ChartPrintSettings::driverPapersKeepTheChartInsideTheirPrintableArea()
 }
 
 // An office server with 150 queues whose driver files are large, over a network: the printer list comes up,
-// each queue told apart by its colours once its driver is read, and Print opens the print settings with the page's printer's
-// papers: each answer waits within its bound, and no limit is spent on the sum of every queue's driver file.
+// each queue told apart by its colours once its driver is read, and Print opens the print settings with the
+// page's printer's papers: each answer waits within its bound, and no limit is spent on the sum of every
+// queue's driver file.
 void tst_ChartPrintSettings::manyQueuesWithLargeDriversStillOpenTheDialog()
 {
     PrivateCupsServer office;
@@ -923,6 +926,36 @@ void tst_ChartPrintSettings::listingAndDriverAreEachGivenTheirOwnLimit()
     QVERIFY(dialog->printButton()->isEnabled());
     QTest::mouseClick(dialog->form().buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+}
+
+void tst_ChartPrintSettings::answersThatPauseStillPrint_data()
+{
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("pauses of 0.3 s") << 300;
+    QTest::newRow("pauses of 0.45 s") << 450;
+}
+
+// A busy server sends its answers in pieces with pauses between them, each longer than libcups waits for a
+// piece at a time: the look-up, the print settings and the print each take the whole of every answer that
+// comes within their limit, and the chart is printed.
+void tst_ChartPrintSettings::answersThatPauseStillPrint()
+{
+    QFETCH(int, pauseMs);
+    HangingCupsFront busy(mServer->socketPath(), std::numeric_limits<int>::max());
+    busy.setPace({0, 512, std::chrono::milliseconds(pauseMs)});
+    QVERIFY(busy.isListening());
+    CupsServerEnvironment server(busy.path());
+    const int jobsBefore = int(mServer->jobIds().size());
+
+    ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK, 30);
+    QVERIFY2(dialog, qPrintable(mView ? mView->form().lblPrintMessage->text() : QString()));
+    QVERIFY(dialog->form().cbPaper->findText(QStringLiteral("A4 Borderless")) >= 0);
+    QVERIFY(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    QVERIFY2(!mView->form().lblPrintMessage->text().contains(QStringLiteral("does not answer")),
+             qPrintable(mView->form().lblPrintMessage->text()));
 }
 
 void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused_data()

@@ -2,6 +2,7 @@
 #include "CupsPrinterSource.h"
 #include "Customization.h"
 #include "Cxf2Palette.h"
+#include "HangingCupsFront.h"
 #include "IColorTransform.h"
 #include "IPrinterListModel.h"
 #include "IProfileDataExtraction.h"
@@ -11,11 +12,10 @@
 #include "ModalAnswer.h"
 #include "PaletteWidget.h"
 #include "PictureThumbnailLoader.h"
+#include "PrintPatchesUtility.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
-#include "HangingCupsFront.h"
-#include "PrintPatchesUtility.h"
 #include "PrivateCupsServer.h"
 #include "PrivateTempFolder.h"
 #include "ProfileFileUtility.h"
@@ -927,8 +927,8 @@ void tst_PrintSetupPage::queueNamesReachTheirQueue()
     // The chart of the page's printer type, printed on the queue.
     QTemporaryDir folder;
     const QList<ChartRaster> pages = PrintPatchesUtility::renderChart(
-        QList<PatchInfo>(20, PatchInfo(QColor::fromCmyk(10, 80, 30, 40))), mData->printerType, QSizeF(595, 842),
-        QStringLiteral("test chart"), false);
+        QList<PatchInfo>(20, PatchInfo(QColor::fromCmyk(10, 80, 30, 40))), mData->printerType,
+        QSizeF(595, 842), QStringLiteral("test chart"), false);
     QVERIFY(!pages.isEmpty());
     const QString chart = folder.filePath(QStringLiteral("chart.tif"));
     QVERIFY(TiffConverter::saveImageFromCGImage(pages.first(), 3, chart));

@@ -26,7 +26,8 @@ struct QueueAttributes
 
 // Every queue, or only the one of that name. answered: false when the server took the request and gave no
 // response within the limit.
-std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered, const std::string* only)
+std::vector<QueueAttributes> queryQueues(const cupsconnection::Connection& http, bool& answered,
+                                         const std::string* only)
 {
     static const char* const requested[] = {"printer-name", "printer-make-and-model",
                                             "document-format-supported",
@@ -37,8 +38,8 @@ std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered, const std
                      cupsconnection::printerUri(QString::fromStdString(*only)).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    // cupsDoRequest frees the request.
-    cupsconnection::Response response(cupsDoRequest(http, request, "/"));
+    // doRequest frees the request.
+    cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
     std::vector<QueueAttributes> queues;
     answered = response != nullptr;
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -121,7 +122,7 @@ std::vector<QueueAttributes> listQueues(int timeoutMs, bool& answered, const std
         answered = !cupsconnection::wentSilent(nullptr);
         return {};
     }
-    std::vector<QueueAttributes> listed = queryQueues(listing.get(), answered, only);
+    std::vector<QueueAttributes> listed = queryQueues(listing, answered, only);
     // A server that went silent part-way gave an incomplete list.
     if (cupsconnection::wentSilent(listing))
         answered = false;

@@ -147,7 +147,8 @@ void PrintSetupPageModel::setPrinter(const QString& printerName)
     const auto found = mPrintersByName.constFind(printerName);
     const bool reading = found != mPrintersByName.constEnd() && found->listedOnly && mPrinterList &&
                          mPrinterList->readPrinter(printerName);
-    emit sgPrinterDriver(reading ? tr("Reading the driver of \"%1\"...").arg(printerName) : QString(), reading);
+    emit sgPrinterDriver(reading ? tr("Reading the driver of \"%1\"...").arg(printerName) : QString(),
+                         reading);
 }
 
 void PrintSetupPageModel::onPrinterRead(const QString& name, bool answered)
