@@ -85,6 +85,9 @@ std::vector<QueueAttributes> queryQueues(const cupsconnection::Connection& http,
         if (attribute)
             attribute = ippNextAttribute(response.get());
     }
+    // A server that went silent part-way gave an incomplete answer.
+    if (cupsconnection::wentSilent(http))
+        answered = false;
     return queues;
 }
 
@@ -110,23 +113,14 @@ PrinterQueue listedQueue(const QueueAttributes& entry)
     return queue;
 }
 
-// Every queue as the listing tells it, or only the one of that name. answered: false when the server did not
-// answer whole in time.
-std::vector<QueueAttributes> listQueues(int timeoutMs, bool& answered, const std::string* only = nullptr)
+// A connection to the server; none where there is none. answered: false where a print's time ran out or a
+// busy server took no connection; without a print no server is no answer.
+cupsconnection::Connection connectTo(int timeoutMs, bool& answered)
 {
-    answered = true;
-    // Within a print, the print's budget bounds the listing instead of the limit.
-    cupsconnection::Connection listing = cupsconnection::connectToServer(timeoutMs);
-    if (!listing) {
-        // A print whose time ran out has no answer; without a print no server is no answer.
-        answered = !cupsconnection::wentSilent(nullptr);
-        return {};
-    }
-    std::vector<QueueAttributes> listed = queryQueues(listing, answered, only);
-    // A server that went silent part-way gave an incomplete list.
-    if (cupsconnection::wentSilent(listing))
-        answered = false;
-    return listed;
+    // Within a print, the print's budget bounds the connection instead of the limit.
+    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
+    answered = http || !cupsconnection::wentSilent(nullptr);
+    return http;
 }
 
 } // namespace
@@ -139,7 +133,10 @@ CupsPrinterSource::CupsPrinterSource(int timeoutMs)
 std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 {
     std::vector<PrinterQueue> queues;
-    for (const QueueAttributes& entry : listQueues(mTimeoutMs, mAnswered))
+    const cupsconnection::Connection http = connectTo(mTimeoutMs, mAnswered);
+    if (!http)
+        return queues;
+    for (const QueueAttributes& entry : queryQueues(http, mAnswered, nullptr))
         queues.push_back(listedQueue(entry));
     return queues;
 }
@@ -147,21 +144,23 @@ std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 std::optional<PrinterQueue> CupsPrinterSource::printerQueue(const std::string& name)
 {
     std::optional<PrinterQueue> found;
-    for (const QueueAttributes& entry : listQueues(mTimeoutMs, mAnswered, &name)) {
+    const cupsconnection::Connection http = connectTo(mTimeoutMs, mAnswered);
+    if (!http)
+        return found;
+    for (const QueueAttributes& entry : queryQueues(http, mAnswered, &name)) {
         if (entry.queue.name == name)
             found = listedQueue(entry);
     }
     // A server gone silent is asked no more.
     if (!found || !mAnswered)
         return found;
-    // The PPD on a connection of its own, its answer bounded alone.
-    cupsconnection::Connection http = cupsconnection::connectToServer(mTimeoutMs);
+    // Its PPD follows on that connection.
     std::string ppd;
-    if (!http || !readPpd(http.get(), name, ppd))
+    if (!readPpd(http.get(), name, ppd))
         ppd.clear();
-    if (!http || cupsconnection::wentSilent(http))
+    if (cupsconnection::wentSilent(http))
         mAnswered = false;
-    // Without a PPD (a raw queue) the listing told all there is.
+    // Without a PPD (a raw queue) the attributes told all there is.
     found->listedOnly = !mAnswered;
     if (!ppd.empty()) {
         const PpdCapabilities capabilities = PpdCapabilities::fromPpdText(ppd);

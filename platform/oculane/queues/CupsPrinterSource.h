@@ -8,9 +8,10 @@
 // The print system's queues through libcups: every queue of the CUPS server that CUPS_SERVER (or the
 // client configuration) names, from the one listing answer, its colour space and PostScript capability from
 // its IPP attributes (listedOnly: a PPD queue's attributes do not tell a CMYK printer from an RGB one). A
-// queue asked for by name is asked for alone, then its PPD file read on a connection of its own; each answer
-// waits at most the time limit (within a print, what is left of the print's CupsWaitBudget). A server that is
-// absent gives no queue; one that stops answering is given up after the limit and asked no more.
+// queue asked for by name is asked for alone, its PPD file read after it on that connection; the answers of a
+// connection wait at most the time limit together (within a print, what is left of the print's
+// CupsWaitBudget). A server that is absent gives no queue; one that stops answering is given up after the
+// limit and asked no more.
 class CupsPrinterSource : public IPrinterSource
 {
 public:
