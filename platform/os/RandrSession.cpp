@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #ifdef TANDREL_HAVE_XRANDR
 
@@ -37,11 +38,11 @@ public:
     }
     ~ErrorTrap() { XSetErrorHandler(mPrevious); }
 
-    // Waits for the server's answers and tells whether any request failed.
+    // Waits for the server's answers and tells whether any request since the last call failed.
     bool failed()
     {
         XSync(mDisplay, False);
-        return xErrorSeen;
+        return std::exchange(xErrorSeen, false);
     }
 
 private:
@@ -188,13 +189,16 @@ bool RandrSession::setGamma(quint32 crtc, const QVector<quint16>& red, const QVe
     return !trap.failed();
 }
 
-bool RandrSession::setRootProperty(const QByteArray& name, const QByteArray& data, const QByteArray& type)
+RandrSession::PropertyWrite RandrSession::setRootProperty(const QByteArray& name, const QByteArray& data,
+                                                          const QByteArray& type)
 {
     ErrorTrap trap(mDisplay);
     const Atom atom = XInternAtom(mDisplay, name.constData(), False);
+    // A name the server cannot make an atom of names no property.
+    if (atom == 0)
+        return PropertyWrite::Deleted;
+    const Window root = DefaultRootWindow(mDisplay);
     const Atom typeAtom = XInternAtom(mDisplay, type.isEmpty() ? "CARDINAL" : type.constData(), False);
-    if (atom == 0 || typeAtom == 0)
-        return false;
     // One request may not exceed the server's maximum (in 4-byte units, big requests included); the
     // request's own header and length take a few of them.
     long maxUnits = XExtendedMaxRequestSize(mDisplay);
@@ -206,17 +210,27 @@ bool RandrSession::setRootProperty(const QByteArray& name, const QByteArray& dat
     // Nobody sees the property half written.
     if (several)
         XGrabServer(mDisplay);
+    // Each piece is answered before the next goes: one appended after a refused one would leave a gap.
+    bool taken = !trap.failed() && typeAtom != 0;
     qsizetype written = 0;
-    do {
+    while (taken) {
         const qsizetype size = std::min(piece, data.size() - written);
-        XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), atom, typeAtom, 8,
-                        written == 0 ? PropModeReplace : PropModeAppend, bytes + written,
-                        static_cast<int>(size));
+        XChangeProperty(mDisplay, root, atom, typeAtom, 8, written == 0 ? PropModeReplace : PropModeAppend,
+                        bytes + written, static_cast<int>(size));
         written += size;
-    } while (written < data.size());
+        taken = !trap.failed();
+        if (written >= data.size())
+            break;
+    }
+    // Whatever the server took of a write it refused goes (a delete needs no memory of the server's).
+    if (!taken)
+        XDeleteProperty(mDisplay, root, atom);
     if (several)
         XUngrabServer(mDisplay);
-    return !trap.failed();
+    const bool deleteFailed = trap.failed();
+    if (taken)
+        return PropertyWrite::Written;
+    return deleteFailed ? PropertyWrite::Failed : PropertyWrite::Deleted;
 }
 
 QByteArray RandrSession::rootProperty(const QByteArray& name, QByteArray* type)
@@ -291,9 +305,10 @@ bool RandrSession::setGamma(quint32, const QVector<quint16>&, const QVector<quin
     return false;
 }
 
-bool RandrSession::setRootProperty(const QByteArray&, const QByteArray&, const QByteArray&)
+RandrSession::PropertyWrite RandrSession::setRootProperty(const QByteArray&, const QByteArray&,
+                                                          const QByteArray&)
 {
-    return false;
+    return PropertyWrite::Failed;
 }
 
 QByteArray RandrSession::rootProperty(const QByteArray&, QByteArray* type)

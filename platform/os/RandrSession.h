@@ -33,10 +33,18 @@ public:
     bool setGamma(quint32 crtc, const QVector<quint16>& red, const QVector<quint16>& green,
                   const QVector<quint16>& blue);
 
+    // What a write of a root window property left there.
+    enum class PropertyWrite
+    {
+        Written, // the property holds the data, whole
+        Deleted, // the server did not take the data: the property is gone
+        Failed   // nor could it be deleted; it may hold part of the data
+    };
     // Replaces an 8-bit property of the root window (such as "_ICC_PROFILE") with data of the named type,
     // in as many requests as the server's request size needs: whatever was read can be written back.
-    bool setRootProperty(const QByteArray& name, const QByteArray& data,
-                         const QByteArray& type = QByteArrayLiteral("CARDINAL"));
+    // Nobody sees it half written, and a write the server refuses, also part-way, leaves no property.
+    PropertyWrite setRootProperty(const QByteArray& name, const QByteArray& data,
+                                  const QByteArray& type = QByteArrayLiteral("CARDINAL"));
     // The data of such a property, whatever its type (its name in `type`); empty when it is not set.
     QByteArray rootProperty(const QByteArray& name, QByteArray* type = nullptr);
     // Deletes the property; true also when it was not set.

@@ -45,9 +45,23 @@ QByteArray screenProfileAtom(int displayIndex, QByteArray* type)
 bool putBackAtom(int displayIndex, const QByteArray& data, const QByteArray& type)
 {
     std::unique_ptr<RandrSession> session = RandrSession::open();
-    if (!session || !session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data,
-                                              type.isEmpty() ? QByteArrayLiteral("CARDINAL") : type))
+    if (!session)
         return false;
+    const RandrSession::PropertyWrite written =
+        session->setRootProperty(DisplayServices::iccProfileAtom(displayIndex), data,
+                                 type.isEmpty() ? QByteArrayLiteral("CARDINAL") : type);
+    if (written != RandrSession::PropertyWrite::Written) {
+        Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+            ->error(
+                TANDREL_SOURCE_LOCATION,
+                QStringLiteral("The X server did not take the profile of display index %1 (%2 bytes) into "
+                               "the root window's profile atom; %3")
+                    .arg(QString::number(displayIndex), QString::number(data.size()),
+                         written == RandrSession::PropertyWrite::Deleted
+                             ? QStringLiteral("the display has no profile now.")
+                             : QStringLiteral("what the atom holds now is not known.")));
+        return false;
+    }
     PRStatus status = kPRStatus_Success;
     ZqSetDisplayLutsFromProfileData(data.constData(), static_cast<int32_t>(data.size()), displayIndex,
                                     &status);
@@ -58,6 +72,19 @@ bool putBackAtom(int displayIndex, const QByteArray& data, const QByteArray& typ
                           .arg(displayIndex)
                           .arg(status));
     return true;
+}
+
+// Installed, a profile is the display's; X11 programs see it only where the X server took it into the
+// screen's atom, which a refused write leaves without any.
+void logAtomNotTaken(const QString& path, int displayIndex)
+{
+    if (!RandrSession::open() || !screenProfileAtom(displayIndex, nullptr).isEmpty())
+        return;
+    Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
+        ->error(TANDREL_SOURCE_LOCATION,
+                QStringLiteral("The profile %2 is installed for display index %1, but the X server did not "
+                               "take it into the root window's profile atom: the atom has no profile now.")
+                    .arg(QString::number(displayIndex), path));
 }
 
 // What colord did not take of the profile the display got: the recovery record keeps it for a later start.
@@ -136,6 +163,8 @@ QString DisplayProfileManager::GetActiveMonitorProfile(int displayIndex)
 bool DisplayProfileManager::InstallActivateMonitorProfile(const QString& path, int displayIndex)
 {
     const bool activated = InstallActivateMonitorProfileS(path, displayIndex);
+    if (activated && !path.isEmpty())
+        logAtomNotTaken(path, displayIndex);
     if (activated && !path.isEmpty() && !DisplayProfileKeeper::isLinearProfile(path))
         logColordWait(displayIndex);
     // The save page installs the profile it has just stored: from now on the display keeps it.

@@ -179,14 +179,20 @@ bool runsLinearProfile(const DisplayEntry& display)
                           session->rootProperty(DisplayServices::iccProfileAtom(display.index)));
 }
 
+// What the screen's profile atom holds; empty for none, or without X11.
+QByteArray screenAtom(int index)
+{
+    std::unique_ptr<RandrSession> session = RandrSession::open();
+    return session ? session->rootProperty(DisplayServices::iccProfileAtom(index)) : QByteArray();
+}
+
 // An original only the screen's profile atom held, which the X server did not take back: it never will, so
 // it is not tried again at every start.
 bool atomRefused(int index, const DisplayRecoveryRecord::Entry& entry)
 {
-    if (!entry.originalProfile.isEmpty() || entry.originalData.isEmpty())
+    if (!entry.originalProfile.isEmpty() || entry.originalData.isEmpty() || !RandrSession::open())
         return false;
-    std::unique_ptr<RandrSession> session = RandrSession::open();
-    return session && session->rootProperty(DisplayServices::iccProfileAtom(index)) != entry.originalData;
+    return screenAtom(index) != entry.originalData;
 }
 
 // A folder in the record's place stays there (it may hold anything) and no record can be written, so
@@ -342,8 +348,11 @@ int DisplayRecovery::restoreLeftBehind()
                 QStringLiteral(
                     "Display index %1 left changed by an interrupted calibration could not be put "
                     "back: the X server did not take its original profile (%2 bytes) into the root "
-                    "window's profile atom. The display has no profile now; %3")
+                    "window's profile atom. %3; %4")
                     .arg(QString::number(index), QString::number(entry.originalData.size()),
+                         screenAtom(index).isEmpty()
+                             ? QStringLiteral("The display has no profile now")
+                             : QStringLiteral("Its profile atom holds other data now"),
                          aside.isEmpty() ? QStringLiteral("its original could not be kept aside.")
                                          : QStringLiteral("its original was set aside as %1.").arg(aside)));
         }

@@ -54,6 +54,10 @@ constexpr int SlowAnswerMs = 3000;
 // this slow, lasts longer than the termination grace.
 constexpr int SlowButInTimeMs = 1500;
 const QString LinearName = QString::fromLatin1(DisplayServices::LINEAR_PROFILE_NAME);
+// What the X server may take beyond what it holds, while it is short of memory: the server's buffer for one
+// request (up to 16 MiB) fits; writing an original as large as the record keeps, with the copies of the
+// atom's data that appending makes (about 64 MiB), never does.
+constexpr qint64 XServerHeadroom = 40LL * 1024 * 1024;
 
 QString outputName()
 {
@@ -173,6 +177,9 @@ private slots:
     void anOriginalOutsideTheIccFolderComesBackAsItWas_data();
     void anOriginalOutsideTheIccFolderComesBackAsItWas();
     void anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce();
+    void anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom_data();
+    void anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom();
+    void aProfileTheXServerDoesNotTakeOnInstallLeavesNoAtom();
 
 private:
     // The user's own profile in the ICC folder, made the monitor's default by the desktop; or none at all.
@@ -184,6 +191,9 @@ private:
     void interruptWhileColordAway(bool stopped);
     // As the desktop loaded the user's own, if any: its atom and its curves.
     void loadUsersProfileOnScreen();
+    // Another tool set the user's profile only as the root window's atom, as large as the record keeps;
+    // its bytes.
+    QByteArray setLargestAtomOnlyOriginal();
     // The process's output is read only when asked for; else it goes nowhere, so that it never blocks.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput);
     // A child run in the given mode, once it says the display is linear for measuring; null otherwise.
@@ -796,15 +806,24 @@ void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas()
 // start after a kill the X server is short of memory and does not take it back: the original is set aside
 // beside the record, the log says why and the photo menu tells the user, once. A further start has
 // nothing left to try.
-void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
+QByteArray tst_ColordRecovery::setLargestAtomOnlyOriginal()
 {
     DisplayTestProfile usersOwn;
     const QString path = QDir::home().filePath(QStringLiteral("Other Tool.icc"));
-    QVERIFY(writeDisplayTestProfile(path, usersOwn));
+    if (!writeDisplayTestProfile(path, usersOwn))
+        return QByteArray();
     QByteArray bytes = fileContents(path);
     bytes.append(QByteArray(DisplayRecoveryRecord::MaximumOriginalData - bytes.size(), 'x'));
     const QByteArray atom = DisplayServices::iccProfileAtom(0);
-    QVERIFY(OtherXClient::setRootProperty(QString(), atom, bytes, QByteArrayLiteral("CARDINAL")));
+    if (!OtherXClient::setRootProperty(QString(), atom, bytes, QByteArrayLiteral("CARDINAL")))
+        return QByteArray();
+    return bytes;
+}
+
+void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
+{
+    const QByteArray bytes = setLargestAtomOnlyOriginal();
+    QVERIFY(!bytes.isEmpty());
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), QString());
 
     QProcess* run = measureInChild(ChildWaits);
@@ -815,26 +834,24 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
     QCOMPARE(record.size(), 1);
     QCOMPARE(record.first().originalData, bytes);
 
-    // The server's buffer for one request (up to 16 MiB) fits; writing the whole original, with the
-    // copies of the atom's data that appending makes (about 64 MiB), never does.
-    constexpr qint64 Headroom = 40LL * 1024 * 1024;
     const QString why =
         QStringLiteral("the X server did not take its original profile (%1 bytes)").arg(bytes.size());
     const QString name = DisplayServices::displays(nullptr).first().name;
     makeQuickLab();
     QVERIFY(buildController());
-    QByteArray leftOnAtom;
     for (int start = 0; start < 2; ++start) {
-        QVERIFY(mXServer.limitMemory(Headroom));
+        QVERIFY(mXServer.limitMemory(XServerHeadroom));
         const int restored = DisplayRecovery::restoreLeftBehind();
         QVERIFY(mXServer.unlimitMemory());
         QCOMPARE(restored, 0);
         QVERIFY(DisplayRecoveryRecord::read().isEmpty());
         QCOMPARE(ownLogText().count(why), 1);
-        QVERIFY(profileAtom() != bytes);
-        if (start == 0)
-            leftOnAtom = profileAtom();
-        QCOMPARE(profileAtom(), leftOnAtom);
+        // No part of the original stays on the screen, as the log says.
+        QCOMPARE(profileAtom(), QByteArray());
+        QVERIFY2(
+            ownLogText().contains(why + QStringLiteral(" into the root window's profile atom. The display "
+                                                       "has no profile now;")),
+            qPrintable(ownLogText()));
 
         startBranches();
         QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
@@ -856,6 +873,82 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
     QCOMPARE(aside.size(), 1);
     QVERIFY(fileContents(folder.filePath(aside.first())).contains(bytes.toBase64()));
     QVERIFY(QFile::remove(folder.filePath(aside.first())));
+}
+
+// The run ends while the X server is short of memory and does not take the atom-only original back: no
+// part of it stays on the screen, the log says the display has no profile now, and the original waits on
+// record for a later start.
+void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom_data()
+{
+    QTest::addColumn<bool>("terminated");
+    QTest::newRow("Cancel and Home") << false;
+    QTest::newRow("termination signal") << true;
+}
+
+void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom()
+{
+    QFETCH(bool, terminated);
+    const QByteArray bytes = setLargestAtomOnlyOriginal();
+    QVERIFY(!bytes.isEmpty());
+
+    QString log;
+    if (terminated) {
+        QProcess* run = measureInChild(ChildTerminated);
+        QVERIFY(run);
+        QVERIFY(mXServer.limitMemory(XServerHeadroom));
+        QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
+        QVERIFY(run->waitForFinished(60000));
+        QVERIFY(mXServer.unlimitMemory());
+        log = logText();
+    } else {
+        measureCancelAndGoHome([this] { QVERIFY(mXServer.limitMemory(XServerHeadroom)); });
+        QVERIFY(mXServer.unlimitMemory());
+        if (QTest::currentTestFailed())
+            return;
+        log = ownLogText();
+    }
+
+    QCOMPARE(profileAtom(), QByteArray());
+    QVERIFY2(
+        log.contains(QStringLiteral("The X server did not take the profile of display index 0 (%1 bytes) "
+                                    "into the root window's profile atom; the display has no profile now.")
+                         .arg(bytes.size())),
+        qPrintable(log));
+    const QList<DisplayRecoveryRecord::Entry> record = DisplayRecoveryRecord::read();
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().originalData, bytes);
+}
+
+// The save page installs a profile, large, while the X server is short of memory: the profile is the
+// display's all the same, no part of it stays in the screen's atom, and the log says so.
+void tst_ColordRecovery::aProfileTheXServerDoesNotTakeOnInstallLeavesNoAtom()
+{
+    const QString made = QDir::homePath() + QStringLiteral("/Large Lab Run.icc");
+    QVERIFY(writeDisplayTestProfile(made, DisplayTestProfile()));
+    QFile file(made);
+    QVERIFY(file.open(QIODevice::Append));
+    QVERIFY(file.write(QByteArray(DisplayRecoveryRecord::MaximumOriginalData - file.size(), 'x')) > 0);
+    file.close();
+
+    DisplayIdLookup lookup;
+    DisplayProfileManager manager(lookup, nullptr, nullptr, nullptr);
+    QVERIFY(mXServer.limitMemory(XServerHeadroom));
+    const bool installed = manager.InstallActivateMonitorProfile(made, 0);
+    QVERIFY(mXServer.unlimitMemory());
+    QVERIFY(installed);
+
+    const QString remembered =
+        ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key());
+    QCOMPARE(fileContents(remembered), fileContents(made));
+    QCOMPARE(profileAtom(), QByteArray());
+    const QString log = ownLogText();
+    QVERIFY2(
+        log.contains(QStringLiteral("The profile %1 is installed for display index 0, but the X server did "
+                                    "not take it into the root window's profile atom: the atom has no "
+                                    "profile now.")
+                         .arg(made)),
+        qPrintable(log));
+    QVERIFY(QFile::remove(remembered));
 }
 
 int main(int argc, char** argv)

@@ -178,7 +178,14 @@ const QList<DriverPaper>& driverPapers()
         {"Narrower", "Two Points Narrow", {163, 700}, wholeSheet({163, 700}), SHEET_TOO_SMALL},
         {"Shorter", "Two Points Short", {165, 698}, wholeSheet({165, 698}), SHEET_TOO_SMALL},
         // An area stated wider than the sheet, on lines without their text.
-        {"Overwide", "Strip with an Overwide Area", {262, 842}, wholeSheet({520, 842}), {}, false}};
+        {"Overwide", "Strip with an Overwide Area", {262, 842}, wholeSheet({520, 842}), {}, false},
+        // A size of the driver's own within the print system's tolerance of a standard size, which lists it
+        // by that size's name (11 x 17 in), with margins of its own.
+        {"PhotoTabloid",
+         "Photo Tabloid",
+         {792.6, 1223.6},
+         QRectF(QPointF(30, 28), QPointF(772.6, 1199.6)),
+         {}}};
     return papers;
 }
 

@@ -71,6 +71,29 @@ QRectF sameMargins(QSizeF paper, const QRectF& area, QSizeF sheet)
                           sheet.height() - (paper.height() - area.bottom())));
 }
 
+// A slug line as long as a run's: the program, the printer, the date and the chart.
+const QString SLUG_LINE =
+    QStringLiteral("Tandrel Studio Proof_CMYK Wed Dec 16 05:40:12 2026 CMYK 1st Test Chart");
+
+// Where the slug line's ink lies, in chart points: every inked pixel left of the scan arrow, the page's move
+// onto its sheet taken off.
+QRectF slugLineInk(const ChartRaster& page, const ChartLayout::Page& layout)
+{
+    const double scale = ChartLayout::PIXELS_PER_POINT;
+    const std::array<uchar, 4> bare{0, 0, 0, 0};
+    const QPointF chartOrigin = layout.onBitmap(QPointF(0, 0));
+    const double arrowLeft = ChartLayout::scanArrow().boundingRect().left();
+    QRectF ink;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QPointF corner = QPointF(x / scale, (page.height() - y - 1) / scale) - chartOrigin;
+            if (corner.x() < arrowLeft - 2 && page.pixel(x, y) != bare)
+                ink |= QRectF(corner, QSizeF(1 / scale, 1 / scale));
+        }
+    }
+    return ink;
+}
+
 } // namespace
 
 class tst_ChartRenderer : public QObject
@@ -211,7 +234,8 @@ void tst_ChartRenderer::columnsStayInsideThePrintableArea_data()
 
 // The columns and their markers lie inside the printable area: a page holds only the columns that fit it,
 // nothing is printed beyond it on any side, slug line and scan arrow included, and the patches keep their
-// colours, the page moved out of the margins as a whole.
+// colours, the page moved out of the margins as a whole: the slug line is printed whole, as on a sheet
+// printable to its edges, not cut at a margin at the left or the bottom.
 void tst_ChartRenderer::columnsStayInsideThePrintableArea()
 {
     QFETCH(QSizeF, paper);
@@ -220,7 +244,7 @@ void tst_ChartRenderer::columnsStayInsideThePrintableArea()
     QFETCH(int, columns);
     const QList<PatchInfo> patches = cmykPatches(60, 80);
     const QList<ChartRaster> pages =
-        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, QStringLiteral("slug"), true, told);
+        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, SLUG_LINE, true, told);
     const int perPage = columns * ChartLayout::PATCHES_PER_COLUMN;
     QCOMPARE(int(pages.size()), (int(patches.size()) + perPage - 1) / perPage);
     const ChartLayout::Page layout = ChartLayout::page(paper, told);
@@ -248,6 +272,29 @@ void tst_ChartRenderer::columnsStayInsideThePrintableArea()
                         QStringLiteral("ink outside the printable area at %1, %2 pt").arg(left).arg(bottom)));
             }
         }
+    }
+    const QRectF borderless(QPointF(0, 0), LETTER);
+    const QRectF whole = slugLineInk(
+        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, LETTER, SLUG_LINE, true, borderless).first(),
+        ChartLayout::page(LETTER, borderless));
+    QVERIFY(!whole.isEmpty());
+    for (const ChartRaster& page : pages) {
+        // A pixel is a third of a point; the page may move by a fraction of one.
+        const QRectF ink = slugLineInk(page, layout);
+        const double within = 0.75;
+        QVERIFY2(
+            qAbs(ink.left() - whole.left()) <= within && qAbs(ink.top() - whole.top()) <= within &&
+                qAbs(ink.right() - whole.right()) <= within && qAbs(ink.bottom() - whole.bottom()) <= within,
+            qPrintable(QStringLiteral("the slug line lies within %1, %2 to %3, %4 pt, whole within %5, %6 "
+                                      "to %7, %8 pt")
+                           .arg(ink.left())
+                           .arg(ink.top())
+                           .arg(ink.right())
+                           .arg(ink.bottom())
+                           .arg(whole.left())
+                           .arg(whole.top())
+                           .arg(whole.right())
+                           .arg(whole.bottom())));
     }
 }
 

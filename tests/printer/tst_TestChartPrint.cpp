@@ -609,32 +609,46 @@ void tst_TestChartPrint::labPrinterReceivesTheRaster()
 void tst_TestChartPrint::labPrinterReadsThePagesAsRendered_data()
 {
     QTest::addColumn<QSizeF>("paper");
+    // The printable area the printer tells, null where it tells none.
+    QTest::addColumn<QRectF>("told");
     QTest::addColumn<int>("count");
-    QTest::newRow("A4, 60 patches") << QSizeF(595.3, 841.9) << 60;
-    QTest::newRow("letter, 51 patches") << QSizeF(612, 792) << 51;
+    QTest::newRow("A4, 60 patches") << QSizeF(595.3, 841.9) << QRectF() << 60;
+    QTest::newRow("letter, 51 patches") << QSizeF(612, 792) << QRectF() << 51;
     // Six columns across the sheet, five inside the margin kept where the printer tells none.
-    QTest::newRow("620 pt wide, 60 patches") << QSizeF(620, 842) << 60;
-    QTest::newRow("one column, 25 patches") << QSizeF(165, 700) << 25;
+    QTest::newRow("620 pt wide, 60 patches") << QSizeF(620, 842) << QRectF() << 60;
+    QTest::newRow("one column, 25 patches") << QSizeF(165, 700) << QRectF() << 25;
+    // Four columns inside a wide margin at the right.
+    QTest::newRow("letter, 90 pt margin at the right, 51 patches")
+        << QSizeF(612, 792) << QRectF(QPointF(18, 18), QPointF(522, 774)) << 51;
+    // The page moved right by more than half a patch, out of a wide margin at the left.
+    QTest::newRow("A4, 100 pt margin at the left, 60 patches")
+        << QSizeF(595, 842) << QRectF(QPointF(100, 40), QPointF(577, 824)) << 60;
 }
 
 // The lab's printer counts the patches of each page as the renderer laid them out: a sheet wider than the
-// columns inside its printable area holds no more patches for the lab than for the renderer.
+// columns inside its printable area holds no more patches for the lab than for the renderer, and a page moved
+// out of the printer's margins is read where it was printed.
 void tst_TestChartPrint::labPrinterReadsThePagesAsRendered()
 {
     QFETCH(QSizeF, paper);
+    QFETCH(QRectF, told);
     QFETCH(int, count);
     VirtualLab lab;
     const QString name = lab.description().printer.name + QLatin1String(LabPrinterSource::NAME_SUFFIX);
     const QList<PatchInfo> patches = cmykPatches(count);
     QStringList paths;
     const QList<ChartRaster> pages =
-        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, QStringLiteral("slug"), false);
+        PrintPatchesUtility::renderChart(patches, PRINTER_CMYK, paper, QStringLiteral("slug"), false, told);
     for (int page = 0; page < pages.size(); ++page) {
         paths << mFolder.filePath(QStringLiteral("lab-%1.tif").arg(page + 1));
         QVERIFY(TiffConverter::saveImageFromCGImage(pages.at(page), 3, paths.last()));
     }
     TestChartPrint print;
     print.setPatchCount(count);
+    // The layout the renderer used for the area the printer tells, as the print path hands it on; without
+    // one the lab lays out a page of the bitmap's size.
+    if (!told.isNull())
+        print.setChartPage(ChartLayout::page(paper, told));
     print.setLab(&lab);
     QCOMPARE(print.print(paths, TestChartCmyk, PaperPortrait, name), int(TestChartPrint::Printed));
     const VirtualPrinter::Chart chart = lab.printer().chart(lab.currentChart());

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -105,6 +106,28 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
+// The file types cupsd itself ships; the filter packages of the machine add theirs beside it.
+QString systemMimeTypes()
+{
+    for (const char* folder : {"/usr/share/cups/mime", "/usr/local/share/cups/mime"}) {
+        const QString path = QDir(QString::fromLatin1(folder)).filePath(QStringLiteral("mime.types"));
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+// The helper cupsd starts every filter through, shipped with cupsd itself.
+QString systemDaemonFolder()
+{
+    for (const char* folder :
+         {"/usr/lib/cups/daemon", "/usr/libexec/cups/daemon", "/usr/local/lib/cups/daemon"}) {
+        if (QFile::exists(QDir(QString::fromLatin1(folder)).filePath(QStringLiteral("cups-exec"))))
+            return QString::fromLatin1(folder);
+    }
+    return QString();
+}
+
 } // namespace
 
 PrivateCupsServer::PrivateCupsServer()
@@ -195,10 +218,21 @@ QMap<QByteArray, QByteArray> PrivateCupsServer::jobAttributes(int jobId) const
 bool PrivateCupsServer::writeConfiguration()
 {
     const QDir root(mFolder.path());
-    for (const char* folder : {"conf", "conf/ppd", "spool", "cache", "state", "log", "tmp"}) {
+    for (const char* folder : {"conf", "conf/ppd", "spool", "cache", "state", "log", "tmp", "data/mime",
+                               "bin/filter", "bin/backend"}) {
         if (!root.mkpath(QString::fromLatin1(folder)))
             return false;
     }
+    // The server's own file types and no filter or backend at all: what a queue takes is the same on every
+    // machine, whichever filter packages it has (cups-filters would make the raster queue take PDF).
+    // A restarted server finds them from its first start.
+    const QString mimeTypes = systemMimeTypes();
+    const QString ownTypes = root.filePath(QStringLiteral("data/mime/mime.types"));
+    const QString daemon = systemDaemonFolder();
+    const QString ownDaemon = root.filePath(QStringLiteral("bin/daemon"));
+    if (mimeTypes.isEmpty() || (!QFile::exists(ownTypes) && !QFile::copy(mimeTypes, ownTypes)) ||
+        (!daemon.isEmpty() && !QFileInfo(ownDaemon).isSymLink() && !QFile::link(daemon, ownDaemon)))
+        return false;
     const QByteArray base = mFolder.path().toLocal8Bit();
     const QByteArray cupsd =
         "Listen " + socketPath().toLocal8Bit() +
@@ -208,7 +242,8 @@ bool PrivateCupsServer::writeConfiguration()
     const QByteArray files = "ServerRoot " + base + "/conf\nRequestRoot " + base + "/spool\nCacheDir " +
                              base + "/cache\nStateDir " + base + "/state\nTempDir " + base +
                              "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog " + base +
-                             "/log/access_log\nPageLog " + base + "/log/page_log\nFileDevice Yes\n";
+                             "/log/access_log\nPageLog " + base + "/log/page_log\nDataDir " + base +
+                             "/data\nServerBin " + base + "/bin\nFileDevice Yes\n";
     // The raw queue has no PPD: its capabilities come from its IPP attributes.
     QByteArray printers = "<Printer Proof_CMYK>\nInfo Proofing printer\nMakeModel Test CMYK PostScript\n"
                           "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 
 // A CUPS server of the test's own: cupsd in the foreground on a Unix socket in a temporary folder, with
-// three queues set up before it starts. It ends with this object, or with the test process.
+// three queues set up before it starts. It knows only the file types cupsd ships and runs no filter of the
+// machine's, so that its queues take the same formats everywhere. It ends with this object, or with the test
+// process.
 class PrivateCupsServer
 {
 public:
