@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <mutex>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -137,6 +139,30 @@ private:
 
 namespace {
 
+// The last connection made on the thread found a local server that took no connection within its budget.
+thread_local bool tRefusedWhileBusy = false;
+
+// How often a busy local server is asked again.
+constexpr int BUSY_RETRY_MS = 50;
+
+// The server is a local socket that refuses a connection only because its queue of pending connections is
+// full (or takes it now); false for a server that is absent or not local.
+bool localServerBusy(const char* server)
+{
+    sockaddr_un address{};
+    if (!server || server[0] != '/' || std::strlen(server) >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, server, sizeof(address.sun_path) - 1);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    const bool busy = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+                      errno == EAGAIN;
+    ::close(probe);
+    return busy;
+}
+
 // Asked after every silent slice: goes on waiting while the budget lasts. Meanwhile the watch follows the
 // socket in use, and an upload sees what the server has taken.
 int waitWhileBudgetLasts(http_t* http, void* data)
@@ -174,8 +200,21 @@ Connection connectToServer(int timeoutMs)
     if (budget->exhausted())
         return Connection();
     budget->hold();
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                std::max(1, budget->remainingMs()), nullptr);
+    tRefusedWhileBusy = false;
+    http_t* http = nullptr;
+    for (;;) {
+        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                            std::max(1, budget->remainingMs()), nullptr);
+        // A local server with every pending connection taken refuses at once: busy, not absent, it is
+        // asked again while the budget lasts.
+        if (http || !localServerBusy(cupsServer()))
+            break;
+        if (budget->exhausted()) {
+            tRefusedWhileBusy = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(BUSY_RETRY_MS));
+    }
     if (!http) {
         budget->release();
         return Connection();
@@ -185,15 +224,95 @@ Connection connectToServer(int timeoutMs)
     return Connection(http, HttpClose{watch});
 }
 
+namespace {
+
+// While it lives, a wait for more of an answer lasts what is left of the budget; the watch ends it there.
+class WholeAnswerWait
+{
+public:
+    explicit WholeAnswerWait(const Connection& http)
+        : mHttp(http.get()), mWatch(http.get_deleter().watch.get())
+    {
+        const int remaining = std::max(1, mWatch->budget()->remainingMs());
+        httpSetTimeout(mHttp, (remaining + LOOK_MS) / 1000.0, waitWhileBudgetLasts, mWatch);
+    }
+    ~WholeAnswerWait()
+    {
+        httpSetTimeout(mHttp, CupsWaitBudget::SLICE_MS / 1000.0, waitWhileBudgetLasts, mWatch);
+    }
+    WholeAnswerWait(const WholeAnswerWait&) = delete;
+    WholeAnswerWait& operator=(const WholeAnswerWait&) = delete;
+
+private:
+    // Past the budget's end, for the watch to shut the socket first.
+    static constexpr int LOOK_MS = 1000;
+    http_t* mHttp;
+    Watch* mWatch;
+};
+
+} // namespace
+
+Response doRequest(const Connection& http, ipp_t* request, const char* resource)
+{
+    const WholeAnswerWait wait(http);
+    // cupsDoRequest frees the request.
+    return Response(cupsDoRequest(http.get(), request, resource));
+}
+
+Response getResponse(const Connection& http, const char* resource)
+{
+    const WholeAnswerWait wait(http);
+    return Response(cupsGetResponse(http.get(), resource));
+}
+
 bool wentSilent(const Connection& http)
 {
     if (!http) {
         const CupsWaitBudget* budget = CupsWaitBudget::current();
-        return budget && budget->exhausted();
+        return tRefusedWhileBusy || (budget && budget->exhausted());
     }
     // Every connection made has its watch.
     const Watch& watch = *http.get_deleter().watch;
     return watch.budget()->exhausted() || watch.shut() || httpError(http.get()) == ETIMEDOUT;
+}
+
+Download downloadDriver(http_t* http, const QString& queue, QIODevice& to, qint64 maxBytes)
+{
+    // As cupsGetFd asks, though reading no further than the limit: a hostile server's endless file is cut.
+    const QByteArray resource = printerResource(queue) + ".ppd";
+    httpClearFields(http);
+    if (httpGet(http, resource.constData()) != 0)
+        return Download::NoAnswer;
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+    }
+    if (status == HTTP_STATUS_ERROR)
+        return Download::NoAnswer;
+    if (status != HTTP_STATUS_OK) {
+        httpFlush(http);
+        return Download::None;
+    }
+    char buffer[32768];
+    qint64 read = 0;
+    for (;;) {
+        const ssize_t bytes = httpRead2(http, buffer, sizeof(buffer));
+        if (bytes == 0)
+            break;
+        if (bytes < 0)
+            return Download::NoAnswer;
+        if (read + bytes > maxBytes) {
+            // The rest is never read: the connection cannot carry another request.
+            ::shutdown(httpGetFd(http), SHUT_RDWR);
+            return Download::TooLarge;
+        }
+        if (to.write(buffer, bytes) != bytes)
+            return Download::None;
+        read += bytes;
+    }
+    // A body cut short by the end of the budget, or by the server going away, is no file.
+    if (httpGetState(http) != HTTP_STATE_WAITING && httpGetRemaining(http) > 0)
+        return Download::NoAnswer;
+    return Download::Done;
 }
 
 qint64 unsentBytes(http_t* http)

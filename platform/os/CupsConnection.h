@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QUrl>
 
@@ -32,23 +33,55 @@ struct HttpClose
 using Connection = std::unique_ptr<http_t, HttpClose>;
 using Response = std::unique_ptr<ipp_t, IppDelete>;
 
-// Null when there is no server to connect to. Within a CupsWaitBudget scope the connection draws on that
-// budget and the limit given is not used; otherwise the connection's answers together arrive within
-// timeoutMs.
+// Null when there is no server to connect to, or a busy one took no connection within the time. Within a
+// CupsWaitBudget scope the connection draws on that budget and the limit given is not used; otherwise the
+// connection's answers together arrive within timeoutMs.
 Connection connectToServer(int timeoutMs);
 
 // True when a request on the connection failed because the server did not answer in time: silent or too
-// slow. For no connection: the thread's budget is spent.
+// slow. For no connection: the thread's budget is spent, or the server took no connection within it.
 bool wentSilent(const Connection& http);
+
+// cupsDoRequest and cupsGetResponse on the connection, the answer waited for as long as the budget lasts
+// however it pauses: libcups reads an IPP message giving each piece only the connection's timeout, without
+// asking whether it may wait longer, so a pause of one slice would end it.
+Response doRequest(const Connection& http, ipp_t* request, const char* resource);
+Response getResponse(const Connection& http, const char* resource);
 
 // What the connection's socket holds that the server has not taken yet, in the socket's own count; 0 when
 // it does not tell.
 qint64 unsentBytes(http_t* http);
 
+// A queue's URI in a request's attributes: its name percent-encoded once, as the server decodes it.
 inline QByteArray printerUri(const QString& queue)
 {
     return "ipp://localhost/printers/" + QUrl::toPercentEncoding(queue);
 }
+
+// A queue's resource on the HTTP request line, its name as it is: libcups percent-encodes a resource as it
+// sends it (the server decodes it), so a name encoded here would arrive encoded twice.
+inline QByteArray printerResource(const QString& queue)
+{
+    return "/printers/" + queue.toUtf8();
+}
+
+// Driver files are small text files; one larger is not read past this.
+constexpr qint64 MAX_DRIVER_BYTES = 16 * 1024 * 1024;
+
+enum class Download
+{
+    Done,
+    // The server has no such file, or refused it.
+    None,
+    // Longer than the limit: reading stopped there.
+    TooLarge,
+    // The server did not answer, or not whole in time.
+    NoAnswer
+};
+
+// The queue's driver file (PPD) into the file, read no further than maxBytes.
+Download downloadDriver(http_t* http, const QString& queue, QIODevice& to,
+                        qint64 maxBytes = MAX_DRIVER_BYTES);
 
 inline bool succeeded(ipp_t* response)
 {

@@ -3,7 +3,6 @@
 #include "CupsConnection.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QPageSize>
 #include <QTemporaryDir>
@@ -15,9 +14,6 @@
 #include <memory>
 
 namespace {
-
-// PPD files are small text files; anything larger is not read.
-constexpr qint64 MAX_PPD_BYTES = 16 * 1024 * 1024;
 
 // Offered by the print settings themselves, not as driver options.
 const QList<QByteArray> SETTINGS_OWN_OPTIONS = {"PageSize", "PageRegion", "Duplex",
@@ -294,8 +290,8 @@ CupsPrintChoices::Answer CupsPrintChoices::fetch(const QString& queue, int timeo
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-        // cupsDoRequest frees the request.
-        cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+        // doRequest frees the request.
+        cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
         if (!response)
             return result;
         result.answer = CupsPrintQueue::Found;
@@ -343,18 +339,15 @@ CupsPrintQueue::Answer CupsPrintChoices::readDriver(QueueChoices& queue, int tim
             queue.detailed = true;
             return CupsPrintQueue::Found;
         }
-        const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue.name) + ".ppd";
-        const http_status_t status = cupsGetFd(http.get(), resource.constData(), file.handle());
+        const cupsconnection::Download status = cupsconnection::downloadDriver(http.get(), queue.name, file);
         // A file cut short when the connection's time ran out is no answer.
-        if (status == HTTP_STATUS_ERROR || cupsconnection::wentSilent(http))
+        if (status == cupsconnection::Download::NoAnswer || cupsconnection::wentSilent(http))
             return CupsPrintQueue::NoAnswer;
         queue.detailed = true;
-        // A queue without a driver file keeps what the listing told.
-        if (status != HTTP_STATUS_OK)
+        // A queue without a driver file, or with one too large to be one, keeps what the listing told.
+        if (status != cupsconnection::Download::Done)
             return CupsPrintQueue::Found;
     }
-    if (QFileInfo(path).size() > MAX_PPD_BYTES)
-        return CupsPrintQueue::Found;
     const PpdFile ppd(ppdOpenFile(QFile::encodeName(path).constData()));
     if (!ppd)
         return CupsPrintQueue::Found;

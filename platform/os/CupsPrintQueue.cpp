@@ -46,7 +46,7 @@ JobState settleJob(const cupsconnection::Connection& http, const QByteArray& que
     static const char* const requested[] = {"job-state", "number-of-documents"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
     ipp_attribute_t* state = cupsconnection::succeeded(response.get())
                                  ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)
                                  : nullptr;
@@ -84,7 +84,7 @@ JobState cancelJobsOf(const cupsconnection::Connection& http, const QByteArray& 
     static const char* const requested[] = {"job-id", "job-uuid"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
     if (!cupsconnection::succeeded(response.get()) || cupsconnection::wentSilent(http))
         return Unknown;
     QList<int> ours;
@@ -161,8 +161,8 @@ CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-name");
-    // cupsDoRequest frees the request.
-    cupsconnection::Response names(cupsDoRequest(http.get(), request, "/"));
+    // doRequest frees the request.
+    cupsconnection::Response names = cupsconnection::doRequest(http, request, "/");
     if (!names) {
         // No response at all: the server did not answer within the limit.
         return result;
@@ -188,7 +188,7 @@ CupsPrintQueue::Queue CupsPrintQueue::lookUp(const QString& queue, int timeoutMs
     static const char* const requested[] = {"document-format-supported", "media-default"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
     if (!response) {
         result.answer = NoAnswer;
         return result;
@@ -293,7 +293,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     // Create-Job on this connection: libcups' own helper looks the queue up again on connections of its
     // own, which wait past every limit set here.
     const QByteArray uri = cupsconnection::printerUri(queue);
-    const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(queue);
+    const QByteArray resource = cupsconnection::printerResource(queue);
     const QByteArray jobTitle = title.toUtf8();
     ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -302,8 +302,8 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     cupsEncodeOptions2(request, release.count, jobOptions, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, release.count, jobOptions, IPP_TAG_JOB);
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
-    // cupsDoRequest frees the request.
-    cupsconnection::Response created(cupsDoRequest(http.get(), request, resource.constData()));
+    // doRequest frees the request.
+    cupsconnection::Response created = cupsconnection::doRequest(http, request, resource.constData());
     ipp_attribute_t* id = cupsconnection::succeeded(created.get())
                               ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER)
                               : nullptr;
@@ -381,7 +381,7 @@ CupsPrintQueue::Submission CupsPrintQueue::printFile(const QString& queue, const
     // The document counts as printed only when the server has answered that it took it.
     cupsconnection::Response answer;
     if (sent == HTTP_STATUS_CONTINUE && !cupsconnection::wentSilent(http))
-        answer.reset(cupsGetResponse(http.get(), resource.constData()));
+        answer = cupsconnection::getResponse(http, resource.constData());
     // A server that stopped reading the document may have said why before it closed.
     if (!answer && sent < HTTP_STATUS_MULTIPLE_CHOICES && !cupsconnection::wentSilent(http)) {
         // Past an interim "100 Continue", if that was not read yet.
@@ -428,7 +428,7 @@ bool CupsPrintQueue::printerStopped(const QByteArray& queue)
                  cupsconnection::printerUri(QString::fromUtf8(queue)).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-state");
-    cupsconnection::Response response(cupsDoRequest(http.get(), request, "/"));
+    cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
     ipp_attribute_t* state = cupsconnection::succeeded(response.get())
                                  ? ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)
                                  : nullptr;

@@ -19,4 +19,6 @@ public:
     bool cmyk = false;
     bool postScript = false;
     PrinterType type = PRINTER_NONE;
+    // Its colours are the print system's listing's alone, its driver file not read yet.
+    bool listedOnly = false;
 };

@@ -12,6 +12,10 @@
 
 #include <QMetaObject>
 #include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
 
 const QString PrinterListModel::DEFAULT_PRINTER_NAME = QStringLiteral("Unknown Printer");
 
@@ -81,6 +85,62 @@ void PrinterListModel::onPrinterListReady()
     } else
         qDeleteAll(fresh);
     emit sgPrinterListReady();
+}
+
+bool PrinterListModel::readPrinter(const QString& name)
+{
+    const auto entry = std::find_if(mPrinterList.cbegin(), mPrinterList.cend(),
+                                    [&name](const PrinterInfo* info) { return info && info->name == name; });
+    if (entry == mPrinterList.cend() || !(*entry)->listedOnly)
+        return false;
+    // One driver at a time: a printer passed over while another's is read waits, and only the last one.
+    if (!mReading.isEmpty()) {
+        mNextReading = name == mReading ? QString() : name;
+        return true;
+    }
+    startReading(name);
+    return true;
+}
+
+void PrinterListModel::startReading(const QString& name)
+{
+    mReading = name;
+    mNextReading.clear();
+    struct Read
+    {
+        bool cmyk = false;
+        bool postScript = false;
+        bool answered = true;
+    };
+    auto read = std::make_shared<Read>();
+    // The reader owns what it uses: a model gone meanwhile leaves it to end on its own.
+    QThread* reader = QThread::create([read, name] {
+        Printers printers(false);
+        std::string queue = name.toStdString();
+        read->cmyk = printers.IsCMCKPrinter(queue);
+        read->postScript = printers.IsPSPrinter(queue);
+        read->answered = Printers::printSystemAnswered();
+    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, read, name] {
+        for (PrinterInfo* info : std::as_const(mPrinterList)) {
+            if (!info || info->name != name || !read->answered)
+                continue;
+            info->cmyk = read->cmyk;
+            info->postScript = read->postScript;
+            info->type = info->cmyk ? PRINTER_CMYK : PRINTER_RGB;
+            info->listedOnly = false;
+        }
+        if (!read->answered)
+            printerLog()->error(TANDREL_SOURCE_LOCATION,
+                                QStringLiteral("The print system did not send the driver of %1.").arg(name));
+        mReading.clear();
+        const QString next = mNextReading;
+        if (!next.isEmpty())
+            startReading(next);
+        emit sgPrinterRead(name, read->answered);
+    });
+    reader->start();
 }
 
 void PrinterListModel::setPrinterTypeByName(PrinterInfo& info, std::string& name)
@@ -180,6 +240,7 @@ QList<PrinterInfo*> PrinterListModel::enumeratePrinters(bool* printSystemAnswere
             info->postScript = false;
         }
         info->type = info->cmyk ? PRINTER_CMYK : PRINTER_RGB;
+        info->listedOnly = ZqPrinterFinderIsListedOnly(finder, nameRef, &status);
         list.append(info);
         ZqUniStringRelease(nameRef);
         ZqUniStringRelease(driverRef);

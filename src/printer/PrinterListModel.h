@@ -8,8 +8,9 @@ class IPrinters;
 class PrinterListModelThread;
 
 // The printer list, enumerated once through the colour library's printer finder, on a worker thread
-// (getPrinterListAsync) or on the caller's (getPrinterList). An enumeration that finds no printer is
-// repeated on the next request; a filled list is kept. GUI thread only.
+// (getPrinterListAsync) or on the caller's (getPrinterList), from the print system's one listing answer:
+// no queue's driver file holds it. A printer's driver is read when asked for (readPrinter). An enumeration
+// that finds no printer is repeated on the next request; a filled list is kept. GUI thread only.
 class PrinterListModel : public IPrinterListModel
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     bool isValid(std::string& name);
 
     bool printSystemAnswered() const override { return mPrintSystemAnswered; }
+    bool readPrinter(const QString& name) override;
 
     // One enumeration through the printer finder, logged; the caller owns the entries. Any thread.
     // printSystemAnswered, when given, is false when the print system took the listing and did not answer.
@@ -42,10 +44,15 @@ public slots:
     void onPrinterListReady();
 
 private:
+    void startReading(const QString& name);
+
     IPrinters& mPrinters;
     PrinterListModelThread* mWorker;
     // A listing was asked for and its answer has not been handed over yet.
     bool mListing = false;
     QList<PrinterInfo*> mPrinterList;
     bool mPrintSystemAnswered = true;
+    // The printer whose driver is being read, and the one to read after it.
+    QString mReading;
+    QString mNextReading;
 };

@@ -12,6 +12,7 @@
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
 #include "ChildOnScreen.h"
+#include "CupsPrintChoices.h"
 #include "CupsPrinterSource.h"
 #include "FirstChartPage.h"
 #include "HangingCupsFront.h"
@@ -47,7 +48,10 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -429,6 +433,9 @@ private slots:
     void driverPapersKeepTheChartInsideTheirPrintableArea_data();
     void driverPapersKeepTheChartInsideTheirPrintableArea();
     void manyQueuesWithLargeDriversStillOpenTheDialog();
+    void listingAndDriverAreEachGivenTheirOwnLimit();
+    void answersThatPauseStillPrint_data();
+    void answersThatPauseStillPrint();
     void printerOfAnotherColourTypeIsRefused_data();
     void printerOfAnotherColourTypeIsRefused();
     void comboBoxesAreNamedAfterTheirLabels_data();
@@ -926,9 +933,10 @@ void tst_ChartPrintSettings::driverPapersKeepTheChartInsideTheirPrintableArea()
     }
 }
 
-// An office server with 150 queues whose driver files are large, over a network: the printer list comes up
-// with every queue told apart by its colours, and Print opens the print settings with the page's printer's
-// papers: each answer waits within its bound, and no limit is spent on the sum of every queue's driver file.
+// An office server with 150 queues whose driver files are large, over a network: the printer list comes up,
+// each queue told apart by its colours once its driver is read, and Print opens the print settings with the
+// page's printer's papers: each answer waits within its bound, and no limit is spent on the sum of every
+// queue's driver file.
 void tst_ChartPrintSettings::manyQueuesWithLargeDriversStillOpenTheDialog()
 {
     PrivateCupsServer office;
@@ -953,12 +961,20 @@ void tst_ChartPrintSettings::manyQueuesWithLargeDriversStillOpenTheDialog()
     QVERIFY(list.printSystemAnswered());
     const QString last = QStringLiteral("Office_%1").arg(queues);
     bool listed = false;
-    for (const PrinterInfo* info : list.getPrinterList()) {
-        if (info->name.startsWith(QStringLiteral("Office_")))
-            QVERIFY2(info->type == PRINTER_CMYK && info->postScript, qPrintable(info->name));
+    for (const PrinterInfo* info : list.getPrinterList())
         listed = listed || info->name == last;
-    }
     QVERIFY(listed);
+    // Each queue is told apart by its colours once its driver is read, as when the user picks it.
+    for (const QString& name : {QStringLiteral("Office_001"), last}) {
+        QSignalSpy read(&list, &IPrinterListModel::sgPrinterRead);
+        QVERIFY(list.readPrinter(name));
+        QVERIFY(read.wait(CupsPrinterSource::DEFAULT_TIMEOUT_MS * 2));
+        QVERIFY(read.first().at(1).toBool());
+        for (const PrinterInfo* info : list.getPrinterList()) {
+            if (info->name == name)
+                QVERIFY2(info->type == PRINTER_CMYK && info->postScript, qPrintable(info->name));
+        }
+    }
 
     ChartPrintSettingsView* dialog = openPrintSettings(last, PRINTER_CMYK, 30);
     QVERIFY2(dialog, qPrintable(mView ? mView->form().lblPrintMessage->text() : QString()));
@@ -967,6 +983,79 @@ void tst_ChartPrintSettings::manyQueuesWithLargeDriversStillOpenTheDialog()
     QVERIFY(dialog->printButton()->isEnabled());
     QTest::mouseClick(dialog->form().buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+}
+
+// The print settings read the listing, then the chosen queue's driver file, each within a limit of its own:
+// over a slow network, a listing that takes most of its limit followed by a driver file that takes most of
+// its own still opens the dialog with the driver's papers.
+void tst_ChartPrintSettings::listingAndDriverAreEachGivenTheirOwnLimit()
+{
+    const QString queue = QStringLiteral("Far_CMYK");
+    const qint64 driverBytes = 96 * 1024;
+    PrivateCupsServer far;
+    far.addQueue(queue, PrivateCupsServer::cmykPostScriptPpd(driverBytes));
+    if (!far.start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(far.error())));
+    // The listing's size, as the print settings ask for it.
+    qint64 listingBytes = 0;
+    {
+        HangingCupsFront measure(far.socketPath(), std::numeric_limits<int>::max());
+        CupsServerEnvironment server(measure.path());
+        QCOMPARE(CupsPrintChoices::fetch().answer, CupsPrintQueue::Found);
+        listingBytes = measure.bytesToClients();
+    }
+    QVERIFY(listingBytes > 0);
+    // The look-up at once; the listing, then the driver file, each over 60 % of its limit.
+    const auto paced = [](qint64 bytes) {
+        const std::chrono::milliseconds every(20);
+        const qint64 steps = CupsPrintQueue::QUERY_TIMEOUT_MS * 6 / 10 / every.count();
+        return HangingCupsFront::Pace{0, int(std::max<qint64>(1, bytes / steps)), every};
+    };
+    HangingCupsFront network(far.socketPath(), std::numeric_limits<int>::max());
+    network.setPace(paced(listingBytes), 2, 2);
+    network.setPace(paced(driverBytes), 3, 3);
+    QVERIFY(network.isListening());
+    CupsServerEnvironment server(network.path());
+
+    ChartPrintSettingsView* dialog = openPrintSettings(queue, PRINTER_CMYK, 30);
+    QVERIFY2(dialog, qPrintable(mView ? mView->form().lblPrintMessage->text() : QString()));
+    // The look-up, the listing and the driver file, each on its connection.
+    QCOMPARE(network.connections(), 3);
+    QCOMPARE(dialog->form().cbPrinter->currentText(), queue);
+    QVERIFY(dialog->form().cbPaper->findText(QStringLiteral("A4 Borderless")) >= 0);
+    QVERIFY(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->form().buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(mView->form().btnPrint->isEnabled(), 10000);
+}
+
+void tst_ChartPrintSettings::answersThatPauseStillPrint_data()
+{
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("pauses of 0.3 s") << 300;
+    QTest::newRow("pauses of 0.45 s") << 450;
+}
+
+// A busy server sends its answers in pieces with pauses between them, each longer than libcups waits for a
+// piece at a time: the look-up, the print settings and the print each take the whole of every answer that
+// comes within their limit, and the chart is printed.
+void tst_ChartPrintSettings::answersThatPauseStillPrint()
+{
+    QFETCH(int, pauseMs);
+    HangingCupsFront busy(mServer->socketPath(), std::numeric_limits<int>::max());
+    busy.setPace({0, 512, std::chrono::milliseconds(pauseMs)});
+    QVERIFY(busy.isListening());
+    CupsServerEnvironment server(busy.path());
+    const int jobsBefore = int(mServer->jobIds().size());
+
+    ChartPrintSettingsView* dialog = openPrintSettings(QStringLiteral("Proof_CMYK"), PRINTER_CMYK, 30);
+    QVERIFY2(dialog, qPrintable(mView ? mView->form().lblPrintMessage->text() : QString()));
+    QVERIFY(dialog->form().cbPaper->findText(QStringLiteral("A4 Borderless")) >= 0);
+    QVERIFY(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(mServer->jobIds().size()), jobsBefore + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    QVERIFY2(!mView->form().lblPrintMessage->text().contains(QStringLiteral("does not answer")),
+             qPrintable(mView->form().lblPrintMessage->text()));
 }
 
 void tst_ChartPrintSettings::printerOfAnotherColourTypeIsRefused_data()

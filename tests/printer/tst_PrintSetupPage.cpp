@@ -2,6 +2,7 @@
 #include "CupsPrinterSource.h"
 #include "Customization.h"
 #include "Cxf2Palette.h"
+#include "HangingCupsFront.h"
 #include "IColorTransform.h"
 #include "IPrinterListModel.h"
 #include "IProfileDataExtraction.h"
@@ -11,6 +12,7 @@
 #include "ModalAnswer.h"
 #include "PaletteWidget.h"
 #include "PictureThumbnailLoader.h"
+#include "PrintPatchesUtility.h"
 #include "PrintSetupPageModel.h"
 #include "PrintSetupPageView.h"
 #include "PrinterBranchData.h"
@@ -18,6 +20,8 @@
 #include "PrivateTempFolder.h"
 #include "ProfileFileUtility.h"
 #include "SilentServer.h"
+#include "TestChartPrint.h"
+#include "TiffConverter.h"
 #include "Utilities.h"
 #include "VirtualLab.h"
 #include "WizardLauncherFactory.h"
@@ -25,6 +29,7 @@
 #include "WizardStepPaneFooter.h"
 #include "WizardTestDriver.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -33,9 +38,12 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
+#include <chrono>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include <sys/resource.h>
@@ -220,6 +228,25 @@ bool limitAddressSpace(qint64 margin)
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+// Chooses the printer in the page's list as the user does, with the arrow keys; false when it is not listed.
+bool pickPrinter(QComboBox* printers, const QString& name)
+{
+    const int index = printers->findText(name, Qt::MatchExactly);
+    if (index < 0)
+        return false;
+    // The last one at once, as End takes it, without passing the others.
+    if (index == printers->count() - 1)
+        QTest::keyClick(printers, Qt::Key_End);
+    const Qt::Key key = index > printers->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+    while (printers->currentIndex() != index) {
+        const int before = printers->currentIndex();
+        QTest::keyClick(printers, key);
+        if (printers->currentIndex() == before)
+            return false;
+    }
+    return true;
+}
+
 // Separators as -1 (white) and -2 (black), colours as their L*.
 QList<double> layout(const QList<PatchInfo>& patches)
 {
@@ -259,14 +286,22 @@ private slots:
     void hugePictureIsRefused();
     void namesTooLongForAProfileAreSaid_data();
     void namesTooLongForAProfileAreSaid();
+    void queueNamesReachTheirQueue_data();
+    void queueNamesReachTheirQueue();
+    void officeServerListsEveryQueueAtOnce();
 
 private:
+    // The printer tree of the program's builder in the main window, on its set-up page; null when not.
+    PrintSetupPageView* showSetupPage();
+
     PrintSetupPageModel* makeModel();
     PrintSetupPageView* makeView(PrintSetupPageModel* model);
 
     QTemporaryDir mHome;
     std::unique_ptr<PrinterBranchData> mData;
     std::unique_ptr<WizardTestDriver> mWizard;
+    // The services of the tree showSetupPage shows.
+    std::unique_ptr<WizardLauncherFactory> mBuilder;
     StubTransform mTransform;
     StubCharts mCharts;
     StubPrinterList mPrinters;
@@ -294,6 +329,7 @@ void tst_PrintSetupPage::cleanup()
     qDeleteAll(mOwned);
     mOwned.clear();
     mWizard.reset();
+    mBuilder.reset();
     mData.reset();
 }
 
@@ -384,6 +420,17 @@ void tst_PrintSetupPage::pageInThePrinterTree()
     QVERIFY(mWizard->next());
     QTRY_VERIFY(mWizard->pageOnScreen() != view);
     QCOMPARE(mWizard->branchCompletions(), 0);
+}
+
+PrintSetupPageView* tst_PrintSetupPage::showSetupPage()
+{
+    mBuilder = std::make_unique<WizardLauncherFactory>(mWizard->areas(), nullptr);
+    mData->selected = true;
+    auto* tree = dynamic_cast<WizardPageLauncher*>(mBuilder->buildPrinterBranchLaunchers(*mData));
+    if (!tree)
+        return nullptr;
+    mWizard->start(tree, *mData, PrinterBranch);
+    return qobject_cast<PrintSetupPageView*>(mWizard->pageOnScreen());
 }
 
 // A print system that takes the printer search and never answers: the search ends with the lab's printer,
@@ -848,4 +895,106 @@ void tst_PrintSetupPage::namesTooLongForAProfileAreSaid()
 }
 
 QTEST_MAIN(tst_PrintSetupPage)
+void tst_PrintSetupPage::queueNamesReachTheirQueue_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::newRow("a letter beyond ASCII") << QStringLiteral("B\u00fcro_CMYK");
+    QTest::newRow("a plus") << QStringLiteral("A+B");
+    QTest::newRow("a percent, an ampersand, an equals sign") << QStringLiteral("Q%41&x=1");
+}
+
+// Whatever letters a queue's name holds, it reaches the server encoded once: the queue's driver file is read
+// (its CMYK PostScript driver makes the page's printer CMYK), the chart is drawn in CMYK and its job goes
+// to that queue.
+void tst_PrintSetupPage::queueNamesReachTheirQueue()
+{
+    QFETCH(QString, queue);
+    PrivateCupsServer server;
+    server.addQueue(queue, PrivateCupsServer::cmykPostScriptPpd());
+    if (!server.start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(server.error())));
+    CupsServerEnvironment environment(server.socketPath());
+    PrintSetupPageView* view = showSetupPage();
+    QVERIFY(view);
+    const Ui_PrintSetupPage& ui = view->form();
+    QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 20000);
+    QTest::keyClicks(ui.txtPaperName, QStringLiteral("Gloss"));
+    QVERIFY2(pickPrinter(ui.cbPrinterNames, queue), qPrintable(queue));
+    QTRY_VERIFY_WITH_TIMEOUT(view->stepFooter()->nextButton()->isEnabled(), 20000);
+    QCOMPARE(mData->deviceName, queue);
+    QCOMPARE(mData->printerType, PRINTER_CMYK);
+
+    // The chart of the page's printer type, printed on the queue.
+    QTemporaryDir folder;
+    const QList<ChartRaster> pages = PrintPatchesUtility::renderChart(
+        QList<PatchInfo>(20, PatchInfo(QColor::fromCmyk(10, 80, 30, 40))), mData->printerType,
+        QSizeF(595, 842), QStringLiteral("test chart"), false);
+    QVERIFY(!pages.isEmpty());
+    const QString chart = folder.filePath(QStringLiteral("chart.tif"));
+    QVERIFY(TiffConverter::saveImageFromCGImage(pages.first(), 3, chart));
+    TestChartPrint print;
+    QCOMPARE(print.print({chart}, mData->printerType == PRINTER_RGB ? TestChartRgb : TestChartCmyk,
+                         PaperPortrait, queue),
+             int(TestChartPrint::Printed));
+    QTRY_VERIFY_WITH_TIMEOUT(!server.jobIds().isEmpty(), 20000);
+    const int job = server.jobIds().last();
+    const QByteArray uri = server.jobAttributes(job).value("job-printer-uri");
+    QCOMPARE(QUrl::fromPercentEncoding(uri.mid(uri.lastIndexOf("/printers/") + 10)), queue);
+    QFile document(
+        QDir(server.spoolFolder()).filePath(QStringLiteral("d%1-001").arg(job, 5, 10, QLatin1Char('0'))));
+    QTRY_VERIFY_WITH_TIMEOUT(document.size() > 0, 20000);
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    const QByteArray content = document.readAll();
+    QVERIFY(content.contains("/DeviceCMYK"));
+    QVERIFY(!content.contains("/DeviceRGB"));
+}
+
+// An office server of 150 queues with large driver files, over a slow network (half a megabyte a second):
+// every queue is listed from the one listing answer, long before the driver files could all have come, and
+// nothing on the page says otherwise. The driver of the printer picked is read then, said on the page while
+// it comes, and tells the page's printer type.
+void tst_PrintSetupPage::officeServerListsEveryQueueAtOnce()
+{
+    PrivateCupsServer office;
+    const int queues = 150;
+    const qint64 driverBytes = 150 * 1024;
+    const QByteArray driver = PrivateCupsServer::cmykPostScriptPpd(driverBytes);
+    for (int i = 1; i <= queues; ++i)
+        office.addQueue(QStringLiteral("Office_%1").arg(i, 3, 10, QLatin1Char('0')), driver);
+    if (!office.start())
+        QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(office.error())));
+    HangingCupsFront network(office.socketPath(), std::numeric_limits<int>::max());
+    network.setPace({0, 16 * 1024, std::chrono::milliseconds(32)});
+    QVERIFY(network.isListening());
+    CupsServerEnvironment environment(network.path());
+
+    PrintSetupPageView* view = showSetupPage();
+    QVERIFY(view);
+    const Ui_PrintSetupPage& ui = view->form();
+    // A limit, not a timing: every driver file would take the network 45 s.
+    QTRY_VERIFY_WITH_TIMEOUT(ui.printerSelect->isVisible(), 120000);
+    const qint64 listedAfter = network.bytesToClients();
+    QVERIFY2(listedAfter < queues * driverBytes / 10, qPrintable(QString::number(listedAfter)));
+    for (int i = 1; i <= queues; ++i) {
+        const QString name = QStringLiteral("Office_%1").arg(i, 3, 10, QLatin1Char('0'));
+        QVERIFY2(ui.cbPrinterNames->findText(name) > 0, qPrintable(name));
+    }
+    QVERIFY(!ui.lblPrintSystemSilent->isVisible());
+
+    QTest::keyClicks(ui.txtPaperName, QStringLiteral("Plain"));
+    const QString last = QStringLiteral("Office_%1").arg(queues);
+    QVERIFY(pickPrinter(ui.cbPrinterNames, last));
+    QVERIFY(ui.lblPrinterDriver->isVisible());
+    QVERIFY2(ui.lblPrinterDriver->text().startsWith(QStringLiteral("Reading the driver of \"%1\"").arg(last)),
+             qPrintable(ui.lblPrinterDriver->text()));
+    QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(view->stepFooter()->nextButton()->isEnabled(), 30000);
+    QVERIFY(!ui.lblPrinterDriver->isVisible());
+    QCOMPARE(mData->deviceName, last);
+    QCOMPARE(mData->printerType, PRINTER_CMYK);
+    // The one driver file came, not the others.
+    QVERIFY2(network.bytesToClients() - listedAfter < 3 * driverBytes,
+             qPrintable(QString::number(network.bytesToClients() - listedAfter)));
+}
+
 #include "tst_PrintSetupPage.moc"

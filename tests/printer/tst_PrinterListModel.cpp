@@ -9,6 +9,7 @@
 #include "Printers.h"
 #include "PrintersFacade.h"
 #include "VirtualLab.h"
+#include "support/HangingCupsFront.h"
 #include "support/PrivateCupsServer.h"
 #include "support/SilentServer.h"
 
@@ -18,7 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +58,52 @@ QString labPrinterName(const VirtualLab& lab)
     return lab.description().printer.name + QString::fromLatin1(LabPrinterSource::NAME_SUFFIX);
 }
 
+// A listening local socket that never accepts, its queue of pending connections filled by its own.
+class BusySocket
+{
+public:
+    explicit BusySocket(const QString& path) : mPath(path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
+        mListener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (mListener < 0 ||
+            ::bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(mListener, 0) != 0)
+            return;
+        for (;;) {
+            const int pending = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (::connect(pending, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+                mFull = errno == EAGAIN;
+                ::close(pending);
+                return;
+            }
+            mPending.push_back(pending);
+        }
+    }
+    ~BusySocket()
+    {
+        for (int pending : mPending)
+            ::close(pending);
+        if (mListener >= 0)
+            ::close(mListener);
+        QFile::remove(mPath);
+    }
+    BusySocket(const BusySocket&) = delete;
+    BusySocket& operator=(const BusySocket&) = delete;
+
+    bool isFull() const { return mFull; }
+    QString path() const { return mPath; }
+
+private:
+    QString mPath;
+    int mListener = -1;
+    bool mFull = false;
+    std::vector<int> mPending;
+};
+
 } // namespace
 
 class tst_PrinterListModel : public QObject
@@ -77,8 +130,9 @@ private slots:
 
     void cleanupTestCase() { mCups.reset(); }
 
-    // Every queue of the CUPS server, with its colour space and PostScript capability from its PPD, or
-    // from its IPP attributes where it has none; the lab does not run, so nothing else is listed.
+    // Every queue of the CUPS server from its listing, then, read when asked for, its colour space and
+    // PostScript capability from its PPD, or from its IPP attributes where it has none; the lab does not run,
+    // so nothing else is listed.
     void listsTheQueuesOfCups_data()
     {
         QTest::addColumn<QString>("name");
@@ -109,10 +163,41 @@ private slots:
         QCOMPARE(list.size(), 3);
         const PrinterInfo* info = findPrinter(list, name);
         QVERIFY2(info, qPrintable(name));
+        QVERIFY(info->listedOnly);
+        QSignalSpy read(&model, &IPrinterListModel::sgPrinterRead);
+        QVERIFY(model.readPrinter(name));
+        QVERIFY(read.wait(20000));
+        QCOMPARE(read.first().at(0).toString(), name);
+        QVERIFY(read.first().at(1).toBool());
+        QVERIFY(!info->listedOnly);
         QCOMPARE(info->driverName, driver);
         QCOMPARE(info->cmyk, cmyk);
         QCOMPARE(info->postScript, postScript);
         QCOMPARE(int(info->type), type);
+    }
+
+    // A driver file larger than any driver is read no further than the limit: a hostile server cannot fill
+    // the disk or the memory with it. The queue keeps what the listing tells.
+    void driverOverTheLimitIsNotReadPastIt()
+    {
+        // The largest driver file read: 16 MiB.
+        constexpr qint64 limit = 16 * 1024 * 1024;
+        PrivateCupsServer hostile;
+        hostile.addQueue(QStringLiteral("Endless"),
+                         PrivateCupsServer::cmykPostScriptPpd(limit + 24 * 1024 * 1024));
+        if (!hostile.start())
+            QSKIP(qPrintable(QStringLiteral("cupsd cannot run here: %1").arg(hostile.error())));
+        HangingCupsFront front(hostile.socketPath(), std::numeric_limits<int>::max());
+        QVERIFY(front.isListening());
+        CupsServerEnvironment server(front.path());
+        std::string name = "Endless";
+        Printers printers(false);
+        QVERIFY(!printers.IsCMCKPrinter(name));
+        QVERIFY(Printers::printSystemAnswered());
+        // Read up to the limit; what is still in flight when the reading stops (the sockets' buffers) is all
+        // that passes it.
+        QVERIFY2(front.bytesToClients() > limit && front.bytesToClients() < limit + 4 * 1024 * 1024,
+                 qPrintable(QString::number(front.bytesToClients())));
     }
 
     // Each printer's name and driver go to the printer list's log, in the print system's order.
@@ -220,12 +305,14 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::newRow("silent, on the worker") << QStringLiteral("silent") << true << false;
         QTest::newRow("silent, on the caller's thread") << QStringLiteral("silent") << false << false;
+        QTest::newRow("busy, every pending connection taken") << QStringLiteral("busy") << true << false;
         QTest::newRow("no print system") << QStringLiteral("none") << true << true;
         QTest::newRow("a print system that answers") << QStringLiteral("private") << true << true;
     }
 
-    // A print server that takes the listing and never answers leaves the lab's printer alone in the list;
-    // the model says so and the log tells why. No print system at all is no such case.
+    // A print server that takes the listing and never answers, or a local one too busy to take the
+    // connection within the limit, leaves the lab's printer alone in the list; the model says so and the log
+    // tells why. No print system at all is no such case.
     void silentPrintSystemIsTold()
     {
         QFETCH(QString, server);
@@ -236,6 +323,14 @@ private slots:
         QString address = silent.address();
         if (server == QLatin1String("none"))
             address = noServer();
+        // A local server that takes no connection: its queue of pending ones is full all along.
+        // A socket's path holds at most 107 bytes: a short folder of its own.
+        const QTemporaryDir socketFolder(QStringLiteral("/tmp/tandrel-busy-XXXXXX"));
+        BusySocket busy(socketFolder.filePath(QStringLiteral("busy.sock")));
+        if (server == QLatin1String("busy")) {
+            QVERIFY(busy.isFull());
+            address = busy.path();
+        }
         if (server == QLatin1String("private")) {
             if (!mCupsSkipReason.isEmpty())
                 QSKIP(qPrintable(mCupsSkipReason));

@@ -166,7 +166,8 @@ bool tst_PrinterRunEndToEnd::chooseOnSetup(const QString& printer, const QString
         ui.txtPaperName->clear();
         QTest::keyClicks(ui.txtPaperName, paper);
     }
-    return nextEnabled();
+    // Next waits while the printer's driver is read.
+    return QTest::qWaitFor([this] { return nextEnabled(); }, 30000);
 }
 
 bool tst_PrinterRunEndToEnd::printTheChart(const std::function<bool()>& printed)

@@ -10,4 +10,7 @@ struct PrinterQueue
     std::string driver;
     bool cmyk = false;
     bool postScript = false;
+    // cmyk and postScript come from the print system's listing alone: the queue's driver file, read when the
+    // queue is asked for by name, may tell otherwise.
+    bool listedOnly = false;
 };

@@ -33,6 +33,9 @@ ZqUniString* ZqPrinterFinderGetDriverName(ZqPrinterFinder* finder, const ZqUniSt
 bool ZqPrinterFinderIsCMYKPrinter(ZqPrinterFinder* finder, const ZqUniString* printerName, PRStatus* status);
 bool ZqPrinterFinderIsPostscriptPrinter(ZqPrinterFinder* finder, const ZqUniString* printerName,
                                         PRStatus* status);
+// True when the list tells the printer's colours from the print system's listing alone: its driver file,
+// read by asking for the printer by name (Printers), may tell otherwise.
+bool ZqPrinterFinderIsListedOnly(ZqPrinterFinder* finder, const ZqUniString* printerName, PRStatus* status);
 
 #ifdef __cplusplus
 }

@@ -3,9 +3,8 @@
 #include "CupsConnection.h"
 #include "PpdCapabilities.h"
 
+#include <QBuffer>
 #include <QByteArray>
-#include <QTemporaryFile>
-#include <QUrl>
 
 #include <cups/cups.h>
 
@@ -14,9 +13,6 @@
 #include <optional>
 
 namespace {
-
-// PPD files are small text files; anything larger is not read.
-constexpr qint64 MAX_PPD_BYTES = 16 * 1024 * 1024;
 
 // The IPP facts of one queue, used where it has no PPD.
 struct QueueAttributes
@@ -28,17 +24,22 @@ struct QueueAttributes
     bool rawFormat = false;
 };
 
-// answered: false when the server took the request and gave no response within the limit.
-std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered)
+// Every queue, or only the one of that name. answered: false when the server took the request and gave no
+// response within the limit.
+std::vector<QueueAttributes> queryQueues(const cupsconnection::Connection& http, bool& answered,
+                                         const std::string* only)
 {
     static const char* const requested[] = {"printer-name", "printer-make-and-model",
                                             "document-format-supported",
                                             "pwg-raster-document-type-supported"};
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ipp_t* request = ippNewRequest(only ? IPP_OP_GET_PRINTER_ATTRIBUTES : IPP_OP_CUPS_GET_PRINTERS);
+    if (only)
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     cupsconnection::printerUri(QString::fromStdString(*only)).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
-    // cupsDoRequest frees the request.
-    cupsconnection::Response response(cupsDoRequest(http, request, "/"));
+    // doRequest frees the request.
+    cupsconnection::Response response = cupsconnection::doRequest(http, request, "/");
     std::vector<QueueAttributes> queues;
     answered = response != nullptr;
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -84,25 +85,42 @@ std::vector<QueueAttributes> queryQueues(http_t* http, bool& answered)
         if (attribute)
             attribute = ippNextAttribute(response.get());
     }
+    // A server that went silent part-way gave an incomplete answer.
+    if (cupsconnection::wentSilent(http))
+        answered = false;
     return queues;
 }
 
-// The queue's PPD text; false when the queue has none or it cannot be read.
+// The queue's PPD text; false when the queue has none, it cannot be read or it is larger than a PPD.
 bool readPpd(http_t* http, const std::string& queueName, std::string& text)
 {
-    QTemporaryFile file;
-    if (!file.open())
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (cupsconnection::downloadDriver(http, QString::fromStdString(queueName), buffer) !=
+        cupsconnection::Download::Done)
         return false;
-    const QByteArray resource =
-        "/printers/" + QUrl::toPercentEncoding(QString::fromStdString(queueName)) + ".ppd";
-    if (cupsGetFd(http, resource.constData(), file.handle()) != HTTP_STATUS_OK)
-        return false;
-    // cupsGetFd wrote through the descriptor; read back from its start.
-    if (!file.seek(0) || file.size() > MAX_PPD_BYTES)
-        return false;
-    const QByteArray content = file.readAll();
-    text.assign(content.constData(), size_t(content.size()));
+    text.assign(buffer.data().constData(), size_t(buffer.data().size()));
     return !text.empty();
+}
+
+// A queue as the listing tells it.
+PrinterQueue listedQueue(const QueueAttributes& entry)
+{
+    PrinterQueue queue = entry.queue;
+    queue.cmyk = entry.cmykRaster;
+    queue.postScript = entry.postScriptFormat && !entry.rawFormat;
+    queue.listedOnly = true;
+    return queue;
+}
+
+// A connection to the server; none where there is none. answered: false where a print's time ran out or a
+// busy server took no connection; without a print no server is no answer.
+cupsconnection::Connection connectTo(int timeoutMs, bool& answered)
+{
+    // Within a print, the print's budget bounds the connection instead of the limit.
+    cupsconnection::Connection http = cupsconnection::connectToServer(timeoutMs);
+    answered = http || !cupsconnection::wentSilent(nullptr);
+    return http;
 }
 
 } // namespace
@@ -114,63 +132,42 @@ CupsPrinterSource::CupsPrinterSource(int timeoutMs)
 
 std::vector<PrinterQueue> CupsPrinterSource::printerQueues()
 {
-    return read(nullptr);
+    std::vector<PrinterQueue> queues;
+    const cupsconnection::Connection http = connectTo(mTimeoutMs, mAnswered);
+    if (!http)
+        return queues;
+    for (const QueueAttributes& entry : queryQueues(http, mAnswered, nullptr))
+        queues.push_back(listedQueue(entry));
+    return queues;
 }
 
 std::optional<PrinterQueue> CupsPrinterSource::printerQueue(const std::string& name)
 {
-    const std::vector<PrinterQueue> found = read(&name);
-    if (found.empty())
-        return std::nullopt;
-    return found.front();
-}
-
-std::vector<PrinterQueue> CupsPrinterSource::read(const std::string* only)
-{
-    mAnswered = true;
-    // Within a print, the print's budget bounds the listing instead of the limit.
-    cupsconnection::Connection listing = cupsconnection::connectToServer(mTimeoutMs);
-    if (!listing) {
-        // A print whose time ran out has no answer; without a print no server is no answer.
-        mAnswered = !cupsconnection::wentSilent(nullptr);
-        return {};
+    std::optional<PrinterQueue> found;
+    const cupsconnection::Connection http = connectTo(mTimeoutMs, mAnswered);
+    if (!http)
+        return found;
+    for (const QueueAttributes& entry : queryQueues(http, mAnswered, &name)) {
+        if (entry.queue.name == name)
+            found = listedQueue(entry);
     }
-    std::vector<QueueAttributes> listed = queryQueues(listing.get(), mAnswered);
-    // A server that went silent part-way gave an incomplete list.
-    if (cupsconnection::wentSilent(listing))
+    // A server gone silent is asked no more.
+    if (!found || !mAnswered)
+        return found;
+    // Its PPD follows on that connection.
+    std::string ppd;
+    if (!readPpd(http.get(), name, ppd))
+        ppd.clear();
+    if (cupsconnection::wentSilent(http))
         mAnswered = false;
-    // One queue's PPD follows its listing on that connection; a list's each come on a connection of their
-    // own, each answer bounded alone: a list of many queues is no single answer.
-    if (!only)
-        listing.reset();
-
-    std::vector<PrinterQueue> result;
-    for (QueueAttributes& entry : listed) {
-        if (only && entry.queue.name != *only)
-            continue;
-        PrinterQueue queue = entry.queue;
-        queue.cmyk = entry.cmykRaster;
-        queue.postScript = entry.postScriptFormat && !entry.rawFormat;
-        // A server gone silent is asked no more.
-        std::string ppd;
-        if (mAnswered) {
-            cupsconnection::Connection own;
-            if (!only)
-                own = cupsconnection::connectToServer(mTimeoutMs);
-            const cupsconnection::Connection& http = only ? listing : own;
-            if (!http || !readPpd(http.get(), queue.name, ppd))
-                ppd.clear();
-            if (!http || cupsconnection::wentSilent(http))
-                mAnswered = false;
-        }
-        if (!ppd.empty()) {
-            const PpdCapabilities capabilities = PpdCapabilities::fromPpdText(ppd);
-            queue.cmyk = capabilities.cmyk;
-            queue.postScript = capabilities.postScript;
-            if (queue.driver.empty())
-                queue.driver = capabilities.nickName;
-        }
-        result.push_back(queue);
+    // Without a PPD (a raw queue) the attributes told all there is.
+    found->listedOnly = !mAnswered;
+    if (!ppd.empty()) {
+        const PpdCapabilities capabilities = PpdCapabilities::fromPpdText(ppd);
+        found->cmyk = capabilities.cmyk;
+        found->postScript = capabilities.postScript;
+        if (found->driver.empty())
+            found->driver = capabilities.nickName;
     }
-    return result;
+    return found;
 }

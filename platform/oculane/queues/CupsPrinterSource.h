@@ -6,12 +6,12 @@
 #include <string>
 
 // The print system's queues through libcups: every queue of the CUPS server that CUPS_SERVER (or the
-// client configuration) names, its colour space and PostScript capability from the queue's PPD file,
-// or from its IPP attributes when the queue has no PPD. The listing and each PPD are answers of their own,
-// each waiting at most the time limit (within a print, what is left of the print's CupsWaitBudget): many
-// queues with large PPDs are no single answer. A server that is absent gives no queue; one that stops
-// answering is given up after the limit and asked no more, so a caller is never held longer than the listing
-// and one more answer.
+// client configuration) names, from the one listing answer, its colour space and PostScript capability from
+// its IPP attributes (listedOnly: a PPD queue's attributes do not tell a CMYK printer from an RGB one). A
+// queue asked for by name is asked for alone, its PPD file read after it on that connection; the answers of a
+// connection wait at most the time limit together (within a print, what is left of the print's
+// CupsWaitBudget). A server that is absent gives no queue; one that stops answering is given up after the
+// limit and asked no more.
 class CupsPrinterSource : public IPrinterSource
 {
 public:
@@ -20,16 +20,13 @@ public:
     explicit CupsPrinterSource(int timeoutMs = DEFAULT_TIMEOUT_MS);
 
     std::vector<PrinterQueue> printerQueues() override;
-    // The queue of that name, its PPD the only one read; none where the server has no such queue.
+    // The queue of that name with what its PPD tells; none where the server has no such queue.
     std::optional<PrinterQueue> printerQueue(const std::string& name);
     // False when the last listing reached a server that did not answer it in time; true when it
     // answered or there was no server to connect to.
     bool answered() const { return mAnswered; }
 
 private:
-    // Every queue, or only the one of that name.
-    std::vector<PrinterQueue> read(const std::string* only);
-
     int mTimeoutMs;
     bool mAnswered = true;
 };

@@ -35,8 +35,10 @@ bool Printers::IsCMCKPrinter(std::string& name)
 
 bool Printers::IsCMCKPrinter(std::string& name, bool reread)
 {
-    if (reread)
+    if (reread) {
         mLoaded = false;
+        mAsked.reset();
+    }
     return IsCMCKPrinter(name);
 }
 
@@ -52,8 +54,10 @@ const std::vector<PrinterQueue>& Printers::queues()
 const PrinterQueue* Printers::find(const std::string& name)
 {
     if (!mLoaded) {
-        mAsked = PrinterDirectory::printerQueue(name, mWithRegisteredSources);
-        return mAsked ? &*mAsked : nullptr;
+        // The printer asked for last is read once for every question about it.
+        if (!mAsked || mAsked->name != name)
+            mAsked = PrinterDirectory::printerQueue(name, mWithRegisteredSources);
+        return mAsked && mAsked->name == name ? &*mAsked : nullptr;
     }
     for (const PrinterQueue& queue : queues()) {
         if (queue.name == name)

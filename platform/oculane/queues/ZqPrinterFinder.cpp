@@ -106,3 +106,9 @@ bool ZqPrinterFinderIsPostscriptPrinter(ZqPrinterFinder* finder, const ZqUniStri
     const PrinterQueue* queue = findQueue(finder, printerName, status);
     return queue && queue->postScript;
 }
+
+bool ZqPrinterFinderIsListedOnly(ZqPrinterFinder* finder, const ZqUniString* printerName, PRStatus* status)
+{
+    const PrinterQueue* queue = findQueue(finder, printerName, status);
+    return queue && queue->listedOnly;
+}

@@ -192,6 +192,8 @@ void HangingCupsFront::relay(int client, Pace pace)
                 continue;
             }
             open = count > 0 && writeAll(to, buffer, count);
+            if (open && side == 1)
+                mToClients += count;
             next[side] = Clock::now() + pace.every;
         }
     }

@@ -60,6 +60,8 @@ public:
     QString path() const { return mPath; }
     // Connections taken so far, passed and held.
     int connections() const { return mConnections.load(); }
+    // Bytes of the server's answers handed to the clients so far.
+    qint64 bytesToClients() const { return mToClients.load(); }
 
 private:
     void acceptLoop();
@@ -83,6 +85,7 @@ private:
     // Written once on destruction: every thread then ends.
     int mStop[2] = {-1, -1};
     std::atomic<int> mConnections{0};
+    std::atomic<qint64> mToClients{0};
     std::vector<int> mHeld;
     std::vector<std::thread> mThreads;
     std::thread mAcceptor;

@@ -304,6 +304,16 @@ bool PrivateCupsServer::writeConfiguration()
            writeFile(root.filePath(QStringLiteral("conf/ppd/Photo_RGB.ppd")), RGB_RASTER_PPD);
 }
 
+QByteArray PrivateCupsServer::cmykPostScriptPpd(qint64 atLeastBytes)
+{
+    QByteArray ppd(CMYK_POSTSCRIPT_PPD);
+    const QByteArray line = "*% " + QByteArray(76, 'x') + "\n";
+    ppd.reserve(qMax<qint64>(ppd.size(), atLeastBytes) + line.size());
+    while (ppd.size() < atLeastBytes)
+        ppd += line;
+    return ppd;
+}
+
 void PrivateCupsServer::addQueue(const QString& name, const QByteArray& ppd)
 {
     mExtraQueues << qMakePair(name, ppd);

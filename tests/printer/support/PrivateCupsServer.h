@@ -19,6 +19,8 @@ public:
     PrivateCupsServer();
     ~PrivateCupsServer();
 
+    // The driver file of a CMYK PostScript printer, with comment lines after it up to at least that size.
+    static QByteArray cmykPostScriptPpd(qint64 atLeastBytes = 0);
     // A further queue, set up before start(): with a PPD file's text, or none for a raw queue.
     void addQueue(const QString& name, const QByteArray& ppd = {});
     // A queue whose printer is stopped from the start (as cupsdisable leaves it), set before start(): it

@@ -70,6 +70,7 @@ PrintSetupPageModel::PrintSetupPageModel(PrinterBranchData& branchData, IPrinter
     mPrinters << &mSearchingEntry;
     connect(mPrinterList, &IPrinterListModel::destroyed, this, [this] { mPrinterList = nullptr; });
     connect(mPrinterList, SIGNAL(sgPrinterListReady()), this, SLOT(onFoundPrinters()));
+    connect(mPrinterList, &IPrinterListModel::sgPrinterRead, this, &PrintSetupPageModel::onPrinterRead);
     connect(mThumbnailLoader, &PictureThumbnailLoader::sgLoaded, this,
             &PrintSetupPageModel::onThumbnailLoaded);
     mPrinterList->getPrinterListAsync();
@@ -131,12 +132,39 @@ void PrintSetupPageModel::onNextPageClicked()
     emit sgPageCompleted(PageNext);
 }
 
-void PrintSetupPageModel::setPrinter(const QString& printerName)
+void PrintSetupPageModel::choosePrinter(const QString& printerName)
 {
     mData.deviceName = printerName;
     const auto found = mPrintersByName.constFind(printerName);
     mData.printerType = found == mPrintersByName.constEnd() ? PRINTER_NONE : found->type;
     initPatches();
+}
+
+void PrintSetupPageModel::setPrinter(const QString& printerName)
+{
+    choosePrinter(printerName);
+    // A queue listed only is told apart by its driver: read when the user picks it, the list never held.
+    const auto found = mPrintersByName.constFind(printerName);
+    const bool reading = found != mPrintersByName.constEnd() && found->listedOnly && mPrinterList &&
+                         mPrinterList->readPrinter(printerName);
+    emit sgPrinterDriver(reading ? tr("Reading the driver of \"%1\"...").arg(printerName) : QString(),
+                         reading);
+}
+
+void PrintSetupPageModel::onPrinterRead(const QString& name, bool answered)
+{
+    for (const PrinterInfo* info : std::as_const(mPrinters)) {
+        if (info && info->name == name)
+            mPrintersByName.insert(name, *info);
+    }
+    if (name != mData.deviceName)
+        return;
+    choosePrinter(name);
+    emit sgPrinterDriver(answered ? QString()
+                                  : tr("The print system did not send the driver of \"%1\": its colours are "
+                                       "those the print system lists.")
+                                        .arg(name),
+                         false);
 }
 
 void PrintSetupPageModel::setPaperType(const QString& paperType)
@@ -221,7 +249,7 @@ void PrintSetupPageModel::onFoundPrinters()
         if (info)
             mPrintersByName.insert(info->name, *info);
     }
-    setPrinter(mPrinters.first()->name);
+    choosePrinter(mPrinters.first()->name);
     emit sgPrinterList(mPrinters);
 }
 

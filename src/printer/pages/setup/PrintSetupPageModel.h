@@ -78,6 +78,7 @@ public slots:
     virtual void setPaperType(const QString& paperType);
     virtual void setProfileName(const QString& profileName);
     void onFoundPrinters();
+    void onPrinterRead(const QString& name, bool answered);
 
 private slots:
     void onThumbnailLoaded(const QString& path, const QImage& thumbnail, QSize claimed);
@@ -96,12 +97,16 @@ signals:
     // The profile file name made of the printer and paper names is longer than a file name may be: the
     // text says which name to shorten; empty once the name fits.
     void sgNameTooLong(const QString& text);
+    // What the page says of the chosen printer's driver, empty for nothing; reading: its colours are not
+    // known until it has been read.
+    void sgPrinterDriver(const QString& text, bool reading);
 
 protected:
     // A modal critical message; tests replace it.
     virtual void showErrorMessage(const QString& text);
 
 private:
+    void choosePrinter(const QString& printerName);
     void initPatches();
     void addDemoData();
     bool buildCharPatches(const QList<PatchInfo>& spotColours);

@@ -42,6 +42,7 @@ void PrintSetupPageView::initPage()
     ui.searchForPrinters->hide();
     ui.lblPrintSystemSilent->hide();
     ui.lblNameTooLong->hide();
+    ui.lblPrinterDriver->hide();
 
     auto* paletteLayout = new QVBoxLayout(ui.paletteContainer);
     paletteLayout->setContentsMargins(0, 0, 0, 0);
@@ -93,6 +94,7 @@ void PrintSetupPageView::registerListeners()
     connect(this, &BaseViewWidget::sgBVPreviousPageClicked, this, &PrintSetupPageView::onPreviousPageClicked);
     connect(mModel, &PrintSetupPageModel::sgClearData, this, &PrintSetupPageView::onClearData);
     connect(mModel, &PrintSetupPageModel::sgNameTooLong, this, &PrintSetupPageView::onNameTooLong);
+    connect(mModel, &PrintSetupPageModel::sgPrinterDriver, this, &PrintSetupPageView::onPrinterDriver);
     connect(mModel, &PrintSetupPageModel::sgShowWizardPage, this, &PrintSetupPageView::onShowWizardPage);
     connect(&mSearchTimer, &QTimer::timeout, this, &PrintSetupPageView::onSearchProgress);
     connect(mPalette, &PaletteWidget::sgGamutWarning, this, &PrintSetupPageView::onGamutWarning);
@@ -117,7 +119,7 @@ void PrintSetupPageView::updateNextEnabled()
     if (ui.rbOptimizeExisting->isChecked())
         enabled = !mProfileNotChosen && (!mPalette->getColors().isEmpty() || mPictureShown);
     else
-        enabled = !mPrinterNotChosen && !mPaperEmpty && !mNameTooLong;
+        enabled = !mPrinterNotChosen && !mPaperEmpty && !mNameTooLong && !mReadingDriver;
     setNextButtonEnabled(enabled);
 }
 
@@ -189,6 +191,14 @@ void PrintSetupPageView::onNameTooLong(const QString& text)
     mNameTooLong = !text.isEmpty();
     ui.lblNameTooLong->setText(text);
     ui.lblNameTooLong->setVisible(mNameTooLong);
+    updateNextEnabled();
+}
+
+void PrintSetupPageView::onPrinterDriver(const QString& text, bool reading)
+{
+    mReadingDriver = reading;
+    ui.lblPrinterDriver->setText(text);
+    ui.lblPrinterDriver->setVisible(!text.isEmpty());
     updateNextEnabled();
 }
 

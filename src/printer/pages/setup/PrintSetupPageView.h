@@ -51,6 +51,7 @@ public slots:
     void onPaletteSelectionChanged(int index);
     void onClearData();
     void onNameTooLong(const QString& text);
+    void onPrinterDriver(const QString& text, bool reading);
     void onGamutWarning(bool warn);
     void onLoadImage();
     void onShowThumbnailImage(const QPixmap& pixmap);
@@ -71,6 +72,8 @@ private:
     bool mPrinterNotChosen = true;
     bool mPaperEmpty = true;
     bool mNameTooLong = false;
+    // The chosen printer's driver is being read: its colours are not known yet.
+    bool mReadingDriver = false;
     bool mProfileNotChosen = true;
     bool mPictureShown = false;
 };
