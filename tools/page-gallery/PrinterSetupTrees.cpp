@@ -21,7 +21,8 @@
 
 namespace {
 
-// A printer list that answers a fixed list: still searching, nothing found, or two printers.
+// A printer list that answers a fixed list: still searching, nothing found, or two printers; a printer
+// listed only is being read and never answers.
 class GalleryPrinterList : public IPrinterListModel
 {
     Q_OBJECT
@@ -44,6 +45,14 @@ public:
         if (!mSearching)
             emit sgPrinterListReady();
     }
+    bool readPrinter(const QString& name) override
+    {
+        for (const PrinterInfo& info : std::as_const(mPrinters)) {
+            if (info.name == name)
+                return info.listedOnly;
+        }
+        return false;
+    }
 
 signals:
     void sgPrinterListReady();
@@ -58,6 +67,7 @@ enum class State
     Searching,
     NoPrinter,
     Chosen,
+    Reading,
     Optimize
 };
 
@@ -86,9 +96,11 @@ WizardPageLauncher* buildSetupTree(GalleryContext& context, State state)
     data->firstBranch = true;
     data->lastBranch = true;
     QList<PrinterInfo> printers;
-    if (state == State::Chosen || state == State::Optimize) {
+    if (state != State::Searching && state != State::NoPrinter) {
         printers << PrinterInfo(QStringLiteral("Office_Laser"), PRINTER_CMYK, true)
                  << PrinterInfo(QStringLiteral("Lab Inkjet (Virtual Lab, emulated)"), PRINTER_CMYK, true);
+        // A queue of an office server: its driver is read once it is picked.
+        printers.first().listedOnly = state == State::Reading;
     }
     auto* list = new GalleryPrinterList(printers, state == State::Searching);
     auto* services = new Services;
@@ -117,7 +129,7 @@ void fillPage(PrintSetupPageModel* model, PrintSetupPageView* view, State state)
         if (*filled || ui.cbPrinterNames->count() < 2)
             return;
         *filled = true;
-        if (state == State::Chosen) {
+        if (state == State::Chosen || state == State::Reading) {
             ui.cbPrinterNames->setCurrentIndex(1);
             emit ui.cbPrinterNames->activated(1);
             ui.txtPaperName->setText(QStringLiteral("Premium Glossy"));
@@ -158,6 +170,7 @@ void addPrinterSetupTrees(QList<GalleryTree>& trees)
     } states[] = {{"printer-setup-searching", State::Searching},
                   {"printer-setup-no-printer", State::NoPrinter},
                   {"printer-setup-chosen", State::Chosen},
+                  {"printer-setup-reading", State::Reading},
                   {"printer-setup-optimize", State::Optimize}};
     for (const auto& entry : states) {
         GalleryTree tree;

@@ -147,8 +147,9 @@ void PrintSetupPageModel::setPrinter(const QString& printerName)
     const auto found = mPrintersByName.constFind(printerName);
     const bool reading = found != mPrintersByName.constEnd() && found->listedOnly && mPrinterList &&
                          mPrinterList->readPrinter(printerName);
-    emit sgPrinterDriver(reading ? tr("Reading the driver of \"%1\"...").arg(printerName) : QString(),
-                         reading);
+    emit sgPrinterDriver(
+        reading ? tr("Reading the details of \"%1\" from the print system...").arg(printerName) : QString(),
+        reading);
 }
 
 void PrintSetupPageModel::onPrinterRead(const QString& name, bool answered)
@@ -161,8 +162,8 @@ void PrintSetupPageModel::onPrinterRead(const QString& name, bool answered)
         return;
     choosePrinter(name);
     emit sgPrinterDriver(answered ? QString()
-                                  : tr("The print system did not send the driver of \"%1\": its colours are "
-                                       "those the print system lists.")
+                                  : tr("The print system did not send the details of \"%1\" in time, so its "
+                                       "colours are taken from the printer list.")
                                         .arg(name),
                          false);
 }
