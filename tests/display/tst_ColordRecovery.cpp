@@ -441,7 +441,9 @@ void tst_ColordRecovery::calibrateAndFinish()
     QTRY_COMPARE_WITH_TIMEOUT(page(), QStringLiteral("DisplaySavePageView"), 240000);
     auto* save = qobject_cast<DisplaySavePageView*>(mWizard->pageOnScreen());
     QVERIFY(save);
-    save->form().txtProfileName->setText(QStringLiteral("Lab Run"));
+    // No file of the profile's name asks to be overwritten.
+    QFile::remove(ProfileFileUtility::getProfileBasePath() + QStringLiteral("Session Run.icc"));
+    save->form().txtProfileName->setText(QStringLiteral("Session Run"));
     QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(save->form().lblProfileSuccessful->isVisible(), 120000);
     QVERIFY(mWizard->next());
@@ -898,7 +900,7 @@ void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor()
     const QString expected =
         finished ? ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()) : mOwn;
     if (finished)
-        QCOMPARE(QFileInfo(expected).fileName(), QStringLiteral("Lab Run.icc"));
+        QCOMPARE(QFileInfo(expected).fileName(), QStringLiteral("Session Run.icc"));
     mColord.addDevice(outputName());
     QTRY_COMPARE_WITH_TIMEOUT(mColord.defaultProfile(outputName()), expected, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
@@ -912,8 +914,6 @@ void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor()
             QCOMPARE(mColord.profiles(outputName()), mBefore);
     }
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
-    if (finished)
-        QDir(ProfileFileUtility::getProfileBasePath()).removeRecursively();
 }
 
 // colord, slow to answer, announces a device that is not the monitor the record waits for, then the monitor:
