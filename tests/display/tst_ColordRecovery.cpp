@@ -14,6 +14,7 @@
 
 #include "ActiveDisplayProfiles.h"
 #include "ColordClient.h"
+#include "ColordDeviceWatch.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
 #include "DisplayProfileUtil.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -268,6 +270,10 @@ void tst_ColordRecovery::cleanup()
     }
     mProcesses.clear();
     tearDownRun();
+    // A start in this process may have left colord's device watch: the program starts without one, and the
+    // next test's program is the only one to hear colord's announcements.
+    QThreadPool::globalInstance()->waitForDone();
+    delete qApp->findChild<ColordDeviceWatch*>();
 }
 
 void tst_ColordRecovery::setUsersProfile(bool own)
