@@ -216,8 +216,9 @@ private:
     // From the photo menu through the measurement to the save page, which installs the run's profile, and
     // on to the photo menu again.
     void calibrateAndFinish();
-    // Killed while measuring, the display linear and colord's default the linear profile.
-    void killWhileMeasuring();
+    // Killed while measuring; the start after it, as the program's start-up runs it, while colord does not
+    // know the monitor, and the photo menu in the main window.
+    void startAfterAKillWhileColordDoesNotKnowTheMonitor();
     // The program, once its main window shows (null when it does not); ended on a termination signal.
     QProcess* startProgram();
     bool endProgram(QProcess* program);
@@ -460,13 +461,23 @@ void tst_ColordRecovery::calibrateAndFinish()
     QTRY_COMPARE(page(), QStringLiteral("PhotoMenuPageView"));
 }
 
-void tst_ColordRecovery::killWhileMeasuring()
+void tst_ColordRecovery::startAfterAKillWhileColordDoesNotKnowTheMonitor()
 {
     QProcess* run = measureInChild(ChildWaits);
     QVERIFY(run);
     verifyColordLinear();
     run->kill();
     QVERIFY(run->waitForFinished(20000));
+
+    // The start, as the program's start-up runs it, then the main window.
+    mColord.removeDevice(outputName());
+    buildMainWindow();
+    if (QTest::currentTestFailed())
+        return;
+    DisplayRecovery::restoreLeftBehind();
+    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
+    startBranches();
+    QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
 }
 
 void tst_ColordRecovery::calibrateCancelAndGoHome(const std::function<void()>& atHome)
@@ -884,16 +895,9 @@ void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor()
     QFETCH(bool, own);
     QFETCH(bool, finished);
     setUsersProfile(own);
-    killWhileMeasuring();
+    startAfterAKillWhileColordDoesNotKnowTheMonitor();
     if (QTest::currentTestFailed())
         return;
-
-    // The start, as the program's start-up runs it, then the main window.
-    mColord.removeDevice(outputName());
-    buildMainWindow();
-    DisplayRecovery::restoreLeftBehind();
-    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
-    startBranches();
     if (finished)
         calibrateAndFinish();
     else
@@ -928,15 +932,9 @@ void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor()
 void tst_ColordRecovery::aMonitorAnnouncedToASlowColordIsPutBackWhileTheWindowAnswers()
 {
     setUsersProfile(true);
-    killWhileMeasuring();
+    startAfterAKillWhileColordDoesNotKnowTheMonitor();
     if (QTest::currentTestFailed())
         return;
-    mColord.removeDevice(outputName());
-    buildMainWindow();
-    DisplayRecovery::restoreLeftBehind();
-    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
-    startBranches();
-    QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
 
     // The window's turns: the longest wait between two of them while colord is slow.
     QElapsedTimer sinceTurn;
