@@ -39,6 +39,11 @@ public:
 
     // Makes the profile file the monitor's default profile, registering the file with colord first.
     Status makeDefault(const QString& outputName, const QString& profilePath);
+    // colord's object of the monitor's device.
+    Status device(const QString& outputName, QString& devicePath) const
+    {
+        return findDevice(outputName, devicePath);
+    }
     // The file of the monitor's default profile.
     Status defaultProfile(const QString& outputName, QString& profilePath);
     // The files of the monitor's profiles, the default first (none is Success).

@@ -3,6 +3,7 @@
 #include "ColordClient.h"
 
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 
 namespace {
 
@@ -13,12 +14,12 @@ const char* const DeviceAddedSignal = "DeviceAdded";
 ColordDeviceWatch::ColordDeviceWatch(QObject* parent) : QObject(parent)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
-    // The bus signal goes straight to ours: the device's object path is not needed, colord is asked anew.
+    // The whole message: its argument is an object path, which a slot taking one is not always matched to.
     mWatching =
         bus.isConnected() &&
         bus.connect(QString::fromLatin1(ColordClient::SERVICE), QString::fromLatin1(ColordClient::PATH),
                     QString::fromLatin1(ColordClient::INTERFACE), QString::fromLatin1(DeviceAddedSignal),
-                    this, SIGNAL(sgDeviceAdded()));
+                    this, SLOT(onDeviceAdded(QDBusMessage)));
 }
 
 ColordDeviceWatch::~ColordDeviceWatch()
@@ -27,5 +28,10 @@ ColordDeviceWatch::~ColordDeviceWatch()
         QDBusConnection::systemBus().disconnect(
             QString::fromLatin1(ColordClient::SERVICE), QString::fromLatin1(ColordClient::PATH),
             QString::fromLatin1(ColordClient::INTERFACE), QString::fromLatin1(DeviceAddedSignal), this,
-            SIGNAL(sgDeviceAdded()));
+            SLOT(onDeviceAdded(QDBusMessage)));
+}
+
+void ColordDeviceWatch::onDeviceAdded(const QDBusMessage& message)
+{
+    emit sgDeviceAdded(message.arguments().value(0).value<QDBusObjectPath>().path());
 }

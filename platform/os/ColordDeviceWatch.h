@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
 
 // Hears colord (on the system bus) announce a monitor it has come to know, as when the session's colour
@@ -16,8 +17,11 @@ public:
     bool isWatching() const { return mWatching; }
 
 signals:
-    // colord's DeviceAdded, relayed as it comes.
-    void sgDeviceAdded();
+    // colord's DeviceAdded, relayed as it comes, with the device's object.
+    void sgDeviceAdded(const QString& device);
+
+private slots:
+    void onDeviceAdded(const QDBusMessage& message);
 
 private:
     bool mWatching = false;

@@ -81,17 +81,7 @@ bool talkToColord(const std::function<ColordClient::Status(ColordClient&)>& talk
     return !ColordClient::unanswered(status) || (status == ColordClient::NoService && !colord.isInstalled());
 }
 
-// What one talk with colord about a monitor came to.
-struct ColordTalk
-{
-    ColordClient::Status status = ColordClient::Success;
-    // colord lists what it should: nothing waits any more.
-    bool settled = false;
-    // A default the user chose since stays.
-    bool keptChoice = false;
-    QString colordDefault;
-    QString answer;
-};
+using ColordTalk = DisplayServices::ColordTalk;
 
 bool sameProfileBytes(const QString& one, const QString& other)
 {
@@ -176,13 +166,14 @@ ColordTalk settleInColord(ColordClient& colord, const QString& outputName, QStri
         return talk;
     }
     talk.colordDefault = listed.value(0);
-    talk.settled = std::none_of(listed.cbegin(), listed.cend(), offTheMonitor) &&
-                   (profilePath.isEmpty() || talk.keptChoice || talk.colordDefault == profilePath);
+    talk.linearListed = std::any_of(listed.cbegin(), listed.cend(), offTheMonitor);
+    talk.settled =
+        !talk.linearListed && (profilePath.isEmpty() || talk.keptChoice || talk.colordDefault == profilePath);
     if (!talk.settled) {
         talk.status = ColordClient::CallFailed;
         talk.answer =
             !answers.isEmpty() ? answers
-            : std::any_of(listed.cbegin(), listed.cend(), offTheMonitor)
+            : talk.linearListed
                 ? QStringLiteral("it answered without an error but still lists the linear profile")
                 : QStringLiteral("it answered without an error but %1 is not its default").arg(profilePath);
     }
@@ -205,6 +196,7 @@ void noteColordTalk(int index, bool answered, const ColordTalk& talk, const QStr
         }
         wait.colordDefault = talk.colordDefault;
         wait.answer = talk.answer;
+        wait.linearListed = talk.linearListed;
         wait.noDevice = talk.status == ColordClient::NoDevice;
     }
     colordBacklog().insert(index, wait);
@@ -243,16 +235,19 @@ bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const 
     }
     if (isLinearProfile(profilePath)) {
         // The linear profile is only ever the run's: nothing waits for it, and what waited before is the
-        // run's to settle now.
+        // run's to settle now. A monitor colord does not know yet may still have an earlier run's linear
+        // profile there once it does: what waited for it goes on waiting.
+        bool unknown = false;
         const bool told = talkToColord([&](ColordClient& colord) {
             const ColordClient::Status made = colord.makeDefault(entry.outputName, profilePath);
-            if (made == ColordClient::NoDevice)
+            unknown = made == ColordClient::NoDevice;
+            if (unknown && !colordBacklog().contains(entry.index))
                 linearNotInColord().insert(entry.index);
-            else if (!ColordClient::unanswered(made))
+            else if (!unknown && !ColordClient::unanswered(made))
                 linearNotInColord().remove(entry.index);
             return made;
         });
-        if (told)
+        if (told && !(unknown && colordBacklog().contains(entry.index)))
             colordBacklog().remove(entry.index);
         return told;
     }
@@ -487,28 +482,80 @@ bool DisplayServices::tellColord(int index, const QString& profilePath)
 DisplayServices::ColordOutcome DisplayServices::putBackInColord(int index, const QString& profilePath,
                                                                 const QString& colordLeft)
 {
+    ColordRequest request;
     ColordOutcome outcome;
+    if (!colordRequest(index, profilePath, colordLeft, request, outcome))
+        return outcome;
+    return takePutBack(request, talkPutBack(request));
+}
+
+bool DisplayServices::colordRequest(int index, const QString& profilePath, const QString& colordLeft,
+                                    ColordRequest& request, ColordOutcome& outcome)
+{
+    outcome = ColordOutcome();
     DisplayEntry entry;
     if (!entryAt(index, entry, nullptr)) {
         outcome.putBack = ColordAway;
-        return outcome;
+        return false;
     }
     if (!ColordClient::isDesktopSession()) {
         colordBacklog().remove(index);
         outcome.settled = true;
-        return outcome;
+        return false;
     }
+    request.index = index;
+    request.outputName = entry.outputName;
+    request.profilePath = profilePath;
+    request.colordLeft = colordLeft;
+    // A colord let be after a silence is not asked.
+    if (colordSilence().isValid() && colordSilence().elapsed() < ColordRestMs) {
+        ColordTalk talk;
+        talk.answered = false;
+        outcome = takePutBack(request, talk);
+        return false;
+    }
+    return true;
+}
+
+DisplayServices::ColordTalk DisplayServices::talkPutBack(const ColordRequest& request)
+{
     ColordTalk talk;
-    const bool answered = talkToColord([&](ColordClient& colord) {
-        // The original only where the run's linear profile is still the default: a default chosen since
-        // stays.
-        talk = settleInColord(colord, entry.outputName, profilePath, QString(), true, colordLeft);
-        return talk.status;
-    });
-    noteColordTalk(index, answered, talk, profilePath);
+    ColordClient colord(QDBusConnection::systemBus());
+    if (!request.announced.isEmpty()) {
+        QString device;
+        const ColordClient::Status found = colord.device(request.outputName, device);
+        if (found == ColordClient::NoDevice ||
+            (found == ColordClient::Success && device != request.announced)) {
+            talk.otherDevice = true;
+            return talk;
+        }
+    }
+    // The original only where the run's linear profile is still the default: a default chosen since stays.
+    talk =
+        settleInColord(colord, request.outputName, request.profilePath, QString(), true, request.colordLeft);
+    talk.talked = true;
+    talk.answered = !ColordClient::unanswered(talk.status) ||
+                    (talk.status == ColordClient::NoService && !colord.isInstalled());
+    return talk;
+}
+
+DisplayServices::ColordOutcome DisplayServices::takePutBack(const ColordRequest& request,
+                                                            const ColordTalk& talk)
+{
+    if (talk.talked) {
+        if (talk.status == ColordClient::NoAnswer)
+            colordSilence().start();
+        else
+            colordSilence().invalidate();
+    }
+    const int index = request.index;
+    const bool answered = talk.talked && talk.answered;
+    noteColordTalk(index, answered, talk, request.profilePath);
+    ColordOutcome outcome;
     outcome.settled = !colordWaits(index);
     outcome.colordDefault = talk.colordDefault;
     outcome.answer = talk.answer;
+    outcome.linearListed = talk.linearListed;
     if (!answered)
         outcome.putBack = ColordAway;
     else if (talk.status == ColordClient::NoDevice)
@@ -516,7 +563,8 @@ DisplayServices::ColordOutcome DisplayServices::putBackInColord(int index, const
     else if (talk.keptChoice)
         outcome.putBack = ColordKeptChoice;
     else if (!outcome.settled ||
-             (!profilePath.isEmpty() && talk.colordDefault != profilePath && !QFileInfo::exists(profilePath)))
+             (!request.profilePath.isEmpty() && talk.colordDefault != request.profilePath &&
+              !QFileInfo::exists(request.profilePath)))
         outcome.putBack = ColordRefused;
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtomicFile.h"
+#include "ColordClient.h"
 #include "DisplayEntry.h"
 
 #include <QByteArray>
@@ -103,6 +104,8 @@ public:
         QString colordDefault;
         // What colord answered when it is not settled, for the log.
         QString answer;
+        // colord still lists the linear profile for the monitor, or its list was not read back.
+        bool linearListed = false;
     };
     // For a screen that has its profile back while colord had not heard of it: where colord's default for
     // the monitor is still the linear profile, or none, or `colordLeft` (what the program left there
@@ -110,6 +113,42 @@ public:
     // whenever colord answers.
     static ColordOutcome putBackInColord(int index, const QString& profilePath,
                                          const QString& colordLeft = QString());
+    // putBackInColord in three steps, for a caller that keeps colord's calls off the GUI thread: the request
+    // (GUI thread), the talk (any thread: it only asks colord and changes nothing of the process's own) and
+    // what it came to (GUI thread), which notes what colord still has to hear.
+    struct ColordRequest
+    {
+        int index = -1;
+        QString outputName;
+        QString profilePath;
+        QString colordLeft;
+        // The object of a device colord announced: where it is not the monitor's, colord is asked nothing
+        // more (ColordTalk::otherDevice).
+        QString announced;
+    };
+    struct ColordTalk
+    {
+        ColordClient::Status status = ColordClient::Success;
+        // colord was asked, and answered (an error is an answer).
+        bool talked = false;
+        bool answered = false;
+        // colord lists what it should: nothing waits any more.
+        bool settled = false;
+        // A default the user chose since stays.
+        bool keptChoice = false;
+        // colord still lists the linear profile for the monitor, or its list was not read back.
+        bool linearListed = true;
+        // The device colord announced is not the monitor's: nothing was asked about the monitor.
+        bool otherDevice = false;
+        QString colordDefault;
+        QString answer;
+    };
+    // False when colord is not to be asked (no such screen, no desktop session, colord let be after a
+    // silence): `outcome` then says what that comes to.
+    static bool colordRequest(int index, const QString& profilePath, const QString& colordLeft,
+                              ColordRequest& request, ColordOutcome& outcome);
+    static ColordTalk talkPutBack(const ColordRequest& request);
+    static ColordOutcome takePutBack(const ColordRequest& request, const ColordTalk& talk);
     // What colord still has to hear for a screen: the last profile the screen got in this process other
     // than the linear one ("" for none), and what colord had and answered when it was last told.
     struct ColordWait
@@ -120,6 +159,8 @@ public:
         QString answer;
         // colord did not know the monitor.
         bool noDevice = false;
+        // colord still listed the linear profile for the monitor, or its list was not read back.
+        bool linearListed = false;
     };
     // From holdColord to the matching tellHeldColord, what colord is to hear is kept back (colordWaits says
     // so) and told then, in order: a put-back of several screens sets every screen's atom and video LUT

@@ -52,8 +52,12 @@ bool DisplayProfileKeeper::keepOriginal(int display, const QString& path, const 
     // that run's change now, not the user's own.
     const QList<DisplayRecoveryRecord::Entry> left = DisplayRecoveryRecord::read();
     for (const DisplayRecoveryRecord::Entry& entry : left) {
+        if (DisplayRecoveryRecord::displayFor(entry, connected) != display)
+            continue;
+        original.colordAttempts = entry.colordAttempts;
+        original.colordLeft = entry.colordLeft;
         // One only colord waits for runs its profile already.
-        if (!entry.colordWaits && DisplayRecoveryRecord::displayFor(entry, connected) == display) {
+        if (!entry.colordWaits) {
             original.path = entry.originalProfile;
             original.data = entry.originalData;
             original.dataType = entry.originalDataType;
@@ -237,13 +241,18 @@ bool DisplayProfileKeeper::writeRecord()
     }
     QString colordProfile;
     for (auto it = mOriginals.cbegin(); it != mOriginals.cend(); ++it) {
-        if (it->waiting)
-            entries << DisplayRecoveryRecord::Entry{it->displayKey, it.key(), it->path,
-                                                    it->connector,  it->data, it->dataType};
-        else if (DisplayServices::colordWaits(it.key(), &colordProfile)) {
+        if (it->waiting) {
+            DisplayRecoveryRecord::Entry entry{it->displayKey, it.key(), it->path,
+                                               it->connector,  it->data, it->dataType};
+            entry.colordAttempts = it->colordAttempts;
+            entry.colordLeft = it->colordLeft;
+            entries << entry;
+        } else if (DisplayServices::colordWaits(it.key(), &colordProfile)) {
             DisplayRecoveryRecord::Entry entry =
                 DisplayRecoveryRecord::colordEntry(it->displayKey, it.key(), it->connector, colordProfile);
-            entry.colordLeft = DisplayServices::colordWait(it.key()).colordDefault;
+            entry.colordAttempts = it->colordAttempts;
+            const QString colordDefault = DisplayServices::colordWait(it.key()).colordDefault;
+            entry.colordLeft = colordDefault.isEmpty() ? it->colordLeft : colordDefault;
             entries << entry;
         }
     }

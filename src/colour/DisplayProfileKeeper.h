@@ -94,6 +94,10 @@ private:
         QByteArray data;
         QByteArray dataType;
         bool waiting = true;
+        // What the record kept for colord of the display before this run: what waits for colord once the
+        // run is over goes on from there.
+        int colordAttempts = 0;
+        QString colordLeft;
     };
 
     bool writeRecord();

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -87,11 +88,23 @@ void logAtomNotTaken(const QString& path, int displayIndex)
                     .arg(QString::number(displayIndex), path));
 }
 
+// Displays put back while colord is held: what colord made of them is logged once it was told.
+QList<int>& heldColordLogs()
+{
+    static QList<int> displays;
+    return displays;
+}
+
 // What colord did not take of the profile the display got: the recovery record keeps it for a later start.
 void logColordWait(int displayIndex)
 {
     // A held put-back tells colord once every screen has its profile back.
-    if (DisplayServices::colordHeld() || !DisplayServices::colordWaits(displayIndex))
+    if (DisplayServices::colordHeld()) {
+        if (!heldColordLogs().contains(displayIndex))
+            heldColordLogs() << displayIndex;
+        return;
+    }
+    if (!DisplayServices::colordWaits(displayIndex))
         return;
     const DisplayServices::ColordWait wait = DisplayServices::colordWait(displayIndex);
     Logger::getInstance(QString::fromLatin1(DISPLAY_LOGGER))
@@ -240,6 +253,11 @@ void DisplayProfileManager::endPutBack()
 {
     // colord next, and the record last: it then says what colord still has to hear.
     DisplayServices::tellHeldColord();
+    if (!DisplayServices::colordHeld()) {
+        const QList<int> told = std::exchange(heldColordLogs(), QList<int>());
+        for (int display : told)
+            logColordWait(display);
+    }
     mKeeper->writeHeldRecord();
 }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <memory>
 #include <utility>
@@ -60,11 +61,10 @@ void logColordNoDevice(int index)
             .arg(index));
 }
 
-// Tells colord what it did not hear while it was away, or did not take; false when it still has to hear.
-bool putBackInColord(int index, const QString& original, const QString& colordLeft,
-                     DisplayServices::ColordOutcome& outcome)
+// Logs what colord made of what it did not hear while it was away, or did not take; false when it still has
+// to hear.
+bool heardInColord(int index, const QString& original, const DisplayServices::ColordOutcome& outcome)
 {
-    outcome = DisplayServices::putBackInColord(index, original, colordLeft);
     const QString& colordDefault = outcome.colordDefault;
     switch (outcome.putBack) {
     case DisplayServices::ColordTook:
@@ -109,53 +109,129 @@ bool putBackInColord(int index, const QString& original, const QString& colordLe
     return false;
 }
 
+// Tells colord what it did not hear while it was away, or did not take; false when it still has to hear.
+bool putBackInColord(int index, const QString& original, const QString& colordLeft,
+                     DisplayServices::ColordOutcome& outcome)
+{
+    outcome = DisplayServices::putBackInColord(index, original, colordLeft);
+    return heardInColord(index, original, outcome);
+}
+
 // Starts at which colord answered but did not list what it should before the user is told what is left
 // there: one refusal may pass, several are the user's to put right.
 constexpr int ColordAttemptsBeforeNotice = 3;
 
 // The record's entry for what colord still has to hear for the display after this start. `refused`: colord
-// answered but does not list what it should; such starts are counted, and the user is told once, after
-// several, what is left there (`leftInColord` gets the display's name).
+// answered but does not list what it should; such starts are counted, also across the calibrations between
+// them, and the user is told once, after several, what is left there: the linear profile (`linearListed`),
+// or only the display's own profile not given back.
 DisplayRecoveryRecord::Entry stillInColord(const DisplayRecoveryRecord::Entry& entry, int index,
                                            const QString& profile, bool refused, const QString& colordDefault,
-                                           const DisplayEntry& display, QStringList& leftInColord)
+                                           bool linearListed, const DisplayEntry& display,
+                                           DisplayRecoveryNotice::Notice& notice)
 {
     DisplayRecoveryRecord::Entry waiting =
         DisplayRecoveryRecord::colordEntry(entry.displayKey, index, entry.connector, profile);
-    waiting.colordAttempts = entry.colordWaits ? entry.colordAttempts : 0;
+    waiting.colordAttempts = entry.colordAttempts;
     waiting.colordLeft = entry.colordLeft;
     if (refused) {
         waiting.colordLeft = colordDefault;
-        if (++waiting.colordAttempts == ColordAttemptsBeforeNotice)
-            leftInColord << display.name;
+        if (++waiting.colordAttempts == ColordAttemptsBeforeNotice) {
+            notice.found = true;
+            if (linearListed || profile.isEmpty()) {
+                notice.displaysLeftInColord << display.name;
+                notice.linearProfileName = QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME);
+            } else {
+                notice.displaysNotGivenBackInColord << display.name;
+                if (!notice.profilesNotGivenBack.contains(QFileInfo(profile).fileName()))
+                    notice.profilesNotGivenBack << QFileInfo(profile).fileName();
+            }
+        }
     }
     return waiting;
 }
 
-// Gives colord what waits on record for it, when it has come to know a monitor.
-void retryInColord()
+// Gives colord what waits on record for it when it announces a device, off the GUI thread: colord may take
+// seconds to answer each call. Only a monitor the record waits for is asked about, and nothing more once
+// colord's device for it is not the one announced. One talk at a time; devices announced meanwhile are
+// looked at after it.
+class ColordRetry : public QObject
 {
-    const DisplayRecoveryRecord::Contents record = DisplayRecoveryRecord::load();
-    if (record.damaged || record.entries.isEmpty())
-        return;
-    const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
-    QList<DisplayRecoveryRecord::Entry> waiting;
-    bool changed = false;
-    for (const DisplayRecoveryRecord::Entry& entry : record.entries) {
-        const int index = DisplayRecoveryRecord::displayFor(entry, displays);
-        DisplayServices::ColordOutcome outcome;
-        if (!entry.colordWaits || index < 0 ||
-            !putBackInColord(index, entry.originalProfile, entry.colordLeft, outcome)) {
-            waiting << entry;
-            continue;
+public:
+    explicit ColordRetry(QObject* parent) : QObject(parent) {}
+
+    void onDeviceAdded(const QString& device)
+    {
+        if (mTalking) {
+            if (!mAnnounced.contains(device))
+                mAnnounced << device;
+            return;
         }
-        changed = true;
+        const DisplayRecoveryRecord::Contents record = DisplayRecoveryRecord::load();
+        if (record.damaged)
+            return;
+        const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+        QList<DisplayServices::ColordRequest> requests;
+        for (const DisplayRecoveryRecord::Entry& entry : record.entries) {
+            const int index = DisplayRecoveryRecord::displayFor(entry, displays);
+            DisplayServices::ColordRequest request;
+            DisplayServices::ColordOutcome outcome;
+            if (!entry.colordWaits || index < 0 ||
+                !DisplayServices::colordRequest(index, entry.originalProfile, entry.colordLeft, request,
+                                                outcome))
+                continue;
+            request.announced = device;
+            requests << request;
+        }
+        if (requests.isEmpty())
+            return;
+        mTalking = true;
+        QThreadPool::globalInstance()->start([this, requests] {
+            QList<DisplayServices::ColordTalk> talks;
+            for (const DisplayServices::ColordRequest& request : requests)
+                talks << DisplayServices::talkPutBack(request);
+            // The application waits for its thread pool before its objects go.
+            QMetaObject::invokeMethod(
+                this, [this, requests, talks] { take(requests, talks); }, Qt::QueuedConnection);
+        });
     }
-    QString reason;
-    if (changed && !DisplayRecoveryRecord::write(waiting, &reason))
-        mainLog()->error(TANDREL_SOURCE_LOCATION,
-                         QStringLiteral("The display recovery record cannot be written: %1").arg(reason));
-}
+
+private:
+    void take(const QList<DisplayServices::ColordRequest>& requests,
+              const QList<DisplayServices::ColordTalk>& talks)
+    {
+        mTalking = false;
+        const DisplayRecoveryRecord::Contents record = DisplayRecoveryRecord::load();
+        QList<DisplayRecoveryRecord::Entry> waiting = record.entries;
+        bool changed = false;
+        const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
+        for (qsizetype at = 0; at < requests.size(); ++at) {
+            const DisplayServices::ColordRequest& request = requests.at(at);
+            if (talks.at(at).otherDevice)
+                continue;
+            const DisplayServices::ColordOutcome outcome =
+                DisplayServices::takePutBack(request, talks.at(at));
+            if (!heardInColord(request.index, request.profilePath, outcome))
+                continue;
+            // Only the entry that still waits for colord with what it was told: a run may have taken the
+            // display over meanwhile.
+            const auto told = [&](const DisplayRecoveryRecord::Entry& entry) {
+                return entry.colordWaits && entry.originalProfile == request.profilePath &&
+                       DisplayRecoveryRecord::displayFor(entry, displays) == request.index;
+            };
+            changed = waiting.removeIf(told) > 0 || changed;
+        }
+        QString reason;
+        if (changed && !record.damaged && !DisplayRecoveryRecord::write(waiting, &reason))
+            mainLog()->error(TANDREL_SOURCE_LOCATION,
+                             QStringLiteral("The display recovery record cannot be written: %1").arg(reason));
+        if (!mAnnounced.isEmpty())
+            onDeviceAdded(mAnnounced.takeFirst());
+    }
+
+    bool mTalking = false;
+    QStringList mAnnounced;
+};
 
 // Hears colord announce a monitor while an entry waits for colord to know its display.
 void watchColordDevices()
@@ -164,7 +240,8 @@ void watchColordDevices()
     if (watch || !QCoreApplication::instance())
         return;
     watch = new ColordDeviceWatch(QCoreApplication::instance());
-    QObject::connect(watch, &ColordDeviceWatch::sgDeviceAdded, watch, &retryInColord);
+    auto* retry = new ColordRetry(watch);
+    QObject::connect(watch, &ColordDeviceWatch::sgDeviceAdded, retry, &ColordRetry::onDeviceAdded);
 }
 
 // What the screen's profile atom holds; empty for none, or without X11.
@@ -259,7 +336,6 @@ int DisplayRecovery::restoreLeftBehind()
     QList<DisplayRecoveryRecord::Entry> waiting;
     QList<DisplayRecoveryRecord::Entry> refused;
     DisplayRecoveryNotice::Notice notice;
-    QStringList leftInColord;
     bool unknownToColord = false;
     int restored = 0;
     for (const DisplayRecoveryRecord::Entry& entry : left.entries) {
@@ -278,7 +354,7 @@ int DisplayRecovery::restoreLeftBehind()
             if (!putBackInColord(index, entry.originalProfile, entry.colordLeft, outcome)) {
                 const bool refused = outcome.putBack == DisplayServices::ColordRefused;
                 waiting << stillInColord(entry, index, entry.originalProfile, refused, outcome.colordDefault,
-                                         displays.at(index), leftInColord);
+                                         outcome.linearListed, displays.at(index), notice);
                 unknownToColord = unknownToColord || outcome.putBack == DisplayServices::ColordNoDevice;
             }
             continue;
@@ -318,7 +394,7 @@ int DisplayRecovery::restoreLeftBehind()
             else
                 logColordWaits(index);
             waiting << stillInColord(entry, index, colordProfile, refused, wait.colordDefault,
-                                     displays.at(index), leftInColord);
+                                     wait.linearListed, displays.at(index), notice);
             unknownToColord = unknownToColord || wait.noDevice;
         }
         const QString now = DisplayServices::activeProfilePath(index, nullptr);
@@ -360,11 +436,6 @@ int DisplayRecovery::restoreLeftBehind()
                          QStringLiteral("The display recovery record cannot be written: %1").arg(reason));
     if (unknownToColord)
         watchColordDevices();
-    if (!leftInColord.isEmpty()) {
-        notice.found = true;
-        notice.displaysLeftInColord = leftInColord;
-        notice.linearProfileName = QString::fromLatin1(DisplayProfileKeeper::LINEAR_PROFILE_NAME);
-    }
     if (notice.found)
         DisplayRecoveryNotice::post(notice);
     return restored;

@@ -14,7 +14,8 @@ public:
     // The number of displays put back. A display not connected now, or one that could not be put back, stays
     // in the record for a later start; so does what colord did not take: it did not answer, answered with an
     // error or does not list what it should, or did not know the monitor (then it is told as soon as it
-    // announces the monitor). Where colord's default is no longer the linear profile by then, that choice
-    // stays. A display colord still refuses after several starts is told of once (DisplayRecoveryNotice).
+    // announces the monitor, off the GUI thread). Where colord's default is no longer the linear profile by
+    // then, that choice stays. A display colord still refuses after several starts is told of once
+    // (DisplayRecoveryNotice).
     static int restoreLeftBehind();
 };

@@ -25,6 +25,10 @@ public:
         // record was read.
         QStringList displaysLeftInColord;
         QString linearProfileName;
+        // The names of the displays whose own profile colord, at several starts, did not take back though
+        // it no longer keeps the linear profile for them, with the file names of those profiles.
+        QStringList displaysNotGivenBackInColord;
+        QStringList profilesNotGivenBack;
     };
 
     DisplayRecoveryNotice() = delete;

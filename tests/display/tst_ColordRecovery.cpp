@@ -14,14 +14,17 @@
 
 #include "ActiveDisplayProfiles.h"
 #include "ColordClient.h"
+#include "ColordDeviceWatch.h"
 #include "DisplayProfileKeeper.h"
 #include "DisplayProfileManager.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayRecovery.h"
 #include "DisplayRecoveryRecord.h"
+#include "DisplaySavePageView.h"
 #include "DisplayServices.h"
 #include "IDisplayUtility.h"
 #include "IccProfileFolder.h"
+#include "ProfileFileUtility.h"
 #include "RandrSession.h"
 #include "TerminationSignalHandler.h"
 
@@ -29,12 +32,16 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -118,6 +125,12 @@ public:
     QPixmap transformImage(QString, QString, QString) override { return {}; }
 };
 
+bool linearListed(const QStringList& files)
+{
+    return std::any_of(files.cbegin(), files.cend(),
+                       [](const QString& file) { return QFileInfo(file).fileName() == LinearName; });
+}
+
 bool linearCopyInstalled()
 {
     return QFileInfo::exists(IccProfileFolder::path() + LinearName);
@@ -171,9 +184,13 @@ private slots:
     void aDefaultChosenInColordSinceStays();
     void aCallColordFailsOnceIsMadeGoodAtTheNextStart_data();
     void aCallColordFailsOnceIsMadeGoodAtTheNextStart();
+    void aColordThatKeepsRefusingIsToldOfOnce_data();
     void aColordThatKeepsRefusingIsToldOfOnce();
     void aMonitorColordKnowsOnlyLaterIsPutBackThen_data();
     void aMonitorColordKnowsOnlyLaterIsPutBackThen();
+    void aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor_data();
+    void aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor();
+    void aMonitorAnnouncedToASlowColordIsPutBackWhileTheWindowAnswers();
     void anOriginalOutsideTheIccFolderComesBackAsItWas_data();
     void anOriginalOutsideTheIccFolderComesBackAsItWas();
     void anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce();
@@ -208,6 +225,17 @@ private:
     // From the photo menu to measuring in this process, then Cancel in the patch window and Home; `atHome`
     // runs just before Home is confirmed.
     void measureCancelAndGoHome(const std::function<void()>& atHome);
+    // The lab and the controller built, Home and a completed branch start the photo menu's tree again, as
+    // the launcher does.
+    void buildMainWindow();
+    // measureCancelAndGoHome in the main window built, the photo menu on screen.
+    void calibrateCancelAndGoHome(const std::function<void()>& atHome);
+    // From the photo menu through the measurement to the save page, which installs the run's profile, and
+    // on to the photo menu again.
+    void calibrateAndFinish();
+    // Killed while measuring; the start after it, as the program's start-up runs it, while colord does not
+    // know the monitor, and the photo menu in the main window.
+    void startAfterAKillWhileColordDoesNotKnowTheMonitor();
     // The program, once its main window shows (null when it does not); ended on a termination signal.
     QProcess* startProgram();
     bool endProgram(QProcess* program);
@@ -260,6 +288,10 @@ void tst_ColordRecovery::cleanup()
     }
     mProcesses.clear();
     tearDownRun();
+    // A start in this process may have left colord's device watch: the program starts without one, and the
+    // next test's program is the only one to hear colord's announcements.
+    QThreadPool::globalInstance()->waitForDone();
+    delete qApp->findChild<ColordDeviceWatch*>();
 }
 
 void tst_ColordRecovery::setUsersProfile(bool own)
@@ -416,14 +448,67 @@ void tst_ColordRecovery::cancelledAndHomeGivesColordBack()
 
 void tst_ColordRecovery::measureCancelAndGoHome(const std::function<void()>& atHome)
 {
+    buildMainWindow();
+    if (QTest::currentTestFailed())
+        return;
+    startBranches();
+    calibrateCancelAndGoHome(atHome);
+}
+
+void tst_ColordRecovery::buildMainWindow()
+{
     makeQuickLab();
     QVERIFY(buildController());
     // As the launcher does: Home starts the photo menu's tree again.
-    connect(mController, &WizardController::sgBranchHome, this, [this] {
+    const auto photoMenu = [this] {
         mDisplay->deviceSupported = Utilities::getInstance()->getDeviceSupported();
         mController->startDisplayAndPrinterBranch(*mDisplay, *mPrinter);
-    });
+    };
+    connect(mController, &WizardController::sgBranchHome, this, photoMenu);
+    connect(mController, &WizardController::sgBranchCompleted, this, photoMenu);
+}
+
+void tst_ColordRecovery::calibrateAndFinish()
+{
+    QCOMPARE(walkToMeasuring(), 0);
+    verifyColordLinear();
+    QTRY_COMPARE_WITH_TIMEOUT(page(), QStringLiteral("DisplaySavePageView"), 240000);
+    auto* save = qobject_cast<DisplaySavePageView*>(mWizard->pageOnScreen());
+    QVERIFY(save);
+    // No file of the profile's name asks to be overwritten.
+    QFile::remove(ProfileFileUtility::getProfileBasePath() + QStringLiteral("Session Run.icc"));
+    save->form().txtProfileName->setText(QStringLiteral("Session Run"));
+    QTest::mouseClick(save->form().btnSave, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(save->form().lblProfileSuccessful->isVisible(), 120000);
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QCOMPARE(page(), QStringLiteral("DisplayBeforeAndAfterPageView"));
+    QVERIFY(mWizard->next());
+    WizardTestDriver::settle();
+    QTRY_COMPARE(page(), QStringLiteral("PhotoMenuPageView"));
+}
+
+void tst_ColordRecovery::startAfterAKillWhileColordDoesNotKnowTheMonitor()
+{
+    QProcess* run = measureInChild(ChildWaits);
+    QVERIFY(run);
+    verifyColordLinear();
+    run->kill();
+    QVERIFY(run->waitForFinished(20000));
+
+    // The start, as the program's start-up runs it, then the main window.
+    mColord.removeDevice(outputName());
+    buildMainWindow();
+    if (QTest::currentTestFailed())
+        return;
+    DisplayRecovery::restoreLeftBehind();
+    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
     startBranches();
+    QCOMPARE(page(), QStringLiteral("PhotoMenuPageView"));
+}
+
+void tst_ColordRecovery::calibrateCancelAndGoHome(const std::function<void()>& atHome)
+{
     QCOMPARE(walkToMeasuring(), 0);
     verifyColordLinear();
 
@@ -615,30 +700,48 @@ void tst_ColordRecovery::aDefaultChosenInColordSinceStays()
 
 // colord answers one call with an error while the program gives the monitor its profile: at Home after
 // Cancel, at quit (a termination signal), when the save page installs the run's profile, or at the start
-// after a kill. The program tells colord again at the next start, which leaves no linear profile there.
+// after a kill; or it answers calls as done without doing them. The program tells colord again at the next
+// start, which leaves no linear profile there; Home and quit log what colord did not take, as installs and
+// starts do.
 void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart_data()
 {
-    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("ignored");
     for (const char* call : {"RemoveProfile", "MakeProfileDefault", "AddProfile"}) {
         for (const char* moment : {"home", "quit", "install", "restart"})
             QTest::addRow("%s at %s", call, moment)
-                << QString::fromLatin1(call) << QString::fromLatin1(moment);
+                << QStringList{QString::fromLatin1(call)} << QString::fromLatin1(moment) << false;
     }
+    for (const char* moment : {"home", "quit", "restart"})
+        QTest::addRow("RemoveProfile answered but not done at %s", moment)
+            << QStringList{QStringLiteral("RemoveProfile")} << QString::fromLatin1(moment) << true;
+    QTest::newRow("AddProfile and MakeProfileDefault answered but not done at install")
+        << QStringList{QStringLiteral("AddProfile"), QStringLiteral("MakeProfileDefault")}
+        << QStringLiteral("install") << true;
 }
 
 void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
 {
-    QFETCH(QString, call);
+    QFETCH(QStringList, calls);
     QFETCH(QString, moment);
+    QFETCH(bool, ignored);
+    const auto fail = [&] {
+        for (const QString& call : std::as_const(calls)) {
+            if (ignored)
+                mColord.ignoreCalls(call, 1);
+            else
+                mColord.failCalls(call, 1);
+        }
+    };
     setUsersProfile(true);
     QStringList expected{mOwn};
     if (moment == QLatin1String("home")) {
-        measureCancelAndGoHome([&] { mColord.failCalls(call, 1); });
+        measureCancelAndGoHome(fail);
     } else if (moment == QLatin1String("quit")) {
         QProcess* run = measureInChild(ChildTerminated);
         QVERIFY(run);
-        mColord.failCalls(call, 1);
+        fail();
         QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
         QVERIFY(run->waitForFinished(60000));
     } else if (moment == QLatin1String("install")) {
@@ -652,7 +755,7 @@ void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
         verifyColordLinear();
         const QString made = QDir::homePath() + QStringLiteral("/Lab Run.icc");
         QVERIFY(writeDisplayTestProfile(made, DisplayTestProfile()));
-        mColord.failCalls(call, 1);
+        fail();
         manager.storeNewProfileByName(made);
         QVERIFY(manager.InstallActivateMonitorProfile(made, 0));
         expected.prepend(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()));
@@ -661,11 +764,18 @@ void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
         QVERIFY(run);
         run->kill();
         QVERIFY(run->waitForFinished(20000));
-        mColord.failCalls(call, 1);
+        fail();
         QVERIFY(endProgram(startProgram()));
     }
     if (QTest::currentTestFailed())
         return;
+    // What colord still has to hear of a Home or a quit is in the log of that session.
+    if (!DisplayRecoveryRecord::read().isEmpty() &&
+        (moment == QLatin1String("home") || moment == QLatin1String("quit"))) {
+        const QString log = moment == QLatin1String("home") ? ownLogText() : logText();
+        QVERIFY2(log.contains(QStringLiteral("colord did not take the profile of display index 0")),
+                 qPrintable(log));
+    }
 
     mColord.clearFailures();
     QVERIFY(endProgram(startProgram()));
@@ -674,10 +784,22 @@ void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
 }
 
 // colord's policy does not let the program change the monitor's profiles: each start tries again and logs
-// colord's answer, and the user is told once, after several starts, what is left there. Once colord lets
-// it, the monitor is as the user had it.
+// colord's answer, and the user is told once, after several starts, what is left there: the linear
+// profile, or, where colord took that off, only the user's own not given back. A user who calibrates in
+// every session is told all the same. Once colord lets it, the monitor is as the user had it.
+void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce_data()
+{
+    QTest::addColumn<bool>("linearTakenOff");
+    QTest::addColumn<bool>("calibrates");
+    QTest::newRow("the linear profile stays") << false << false;
+    QTest::newRow("the linear profile off, the user's own refused") << true << false;
+    QTest::newRow("the linear profile stays, a calibration in every session") << false << true;
+}
+
 void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
 {
+    QFETCH(bool, linearTakenOff);
+    QFETCH(bool, calibrates);
     setUsersProfile(true);
     QProcess* run = measureInChild(ChildWaits);
     QVERIFY(run);
@@ -685,14 +807,20 @@ void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
     QVERIFY(run->waitForFinished(20000));
     const QString notAllowed = QStringLiteral("org.freedesktop.ColorManager.NotAllowed");
     mColord.failCalls(QStringLiteral("MakeProfileDefault"), -1, notAllowed);
-    mColord.failCalls(QStringLiteral("RemoveProfile"), -1, notAllowed);
+    if (linearTakenOff) {
+        // colord no longer knows the user's own and does not let it be added.
+        mColord.forget(mOwn);
+        mColord.failCalls(QStringLiteral("AddProfile"), -1, notAllowed);
+    } else {
+        mColord.failCalls(QStringLiteral("RemoveProfile"), -1, notAllowed);
+    }
     QVERIFY(endProgram(startProgram()));
     QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(logText().contains(notAllowed), qPrintable(logText()));
+    QCOMPARE(linearListed(mColord.profiles(outputName())), !linearTakenOff);
 
     // The starts after it, as the program's start-up runs them, each followed by the photo menu.
-    makeQuickLab();
-    QVERIFY(buildController());
+    buildMainWindow();
     bool told = false;
     for (int start = 0; start < 4; ++start) {
         DisplayRecovery::restoreLeftBehind();
@@ -704,14 +832,24 @@ void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
             if (window->isVisible() && window->objectName() == QLatin1String("recoveryNotice"))
                 notice = qobject_cast<QMessageBox*>(window);
         }
-        if (!notice)
-            continue;
-        QVERIFY(!told);
-        QVERIFY2(notice->text().contains(DisplayServices::displays(nullptr).first().name) &&
-                     notice->text().contains(LinearName),
-                 qPrintable(notice->text()));
-        notice->close();
-        told = true;
+        if (notice) {
+            QVERIFY(!told);
+            QVERIFY2(notice->text().contains(DisplayServices::displays(nullptr).first().name) &&
+                         notice->text().contains(LinearName) == !linearTakenOff &&
+                         notice->text().contains(QFileInfo(mOwn).fileName()) == linearTakenOff,
+                     qPrintable(notice->text()));
+            notice->close();
+            told = true;
+        }
+        if (calibrates) {
+            calibrateCancelAndGoHome([] {});
+            if (QTest::currentTestFailed())
+                return;
+            // Home logs what colord did not take, as a start does.
+            QVERIFY2(
+                ownLogText().contains(QStringLiteral("colord did not take the profile of display index 0")),
+                qPrintable(ownLogText()));
+        }
     }
     QVERIFY(told);
 
@@ -754,6 +892,9 @@ void tst_ColordRecovery::aMonitorColordKnowsOnlyLaterIsPutBackThen()
     if (announced) {
         QTRY_COMPARE_WITH_TIMEOUT(mColord.profiles(outputName()), mBefore, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
+        // The program did it in that session, on colord's announcement, not a start after it.
+        QVERIFY2(logText().contains(QStringLiteral("colord has the profile of display index 0 back.")),
+                 qPrintable(logText()));
         QVERIFY(endProgram(program));
     } else {
         verifyColordLinear();
@@ -761,6 +902,99 @@ void tst_ColordRecovery::aMonitorColordKnowsOnlyLaterIsPutBackThen()
     }
     verifyColordAsFound();
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// Killed while measuring; at the next start colord does not know the monitor yet, and in that session the
+// user calibrates again: Cancel and Home, or a finished run. colord still does not know the monitor then;
+// once it announces it, it gets what the display has: the user's own, or none, or the new profile, and
+// never keeps the linear profile, also at later starts.
+void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("Cancel and Home, the user's own profile") << true << false;
+    QTest::newRow("Cancel and Home, no profile before") << false << false;
+    QTest::newRow("finished, the user's own profile before") << true << true;
+}
+
+void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor()
+{
+    QFETCH(bool, own);
+    QFETCH(bool, finished);
+    setUsersProfile(own);
+    startAfterAKillWhileColordDoesNotKnowTheMonitor();
+    if (QTest::currentTestFailed())
+        return;
+    if (finished)
+        calibrateAndFinish();
+    else
+        calibrateCancelAndGoHome([] {});
+    if (QTest::currentTestFailed())
+        return;
+    verifyColordLinear();
+    QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
+
+    const QString expected =
+        finished ? ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()) : mOwn;
+    if (finished)
+        QCOMPARE(QFileInfo(expected).fileName(), QStringLiteral("Session Run.icc"));
+    mColord.addDevice(outputName());
+    QTRY_COMPARE_WITH_TIMEOUT(mColord.defaultProfile(outputName()), expected, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
+    for (int start = 0; start < 3; ++start) {
+        if (start > 0)
+            QVERIFY(endProgram(startProgram()));
+        QCOMPARE(mColord.defaultProfile(outputName()), expected);
+        QVERIFY2(!linearListed(mColord.profiles(outputName())),
+                 qPrintable(mColord.profiles(outputName()).join(QLatin1Char(' '))));
+        if (!finished)
+            QCOMPARE(mColord.profiles(outputName()), mBefore);
+    }
+    QVERIFY(DisplayRecoveryRecord::read().isEmpty());
+}
+
+// colord, slow to answer, announces a device that is not the monitor the record waits for, then the monitor:
+// the window goes on answering all along, colord is asked nothing for the other device but whether it is
+// the monitor, and the monitor gets its profile back in that session.
+void tst_ColordRecovery::aMonitorAnnouncedToASlowColordIsPutBackWhileTheWindowAnswers()
+{
+    setUsersProfile(true);
+    startAfterAKillWhileColordDoesNotKnowTheMonitor();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The window's turns: the longest wait between two of them while colord is slow.
+    QElapsedTimer sinceTurn;
+    qint64 longestWait = 0;
+    QTimer turns;
+    turns.setInterval(20);
+    connect(&turns, &QTimer::timeout, this,
+            [&] { longestWait = std::max(longestWait, sinceTurn.restart()); });
+    mColord.setAnswerDelay(SlowButInTimeMs,
+                           {QStringLiteral("FindDeviceByProperty"), QStringLiteral("AddProfile"),
+                            QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+    // colord knows the monitor already; its announcement comes after the other device's.
+    mColord.learnDevice(outputName());
+    const qsizetype before = mColord.calls().size();
+    sinceTurn.start();
+    turns.start();
+    mColord.addDevice(QStringLiteral("DP-9"));
+    const QString lookUp = QStringLiteral("FindDeviceByProperty XRANDR_name %1").arg(outputName());
+    QTRY_VERIFY_WITH_TIMEOUT(mColord.calls().mid(before).contains(lookUp) && mColord.pendingAnswers() == 0,
+                             20000);
+    const QStringList forOther = mColord.calls().mid(before);
+    QVERIFY2(std::all_of(
+                 forOther.cbegin(), forOther.cend(),
+                 [](const QString& call) { return call.startsWith(QLatin1String("FindDeviceByProperty")); }),
+             qPrintable(forOther.join(QLatin1Char('\n'))));
+    verifyColordLinear();
+
+    mColord.announceDevice(outputName());
+    QTRY_COMPARE_WITH_TIMEOUT(mColord.profiles(outputName()), mBefore, 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
+    turns.stop();
+    // A call answered this late on the window's thread would keep it waiting as long.
+    QVERIFY2(longestWait < 1000, qPrintable(QString::number(longestWait)));
 }
 
 // The user's own profile lives outside the ICC folder, which may hold another file of its name: putting the

@@ -142,7 +142,8 @@ void PhotoMenuPageView::showRecoveryNotice()
     const DisplayRecoveryNotice::Notice notice = DisplayRecoveryNotice::take();
     if (!notice.found)
         return;
-    if (!notice.originalsNotPutBack.isEmpty() || !notice.displaysLeftInColord.isEmpty()) {
+    if (!notice.originalsNotPutBack.isEmpty() || !notice.displaysLeftInColord.isEmpty() ||
+        !notice.displaysNotGivenBackInColord.isEmpty()) {
         QStringList texts;
         if (!notice.originalsNotPutBack.isEmpty())
             texts
@@ -157,6 +158,13 @@ void PhotoMenuPageView::showRecoveryNotice()
                       "desktop's colour settings, remove that profile from them and choose their own profile "
                       "again.")
                        .arg(notice.linearProfileName, notice.displaysLeftInColord.join(QStringLiteral(", ")));
+        if (!notice.displaysNotGivenBackInColord.isEmpty())
+            texts
+                << tr("Your desktop's colour manager could not be given back the profile %1 these displays "
+                      "had before an interrupted calibration: %2. In your desktop's colour settings, choose "
+                      "their own profile again.")
+                       .arg(notice.profilesNotGivenBack.join(QStringLiteral(", ")),
+                            notice.displaysNotGivenBackInColord.join(QStringLiteral(", ")));
         showNotice(texts.join(QLatin1Char(' ')));
         return;
     }

@@ -71,10 +71,18 @@ public:
         QMutexLocker lock(&mMutex);
         mFailures.insert(member, Failure{times, name});
     }
+    // colord answers the next `times` calls of `member` (every one for -1) as done, without an error, yet
+    // changes nothing.
+    void ignoreCalls(const QString& member, int times)
+    {
+        QMutexLocker lock(&mMutex);
+        mIgnored.insert(member, times);
+    }
     void clearFailures()
     {
         QMutexLocker lock(&mMutex);
         mFailures.clear();
+        mIgnored.clear();
     }
     // colord does not know the monitor (yet), as before the session's colour daemon registers the screens;
     // its profiles come back with it, as colord keeps them in its database.
@@ -86,10 +94,17 @@ public:
     // colord comes to know the monitor and announces it (DeviceAdded).
     void addDevice(const QString& outputName)
     {
-        {
-            QMutexLocker lock(&mMutex);
-            mDevices.insert(outputName, mUnknownDevices.take(outputName));
-        }
+        learnDevice(outputName);
+        announceDevice(outputName);
+    }
+    // colord comes to know the monitor; its announcement is still to come.
+    void learnDevice(const QString& outputName)
+    {
+        QMutexLocker lock(&mMutex);
+        mDevices.insert(outputName, mUnknownDevices.take(outputName));
+    }
+    void announceDevice(const QString& outputName)
+    {
         QDBusMessage added = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ColorManager"),
                                                         QStringLiteral("org.freedesktop.ColorManager"),
                                                         QStringLiteral("DeviceAdded"));
@@ -223,6 +238,13 @@ private:
             mCalls << QStringLiteral("%1 answered %2").arg(member, failure->name);
             return message.createErrorReply(failure->name, QStringLiteral("refused"));
         }
+        auto ignored = mIgnored.find(member);
+        if (ignored != mIgnored.end() && ignored.value() != 0) {
+            if (ignored.value() > 0)
+                --ignored.value();
+            mCalls << QStringLiteral("%1 ignored").arg(member);
+            return message.createReply();
+        }
 
         if (member == QLatin1String("Get")) {
             if (text(1) == QLatin1String("Profiles") && !outputName.isEmpty()) {
@@ -299,6 +321,7 @@ private:
 
     mutable QMutex mMutex;
     QMap<QString, Failure> mFailures;
+    QMap<QString, int> mIgnored;
     // Monitors colord does not know now, with the profiles they come back with.
     QMap<QString, QStringList> mUnknownDevices;
     int mAnswerDelayMs = 0;
