@@ -117,10 +117,11 @@ QString listedTwin(const QStringList& listed, const QString& profilePath)
 // Brings colord's profiles for the monitor to what they should be: `profilePath` its default (none added
 // for "" or a file that is gone), neither the linear profile nor `dropped` on it. With `keepChoice` a
 // default that is neither the linear profile, the profile nor `left` (what the program left there before)
-// was chosen since and stays, and so does no profile at all. What colord lists afterwards decides whether it
-// is settled, not its answers: a refused call leaves it waiting.
+// was chosen since and stays, and so does no profile at all unless the program left it so (`leftNothing`).
+// What colord lists afterwards decides whether it is settled, not its answers: a refused call leaves it
+// waiting.
 ColordTalk settleInColord(ColordClient& colord, const QString& outputName, QString profilePath,
-                          const QString& dropped, bool keepChoice, const QString& left)
+                          const QString& dropped, bool keepChoice, const QString& left, bool leftNothing)
 {
     ColordTalk talk;
     QStringList listed;
@@ -138,7 +139,7 @@ ColordTalk settleInColord(ColordClient& colord, const QString& outputName, QStri
     };
     const QString now = listed.value(0);
     // No profile listed at all, not even the run's linear one: the user took every profile off the monitor.
-    talk.keptChoice = keepChoice && (listed.isEmpty() ? !profilePath.isEmpty()
+    talk.keptChoice = keepChoice && (listed.isEmpty() ? !profilePath.isEmpty() && !leftNothing
                                                       : !isLinearProfile(now) && now != profilePath &&
                                                             now != left && !offTheMonitor(now));
     QString answers;
@@ -253,7 +254,7 @@ bool tellColordFor(const DisplayEntry& entry, const QString& profilePath, const 
     }
     ColordTalk talk;
     const bool told = talkToColord([&](ColordClient& colord) {
-        talk = settleInColord(colord, entry.outputName, profilePath, dropped, false, QString());
+        talk = settleInColord(colord, entry.outputName, profilePath, dropped, false, QString(), false);
         return talk.status;
     });
     noteColordTalk(entry.index, told, talk, profilePath);
@@ -480,12 +481,13 @@ bool DisplayServices::tellColord(int index, const QString& profilePath)
 }
 
 DisplayServices::ColordOutcome DisplayServices::putBackInColord(int index, const QString& profilePath,
-                                                                const QString& colordLeft)
+                                                                const QString& colordLeft, bool leftNothing)
 {
     ColordRequest request;
     ColordOutcome outcome;
     if (!colordRequest(index, profilePath, colordLeft, request, outcome))
         return outcome;
+    request.leftNothing = leftNothing;
     return takePutBack(request, talkPutBack(request));
 }
 
@@ -531,8 +533,8 @@ DisplayServices::ColordTalk DisplayServices::talkPutBack(const ColordRequest& re
         }
     }
     // The original only where the run's linear profile is still the default: a default chosen since stays.
-    talk =
-        settleInColord(colord, request.outputName, request.profilePath, QString(), true, request.colordLeft);
+    talk = settleInColord(colord, request.outputName, request.profilePath, QString(), true,
+                          request.colordLeft, request.leftNothing);
     talk.talked = true;
     talk.answered = !ColordClient::unanswered(talk.status) ||
                     (talk.status == ColordClient::NoService && !colord.isInstalled());

@@ -110,9 +110,10 @@ public:
     // For a screen that has its profile back while colord had not heard of it: where colord's default for
     // the monitor is still the linear profile, or none, or `colordLeft` (what the program left there
     // before), the profile file becomes its default ("" for none); the linear profile goes off the monitor
-    // whenever colord answers.
+    // whenever colord answers. No profile listed at all is the user's choice, unless the program left it so
+    // (`leftNothing`: colord, refusing, was left listing nothing).
     static ColordOutcome putBackInColord(int index, const QString& profilePath,
-                                         const QString& colordLeft = QString());
+                                         const QString& colordLeft = QString(), bool leftNothing = false);
     // putBackInColord in three steps, for a caller that keeps colord's calls off the GUI thread: the request
     // (GUI thread), the talk (any thread: it only asks colord and changes nothing of the process's own) and
     // what it came to (GUI thread), which notes what colord still has to hear.
@@ -122,6 +123,7 @@ public:
         QString outputName;
         QString profilePath;
         QString colordLeft;
+        bool leftNothing = false;
         // The object of a device colord announced: where it is not the monitor's, colord is asked nothing
         // more (ColordTalk::otherDevice).
         QString announced;

@@ -109,12 +109,20 @@ bool heardInColord(int index, const QString& original, const DisplayServices::Co
     return false;
 }
 
+// colord refused at an earlier start and was left listing nothing for the monitor: an empty list then is
+// the program's doing, not the user's choice.
+bool colordLeftNothing(const DisplayRecoveryRecord::Entry& entry)
+{
+    return entry.colordAttempts > 0 && entry.colordLeft.isEmpty();
+}
+
 // Tells colord what it did not hear while it was away, or did not take; false when it still has to hear.
-bool putBackInColord(int index, const QString& original, const QString& colordLeft,
+bool putBackInColord(const DisplayRecoveryRecord::Entry& entry, int index,
                      DisplayServices::ColordOutcome& outcome)
 {
-    outcome = DisplayServices::putBackInColord(index, original, colordLeft);
-    return heardInColord(index, original, outcome);
+    outcome = DisplayServices::putBackInColord(index, entry.originalProfile, entry.colordLeft,
+                                               colordLeftNothing(entry));
+    return heardInColord(index, entry.originalProfile, outcome);
 }
 
 // Starts at which colord answered but did not list what it should before the user is told what is left
@@ -180,6 +188,7 @@ public:
                 !DisplayServices::colordRequest(index, entry.originalProfile, entry.colordLeft, request,
                                                 outcome))
                 continue;
+            request.leftNothing = colordLeftNothing(entry);
             request.announced = device;
             requests << request;
         }
@@ -351,7 +360,7 @@ int DisplayRecovery::restoreLeftBehind()
             // The display has its profile back; only colord, away or refusing at an earlier start, or not
             // knowing the monitor then, still has the run's.
             DisplayServices::ColordOutcome outcome;
-            if (!putBackInColord(index, entry.originalProfile, entry.colordLeft, outcome)) {
+            if (!putBackInColord(entry, index, outcome)) {
                 const bool refused = outcome.putBack == DisplayServices::ColordRefused;
                 waiting << stillInColord(entry, index, entry.originalProfile, refused, outcome.colordDefault,
                                          outcome.linearListed, displays.at(index), notice);
