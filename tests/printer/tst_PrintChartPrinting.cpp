@@ -685,8 +685,14 @@ void tst_PrintChartPrinting::chartCountsAsPrintedOnlyWhenTheServerTookIt()
     if (refusal.isEmpty()) {
         QCOMPARE(message(view), QString());
         QVERIFY(nextEnabled());
-        // The server had the whole document when the page said printed.
+        // The server had the whole document when the page said printed: to its last line.
         QVERIFY2(!job.value("job-state-reasons").contains("job-incoming"), job.value("job-state-reasons"));
+        QFile document(QDir(cups.spoolFolder())
+                           .filePath(QStringLiteral("d%1-001").arg(jobs.first(), 5, 10, QLatin1Char('0'))));
+        QVERIFY2(document.open(QIODevice::ReadOnly), qPrintable(document.fileName()));
+        QVERIFY(document.size() > 1024);
+        QVERIFY(document.seek(document.size() - 64));
+        QVERIFY2(document.readAll().trimmed().endsWith("%%EOF"), qPrintable(document.fileName()));
         return;
     }
     QVERIFY2(message(view).contains(refusal), qPrintable(message(view)));
