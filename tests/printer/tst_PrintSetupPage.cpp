@@ -985,8 +985,9 @@ void tst_PrintSetupPage::officeServerListsEveryQueueAtOnce()
     const QString last = QStringLiteral("Office_%1").arg(queues);
     QVERIFY(pickPrinter(ui.cbPrinterNames, last));
     QVERIFY(ui.lblPrinterDriver->isVisible());
-    QVERIFY2(ui.lblPrinterDriver->text().startsWith(QStringLiteral("Reading the details of \"%1\"").arg(last)),
-             qPrintable(ui.lblPrinterDriver->text()));
+    QVERIFY2(
+        ui.lblPrinterDriver->text().startsWith(QStringLiteral("Reading the details of \"%1\"").arg(last)),
+        qPrintable(ui.lblPrinterDriver->text()));
     QVERIFY(!view->stepFooter()->nextButton()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(view->stepFooter()->nextButton()->isEnabled(), 30000);
     QVERIFY(!ui.lblPrinterDriver->isVisible());
