@@ -72,7 +72,7 @@ bool driverPrintsCmyk(ppd_file_t* ppd)
 {
     if (ppd->colorspace == PPD_CS_CMYK)
         return true;
-    const ppd_option_t* model = ppdFindOption(ppd, "ColorModel");
+    const ppd_option_t* model = ppdFindOption(ppd, CupsPrintChoices::COLOUR_MODEL);
     for (int i = 0; model && i < model->num_choices; ++i) {
         if (QByteArray(model->choices[i].choice).toUpper().contains("CMYK"))
             return true;
@@ -80,16 +80,14 @@ bool driverPrintsCmyk(ppd_file_t* ppd)
     return false;
 }
 
-// The driver's colour model has choices, every one of them grey ("Gray", "KGray", "Mono", "Black").
+// The driver's colour model has choices, every one of them grey.
 bool driverPrintsOnlyGrey(ppd_file_t* ppd)
 {
-    const ppd_option_t* model = ppdFindOption(ppd, "ColorModel");
+    const ppd_option_t* model = ppdFindOption(ppd, CupsPrintChoices::COLOUR_MODEL);
     if (!model || model->num_choices <= 0)
         return false;
     for (int i = 0; i < model->num_choices; ++i) {
-        const QByteArray choice = QByteArray(model->choices[i].choice).toUpper();
-        if (!choice.contains("GRAY") && !choice.contains("GREY") && !choice.contains("MONO") &&
-            choice != "BLACK")
+        if (!CupsPrintChoices::printsGrey(QByteArray(model->choices[i].choice)))
             return false;
     }
     return true;
@@ -272,6 +270,12 @@ void namePapers(QList<CupsPrintChoices::Paper>& papers, QList<DriverSize> sizes)
 }
 
 } // namespace
+
+bool CupsPrintChoices::printsGrey(const QByteArray& colourModel)
+{
+    const QByteArray choice = colourModel.toUpper();
+    return choice.contains("GRAY") || choice.contains("GREY") || choice.contains("MONO") || choice == "BLACK";
+}
 
 CupsPrintChoices::Answer CupsPrintChoices::fetch(const QString& queue, int timeoutMs)
 {

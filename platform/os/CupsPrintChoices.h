@@ -72,6 +72,12 @@ public:
 
     CupsPrintChoices() = delete;
 
+    // The driver option that chooses how the printer renders colour.
+    static constexpr char COLOUR_MODEL[] = "ColorModel";
+    // A choice of the colour model that prints grey ("Gray", "KGray", "CMYGray", "Mono", "Black"), whatever
+    // the driver calls it on screen.
+    static bool printsGrey(const QByteArray& colourModel);
+
     // Every queue with what the server's listing tells of it, and the driver file of the queue of that name
     // (none for an empty name) read too. Each answer waits at most the time given: the listing, then the
     // driver file. NoAnswer where the server did not answer either in time.

@@ -2,7 +2,8 @@
 // server of the test's own: papers too small for a chart column, as sheets or inside the printer's margins,
 // are refused and every other paper holds every patch whole inside those margins, everything the chart prints
 // stays inside the printable area a driver file states the way real drivers write it, an office server's
-// many queues with large driver files do not keep the printer list or the dialog from coming up, a printer
+// many queues with large driver files do not keep the printer list or the dialog from coming up, a chart
+// is printed in colour on a queue set to grey and a grey colour model the user picks is refused, a printer
 // of the other colour type is refused, a driver with very many options still leaves Print and Cancel on the
 // screen and its options scroll under the wheel without changing, the wheel changes none of the dialog's
 // boxes the user has not given focus, and every combo box is named after its label and offers its choice to
@@ -238,14 +239,39 @@ QByteArray largeDriverPpd(int number)
 
 // A CMYK PostScript printer's PPD that prints on both sides, on A4 (its default), Letter and Legal, with two
 // driver options.
-// A colour model option of a driver file: its choices (keyword and text), the first its default.
-QByteArray colourModels(const QList<QPair<QByteArray, QByteArray>>& choices)
+// A colour model option of a driver file, under the label its driver gives it: its choices (keyword and
+// text), the first its default, as `lpadmin -o ColorModel=...` leaves the server's copy of the file.
+QByteArray colourModels(const QList<QPair<QByteArray, QByteArray>>& choices,
+                        const QByteArray& label = "Color Model")
 {
     QByteArray option =
-        "*OpenUI *ColorModel/Color Model: PickOne\n*DefaultColorModel: " + choices.first().first + "\n";
+        "*OpenUI *ColorModel/" + label + ": PickOne\n*DefaultColorModel: " + choices.first().first + "\n";
     for (const auto& [keyword, text] : choices)
         option += "*ColorModel " + keyword + '/' + text + ": \"\"\n";
     return option + "*CloseUI: *ColorModel\n";
+}
+
+// The colour models of real drivers, each set to grey by an administrator: a photo driver's, an inkjet
+// driver's that names grey "KGray", and a laser driver's that asks whether to print colour as grey.
+QByteArray photoDriverSetToGrey()
+{
+    return colourModels({{"Gray", "Grayscale"},
+                         {"Black", "Inverted Grayscale"},
+                         {"RGB", "RGB Color"},
+                         {"CMY", "CMY Color"},
+                         {"CMYK", "CMYK"}});
+}
+
+QByteArray inkjetDriverSetToGrey()
+{
+    return colourModels(
+        {{"KGray", "Black Only Grayscale"}, {"RGB", "Color"}, {"CMYGray", "High Quality Grayscale"}},
+        "Output Mode");
+}
+
+QByteArray laserDriverSetToGrey()
+{
+    return colourModels({{"Gray", "On"}, {"CMYK", "Off"}}, "Print Color as Gray");
 }
 
 QByteArray twoSidedPpd()
@@ -428,6 +454,8 @@ private slots:
     void everyPaperHoldsTheChartWholeOrIsRefused();
     void chartAsksForColourWhereTheQueueDefaultsToGrey_data();
     void chartAsksForColourWhereTheQueueDefaultsToGrey();
+    void greyColourModelPickedIsRefused_data();
+    void greyColourModelPickedIsRefused();
     void printerOnlyForGreyIsRefused_data();
     void printerOnlyForGreyIsRefused();
     void driverPapersKeepTheChartInsideTheirPrintableArea_data();
@@ -734,32 +762,65 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
 
 void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey_data()
 {
-    // The queue's driver file, and the colour model its job then names; empty for none.
+    // The queue's driver file, whether its colour mode defaults to monochrome, the chart's colours, the
+    // colour model the dialog shows (label and choice) and the one the job names (empty for none).
     QTest::addColumn<QByteArray>("ppd");
+    QTest::addColumn<bool>("monochromeDefault");
+    QTest::addColumn<int>("chartType");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("colourModel");
     const QByteArray plain = cmykPostScriptPpd("Test Office", shortPapers().mid(0, 1), 0);
-    QTest::newRow("driver without colour models") << plain << QByteArray();
+    QTest::newRow("driver without colour models")
+        << plain << true << int(PRINTER_CMYK) << QString() << QByteArray();
     QTest::newRow("driver with colour and grey models")
-        << QByteArray(plain + colourModels({{"CMYK", "Colour"}, {"Gray", "Grey"}})) << QByteArray("CMYK");
+        << QByteArray(plain + colourModels({{"CMYK", "Colour"}, {"Gray", "Grey"}})) << true
+        << int(PRINTER_CMYK) << QStringLiteral("Color Model: Colour") << QByteArray("CMYK");
+    // The driver's colour model set to grey: the chart's own colour model is chosen instead.
+    QTest::newRow("Gray, CMYK chart")
+        << QByteArray(plain + photoDriverSetToGrey()) << false << int(PRINTER_CMYK)
+        << QStringLiteral("Color Model: CMYK") << QByteArray("CMYK");
+    QTest::newRow("Gray, RGB chart") << QByteArray(plain + photoDriverSetToGrey()) << false
+                                     << int(PRINTER_RGB) << QStringLiteral("Color Model: RGB Color")
+                                     << QByteArray("RGB");
+    QTest::newRow("Gray, colour mode monochrome too")
+        << QByteArray(plain + photoDriverSetToGrey()) << true << int(PRINTER_CMYK)
+        << QStringLiteral("Color Model: CMYK") << QByteArray("CMYK");
+    // No CMYK choice: the driver's colour one.
+    QTest::newRow("KGray, CMYK chart")
+        << QByteArray(plain + inkjetDriverSetToGrey()) << false << int(PRINTER_CMYK)
+        << QStringLiteral("Output Mode: Color") << QByteArray("RGB");
+    QTest::newRow("Print Color as Gray")
+        << QByteArray(plain + laserDriverSetToGrey()) << false << int(PRINTER_CMYK)
+        << QStringLiteral("Print Color as Gray: Off") << QByteArray("CMYK");
 }
 
-// An office queue set to print in grey unless a job says otherwise (print-color-mode-default monochrome): the
-// chart's job asks for colour, and for the colour model the dialog shows, so that the server does not print
-// it in grey.
+// An office queue set to print in grey unless a job says otherwise (print-color-mode-default monochrome, or
+// its driver's colour model set to a grey one): the dialog shows a colour model of the driver that fits the
+// chart, and the chart's job asks for colour and for that colour model, so that the server does not print it
+// in grey.
 void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey()
 {
     QFETCH(QByteArray, ppd);
+    QFETCH(bool, monochromeDefault);
+    QFETCH(int, chartType);
+    QFETCH(QString, shown);
     QFETCH(QByteArray, colourModel);
     const QString queue = QStringLiteral("Office_Grey_Default");
     PrivateCupsServer cups;
     cups.addQueue(queue, ppd);
-    cups.setJobDefault(queue, "print-color-mode", "monochrome");
+    if (monochromeDefault)
+        cups.setJobDefault(queue, "print-color-mode", "monochrome");
     if (!cups.start())
         QFAIL(qPrintable(cups.error()));
     CupsServerEnvironment server(cups.socketPath());
-    ChartPrintSettingsView* dialog = openPrintSettings(queue, PRINTER_CMYK);
+    ChartPrintSettingsView* dialog = openPrintSettings(queue, PrinterType(chartType));
     QVERIFY(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->printButton()->isEnabled(), 20000);
+    if (!shown.isEmpty()) {
+        const QStringList choices = choicesOf(dialog);
+        QVERIFY2(choices.contains(shown), qPrintable(choices.join(QStringLiteral(", "))));
+    }
+    QVERIFY(!dialog->form().lblRefusal->isVisible());
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
     const QList<int> jobs = cups.jobIds();
@@ -767,6 +828,86 @@ void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey()
     const QMap<QByteArray, QByteArray> job = cups.jobAttributes(jobs.first());
     QCOMPARE(job.value("print-color-mode"), QByteArray("color"));
     QCOMPARE(job.value("ColorModel"), colourModel);
+}
+
+void tst_ChartPrintSettings::greyColourModelPickedIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("ppd");
+    // The colour model's label, its grey choice the user picks and the colour one picked again.
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("grey");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QByteArray>("colourModel");
+    const QByteArray plain = cmykPostScriptPpd("Test Office", shortPapers().mid(0, 1), 0);
+    QTest::newRow("Grayscale, driver in colour")
+        << QByteArray(plain + colourModels({{"CMYK", "CMYK"}, {"RGB", "RGB Color"}, {"Gray", "Grayscale"}}))
+        << QStringLiteral("Color Model") << QStringLiteral("Grayscale") << QStringLiteral("RGB Color")
+        << QByteArray("RGB");
+    QTest::newRow("Black Only Grayscale, driver set to grey")
+        << QByteArray(plain + inkjetDriverSetToGrey()) << QStringLiteral("Output Mode")
+        << QStringLiteral("Black Only Grayscale") << QStringLiteral("Color") << QByteArray("RGB");
+    QTest::newRow("Print Color as Gray: On")
+        << QByteArray(plain + laserDriverSetToGrey()) << QStringLiteral("Print Color as Gray")
+        << QStringLiteral("On") << QStringLiteral("Off") << QByteArray("CMYK");
+}
+
+// A grey colour model the user picks in the dialog is refused with the reason, Print off and nothing printed;
+// picking a colour one again prints the chart with it.
+void tst_ChartPrintSettings::greyColourModelPickedIsRefused()
+{
+    QFETCH(QByteArray, ppd);
+    QFETCH(QString, label);
+    QFETCH(QString, grey);
+    QFETCH(QString, colour);
+    QFETCH(QByteArray, colourModel);
+    const QString queue = QStringLiteral("Office_Colour");
+    PrivateCupsServer cups;
+    cups.addQueue(queue, ppd);
+    if (!cups.start())
+        QFAIL(qPrintable(cups.error()));
+    CupsServerEnvironment server(cups.socketPath());
+    ChartPrintSettingsView* dialog = openPrintSettings(queue, PRINTER_CMYK);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->printButton()->isEnabled(), 20000);
+    const Ui_ChartPrintSettings& form = dialog->form();
+    QComboBox* box = comboBoxOf(dialog, QString(), label);
+    QVERIFY(box);
+    // The user picks with the keys, as from the keyboard.
+    const auto pick = [box](const QString& text) {
+        const int index = box->findText(text);
+        if (index < 0)
+            return false;
+        box->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }, 10000))
+            return false;
+        for (int i = 0; i < box->count() && box->currentIndex() != index; ++i)
+            QTest::keyClick(box, index > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        return box->currentIndex() == index;
+    };
+    QVERIFY(pick(grey));
+    QCOMPARE(
+        form.lblRefusal->text(),
+        QStringLiteral("With \"%1\" set to \"%2\" the printer prints the chart in grey, but the chart must "
+                       "be printed in colour to be measured. Choose a colour setting for \"%1\".")
+            .arg(label, grey));
+    QVERIFY(form.lblRefusal->isVisible());
+    QVERIFY(!dialog->printButton()->isEnabled());
+    savePicture(dialog, QStringLiteral("refused-grey-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    // Neither Enter nor a click on Print prints.
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(cups.jobIds(), QList<int>());
+
+    QVERIFY(pick(colour));
+    QVERIFY(!form.lblRefusal->isVisible());
+    QVERIFY(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
+    const QList<int> jobs = cups.jobIds();
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(cups.jobAttributes(jobs.first()).value("ColorModel"), colourModel);
 }
 
 void tst_ChartPrintSettings::printerOnlyForGreyIsRefused_data()
@@ -1005,9 +1146,11 @@ void tst_ChartPrintSettings::listingAndDriverAreEachGivenTheirOwnLimit()
         listingBytes = measure.bytesToClients();
     }
     QVERIFY(listingBytes > 0);
-    // The look-up at once; the listing, then the driver file, each over 60 % of its limit.
+    // The look-up at once; the listing, then the driver file, each over 60 % of its limit. In few large
+    // steps: a busy machine wakes the front late at every step, and many small ones would add up past the
+    // limit.
     const auto paced = [](qint64 bytes) {
-        const std::chrono::milliseconds every(20);
+        const std::chrono::milliseconds every(250);
         const qint64 steps = CupsPrintQueue::QUERY_TIMEOUT_MS * 6 / 10 / every.count();
         return HangingCupsFront::Pace{0, int(std::max<qint64>(1, bytes / steps)), every};
     };

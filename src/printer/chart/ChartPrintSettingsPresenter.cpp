@@ -34,6 +34,28 @@ QList<CupsPrintChoices::Paper> papersOf(const CupsPrintChoices::QueueChoices& qu
     return papers;
 }
 
+// The colour model a chart prints with: the driver's default unless that prints grey (an office queue set to
+// save toner), then the colour choice that fits the chart, else the first colour one. -1 where the driver
+// offers no colour choice.
+int chartColourModel(const CupsPrintChoices::Option& option, bool cmykChart)
+{
+    int fallback = -1;
+    int fitting = -1;
+    const QByteArray fits = cmykChart ? QByteArrayLiteral("CMYK") : QByteArrayLiteral("RGB");
+    for (int i = 0; i < option.choices.size(); ++i) {
+        const QByteArray& keyword = option.choices.at(i).keyword;
+        if (CupsPrintChoices::printsGrey(keyword))
+            continue;
+        if (keyword == option.defaultChoice)
+            return i;
+        if (fallback < 0)
+            fallback = i;
+        if (fitting < 0 && keyword.toUpper().contains(fits))
+            fitting = i;
+    }
+    return fitting >= 0 ? fitting : fallback;
+}
+
 } // namespace
 
 ChartPrintSettingsPresenter::ChartPrintSettingsPresenter(ChartPrintSettingsView* view,
@@ -60,6 +82,8 @@ ChartPrintSettingsPresenter::ChartPrintSettingsPresenter(ChartPrintSettingsView*
     connect(mView, &ChartPrintSettingsView::sgPrinterChosen, this,
             &ChartPrintSettingsPresenter::onPrinterChosen);
     connect(mView, &ChartPrintSettingsView::sgPaperChosen, this,
+            &ChartPrintSettingsPresenter::onChoiceChanged);
+    connect(mView, &ChartPrintSettingsView::sgOptionChosen, this,
             &ChartPrintSettingsPresenter::onChoiceChanged);
     onPrinterChosen(mQueue);
 }
@@ -106,6 +130,12 @@ void ChartPrintSettingsPresenter::fill(const CupsPrintChoices::QueueChoices& cho
             row.choices << option.choices.at(i).text;
             if (option.choices.at(i).keyword == option.defaultChoice)
                 row.current = i;
+        }
+        // A chart printed in grey cannot be measured.
+        if (option.keyword == CupsPrintChoices::COLOUR_MODEL) {
+            const int colour = chartColourModel(option, mCmykChart);
+            if (colour >= 0)
+                row.current = colour;
         }
         rows << row;
     }
@@ -159,6 +189,16 @@ QString ChartPrintSettingsPresenter::refusal() const
         return tr("Reading the papers and options of \"%1\" from the print system...").arg(chosen->name);
     if (!chosen->colour)
         return PrintPatchesUtility::greyPrinterMessage(chosen->name);
+    const QList<int> picked = mView->options();
+    for (int i = 0; i < picked.size() && i < chosen->options.size(); ++i) {
+        const CupsPrintChoices::Option& option = chosen->options.at(i);
+        const int choice = picked.at(i);
+        if (option.keyword == CupsPrintChoices::COLOUR_MODEL && choice >= 0 &&
+            choice < option.choices.size() && CupsPrintChoices::printsGrey(option.choices.at(choice).keyword))
+            return tr("With \"%1\" set to \"%2\" the printer prints the chart in grey, but the chart must be "
+                      "printed in colour to be measured. Choose a colour setting for \"%1\".")
+                .arg(option.text, option.choices.at(choice).text);
+    }
     // The page's own printer keeps its chart; another one must print in the chart's colours.
     const bool pagePrinter = chosen->name.compare(mPagePrinter, Qt::CaseInsensitive) == 0;
     if (!pagePrinter && chosen->cmyk != mCmykChart) {

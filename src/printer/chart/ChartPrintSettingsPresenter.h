@@ -17,7 +17,8 @@ class ChartPrintSettingsView;
 // page comes first chosen, with its default paper, portrait and one copy on one side. Another printer's
 // driver file is read when it is chosen, off the GUI thread; Print waits for it. The chart is drawn for the
 // page's printer type and never converted: another printer of that type may be chosen, one of the other type
-// is refused, as is a paper too small for a chart column.
+// is refused, as is a paper too small for a chart column. The chart is printed in colour: a driver whose
+// colour model defaults to grey starts at a colour one, and a grey one the user picks is refused.
 class ChartPrintSettingsPresenter : public QObject
 {
     Q_OBJECT

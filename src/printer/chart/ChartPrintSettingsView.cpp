@@ -80,6 +80,7 @@ void ChartPrintSettingsView::setOptions(const QList<OptionRow>& options)
         ComboWheelGuard::guard(*box);
         box->addItems(option.choices);
         box->setCurrentIndex(option.current);
+        connect(box, &QComboBox::currentIndexChanged, this, &ChartPrintSettingsView::sgOptionChosen);
         box->setAccessibleName(option.text);
         auto* label = new QLabel(option.text + QLatin1Char(':'), ui.grpOptions);
         // Texts from the driver are shown as they are, never as markup.

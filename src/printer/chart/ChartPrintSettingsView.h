@@ -55,6 +55,8 @@ public:
 signals:
     void sgPrinterChosen(int index);
     void sgPaperChosen(int index);
+    // A driver option's box now shows another choice.
+    void sgOptionChosen();
 
 private:
     // The dialog's size for its content, no taller than the available height of its screen.
