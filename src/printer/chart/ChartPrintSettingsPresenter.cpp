@@ -260,7 +260,8 @@ TestChartPrint::JobSettings ChartPrintSettingsPresenter::settings() const
         const CupsPrintChoices::Option& option = chosen->options.at(i);
         const int choice = picked.at(i);
         if (choice >= 0 && choice < option.choices.size() &&
-            (option.choices.at(choice).keyword != option.defaultChoice || option.keyword == "ColorModel"))
+            (option.choices.at(choice).keyword != option.defaultChoice ||
+             option.keyword == CupsPrintChoices::COLOUR_MODEL))
             settings.options << qMakePair(option.keyword, option.choices.at(choice).keyword);
     }
     return settings;
