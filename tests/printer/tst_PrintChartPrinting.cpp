@@ -72,10 +72,9 @@ const HangingCupsFront::Pace SLOWER_JOB_LOOKUP{0, 96, std::chrono::milliseconds(
 // For the work between the calls (the chart turned into PostScript) and the watch's look, on a loaded
 // machine.
 constexpr int PRINT_BOUND_SLACK_MS = 3000;
-// Past the requests, what a client sends is a document: from there the server reads at 10 KB a second, or
-// at 1 KB a second, or answers a byte at a time.
+// Past the requests, what a client sends is a document: from there the server reads it slowly (at 1 KB a
+// second here), or answers a byte at a time.
 constexpr qint64 PAST_THE_REQUESTS = 16384;
-const HangingCupsFront::Pace READING_10_KB{1024, 0, std::chrono::milliseconds(100), PAST_THE_REQUESTS};
 const HangingCupsFront::Pace READING_1_KB{128, 0, std::chrono::milliseconds(125), PAST_THE_REQUESTS};
 const HangingCupsFront::Pace TRICKLING_AFTER_THE_DOCUMENT{0, 1, std::chrono::milliseconds(100),
                                                           PAST_THE_REQUESTS};
@@ -205,6 +204,7 @@ private slots:
     void chartWhoseAnswerCameLateCountsByItsJob();
     void jobWhoseCreationWasNotAnsweredIsCancelled();
     void jobOfAServerRestartedDuringTheUploadIsCancelled();
+    void slowServerTakesTheChartWhileItReads_data();
     void slowServerTakesTheChartWhileItReads();
     void longUploadShowsItsProgress();
     void stoppedPrinterIsToldOnThePage();
@@ -913,14 +913,25 @@ void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
                               10000);
 }
 
-// A server that reads the chart (a PDF of some 100 KB) at 10 KB a second, longer than the print's wait, after
-// a slow lookup spent part of it: the upload counts by what the server has read, not by what the socket's
-// buffers took, and is given its own wait; the chart is printed.
+void tst_PrintChartPrinting::slowServerTakesTheChartWhileItReads_data()
+{
+    // How fast the server reads the chart past the requests.
+    QTest::addColumn<int>("kbPerSecond");
+    QTest::newRow("read at 10 KB a second") << 10;
+    // The socket's buffers (some 200 KB) take the whole chart at once: the server reads them for some 16
+    // seconds, far longer than what is left of the print's wait, far less than the upload is given.
+    QTest::newRow("held whole by the socket's buffers, read at 5 KB a second") << 5;
+}
+
+// A server that reads the chart (a PDF of some 100 KB) slowly, longer than the print's wait, after a slow
+// lookup spent part of it: the upload counts by what the server has read, not by what the socket's buffers
+// took, and is given its own wait; the chart is printed.
 void tst_PrintChartPrinting::slowServerTakesTheChartWhileItReads()
 {
+    QFETCH(int, kbPerSecond);
     HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
     front.setPace(SLOWER_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
-    front.setPace(READING_10_KB);
+    front.setPace({kbPerSecond * 1024 / 10, 0, std::chrono::milliseconds(100), PAST_THE_REQUESTS});
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     const QList<int> jobsBefore = mServer->jobIds();
