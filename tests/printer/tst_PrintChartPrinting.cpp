@@ -47,6 +47,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -59,18 +60,21 @@ constexpr std::chrono::milliseconds SLOW_READ_EVERY{20};
 // The queue's lookup and the print settings' questions (the queues, the queue's driver file) come before the
 // job's calls.
 constexpr int JOB_LOOKUP_CONNECTION = 4;
-// The job's lookup then takes some 6 seconds: its answers, some 1.2 KB, go at 200 bytes a second. A wait per
-// call would add them to the silent call's whole wait and end past the bound below.
-const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(160)};
+// The job's first calls answer slowly, some 3.5 seconds each on an idle machine, 7 of the print's 10
+// together: the job's lookup (some 1.1 KB) at 320 bytes a second, the printer list (some 2.3 KB) at 640. The
+// job still starts on a busy machine. A wait per call, even the lookup's own 5 seconds, would add them to the
+// silent call's whole wait and end far past the bound below.
+const HangingCupsFront::Pace SLOW_JOB_LOOKUP{0, 32, std::chrono::milliseconds(100)};
+const HangingCupsFront::Pace SLOW_PRINTER_LIST{0, 64, std::chrono::milliseconds(100)};
 // A lookup slowed less, for a print that must reach its upload on a busy machine: its answers take some 2
 // seconds, part of the print's wait.
 const HangingCupsFront::Pace SLOWER_JOB_LOOKUP{0, 96, std::chrono::milliseconds(160)};
-// For laying out the chart between the calls, on a loaded machine.
+// For the work between the calls (the chart turned into PostScript) and the watch's look, on a loaded
+// machine.
 constexpr int PRINT_BOUND_SLACK_MS = 3000;
-// Past the requests, what a client sends is a document: from there the server reads at 10 KB a second, or
-// at 1 KB a second, or answers a byte at a time.
+// Past the requests, what a client sends is a document: from there the server reads it slowly (at 1 KB a
+// second here), or answers a byte at a time.
 constexpr qint64 PAST_THE_REQUESTS = 16384;
-const HangingCupsFront::Pace READING_10_KB{1024, 0, std::chrono::milliseconds(100), PAST_THE_REQUESTS};
 const HangingCupsFront::Pace READING_1_KB{128, 0, std::chrono::milliseconds(125), PAST_THE_REQUESTS};
 const HangingCupsFront::Pace TRICKLING_AFTER_THE_DOCUMENT{0, 1, std::chrono::milliseconds(100),
                                                           PAST_THE_REQUESTS};
@@ -92,8 +96,6 @@ struct DialogSeen
 {
     bool shown = false;
     QString printer;
-    // Since Print was pressed in it.
-    QElapsedTimer printing;
 };
 
 // Asks the GUI thread from a thread of its own, over and over, and keeps the longest wait for its answer.
@@ -202,6 +204,7 @@ private slots:
     void chartWhoseAnswerCameLateCountsByItsJob();
     void jobWhoseCreationWasNotAnsweredIsCancelled();
     void jobOfAServerRestartedDuringTheUploadIsCancelled();
+    void slowServerTakesTheChartWhileItReads_data();
     void slowServerTakesTheChartWhileItReads();
     void longUploadShowsItsProgress();
     void stoppedPrinterIsToldOnThePage();
@@ -338,7 +341,6 @@ void tst_PrintChartPrinting::answerPrintSettings(std::shared_ptr<DialogSeen> see
         seen->printer = dialog->form().cbPrinter->currentText();
         if (choose)
             choose(dialog);
-        seen->printing.start();
         QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     });
 }
@@ -612,8 +614,9 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
     QFETCH(int, passed);
     QFETCH(bool, pagesGo);
     HangingCupsFront front(mServer->socketPath(), passed);
-    // The job's lookup answers, slowly, so that it spends part of the print's wait.
+    // The calls before the silent one answer, slowly, so that they spend most of the print's wait.
     front.setPace(SLOW_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
+    front.setPace(SLOW_PRINTER_LIST, JOB_LOOKUP_CONNECTION + 1, JOB_LOOKUP_CONNECTION + 1);
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     auto seen = std::make_shared<DialogSeen>();
@@ -632,9 +635,24 @@ void tst_PrintChartPrinting::serverHangingDuringTheJobIsReportedInTime()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(view), 60000);
-    // One wait for the whole print: a wait per call would add the slow calls' time to the silent one's.
-    QVERIFY2(seen->printing.elapsed() < CupsPrintQueue::PRINT_TIMEOUT_MS + PRINT_BOUND_SLACK_MS,
-             qPrintable(QStringLiteral("%1 ms").arg(seen->printing.elapsed())));
+    const HangingCupsFront::Clock::time_point reported = HangingCupsFront::Clock::now();
+    // Timed from the job's first call: the chart is laid out before it, at no cost to the print's wait.
+    const std::optional<HangingCupsFront::Clock::time_point> begun = front.takenAt(JOB_LOOKUP_CONNECTION);
+    QVERIFY(begun);
+    // The front sees the silent call given up on a thread of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(front.givenUpAt(passed + 1).has_value(), 5000);
+    const HangingCupsFront::Clock::time_point givenUp = *front.givenUpAt(passed + 1);
+    const auto ms = [](HangingCupsFront::Clock::duration span) {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(span).count());
+    };
+    // One wait for the whole print, up to the silent call given up: a wait per call would add the slow
+    // calls' time to the silent one's.
+    QVERIFY2(ms(givenUp - *begun) < CupsPrintQueue::PRINT_TIMEOUT_MS + PRINT_BOUND_SLACK_MS,
+             qPrintable(QStringLiteral("%1 ms").arg(ms(givenUp - *begun))));
+    // Told on the page after at most the question for what became of a job, on a connection of its own.
+    QVERIFY2(ms(reported - *begun) <
+                 CupsPrintQueue::PRINT_TIMEOUT_MS + CupsPrintQueue::CANCEL_TIMEOUT_MS + PRINT_BOUND_SLACK_MS,
+             qPrintable(QStringLiteral("%1 ms").arg(ms(reported - *begun))));
     QVERIFY2(message(view).contains(QStringLiteral("The print server does not answer")),
              qPrintable(message(view)));
     QVERIFY(!nextEnabled());
@@ -895,14 +913,25 @@ void tst_PrintChartPrinting::jobOfAServerRestartedDuringTheUploadIsCancelled()
                               10000);
 }
 
-// A server that reads the chart (a PDF of some 100 KB) at 10 KB a second, longer than the print's wait, after
-// a slow lookup spent part of it: the upload counts by what the server has read, not by what the socket's
-// buffers took, and is given its own wait; the chart is printed.
+void tst_PrintChartPrinting::slowServerTakesTheChartWhileItReads_data()
+{
+    // How fast the server reads the chart past the requests.
+    QTest::addColumn<int>("kbPerSecond");
+    QTest::newRow("read at 10 KB a second") << 10;
+    // The socket's buffers (some 200 KB) take the whole chart at once: the server reads them for some 16
+    // seconds, far longer than what is left of the print's wait, far less than the upload is given.
+    QTest::newRow("held whole by the socket's buffers, read at 5 KB a second") << 5;
+}
+
+// A server that reads the chart (a PDF of some 100 KB) slowly, longer than the print's wait, after a slow
+// lookup spent part of it: the upload counts by what the server has read, not by what the socket's buffers
+// took, and is given its own wait; the chart is printed.
 void tst_PrintChartPrinting::slowServerTakesTheChartWhileItReads()
 {
+    QFETCH(int, kbPerSecond);
     HangingCupsFront front(mServer->socketPath(), std::numeric_limits<int>::max());
     front.setPace(SLOWER_JOB_LOOKUP, JOB_LOOKUP_CONNECTION, JOB_LOOKUP_CONNECTION);
-    front.setPace(READING_10_KB);
+    front.setPace({kbPerSecond * 1024 / 10, 0, std::chrono::milliseconds(100), PAST_THE_REQUESTS});
     QVERIFY(front.isListening());
     CupsServerEnvironment server(front.path());
     const QList<int> jobsBefore = mServer->jobIds();

@@ -191,6 +191,8 @@ private slots:
     void chartPagesOnPostScriptQueueAreOneJob();
     void chartWithoutPageIsNotPrinted();
     void queueTakingNeitherIsAFailure();
+    void queuesTakeTheSameFormatsOnEveryMachine_data();
+    void queuesTakeTheSameFormatsOnEveryMachine();
     void jobCarriesTheChosenOptions_data();
     void jobCarriesTheChosenOptions();
     void printerNamesIgnoreCase_data();
@@ -542,6 +544,37 @@ void tst_TestChartPrint::queueTakingNeitherIsAFailure()
     // A printer the server does not know is reported as such, not as one that takes nothing.
     QCOMPARE(print.print({chart}, TestChartCmyk, PaperPortrait, QStringLiteral("No_Such_Queue")),
              int(TestChartPrint::PrinterNotFound));
+}
+
+void tst_TestChartPrint::queuesTakeTheSameFormatsOnEveryMachine_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QStringList>("formats");
+    const QString any = QStringLiteral("application/octet-stream");
+    const QString raw = QStringLiteral("application/vnd.cups-raw");
+    QTest::newRow("PostScript driver")
+        << QStringLiteral("Proof_CMYK")
+        << QStringList({any, QStringLiteral("application/vnd.cups-command"),
+                        QStringLiteral("application/vnd.cups-postscript"), raw});
+    QTest::newRow("raster driver") << QStringLiteral("Photo_RGB")
+                                   << QStringList({any, QStringLiteral("application/vnd.cups-raster"), raw});
+    // Every type the server knows goes to a raw queue as it is.
+    QTest::newRow("raw queue") << QStringLiteral("Raw_Queue") << mServer->fileTypes();
+}
+
+// The test's server knows only cupsd's own file types and runs no filter of the machine's, so that its queues
+// take the same formats on every machine, whichever filter packages it has (with cups-filters' types and
+// filters the drivers' queues would take PDF, images and text, and the raw queue further types): a driver's
+// queue takes only what goes to its printer unconverted.
+void tst_TestChartPrint::queuesTakeTheSameFormatsOnEveryMachine()
+{
+    QFETCH(QString, queue);
+    QFETCH(QStringList, formats);
+    QVERIFY(!formats.isEmpty());
+    QStringList taken = CupsPrintQueue::acceptedFormats(queue);
+    taken.sort();
+    formats.sort();
+    QCOMPARE(taken, formats);
 }
 
 void tst_TestChartPrint::refusedArguments()

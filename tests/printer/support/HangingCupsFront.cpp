@@ -88,8 +88,8 @@ HangingCupsFront::~HangingCupsFront()
         mAcceptor.join();
     for (std::thread& thread : mThreads)
         thread.join();
-    for (int held : mHeld)
-        ::close(held);
+    for (const Held& held : mHeld)
+        ::close(held.socket);
     if (mListener >= 0)
         ::close(mListener);
     for (int end : mStop) {
@@ -102,14 +102,31 @@ HangingCupsFront::~HangingCupsFront()
 void HangingCupsFront::acceptLoop()
 {
     for (;;) {
-        pollfd waiting[2] = {{mListener, POLLIN, 0}, {mStop[0], POLLIN, 0}};
-        if (::poll(waiting, 2, -1) < 0)
+        // Besides new connections, the held ones: a client that gives one up shuts it or closes it.
+        std::vector<pollfd> waiting = {{mListener, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+        for (const Held& held : mHeld)
+            waiting.push_back({held.givenUp ? -1 : held.socket, POLLRDHUP, 0});
+        if (::poll(waiting.data(), nfds_t(waiting.size()), -1) < 0)
             continue;
         if (waiting[1].revents)
             return;
+        for (size_t i = 0; i < mHeld.size(); ++i) {
+            if (waiting[i + 2].fd >= 0 && waiting[i + 2].revents) {
+                mHeld[i].givenUp = true;
+                std::lock_guard<std::mutex> lock(mTimesMutex);
+                mGivenUp.emplace_back(mHeld[i].connection, Clock::now());
+            }
+        }
+        if (!waiting[0].revents)
+            continue;
         const int client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
+        {
+            // Known before the connection is counted.
+            std::lock_guard<std::mutex> lock(mTimesMutex);
+            mTaken.push_back(Clock::now());
+        }
         const int number = ++mConnections;
         const bool passed = number <= mPassed;
         if (passed || mLaterRelayed) {
@@ -120,9 +137,27 @@ void HangingCupsFront::acceptLoop()
             }
             mThreads.emplace_back([this, client, pace] { relay(client, pace); });
         } else {
-            mHeld.push_back(client);
+            mHeld.push_back({client, number, false});
         }
     }
+}
+
+std::optional<HangingCupsFront::Clock::time_point> HangingCupsFront::takenAt(int connection) const
+{
+    std::lock_guard<std::mutex> lock(mTimesMutex);
+    if (connection < 1 || size_t(connection) > mTaken.size())
+        return std::nullopt;
+    return mTaken[size_t(connection) - 1];
+}
+
+std::optional<HangingCupsFront::Clock::time_point> HangingCupsFront::givenUpAt(int connection) const
+{
+    std::lock_guard<std::mutex> lock(mTimesMutex);
+    for (const auto& [number, when] : mGivenUp) {
+        if (number == connection)
+            return when;
+    }
+    return std::nullopt;
 }
 
 void HangingCupsFront::relay(int client, Pace pace)
@@ -135,7 +170,6 @@ void HangingCupsFront::relay(int client, Pace pace)
         ::close(client);
         return;
     }
-    using Clock = std::chrono::steady_clock;
     // Per side (read from the client, read from the server): bytes a read takes, and when it may read next.
     Clock::time_point next[2] = {Clock::now(), Clock::now()};
     char buffer[16384];

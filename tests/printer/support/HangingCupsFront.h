@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,8 @@
 class HangingCupsFront
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // Bytes relayed each way every interval; 0 relays at once. Both ways go at once until the client has
     // sent the server `after` bytes (its document, say).
     struct Pace
@@ -62,6 +66,10 @@ public:
     int connections() const { return mConnections.load(); }
     // Bytes of the server's answers handed to the clients so far.
     qint64 bytesToClients() const { return mToClients.load(); }
+    // When a connection (the first is 1) was taken; none before.
+    std::optional<Clock::time_point> takenAt(int connection) const;
+    // When the client gave up a connection held unanswered (shut it or closed it); none while it waits.
+    std::optional<Clock::time_point> givenUpAt(int connection) const;
 
 private:
     void acceptLoop();
@@ -86,7 +94,16 @@ private:
     int mStop[2] = {-1, -1};
     std::atomic<int> mConnections{0};
     std::atomic<qint64> mToClients{0};
-    std::vector<int> mHeld;
+    struct Held
+    {
+        int socket;
+        int connection;
+        bool givenUp;
+    };
+    std::vector<Held> mHeld;
+    mutable std::mutex mTimesMutex;
+    std::vector<Clock::time_point> mTaken;
+    std::vector<std::pair<int, Clock::time_point>> mGivenUp;
     std::vector<std::thread> mThreads;
     std::thread mAcceptor;
 };

@@ -211,6 +211,23 @@ QList<QByteArray> PrivateCupsServer::mediaSupported(const QString& queue) const
     return media;
 }
 
+QStringList PrivateCupsServer::fileTypes() const
+{
+    QStringList types;
+    QFile file(QDir(mFolder.path()).filePath(QStringLiteral("data/mime/mime.types")));
+    if (!file.open(QIODevice::ReadOnly))
+        return types;
+    // A type's line starts with its name (a type may have several); comments start with '#', a rule's
+    // further lines with blanks.
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        const QByteArray name = line.split(' ').first().split('\t').first().trimmed();
+        if (!line.startsWith('#') && name.contains('/') && !types.contains(QString::fromLatin1(name)))
+            types << QString::fromLatin1(name);
+    }
+    return types;
+}
+
 QMap<QByteArray, QByteArray> PrivateCupsServer::jobAttributes(int jobId) const
 {
     QMap<QByteArray, QByteArray> attributes;

@@ -55,6 +55,8 @@ public:
     bool cancelJob(int jobId) const;
     // The papers a queue offers, by the names its jobs take, in its order.
     QList<QByteArray> mediaSupported(const QString& queue) const;
+    // The file types the server knows, by name: those of cupsd's own mime.types, once started.
+    QStringList fileTypes() const;
 
 private:
     bool writeConfiguration();
