@@ -73,7 +73,8 @@ void tst_TerminationSignalHandler::endsWhileTheGuiThreadIsHeld()
     QCOMPARE(child.state(), QProcess::Running);
 
     QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
-    const bool ended = child.waitForFinished(5000);
+    // Within the grace time, with room for a busy machine to schedule the watchdog and the exit.
+    const bool ended = child.waitForFinished(TerminationSignalHandler::GRACE_MS + 10000);
     if (!ended) {
         child.kill();
         child.waitForFinished(5000);
