@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 // A D-Bus daemon of the test's own in the system bus's place, stopped with the object. Its socket lies in
 // a short folder of its own: a unix socket's path has room for little more than 100 characters.
 class PrivateSystemBus
@@ -46,6 +49,8 @@ public:
                        .arg(mFolder.filePath(QStringLiteral("socket")), services)
                        .toUtf8());
         file.close();
+        // The daemon ends with the test process, even one that crashes or is killed.
+        mDaemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         mDaemon.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                 QStringLiteral("--print-address=1")});
         if (!mDaemon.waitForStarted(5000))

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 // An X server of the test's own (Xvfb on the first free display number), stopped with the object. What a
@@ -26,6 +28,8 @@ public:
         environment.insert(QStringLiteral("GLIBC_TUNABLES"),
                            QStringLiteral("glibc.malloc.mmap_threshold=131072"));
         mServer.setProcessEnvironment(environment);
+        // The server ends with the test process, even one that crashes or is killed.
+        mServer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         // The server says its display number on stdout once it takes connections.
         mServer.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                 QStringLiteral("0"), screen, QStringLiteral("-noreset"),
