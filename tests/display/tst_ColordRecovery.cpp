@@ -11,6 +11,7 @@
 #include "ParentHome.h"
 #include "PrivateSystemBus.h"
 #include "PrivateXServer.h"
+#include "TestListing.h"
 
 #include "ActiveDisplayProfiles.h"
 #include "ColordClient.h"
@@ -162,7 +163,8 @@ class tst_ColordRecovery : public MeasuringRunFixture
     Q_OBJECT
 
 public:
-    tst_ColordRecovery(ColorManagerStandIn& colord, PrivateXServer& xServer)
+    // Both null when the functions are only listed.
+    tst_ColordRecovery(ColorManagerStandIn* colord, PrivateXServer* xServer)
         : mColord(colord), mXServer(xServer)
     {
     }
@@ -240,8 +242,8 @@ private:
     QProcess* startProgram();
     bool endProgram(QProcess* program);
 
-    ColorManagerStandIn& mColord;
-    PrivateXServer& mXServer;
+    ColorManagerStandIn* const mColord;
+    PrivateXServer* const mXServer;
     QString mOwn;
     QStringList mBefore;
     std::vector<std::unique_ptr<QProcess>> mProcesses;
@@ -249,7 +251,7 @@ private:
 
 void tst_ColordRecovery::initTestCase()
 {
-    QVERIFY(mColord.isServing());
+    QVERIFY(mColord->isServing());
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(ColordClient::isDesktopSession());
     QVERIFY(!outputName().isEmpty());
@@ -263,23 +265,23 @@ void tst_ColordRecovery::initTestCase()
 
 void tst_ColordRecovery::init()
 {
-    mColord.clearFailures();
-    mColord.serve();
-    mColord.setAnswerDelay(0);
+    mColord->clearFailures();
+    mColord->serve();
+    mColord->setAnswerDelay(0);
     // A slow call of the last test's program, ended while it talked to colord, changes nothing here.
-    QTRY_COMPARE_WITH_TIMEOUT(mColord.pendingAnswers(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(mColord->pendingAnswers(), 0, 30000);
     settleColord();
     QCOMPARE(DisplayServices::removeProfile(0), DisplayServices::Success);
     QVERIFY(DisplayRecoveryRecord::write({}));
     QFile::remove(QDir::homePath() + QStringLiteral("/.local/state/Varnholt/Logs/DisplayLogger.txt"));
-    mColord.setProfiles(outputName(), {});
+    mColord->setProfiles(outputName(), {});
     mOwn.clear();
     mBefore.clear();
 }
 
 void tst_ColordRecovery::cleanup()
 {
-    mXServer.unlimitMemory();
+    mXServer->unlimitMemory();
     for (auto& process : mProcesses) {
         if (process->state() != QProcess::NotRunning) {
             process->kill();
@@ -301,16 +303,16 @@ void tst_ColordRecovery::setUsersProfile(bool own)
         contents.vcgtGamma = {1.0, 1.2, 0.9};
         mOwn = IccProfileFolder::path() + QStringLiteral("Users Own.icc");
         QVERIFY(writeDisplayTestProfile(mOwn, contents));
-        mColord.setProfiles(outputName(), {mOwn});
+        mColord->setProfiles(outputName(), {mOwn});
     }
-    mBefore = mColord.profiles(outputName());
+    mBefore = mColord->profiles(outputName());
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
 }
 
 void tst_ColordRecovery::verifyColordAsFound()
 {
-    QCOMPARE(mColord.profiles(outputName()), mBefore);
-    QCOMPARE(mColord.defaultProfile(outputName()), mOwn);
+    QCOMPARE(mColord->profiles(outputName()), mBefore);
+    QCOMPARE(mColord->defaultProfile(outputName()), mOwn);
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
     // Desktop colour managers offer every profile of the ICC folder.
     QVERIFY(!linearCopyInstalled());
@@ -318,7 +320,7 @@ void tst_ColordRecovery::verifyColordAsFound()
 
 void tst_ColordRecovery::verifyColordLinear()
 {
-    QCOMPARE(QFileInfo(mColord.defaultProfile(outputName())).fileName(), LinearName);
+    QCOMPARE(QFileInfo(mColord->defaultProfile(outputName())).fileName(), LinearName);
 }
 
 void tst_ColordRecovery::interruptWhileColordAway(bool stopped)
@@ -330,9 +332,9 @@ void tst_ColordRecovery::interruptWhileColordAway(bool stopped)
     QVERIFY(run->waitForFinished(20000));
 
     if (stopped)
-        QVERIFY(mColord.stop());
+        QVERIFY(mColord->stop());
     else
-        mColord.setAnswerDelay(SlowAnswerMs);
+        mColord->setAnswerDelay(SlowAnswerMs);
     QVERIFY(endProgram(startProgram()));
     QCOMPARE(ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()), mOwn);
     verifyColordLinear();
@@ -417,7 +419,7 @@ void tst_ColordRecovery::aLinearDefaultLeftInColordIsNoProfile()
 {
     QString linear;
     QVERIFY(IccProfileFolder::install(QStringLiteral(TANDREL_RUNTIME_DIR "/Profiles/") + LinearName, linear));
-    mColord.setProfiles(outputName(), {linear});
+    mColord->setProfiles(outputName(), {linear});
     DisplayServices::Status status = DisplayServices::Success;
     QCOMPARE(DisplayServices::activeProfilePath(0, &status), QString());
     QCOMPARE(status, DisplayServices::NoProfile);
@@ -425,7 +427,7 @@ void tst_ColordRecovery::aLinearDefaultLeftInColordIsNoProfile()
     const QList<DisplayEntry> displays = DisplayServices::displays(nullptr);
     QVERIFY(DisplayRecoveryRecord::write({{displays.first().key(), 0, QString()}}));
     QCOMPARE(DisplayRecovery::restoreLeftBehind(), 1);
-    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QCOMPARE(mColord->profiles(outputName()), QStringList());
     QVERIFY(!logText().contains(LinearName));
 }
 
@@ -497,7 +499,7 @@ void tst_ColordRecovery::startAfterAKillWhileColordDoesNotKnowTheMonitor()
     QVERIFY(run->waitForFinished(20000));
 
     // The start, as the program's start-up runs it, then the main window.
-    mColord.removeDevice(outputName());
+    mColord->removeDevice(outputName());
     buildMainWindow();
     if (QTest::currentTestFailed())
         return;
@@ -592,9 +594,9 @@ void tst_ColordRecovery::colordAwayAtTheRestartHearsLater()
         return;
 
     if (stopped)
-        QVERIFY(mColord.serve());
+        QVERIFY(mColord->serve());
     else
-        mColord.setAnswerDelay(0);
+        mColord->setAnswerDelay(0);
     settleColord();
     QVERIFY(endProgram(startProgram()));
     verifyColordAsFound();
@@ -631,12 +633,12 @@ void tst_ColordRecovery::terminatedWithASlowColordGivesTheScreenBack()
     verifyColordLinear();
     QVERIFY(profileAtom() != atom);
     if (everyCall) {
-        mColord.setAnswerDelay(SlowButInTimeMs);
+        mColord->setAnswerDelay(SlowButInTimeMs);
     } else {
-        mColord.setAnswerDelay(SlowAnswerMs,
-                               {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
-                                QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
-                                QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+        mColord->setAnswerDelay(SlowAnswerMs,
+                                {QStringLiteral("Get"), QStringLiteral("FindProfileByFilename"),
+                                 QStringLiteral("CreateProfile"), QStringLiteral("AddProfile"),
+                                 QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
     }
     QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
     QVERIFY(run->waitForFinished(60000));
@@ -659,17 +661,17 @@ void tst_ColordRecovery::anOriginalColordDoesNotKnowIsNoLongerWaitedFor()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(QFile::remove(mOwn));
-    mColord.forget(mOwn);
-    QVERIFY(mColord.serve());
+    mColord->forget(mOwn);
+    QVERIFY(mColord->serve());
 
     QVERIFY(endProgram(startProgram()));
-    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QCOMPARE(mColord->profiles(outputName()), QStringList());
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
     QVERIFY2(logText().contains(QStringLiteral("colord does not know %1").arg(mOwn)), qPrintable(logText()));
 
     QVERIFY(endProgram(startProgram()));
-    QCOMPARE(mColord.profiles(outputName()), QStringList());
+    QCOMPARE(mColord->profiles(outputName()), QStringList());
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
 }
@@ -684,18 +686,18 @@ void tst_ColordRecovery::aDefaultChosenInColordSinceStays()
         return;
     const QString chosen = QDir::homePath() + QStringLiteral("/Chosen sRGB.icc");
     QVERIFY(writeDisplayTestProfile(chosen, DisplayTestProfile()));
-    mColord.makeDefault(outputName(), chosen);
-    QVERIFY(mColord.serve());
+    mColord->makeDefault(outputName(), chosen);
+    QVERIFY(mColord->serve());
 
     QVERIFY(endProgram(startProgram()));
-    QCOMPARE(mColord.defaultProfile(outputName()), chosen);
-    QCOMPARE(mColord.profiles(outputName()), QStringList({chosen, mOwn}));
+    QCOMPARE(mColord->defaultProfile(outputName()), chosen);
+    QCOMPARE(mColord->profiles(outputName()), QStringList({chosen, mOwn}));
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(!logText().contains(QStringLiteral("colord does not answer")), qPrintable(logText()));
     QVERIFY2(logText().contains(QStringLiteral("that choice stays")), qPrintable(logText()));
 
     QVERIFY(endProgram(startProgram()));
-    QCOMPARE(mColord.defaultProfile(outputName()), chosen);
+    QCOMPARE(mColord->defaultProfile(outputName()), chosen);
 }
 
 // colord answers one call with an error while the program gives the monitor its profile: at Home after
@@ -729,9 +731,9 @@ void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
     const auto fail = [&] {
         for (const QString& call : std::as_const(calls)) {
             if (ignored)
-                mColord.ignoreCalls(call, 1);
+                mColord->ignoreCalls(call, 1);
             else
-                mColord.failCalls(call, 1);
+                mColord->failCalls(call, 1);
         }
     };
     setUsersProfile(true);
@@ -777,9 +779,9 @@ void tst_ColordRecovery::aCallColordFailsOnceIsMadeGoodAtTheNextStart()
                  qPrintable(log));
     }
 
-    mColord.clearFailures();
+    mColord->clearFailures();
     QVERIFY(endProgram(startProgram()));
-    QCOMPARE(mColord.profiles(outputName()), expected);
+    QCOMPARE(mColord->profiles(outputName()), expected);
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
@@ -806,18 +808,18 @@ void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
     run->kill();
     QVERIFY(run->waitForFinished(20000));
     const QString notAllowed = QStringLiteral("org.freedesktop.ColorManager.NotAllowed");
-    mColord.failCalls(QStringLiteral("MakeProfileDefault"), -1, notAllowed);
+    mColord->failCalls(QStringLiteral("MakeProfileDefault"), -1, notAllowed);
     if (linearTakenOff) {
         // colord no longer knows the user's own and does not let it be added.
-        mColord.forget(mOwn);
-        mColord.failCalls(QStringLiteral("AddProfile"), -1, notAllowed);
+        mColord->forget(mOwn);
+        mColord->failCalls(QStringLiteral("AddProfile"), -1, notAllowed);
     } else {
-        mColord.failCalls(QStringLiteral("RemoveProfile"), -1, notAllowed);
+        mColord->failCalls(QStringLiteral("RemoveProfile"), -1, notAllowed);
     }
     QVERIFY(endProgram(startProgram()));
     QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
     QVERIFY2(logText().contains(notAllowed), qPrintable(logText()));
-    QCOMPARE(linearListed(mColord.profiles(outputName())), !linearTakenOff);
+    QCOMPARE(linearListed(mColord->profiles(outputName())), !linearTakenOff);
 
     // The starts after it, as the program's start-up runs them, each followed by the photo menu.
     buildMainWindow();
@@ -853,9 +855,9 @@ void tst_ColordRecovery::aColordThatKeepsRefusingIsToldOfOnce()
     }
     QVERIFY(told);
 
-    mColord.clearFailures();
+    mColord->clearFailures();
     DisplayRecovery::restoreLeftBehind();
-    QCOMPARE(mColord.profiles(outputName()), QStringList{mOwn});
+    QCOMPARE(mColord->profiles(outputName()), QStringList{mOwn});
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
 
@@ -882,15 +884,15 @@ void tst_ColordRecovery::aMonitorColordKnowsOnlyLaterIsPutBackThen()
     run->kill();
     QVERIFY(run->waitForFinished(20000));
 
-    mColord.removeDevice(outputName());
+    mColord->removeDevice(outputName());
     QProcess* program = startProgram();
     QVERIFY(program);
     QVERIFY(!DisplayRecoveryRecord::read().isEmpty());
     if (!announced)
         QVERIFY(endProgram(program));
-    mColord.addDevice(outputName());
+    mColord->addDevice(outputName());
     if (announced) {
-        QTRY_COMPARE_WITH_TIMEOUT(mColord.profiles(outputName()), mBefore, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(mColord->profiles(outputName()), mBefore, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
         // The program did it in that session, on colord's announcement, not a start after it.
         QVERIFY2(logText().contains(QStringLiteral("colord has the profile of display index 0 back.")),
@@ -938,17 +940,17 @@ void tst_ColordRecovery::aRunInTheSessionWaitsWithTheLeftEntryForTheMonitor()
         finished ? ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key()) : mOwn;
     if (finished)
         QCOMPARE(QFileInfo(expected).fileName(), QStringLiteral("Session Run.icc"));
-    mColord.addDevice(outputName());
-    QTRY_COMPARE_WITH_TIMEOUT(mColord.defaultProfile(outputName()), expected, 20000);
+    mColord->addDevice(outputName());
+    QTRY_COMPARE_WITH_TIMEOUT(mColord->defaultProfile(outputName()), expected, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
     for (int start = 0; start < 3; ++start) {
         if (start > 0)
             QVERIFY(endProgram(startProgram()));
-        QCOMPARE(mColord.defaultProfile(outputName()), expected);
-        QVERIFY2(!linearListed(mColord.profiles(outputName())),
-                 qPrintable(mColord.profiles(outputName()).join(QLatin1Char(' '))));
+        QCOMPARE(mColord->defaultProfile(outputName()), expected);
+        QVERIFY2(!linearListed(mColord->profiles(outputName())),
+                 qPrintable(mColord->profiles(outputName()).join(QLatin1Char(' '))));
         if (!finished)
-            QCOMPARE(mColord.profiles(outputName()), mBefore);
+            QCOMPARE(mColord->profiles(outputName()), mBefore);
     }
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
@@ -970,27 +972,27 @@ void tst_ColordRecovery::aMonitorAnnouncedToASlowColordIsPutBackWhileTheWindowAn
     turns.setInterval(20);
     connect(&turns, &QTimer::timeout, this,
             [&] { longestWait = std::max(longestWait, sinceTurn.restart()); });
-    mColord.setAnswerDelay(SlowButInTimeMs,
-                           {QStringLiteral("FindDeviceByProperty"), QStringLiteral("AddProfile"),
-                            QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
+    mColord->setAnswerDelay(SlowButInTimeMs,
+                            {QStringLiteral("FindDeviceByProperty"), QStringLiteral("AddProfile"),
+                             QStringLiteral("MakeProfileDefault"), QStringLiteral("RemoveProfile")});
     // colord knows the monitor already; its announcement comes after the other device's.
-    mColord.learnDevice(outputName());
-    const qsizetype before = mColord.calls().size();
+    mColord->learnDevice(outputName());
+    const qsizetype before = mColord->calls().size();
     sinceTurn.start();
     turns.start();
-    mColord.addDevice(QStringLiteral("DP-9"));
+    mColord->addDevice(QStringLiteral("DP-9"));
     const QString lookUp = QStringLiteral("FindDeviceByProperty XRANDR_name %1").arg(outputName());
-    QTRY_VERIFY_WITH_TIMEOUT(mColord.calls().mid(before).contains(lookUp) && mColord.pendingAnswers() == 0,
+    QTRY_VERIFY_WITH_TIMEOUT(mColord->calls().mid(before).contains(lookUp) && mColord->pendingAnswers() == 0,
                              20000);
-    const QStringList forOther = mColord.calls().mid(before);
+    const QStringList forOther = mColord->calls().mid(before);
     QVERIFY2(std::all_of(
                  forOther.cbegin(), forOther.cend(),
                  [](const QString& call) { return call.startsWith(QLatin1String("FindDeviceByProperty")); }),
              qPrintable(forOther.join(QLatin1Char('\n'))));
     verifyColordLinear();
 
-    mColord.announceDevice(outputName());
-    QTRY_COMPARE_WITH_TIMEOUT(mColord.profiles(outputName()), mBefore, 90000);
+    mColord->announceDevice(outputName());
+    QTRY_COMPARE_WITH_TIMEOUT(mColord->profiles(outputName()), mBefore, 90000);
     QTRY_VERIFY_WITH_TIMEOUT(DisplayRecoveryRecord::read().isEmpty(), 20000);
     turns.stop();
     // A call answered this late on the window's thread would keep it waiting as long.
@@ -1026,8 +1028,8 @@ void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas()
     const QByteArray sameNameBytes = fileContents(sameName);
     const QByteArray ownBytes = fileContents(mOwn);
     QVERIFY(sameNameBytes != ownBytes);
-    mColord.setProfiles(outputName(), {mOwn});
-    mBefore = mColord.profiles(outputName());
+    mColord->setProfiles(outputName(), {mOwn});
+    mBefore = mColord->profiles(outputName());
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
 
     if (killed) {
@@ -1048,7 +1050,7 @@ void tst_ColordRecovery::anOriginalOutsideTheIccFolderComesBackAsItWas()
     const QString remembered =
         ActiveDisplayProfiles::profile(DisplayServices::displays(nullptr).first().key());
     QCOMPARE(fileContents(remembered), ownBytes);
-    QCOMPARE(mColord.profiles(outputName()), mBefore);
+    QCOMPARE(mColord->profiles(outputName()), mBefore);
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
     QFile::remove(sameName);
 }
@@ -1091,9 +1093,9 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeBackIsSetAsideOnce()
     makeQuickLab();
     QVERIFY(buildController());
     for (int start = 0; start < 2; ++start) {
-        QVERIFY(mXServer.limitMemory(XServerHeadroom));
+        QVERIFY(mXServer->limitMemory(XServerHeadroom));
         const int restored = DisplayRecovery::restoreLeftBehind();
-        QVERIFY(mXServer.unlimitMemory());
+        QVERIFY(mXServer->unlimitMemory());
         QCOMPARE(restored, 0);
         QVERIFY(DisplayRecoveryRecord::read().isEmpty());
         QCOMPARE(ownLogText().count(why), 1);
@@ -1162,17 +1164,17 @@ void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
         choice.vcgtGamma = {1.0, 1.2, 0.9};
         mOwn = IccProfileFolder::path() + QStringLiteral("Desktop Choice.icc");
         QVERIFY(writeDisplayTestProfile(mOwn, choice));
-        mColord.makeDefault(outputName(), mOwn);
+        mColord->makeDefault(outputName(), mOwn);
         QVERIFY(OtherXClient::setRootProperty(QString(), DisplayServices::iccProfileAtom(0),
                                               fileContents(mOwn), QByteArrayLiteral("CARDINAL")));
     } else {
-        mColord.setProfiles(outputName(), {});
+        mColord->setProfiles(outputName(), {});
         QCOMPARE(DisplayServices::setProfileAtom(0, QString()), DisplayServices::Success);
     }
     const QByteArray atom = profileAtom();
-    mBefore = mColord.profiles(outputName());
+    mBefore = mColord->profiles(outputName());
     if (colordAway)
-        QVERIFY(mColord.stop());
+        QVERIFY(mColord->stop());
 
     if (killed) {
         killWhileMeasuring(!colordAway);
@@ -1188,7 +1190,7 @@ void tst_ColordRecovery::theOriginalIsWhatTheScreenHasNotTheProgramsOwn()
     QCOMPARE(profileAtom(), atom);
     if (colordAway)
         return;
-    QCOMPARE(mColord.profiles(outputName()), mBefore);
+    QCOMPARE(mColord->profiles(outputName()), mBefore);
     QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), mOwn);
     QVERIFY(DisplayRecoveryRecord::read().isEmpty());
 }
@@ -1210,18 +1212,18 @@ void tst_ColordRecovery::noProfileChosenAfterAKillStays()
     setUsersProfile(true);
     if (startWhileColordAway) {
         interruptWhileColordAway(true);
-        QVERIFY(mColord.serve());
+        QVERIFY(mColord->serve());
     } else {
         killWhileMeasuring(true);
     }
     if (QTest::currentTestFailed())
         return;
-    mColord.setProfiles(outputName(), {});
+    mColord->setProfiles(outputName(), {});
     QCOMPARE(DisplayServices::setProfileAtom(0, QString()), DisplayServices::Success);
 
     for (int start = 0; start < 2; ++start) {
         QVERIFY(endProgram(startProgram()));
-        QCOMPARE(mColord.profiles(outputName()), QStringList());
+        QCOMPARE(mColord->profiles(outputName()), QStringList());
         QCOMPARE(profileAtom(), QByteArray());
         QCOMPARE(DisplayServices::activeProfilePath(0, nullptr), QString());
         QVERIFY(DisplayRecoveryRecord::read().isEmpty());
@@ -1248,14 +1250,14 @@ void tst_ColordRecovery::anOriginalTheXServerDoesNotTakeAtTheEndLeavesNoAtom()
     if (terminated) {
         QProcess* run = measureInChild(ChildTerminated);
         QVERIFY(run);
-        QVERIFY(mXServer.limitMemory(XServerHeadroom));
+        QVERIFY(mXServer->limitMemory(XServerHeadroom));
         QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
         QVERIFY(run->waitForFinished(60000));
-        QVERIFY(mXServer.unlimitMemory());
+        QVERIFY(mXServer->unlimitMemory());
         log = logText();
     } else {
-        measureCancelAndGoHome([this] { QVERIFY(mXServer.limitMemory(XServerHeadroom)); });
-        QVERIFY(mXServer.unlimitMemory());
+        measureCancelAndGoHome([this] { QVERIFY(mXServer->limitMemory(XServerHeadroom)); });
+        QVERIFY(mXServer->unlimitMemory());
         if (QTest::currentTestFailed())
             return;
         log = ownLogText();
@@ -1285,9 +1287,9 @@ void tst_ColordRecovery::aProfileTheXServerDoesNotTakeOnInstallLeavesNoAtom()
 
     DisplayIdLookup lookup;
     DisplayProfileManager manager(lookup, nullptr, nullptr, nullptr);
-    QVERIFY(mXServer.limitMemory(XServerHeadroom));
+    QVERIFY(mXServer->limitMemory(XServerHeadroom));
     const bool installed = manager.InstallActivateMonitorProfile(made, 0);
-    QVERIFY(mXServer.unlimitMemory());
+    QVERIFY(mXServer->unlimitMemory());
     QVERIFY(installed);
 
     const QString remembered =
@@ -1320,6 +1322,11 @@ int main(int argc, char** argv)
         MeasuringRunFixture run;
         return run.runAsChild(ChildQuits == QLatin1String(argv[2]), terminated);
     }
+    // A listing (as the check of test groups asks for) runs no test function: no desktop for it.
+    if (onlyListsTests(argc, argv)) {
+        tst_ColordRecovery test(nullptr, nullptr);
+        return QTest::qExec(&test, argc, argv);
+    }
     // A desktop session of the test's own: the children and the program started again share it.
     PrivateXServer xServer;
     PrivateSystemBus systemBus;
@@ -1334,7 +1341,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("TandrelStudio"));
     ColorManagerStandIn colord(systemBus.address());
-    tst_ColordRecovery test(colord, xServer);
+    tst_ColordRecovery test(&colord, &xServer);
     return QTest::qExec(&test, argc, argv);
 }
 

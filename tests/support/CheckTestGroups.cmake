@@ -1,5 +1,8 @@
 # Fails when the groups a test executable runs in (GROUPED, function names separated by spaces) leave out one
 # of its test functions or name one twice or one it does not have: a function left out would never run.
+# A listing runs no test function, so it starts no program: with no PATH, a main that starts its servers
+# (Xvfb, dbus-daemon) for a listing too fails here, not only now and then on a busy machine.
+set(ENV{PATH} "")
 execute_process(COMMAND ${TEST} -functions OUTPUT_VARIABLE _listing RESULT_VARIABLE _result)
 if(NOT _result EQUAL 0)
   message(FATAL_ERROR "${TEST} -functions ended with ${_result}")
