@@ -5,6 +5,7 @@
 #include "TerminationSignalHandler.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTimer>
@@ -17,6 +18,10 @@ namespace {
 
 const char CHILD_VARIABLE[] = "TANDREL_TERMINATION_CHILD";
 const QByteArray HELD_LINE = "held";
+// Room past the grace time for the watchdog's wake-up, the exit and this process noticing it. Under
+// `stress-ng --cpu 16` on 8 cores (load about 60) the end came at most 0.3 s late; 3 s is ten times that,
+// and a watchdog a few seconds late still fails.
+const qint64 END_MARGIN_MS = 3000;
 
 // The child: the handler in place as at start-up, then the GUI thread held by the print server.
 int runHeldChild(int argc, char** argv)
@@ -72,16 +77,27 @@ void tst_TerminationSignalHandler::endsWhileTheGuiThreadIsHeld()
     QVERIFY(silent.waitForClient(20000));
     QCOMPARE(child.state(), QProcess::Running);
 
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
     QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
-    // Within the grace time, with room for a busy machine to schedule the watchdog and the exit.
+    // Waits past the latest allowed end, so that a late end is told apart from none.
     const bool ended = child.waitForFinished(TerminationSignalHandler::GRACE_MS + 10000);
+    const qint64 endedAfterMs = sinceSignal.elapsed();
     if (!ended) {
         child.kill();
         child.waitForFinished(5000);
     }
     QVERIFY2(ended, "the program went on after the termination signal");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    // Only the watchdog ends the program: the held GUI thread never runs the quit.
     QCOMPARE(child.exitCode(), 128 + signalNumber);
+    qInfo("ended %lld ms after the signal", endedAfterMs);
+    const QByteArray when = QByteArray::number(endedAfterMs) + " ms after the signal";
+    // The shut-down gets the whole grace time, counted by the watchdog from a point after the signal.
+    QVERIFY2(endedAfterMs >= TerminationSignalHandler::GRACE_MS,
+             ("ended before the grace time, " + when).constData());
+    QVERIFY2(endedAfterMs <= TerminationSignalHandler::GRACE_MS + END_MARGIN_MS,
+             ("ended late, " + when).constData());
 }
 
 int main(int argc, char** argv)
