@@ -1,6 +1,7 @@
 #include "CupsPrintChoices.h"
 
 #include "CupsConnection.h"
+#include "DriverGreyRule.h"
 
 #include <QFile>
 #include <QList>
@@ -44,11 +45,12 @@ void addOptions(const ppd_group_t& group, QList<CupsPrintChoices::Option>& optio
         CupsPrintChoices::Option entry{QByteArray(option.keyword),
                                        ppdText(option.text, option.keyword),
                                        {},
-                                       QByteArray(option.defchoice)};
+                                       QByteArray(option.defchoice),
+                                       option.ui == PPD_UI_BOOLEAN};
         for (int c = 0; c < option.num_choices; ++c) {
             const ppd_choice_t& choice = option.choices[c];
-            entry.choices << CupsPrintChoices::Choice{QByteArray(choice.choice),
-                                                      ppdText(choice.text, choice.choice)};
+            entry.choices << CupsPrintChoices::Choice{
+                QByteArray(choice.choice), ppdText(choice.text, choice.choice), QByteArray(choice.code)};
         }
         if (entry.defaultChoice.isEmpty() && !entry.choices.isEmpty())
             entry.defaultChoice = entry.choices.first().keyword;
@@ -80,19 +82,6 @@ bool driverPrintsCmyk(ppd_file_t* ppd)
     return false;
 }
 
-// The driver's colour model has choices, every one of them grey.
-bool driverPrintsOnlyGrey(ppd_file_t* ppd)
-{
-    const ppd_option_t* model = ppdFindOption(ppd, CupsPrintChoices::COLOUR_MODEL);
-    if (!model || model->num_choices <= 0)
-        return false;
-    for (int i = 0; i < model->num_choices; ++i) {
-        if (!CupsPrintChoices::printsGrey(QByteArray(model->choices[i].choice)))
-            return false;
-    }
-    return true;
-}
-
 // A size of the driver file: its keyword and text, its sheet and where the printer prints on it (points,
 // portrait, origin bottom left); a null area where the file tells none.
 struct DriverSize
@@ -114,7 +103,7 @@ QList<DriverSize> driverSizes(ppd_file_t* ppd)
             continue;
         const ppd_choice_t* choice = pageSize ? ppdFindChoice(pageSize, size.name) : nullptr;
         const QRectF area(QPointF(size.left, size.bottom), QPointF(size.right, size.top));
-        sizes << DriverSize{{QByteArray(size.name), ppdText(choice ? choice->text : "", size.name)},
+        sizes << DriverSize{{QByteArray(size.name), ppdText(choice ? choice->text : "", size.name), {}},
                             QSizeF(size.width, size.length),
                             area.isValid() ? area : QRectF()};
     }
@@ -269,13 +258,22 @@ void namePapers(QList<CupsPrintChoices::Paper>& papers, QList<DriverSize> sizes)
     }
 }
 
-} // namespace
-
-bool CupsPrintChoices::printsGrey(const QByteArray& colourModel)
+// The driver's colour model has choices, every one of them grey.
+bool driverPrintsOnlyGrey(const QList<CupsPrintChoices::Option>& options)
 {
-    const QByteArray choice = colourModel.toUpper();
-    return choice.contains("GRAY") || choice.contains("GREY") || choice.contains("MONO") || choice == "BLACK";
+    for (const CupsPrintChoices::Option& option : options) {
+        if (option.keyword != CupsPrintChoices::COLOUR_MODEL || option.choices.isEmpty())
+            continue;
+        for (int i = 0; i < option.choices.size(); ++i) {
+            if (!DriverGreyRule::printsGrey(option, i))
+                return false;
+        }
+        return true;
+    }
+    return false;
 }
+
+} // namespace
 
 CupsPrintChoices::Answer CupsPrintChoices::fetch(const QString& queue, int timeoutMs)
 {
@@ -352,21 +350,28 @@ CupsPrintQueue::Answer CupsPrintChoices::readDriver(QueueChoices& queue, int tim
         if (status != cupsconnection::Download::Done)
             return CupsPrintQueue::Found;
     }
+    readDriverFile(queue, path);
+    return CupsPrintQueue::Found;
+}
+
+bool CupsPrintChoices::readDriverFile(QueueChoices& queue, const QString& path)
+{
     const PpdFile ppd(ppdOpenFile(QFile::encodeName(path).constData()));
     if (!ppd)
-        return CupsPrintQueue::Found;
+        return false;
+    const QList<Option> options = driverOptions(ppd.get());
     queue.options.clear();
-    for (const Option& option : driverOptions(ppd.get())) {
+    for (const Option& option : options) {
         if (!option.choices.isEmpty() && !SETTINGS_OWN_OPTIONS.contains(option.keyword))
             queue.options << option;
     }
     namePapers(queue.papers, driverSizes(ppd.get()));
     queue.cmyk = driverPrintsCmyk(ppd.get());
-    if (driverPrintsOnlyGrey(ppd.get()))
+    if (driverPrintsOnlyGrey(options))
         queue.colour = false;
     if (ppdFindOption(ppd.get(), "Duplex"))
         queue.twoSided = true;
-    return CupsPrintQueue::Found;
+    return true;
 }
 
 #pragma GCC diagnostic pop

@@ -19,6 +19,8 @@ public:
     {
         QByteArray keyword;
         QString text;
+        // What the driver sends for it (PostScript, PJL); empty where its filter alone acts on it.
+        QByteArray code;
     };
 
     // A driver option ("MediaType", "Resolution", ...) and the choice its driver starts with.
@@ -28,6 +30,8 @@ public:
         QString text;
         QList<Choice> choices;
         QByteArray defaultChoice;
+        // Shown as on and off by the driver file (a Boolean option).
+        bool boolean = false;
     };
 
     struct Paper
@@ -74,9 +78,6 @@ public:
 
     // The driver option that chooses how the printer renders colour.
     static constexpr char COLOUR_MODEL[] = "ColorModel";
-    // A choice of the colour model that prints grey ("Gray", "KGray", "CMYGray", "Mono", "Black"), whatever
-    // the driver calls it on screen.
-    static bool printsGrey(const QByteArray& colourModel);
 
     // Every queue with what the server's listing tells of it, and the driver file of the queue of that name
     // (none for an empty name) read too. Each answer waits at most the time given: the listing, then the
@@ -90,4 +91,6 @@ public:
     // time; a queue without a driver file keeps what the listing told.
     static CupsPrintQueue::Answer readDriver(QueueChoices& queue,
                                              int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
+    // The same from a driver file at hand; false where it is no driver file.
+    static bool readDriverFile(QueueChoices& queue, const QString& path);
 };

@@ -274,6 +274,108 @@ QByteArray laserDriverSetToGrey()
     return colourModels({{"Gray", "On"}, {"CMYK", "Off"}}, "Print Color as Gray");
 }
 
+// A driver option of a driver file, its default as `lpadmin -o` leaves it in the server's copy: its kind
+// ("PickOne", "Boolean") and choices (keyword, text, code); a JCL one where the driver sends it as PJL.
+struct DriverChoice
+{
+    QByteArray keyword;
+    QByteArray text;
+    QByteArray code;
+};
+
+QByteArray driverOption(const QByteArray& keyword, const QByteArray& label, const QByteArray& kind,
+                        const QByteArray& defaultChoice, const QList<DriverChoice>& choices, bool jcl = false)
+{
+    const QByteArray open = jcl ? "*JCLOpenUI" : "*OpenUI";
+    const QByteArray close = jcl ? "*JCLCloseUI" : "*CloseUI";
+    QByteArray option = open + " *" + keyword + '/' + label + ": " + kind +
+                        "\n*OrderDependency: " + (jcl ? "20 JCLSetup" : "10 AnySetup") + " *" + keyword +
+                        "\n*Default" + keyword + ": " + defaultChoice + "\n";
+    for (const DriverChoice& choice : choices)
+        option += '*' + keyword + ' ' + choice.keyword + '/' + choice.text + ": \"" + choice.code + "\"\n";
+    return option + close + ": *" + keyword + "\n";
+}
+
+// Colour drivers whose grey is a switch other than the colour model, each set to grey: an office laser's
+// "Print Color as Gray", a copier's colour mode, an inkjet's print quality, a quality that the colour model
+// follows, a colour mode whose grey is told only by its text, and a grey mode sent as PJL.
+QByteArray printColourAsGrey()
+{
+    return driverOption("HPColorAsGray", "Print Color as Gray", "Boolean", "True",
+                        {{"True", "On", "<</ProcessColorModel /DeviceGray>> setpagedevice"},
+                         {"False", "Off", "<</ProcessColorModel /DeviceCMYK>> setpagedevice"}});
+}
+
+QByteArray copierSetToBlackAndWhite()
+{
+    return driverOption("ARCMode", "Color Mode", "PickOne", "CMBW",
+                        {{"CMAuto", "Automatic", "<</ARCMode (Auto)>> setpagedevice"},
+                         {"CMColor", "Full Color", "<</ARCMode (Color)>> setpagedevice"},
+                         {"CMBW", "Black and White", "<</ARCMode (BW)>> setpagedevice"}});
+}
+
+QByteArray inkjetQualityInGrey()
+{
+    // Grey rendered from an RGB raster: only the names tell it.
+    const QByteArray raster = "<</cupsColorSpace 1/cupsBitsPerColor 8/cupsRowStep ";
+    return driverOption("OutputMode", "Print Quality", "PickOne", "NormalGray",
+                        {{"DraftRGB", "Draft Color", raster + "0/OutputType(-1)>>setpagedevice"},
+                         {"NormalRGB", "Normal Color", raster + "0/OutputType(0)>>setpagedevice"},
+                         {"DraftGray", "Draft Grayscale", raster + "2/OutputType(-1)>>setpagedevice"},
+                         {"NormalGray", "Normal Grayscale", raster + "2/OutputType(0)>>setpagedevice"}});
+}
+
+QByteArray qualityTheColourModelFollows()
+{
+    const auto setting = [](const QByteArray& option, const QByteArray& choice) {
+        return DriverChoice{choice, {}, "%% FoomaticRIPOptionSetting: " + option + '=' + choice};
+    };
+    DriverChoice fromQuality = setting("ColorModel", "FromPrintoutMode");
+    fromQuality.text = "Controlled by 'Print Quality'";
+    DriverChoice grey = setting("ColorModel", "Gray");
+    grey.text = "Grayscale";
+    DriverChoice colour = setting("ColorModel", "Color");
+    colour.text = "Color";
+    QList<DriverChoice> qualities;
+    for (const auto& [keyword, text] :
+         QList<QPair<QByteArray, QByteArray>>{{"Draft", "Draft"},
+                                              {"Draft.Gray", "Draft Grayscale"},
+                                              {"Normal", "Normal"},
+                                              {"Normal.Gray", "Normal Grayscale"},
+                                              {"High", "High Quality"},
+                                              {"High.Gray", "High Quality Grayscale"}}) {
+        DriverChoice quality = setting("PrintoutMode", keyword);
+        quality.text = text;
+        qualities << quality;
+    }
+    return driverOption("PrintoutMode", "Print Quality", "PickOne", "Normal.Gray", qualities) +
+           driverOption("ColorModel", "Color Mode", "PickOne", "FromPrintoutMode",
+                        {fromQuality, grey, colour});
+}
+
+QByteArray colourModeOfTrueAndFalse()
+{
+    return driverOption("ColorMode", "Color Mode", "PickOne", "FalseM",
+                        {{"TrueM", "Color", ""}, {"FalseM", "Monochrome", ""}});
+}
+
+QByteArray greyByPjl()
+{
+    return driverOption("HPPJLColorAsGray", "Print in Grayscale", "PickOne", "BlackInkOnly",
+                        {{"None", "Off", "@PJL SET GRAYSCALE=OFF<0A>"},
+                         {"BlackInkOnly", "Black Ink Only", "@PJL SET GRAYSCALE=BLACKONLY<0A>"}},
+                        true);
+}
+
+// A colour model left to the printer's own setting, with an explicit colour choice beside it.
+QByteArray colourModelLeftToThePrinter()
+{
+    return driverOption("ColorModel", "Color Mode", "PickOne", "Default",
+                        {{"Default", "Printer Default", ""},
+                         {"Color", "Color", "<</ProcessColorModel /DeviceCMYK>> setpagedevice"},
+                         {"Grayscale", "Grayscale", "<</ProcessColorModel /DeviceGray>> setpagedevice"}});
+}
+
 QByteArray twoSidedPpd()
 {
     QList<PpdPaper> papers;
@@ -454,8 +556,8 @@ private slots:
     void everyPaperHoldsTheChartWholeOrIsRefused();
     void chartAsksForColourWhereTheQueueDefaultsToGrey_data();
     void chartAsksForColourWhereTheQueueDefaultsToGrey();
-    void greyColourModelPickedIsRefused_data();
-    void greyColourModelPickedIsRefused();
+    void greyChoicePickedIsRefused_data();
+    void greyChoicePickedIsRefused();
     void printerOnlyForGreyIsRefused_data();
     void printerOnlyForGreyIsRefused();
     void driverPapersKeepTheChartInsideTheirPrintableArea_data();
@@ -763,48 +865,75 @@ void tst_ChartPrintSettings::everyPaperHoldsTheChartWholeOrIsRefused()
 void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey_data()
 {
     // The queue's driver file, whether its colour mode defaults to monochrome, the chart's colours, the
-    // colour model the dialog shows (label and choice) and the one the job names (empty for none).
+    // driver options the dialog shows (label and choice) and those the job names ("option=choice", an empty
+    // choice for none).
     QTest::addColumn<QByteArray>("ppd");
     QTest::addColumn<bool>("monochromeDefault");
     QTest::addColumn<int>("chartType");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QByteArray>("colourModel");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QByteArrayList>("job");
     const QByteArray plain = cmykPostScriptPpd("Test Office", shortPapers().mid(0, 1), 0);
     QTest::newRow("driver without colour models")
-        << plain << true << int(PRINTER_CMYK) << QString() << QByteArray();
+        << plain << true << int(PRINTER_CMYK) << QStringList() << QByteArrayList{"ColorModel="};
     QTest::newRow("driver with colour and grey models")
         << QByteArray(plain + colourModels({{"CMYK", "Colour"}, {"Gray", "Grey"}})) << true
-        << int(PRINTER_CMYK) << QStringLiteral("Color Model: Colour") << QByteArray("CMYK");
+        << int(PRINTER_CMYK) << QStringList{QStringLiteral("Color Model: Colour")}
+        << QByteArrayList{"ColorModel=CMYK"};
     // The driver's colour model set to grey: the chart's own colour model is chosen instead.
     QTest::newRow("Gray, CMYK chart")
         << QByteArray(plain + photoDriverSetToGrey()) << false << int(PRINTER_CMYK)
-        << QStringLiteral("Color Model: CMYK") << QByteArray("CMYK");
+        << QStringList{QStringLiteral("Color Model: CMYK")} << QByteArrayList{"ColorModel=CMYK"};
     QTest::newRow("Gray, RGB chart") << QByteArray(plain + photoDriverSetToGrey()) << false
-                                     << int(PRINTER_RGB) << QStringLiteral("Color Model: RGB Color")
-                                     << QByteArray("RGB");
+                                     << int(PRINTER_RGB)
+                                     << QStringList{QStringLiteral("Color Model: RGB Color")}
+                                     << QByteArrayList{"ColorModel=RGB"};
     QTest::newRow("Gray, colour mode monochrome too")
         << QByteArray(plain + photoDriverSetToGrey()) << true << int(PRINTER_CMYK)
-        << QStringLiteral("Color Model: CMYK") << QByteArray("CMYK");
+        << QStringList{QStringLiteral("Color Model: CMYK")} << QByteArrayList{"ColorModel=CMYK"};
     // No CMYK choice: the driver's colour one.
     QTest::newRow("KGray, CMYK chart")
         << QByteArray(plain + inkjetDriverSetToGrey()) << false << int(PRINTER_CMYK)
-        << QStringLiteral("Output Mode: Color") << QByteArray("RGB");
+        << QStringList{QStringLiteral("Output Mode: Color")} << QByteArrayList{"ColorModel=RGB"};
     QTest::newRow("Print Color as Gray")
         << QByteArray(plain + laserDriverSetToGrey()) << false << int(PRINTER_CMYK)
-        << QStringLiteral("Print Color as Gray: Off") << QByteArray("CMYK");
+        << QStringList{QStringLiteral("Print Color as Gray: Off")} << QByteArrayList{"ColorModel=CMYK"};
+    // Grey set by another option of the driver: that option's colour choice goes with the job (a Boolean's as
+    // the print system sends it, a boolean value).
+    QTest::newRow("Print Color as Gray, on and off")
+        << QByteArray(plain + printColourAsGrey()) << false << int(PRINTER_CMYK)
+        << QStringList{QStringLiteral("Print Color as Gray: Off")} << QByteArrayList{"HPColorAsGray=false"};
+    QTest::newRow("copier in black and white")
+        << QByteArray(plain + copierSetToBlackAndWhite()) << false << int(PRINTER_CMYK)
+        << QStringList{QStringLiteral("Color Mode: Full Color")} << QByteArrayList{"ARCMode=CMColor"};
+    QTest::newRow("inkjet quality in grey, no colour model")
+        << QByteArray(plain + inkjetQualityInGrey()) << false << int(PRINTER_RGB)
+        << QStringList{QStringLiteral("Print Quality: Normal Color")}
+        << QByteArrayList{"OutputMode=NormalRGB", "ColorModel="};
+    QTest::newRow("quality in grey, the colour model following it")
+        << QByteArray(plain + qualityTheColourModelFollows()) << false << int(PRINTER_CMYK)
+        << QStringList{QStringLiteral("Print Quality: Normal"), QStringLiteral("Color Mode: Color")}
+        << QByteArrayList{"PrintoutMode=Normal", "ColorModel=Color"};
+    QTest::newRow("colour mode told grey by its text")
+        << QByteArray(plain + colourModeOfTrueAndFalse()) << false << int(PRINTER_CMYK)
+        << QStringList{QStringLiteral("Color Mode: Color")} << QByteArrayList{"ColorMode=TrueM"};
+    QTest::newRow("grey by PJL") << QByteArray(plain + greyByPjl()) << false << int(PRINTER_CMYK)
+                                 << QStringList{QStringLiteral("Print in Grayscale: Off")}
+                                 << QByteArrayList{"HPPJLColorAsGray=None"};
+    QTest::newRow("colour model left to the printer")
+        << QByteArray(plain + colourModelLeftToThePrinter()) << false << int(PRINTER_CMYK)
+        << QStringList{QStringLiteral("Color Mode: Color")} << QByteArrayList{"ColorModel=Color"};
 }
 
-// An office queue set to print in grey unless a job says otherwise (print-color-mode-default monochrome, or
-// its driver's colour model set to a grey one): the dialog shows a colour model of the driver that fits the
-// chart, and the chart's job asks for colour and for that colour model, so that the server does not print it
-// in grey.
+// An office queue set to print in grey unless a job says otherwise (print-color-mode-default monochrome, or a
+// driver option set to grey): the dialog shows a colour choice of the driver that fits the chart, and the
+// chart's job asks for colour and for that choice, so that the server does not print it in grey.
 void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey()
 {
     QFETCH(QByteArray, ppd);
     QFETCH(bool, monochromeDefault);
     QFETCH(int, chartType);
-    QFETCH(QString, shown);
-    QFETCH(QByteArray, colourModel);
+    QFETCH(QStringList, shown);
+    QFETCH(QByteArrayList, job);
     const QString queue = QStringLiteral("Office_Grey_Default");
     PrivateCupsServer cups;
     cups.addQueue(queue, ppd);
@@ -816,50 +945,82 @@ void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey()
     ChartPrintSettingsView* dialog = openPrintSettings(queue, PrinterType(chartType));
     QVERIFY(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->printButton()->isEnabled(), 20000);
-    if (!shown.isEmpty()) {
-        const QStringList choices = choicesOf(dialog);
-        QVERIFY2(choices.contains(shown), qPrintable(choices.join(QStringLiteral(", "))));
-    }
+    const QStringList choices = choicesOf(dialog);
+    for (const QString& choice : shown)
+        QVERIFY2(choices.contains(choice), qPrintable(choices.join(QStringLiteral(", "))));
     QVERIFY(!dialog->form().lblRefusal->isVisible());
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
     const QList<int> jobs = cups.jobIds();
     QCOMPARE(jobs.size(), 1);
-    const QMap<QByteArray, QByteArray> job = cups.jobAttributes(jobs.first());
-    QCOMPARE(job.value("print-color-mode"), QByteArray("color"));
-    QCOMPARE(job.value("ColorModel"), colourModel);
+    const QMap<QByteArray, QByteArray> attributes = cups.jobAttributes(jobs.first());
+    QCOMPARE(attributes.value("print-color-mode"), QByteArray("color"));
+    for (const QByteArray& setting : job) {
+        const QByteArray option = setting.left(setting.indexOf('='));
+        QCOMPARE(option + '=' + attributes.value(option), setting);
+    }
 }
 
-void tst_ChartPrintSettings::greyColourModelPickedIsRefused_data()
+void tst_ChartPrintSettings::greyChoicePickedIsRefused_data()
 {
     QTest::addColumn<QByteArray>("ppd");
-    // The colour model's label, its grey choice the user picks and the colour one picked again.
+    // The option's label, its grey choice the user picks, the colour choice the reason names, the colour one
+    // picked again and the driver options its job names.
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("grey");
+    QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("colour");
-    QTest::addColumn<QByteArray>("colourModel");
+    QTest::addColumn<QByteArrayList>("job");
     const QByteArray plain = cmykPostScriptPpd("Test Office", shortPapers().mid(0, 1), 0);
     QTest::newRow("Grayscale, driver in colour")
         << QByteArray(plain + colourModels({{"CMYK", "CMYK"}, {"RGB", "RGB Color"}, {"Gray", "Grayscale"}}))
-        << QStringLiteral("Color Model") << QStringLiteral("Grayscale") << QStringLiteral("RGB Color")
-        << QByteArray("RGB");
+        << QStringLiteral("Color Model") << QStringLiteral("Grayscale") << QStringLiteral("CMYK")
+        << QStringLiteral("RGB Color") << QByteArrayList{"ColorModel=RGB"};
     QTest::newRow("Black Only Grayscale, driver set to grey")
         << QByteArray(plain + inkjetDriverSetToGrey()) << QStringLiteral("Output Mode")
-        << QStringLiteral("Black Only Grayscale") << QStringLiteral("Color") << QByteArray("RGB");
+        << QStringLiteral("Black Only Grayscale") << QStringLiteral("Color") << QStringLiteral("Color")
+        << QByteArrayList{"ColorModel=RGB"};
     QTest::newRow("Print Color as Gray: On")
         << QByteArray(plain + laserDriverSetToGrey()) << QStringLiteral("Print Color as Gray")
-        << QStringLiteral("On") << QStringLiteral("Off") << QByteArray("CMYK");
+        << QStringLiteral("On") << QStringLiteral("Off") << QStringLiteral("Off")
+        << QByteArrayList{"ColorModel=CMYK"};
+    QTest::newRow("Print Color as Gray: On, a switch")
+        << QByteArray(plain + printColourAsGrey()) << QStringLiteral("Print Color as Gray")
+        << QStringLiteral("On") << QStringLiteral("Off") << QStringLiteral("Off")
+        << QByteArrayList{"HPColorAsGray=false"};
+    QTest::newRow("copier: Black and White")
+        << QByteArray(plain + copierSetToBlackAndWhite()) << QStringLiteral("Color Mode")
+        << QStringLiteral("Black and White") << QStringLiteral("Full Color") << QStringLiteral("Automatic")
+        << QByteArrayList{"ARCMode=CMAuto"};
+    QTest::newRow("inkjet: Draft Grayscale")
+        << QByteArray(plain + inkjetQualityInGrey()) << QStringLiteral("Print Quality")
+        << QStringLiteral("Draft Grayscale") << QStringLiteral("Draft Color") << QStringLiteral("Draft Color")
+        << QByteArrayList{"OutputMode=DraftRGB"};
+    QTest::newRow("quality the colour model follows: Normal Grayscale")
+        << QByteArray(plain + qualityTheColourModelFollows()) << QStringLiteral("Print Quality")
+        << QStringLiteral("Normal Grayscale") << QStringLiteral("Normal") << QStringLiteral("High Quality")
+        << QByteArrayList{"PrintoutMode=High", "ColorModel=Color"};
+    QTest::newRow("colour mode: Monochrome")
+        << QByteArray(plain + colourModeOfTrueAndFalse()) << QStringLiteral("Color Mode")
+        << QStringLiteral("Monochrome") << QStringLiteral("Color") << QStringLiteral("Color")
+        << QByteArrayList{"ColorMode=TrueM"};
+    QTest::newRow("PJL: Black Ink Only")
+        << QByteArray(plain + greyByPjl()) << QStringLiteral("Print in Grayscale")
+        << QStringLiteral("Black Ink Only") << QStringLiteral("Off") << QStringLiteral("Off")
+        << QByteArrayList{"HPPJLColorAsGray=None"};
 }
 
-// A grey colour model the user picks in the dialog is refused with the reason, Print off and nothing printed;
-// picking a colour one again prints the chart with it.
-void tst_ChartPrintSettings::greyColourModelPickedIsRefused()
+// A grey choice the user picks in the dialog, of the colour model or of any other switch of the driver, is
+// refused with the reason, Print off and nothing printed; picking a colour one again prints the chart with
+// it.
+void tst_ChartPrintSettings::greyChoicePickedIsRefused()
 {
     QFETCH(QByteArray, ppd);
     QFETCH(QString, label);
     QFETCH(QString, grey);
+    QFETCH(QString, named);
     QFETCH(QString, colour);
-    QFETCH(QByteArray, colourModel);
+    QFETCH(QByteArrayList, job);
     const QString queue = QStringLiteral("Office_Colour");
     PrivateCupsServer cups;
     cups.addQueue(queue, ppd);
@@ -886,11 +1047,16 @@ void tst_ChartPrintSettings::greyColourModelPickedIsRefused()
         return box->currentIndex() == index;
     };
     QVERIFY(pick(grey));
+    // A switch of two settings, shown as such, is told which one prints in colour.
+    const QString remedy = ppd.contains(": Boolean")
+                               ? QStringLiteral("Set \"%1\" to \"%2\".")
+                               : QStringLiteral("Choose a colour setting for \"%1\", such as \"%2\".");
     QCOMPARE(
         form.lblRefusal->text(),
         QStringLiteral("With \"%1\" set to \"%2\" the printer prints the chart in grey, but the chart must "
-                       "be printed in colour to be measured. Choose a colour setting for \"%1\".")
-            .arg(label, grey));
+                       "be printed in colour to be measured. ")
+                .arg(label, grey) +
+            remedy.arg(label, named));
     QVERIFY(form.lblRefusal->isVisible());
     QVERIFY(!dialog->printButton()->isEnabled());
     savePicture(dialog, QStringLiteral("refused-grey-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
@@ -907,7 +1073,11 @@ void tst_ChartPrintSettings::greyColourModelPickedIsRefused()
     QTRY_VERIFY_WITH_TIMEOUT(nextEnabled(), 30000);
     const QList<int> jobs = cups.jobIds();
     QCOMPARE(jobs.size(), 1);
-    QCOMPARE(cups.jobAttributes(jobs.first()).value("ColorModel"), colourModel);
+    const QMap<QByteArray, QByteArray> attributes = cups.jobAttributes(jobs.first());
+    for (const QByteArray& setting : job) {
+        const QByteArray option = setting.left(setting.indexOf('='));
+        QCOMPARE(option + '=' + attributes.value(option), setting);
+    }
 }
 
 void tst_ChartPrintSettings::printerOnlyForGreyIsRefused_data()

@@ -2,6 +2,7 @@
 
 #include "ChartPrintSettingsView.h"
 #include "ChartPrintWorker.h"
+#include "DriverGreyRule.h"
 #include "PrintPatchesUtility.h"
 
 #include <QPageSize>
@@ -32,28 +33,6 @@ QList<CupsPrintChoices::Paper> papersOf(const CupsPrintChoices::QueueChoices& qu
             papers << paper;
     }
     return papers;
-}
-
-// The colour model a chart prints with: the driver's default unless that prints grey (an office queue set to
-// save toner), then the colour choice that fits the chart, else the first colour one. -1 where the driver
-// offers no colour choice.
-int chartColourModel(const CupsPrintChoices::Option& option, bool cmykChart)
-{
-    int fallback = -1;
-    int fitting = -1;
-    const QByteArray fits = cmykChart ? QByteArrayLiteral("CMYK") : QByteArrayLiteral("RGB");
-    for (int i = 0; i < option.choices.size(); ++i) {
-        const QByteArray& keyword = option.choices.at(i).keyword;
-        if (CupsPrintChoices::printsGrey(keyword))
-            continue;
-        if (keyword == option.defaultChoice)
-            return i;
-        if (fallback < 0)
-            fallback = i;
-        if (fitting < 0 && keyword.toUpper().contains(fits))
-            fitting = i;
-    }
-    return fitting >= 0 ? fitting : fallback;
 }
 
 } // namespace
@@ -126,17 +105,11 @@ void ChartPrintSettingsPresenter::fill(const CupsPrintChoices::QueueChoices& cho
     for (const CupsPrintChoices::Option& option : chosen.options) {
         ChartPrintSettingsView::OptionRow row;
         row.text = option.text;
-        for (int i = 0; i < option.choices.size(); ++i) {
-            row.choices << option.choices.at(i).text;
-            if (option.choices.at(i).keyword == option.defaultChoice)
-                row.current = i;
-        }
-        // A chart printed in grey cannot be measured.
-        if (option.keyword == CupsPrintChoices::COLOUR_MODEL) {
-            const int colour = chartColourModel(option, mCmykChart);
-            if (colour >= 0)
-                row.current = colour;
-        }
+        for (const CupsPrintChoices::Choice& choice : option.choices)
+            row.choices << choice.text;
+        // The driver's default, but colour where it starts with grey: a chart printed in grey cannot be
+        // measured.
+        row.current = qMax(0, DriverGreyRule::chartChoice(option, mCmykChart));
         rows << row;
     }
     mView->setOptions(rows);
@@ -193,11 +166,18 @@ QString ChartPrintSettingsPresenter::refusal() const
     for (int i = 0; i < picked.size() && i < chosen->options.size(); ++i) {
         const CupsPrintChoices::Option& option = chosen->options.at(i);
         const int choice = picked.at(i);
-        if (option.keyword == CupsPrintChoices::COLOUR_MODEL && choice >= 0 &&
-            choice < option.choices.size() && CupsPrintChoices::printsGrey(option.choices.at(choice).keyword))
-            return tr("With \"%1\" set to \"%2\" the printer prints the chart in grey, but the chart must be "
-                      "printed in colour to be measured. Choose a colour setting for \"%1\".")
+        if (!DriverGreyRule::printsGrey(option, choice) || !DriverGreyRule::switchesGrey(option))
+            continue;
+        const int colour = DriverGreyRule::colourChoice(option, choice, mCmykChart);
+        const QString grey =
+            tr("With \"%1\" set to \"%2\" the printer prints the chart in grey, but the chart "
+               "must be printed in colour to be measured.")
                 .arg(option.text, option.choices.at(choice).text);
+        const QString colourText = option.choices.at(colour).text;
+        return grey + QLatin1Char(' ') +
+               (option.boolean
+                    ? tr("Set \"%1\" to \"%2\".").arg(option.text, colourText)
+                    : tr("Choose a colour setting for \"%1\", such as \"%2\".").arg(option.text, colourText));
     }
     // The page's own printer keeps its chart; another one must print in the chart's colours.
     const bool pagePrinter = chosen->name.compare(mPagePrinter, Qt::CaseInsensitive) == 0;
