@@ -550,28 +550,37 @@ void tst_TestChartPrint::queuesTakeTheSameFormatsOnEveryMachine_data()
 {
     QTest::addColumn<QString>("queue");
     QTest::addColumn<QStringList>("formats");
+    // The queue takes the type that only the server's own copy of the file types has.
+    QTest::addColumn<bool>("takesOwnType");
     const QString any = QStringLiteral("application/octet-stream");
     const QString raw = QStringLiteral("application/vnd.cups-raw");
     QTest::newRow("PostScript driver")
         << QStringLiteral("Proof_CMYK")
         << QStringList({any, QStringLiteral("application/vnd.cups-command"),
-                        QStringLiteral("application/vnd.cups-postscript"), raw});
+                        QStringLiteral("application/vnd.cups-postscript"), raw})
+        << false;
     QTest::newRow("raster driver") << QStringLiteral("Photo_RGB")
-                                   << QStringList({any, QStringLiteral("application/vnd.cups-raster"), raw});
+                                   << QStringList({any, QStringLiteral("application/vnd.cups-raster"), raw})
+                                   << false;
     // Every type the server knows goes to a raw queue as it is.
-    QTest::newRow("raw queue") << QStringLiteral("Raw_Queue") << mServer->fileTypes();
+    QTest::newRow("raw queue") << QStringLiteral("Raw_Queue") << mServer->fileTypes() << true;
 }
 
 // The test's server knows only cupsd's own file types and runs no filter of the machine's, so that its queues
 // take the same formats on every machine, whichever filter packages it has (with cups-filters' types and
 // filters the drivers' queues would take PDF, images and text, and the raw queue further types): a driver's
-// queue takes only what goes to its printer unconverted.
+// queue takes only what goes to its printer unconverted. A server given the machine's data folder instead of
+// its own misses the type only its own copy has, on a machine without cups-filters too.
 void tst_TestChartPrint::queuesTakeTheSameFormatsOnEveryMachine()
 {
     QFETCH(QString, queue);
     QFETCH(QStringList, formats);
+    QFETCH(bool, takesOwnType);
     QVERIFY(!formats.isEmpty());
     QStringList taken = CupsPrintQueue::acceptedFormats(queue);
+    const QString ownType = QString::fromLatin1(PrivateCupsServer::OWN_FILE_TYPE);
+    QCOMPARE(formats.contains(ownType), takesOwnType);
+    QVERIFY2(taken.contains(ownType) == takesOwnType, qPrintable(taken.join(QLatin1Char(' '))));
     taken.sort();
     formats.sort();
     QCOMPARE(taken, formats);

@@ -117,6 +117,18 @@ QString systemMimeTypes()
     return QString();
 }
 
+// cupsd's file types with one of the test's own after them, which no machine's folder has.
+bool writeOwnTypes(const QString& machineTypes, const QString& path)
+{
+    QFile machine(machineTypes);
+    if (!machine.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray types = machine.readAll();
+    if (!types.isEmpty() && !types.endsWith('\n'))
+        types += '\n';
+    return writeFile(path, types + PrivateCupsServer::OWN_FILE_TYPE + '\n');
+}
+
 // The helper cupsd starts every filter through, shipped with cupsd itself.
 QString systemDaemonFolder()
 {
@@ -268,7 +280,7 @@ bool PrivateCupsServer::writeConfiguration()
     const QString ownTypes = root.filePath(QStringLiteral("data/mime/mime.types"));
     const QString daemon = systemDaemonFolder();
     const QString ownDaemon = root.filePath(QStringLiteral("bin/daemon"));
-    if (mimeTypes.isEmpty() || (!QFile::exists(ownTypes) && !QFile::copy(mimeTypes, ownTypes)) ||
+    if (mimeTypes.isEmpty() || (!QFile::exists(ownTypes) && !writeOwnTypes(mimeTypes, ownTypes)) ||
         (!daemon.isEmpty() && !QFileInfo(ownDaemon).isSymLink() && !QFile::link(daemon, ownDaemon)))
         return false;
     const QByteArray base = mFolder.path().toLocal8Bit();

@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 
 // A CUPS server of the test's own: cupsd in the foreground on a Unix socket in a temporary folder, with
-// three queues set up before it starts. It knows only the file types cupsd ships and runs no filter of the
-// machine's, so that its queues take the same formats everywhere. It ends with this object, or with the test
-// process.
+// three queues set up before it starts. It knows the file types cupsd ships and one of the test's, from a
+// copy in its own folder, and runs no filter of the machine's, so that its queues take the same formats
+// everywhere. It ends with this object, or with the test process.
 class PrivateCupsServer
 {
 public:
+    // A file type only the server's own copy of the file types has, never a machine's folder: a queue that
+    // takes it shows the server read that copy.
+    static constexpr const char* OWN_FILE_TYPE = "application/vnd.tandrel-test-document";
+
     PrivateCupsServer();
     ~PrivateCupsServer();
 
@@ -55,7 +59,8 @@ public:
     bool cancelJob(int jobId) const;
     // The papers a queue offers, by the names its jobs take, in its order.
     QList<QByteArray> mediaSupported(const QString& queue) const;
-    // The file types the server knows, by name: those of cupsd's own mime.types, once started.
+    // The file types the server knows, by name: those of its copy of cupsd's own mime.types, with
+    // OWN_FILE_TYPE, once started.
     QStringList fileTypes() const;
 
 private:
