@@ -180,6 +180,9 @@ void HangingCupsFront::relay(int client, Pace pace)
     bool replacing = mAnswerStatus >= 0;
     // The client hung up: what it sent goes at once.
     bool hungUp = false;
+    // The server stopped reading what the client sends (it answered with a refusal and closed): what it said
+    // still reaches the client, as over a network, and the connection ends after it.
+    bool serverGone = false;
     while (open) {
         const Clock::time_point now = Clock::now();
         const bool paced = toServer >= pace.after && !hungUp;
@@ -197,6 +200,8 @@ void HangingCupsFront::relay(int client, Pace pace)
                 timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
             }
         }
+        if (serverGone)
+            waiting[0].fd = -1;
         if (::poll(waiting, 3, timeout) < 0)
             continue;
         if (waiting[2].revents)
@@ -225,7 +230,12 @@ void HangingCupsFront::relay(int client, Pace pace)
                 next[side] = Clock::now() + pace.every;
                 continue;
             }
-            open = count > 0 && writeAll(to, buffer, count);
+            const bool passed = count > 0 && writeAll(to, buffer, count);
+            if (!passed && side == 0 && count > 0) {
+                serverGone = true;
+                continue;
+            }
+            open = passed;
             if (open && side == 1)
                 mToClients += count;
             next[side] = Clock::now() + pace.every;
