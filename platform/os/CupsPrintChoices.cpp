@@ -350,15 +350,9 @@ CupsPrintQueue::Answer CupsPrintChoices::readDriver(QueueChoices& queue, int tim
         if (status != cupsconnection::Download::Done)
             return CupsPrintQueue::Found;
     }
-    readDriverFile(queue, path);
-    return CupsPrintQueue::Found;
-}
-
-bool CupsPrintChoices::readDriverFile(QueueChoices& queue, const QString& path)
-{
     const PpdFile ppd(ppdOpenFile(QFile::encodeName(path).constData()));
     if (!ppd)
-        return false;
+        return CupsPrintQueue::Found;
     const QList<Option> options = driverOptions(ppd.get());
     queue.options.clear();
     for (const Option& option : options) {
@@ -371,7 +365,7 @@ bool CupsPrintChoices::readDriverFile(QueueChoices& queue, const QString& path)
         queue.colour = false;
     if (ppdFindOption(ppd.get(), "Duplex"))
         queue.twoSided = true;
-    return true;
+    return CupsPrintQueue::Found;
 }
 
 #pragma GCC diagnostic pop

@@ -91,6 +91,4 @@ public:
     // time; a queue without a driver file keeps what the listing told.
     static CupsPrintQueue::Answer readDriver(QueueChoices& queue,
                                              int timeoutMs = CupsPrintQueue::QUERY_TIMEOUT_MS);
-    // The same from a driver file at hand; false where it is no driver file.
-    static bool readDriverFile(QueueChoices& queue, const QString& path);
 };

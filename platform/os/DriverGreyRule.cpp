@@ -35,6 +35,18 @@ bool isAny(const QString& word, std::initializer_list<const char*> words)
     return false;
 }
 
+// A choice's keyword and its shown text, each in lower case.
+struct ChoiceWords
+{
+    QString keyword;
+    QString text;
+};
+
+ChoiceWords wordsOf(const Choice& choice)
+{
+    return {QString::fromUtf8(choice.keyword).toLower(), choice.text.trimmed().toLower()};
+}
+
 const std::initializer_list<const char*> GREY_WORDS = {
     "gray",        "grey", "mono",       "black and white", "black & white",  "blackandwhite",
     "black&white", "b&w",  "black only", "blackonly",       "black ink only", "blackinkonly"};
@@ -83,8 +95,7 @@ bool picksAnInk(const Option& option)
 
 bool choiceNamesGrey(const Option& option, const Choice& choice)
 {
-    const QString keyword = QString::fromUtf8(choice.keyword).toLower();
-    const QString text = choice.text.trimmed().toLower();
+    const auto [keyword, text] = wordsOf(choice);
     if ((isAny(keyword, {"black", "k", "bw"}) || isAny(text, {"black", "bw"})) && !picksAnInk(option))
         return true;
     if (containsAny(keyword, GREY_WORDS))
@@ -103,16 +114,14 @@ bool choiceNamesColour(const Choice& choice)
 // The "on" and "off" choices of a switch ("True"/"False", Lexmark's "TrueM"/"FalseM", "Yes", "None").
 bool isOn(const Choice& choice)
 {
-    const QString keyword = QString::fromUtf8(choice.keyword).toLower();
-    const QString text = choice.text.trimmed().toLower();
+    const auto [keyword, text] = wordsOf(choice);
     return keyword.startsWith(QLatin1String("true")) || isAny(keyword, {"on", "yes"}) ||
            isAny(text, {"on", "yes"});
 }
 
 bool isOff(const Choice& choice)
 {
-    const QString keyword = QString::fromUtf8(choice.keyword).toLower();
-    const QString text = choice.text.trimmed().toLower();
+    const auto [keyword, text] = wordsOf(choice);
     return keyword.startsWith(QLatin1String("false")) || isAny(keyword, {"off", "no", "none"}) ||
            isAny(text, {"off", "no", "none"});
 }
@@ -202,8 +211,6 @@ DriverGreyRule::Prints DriverGreyRule::prints(const Option& option, int choice)
     if (!colourModel && treatsGreyInColour(option))
         return Prints::Unknown;
     const Prints code = codePrints(entry.code);
-    // A grey the names tell outweighs a colour code: some drivers render their grey modes from an RGB
-    // raster ("CMYGray", "NormalGray" with colour space 1).
     if (code == Prints::Grey)
         return Prints::Grey;
     if (greySwitchWithOff(option)) {
@@ -212,6 +219,8 @@ DriverGreyRule::Prints DriverGreyRule::prints(const Option& option, int choice)
         return DriverGreyRule::defers(entry) ? Prints::Unknown : Prints::Grey;
     }
     const bool colourSetting = colourModel || aboutColour(option);
+    // A grey the names tell outweighs a colour code: some drivers render their grey modes from an RGB
+    // raster ("CMYGray", "NormalGray" with colour space 1).
     if (colourSetting && choiceNamesGrey(option, entry))
         return Prints::Grey;
     if (code == Prints::Colour || (colourSetting && choiceNamesColour(entry)))
@@ -226,8 +235,7 @@ bool DriverGreyRule::printsGrey(const Option& option, int choice)
 
 bool DriverGreyRule::defers(const Choice& choice)
 {
-    const QString keyword = QString::fromUtf8(choice.keyword).toLower();
-    const QString text = choice.text.trimmed().toLower();
+    const auto [keyword, text] = wordsOf(choice);
     return keyword == QLatin1String("default") || keyword.startsWith(QLatin1String("from")) ||
            keyword.startsWith(QLatin1String("printer")) || text == QLatin1String("default") ||
            containsAny(text, {"printer default", "printer setting", "controlled by"});

@@ -389,6 +389,17 @@ QByteArray twoSidedPpd()
            "*Duplex DuplexTumble/Short Edge: \"\"\n*CloseUI: *Duplex\n";
 }
 
+// What a job's attributes say of the options those settings ("option=choice") name, as the same settings.
+QByteArrayList jobSettings(const QMap<QByteArray, QByteArray>& attributes, const QByteArrayList& settings)
+{
+    QByteArrayList found;
+    for (const QByteArray& setting : settings) {
+        const QByteArray option = setting.left(setting.indexOf('='));
+        found << option + '=' + attributes.value(option);
+    }
+    return found;
+}
+
 // Chooses a printer in the dialog as the user does.
 bool choosePrinter(ChartPrintSettingsView* dialog, const QString& queue)
 {
@@ -955,10 +966,7 @@ void tst_ChartPrintSettings::chartAsksForColourWhereTheQueueDefaultsToGrey()
     QCOMPARE(jobs.size(), 1);
     const QMap<QByteArray, QByteArray> attributes = cups.jobAttributes(jobs.first());
     QCOMPARE(attributes.value("print-color-mode"), QByteArray("color"));
-    for (const QByteArray& setting : job) {
-        const QByteArray option = setting.left(setting.indexOf('='));
-        QCOMPARE(option + '=' + attributes.value(option), setting);
-    }
+    QCOMPARE(jobSettings(attributes, job), job);
 }
 
 void tst_ChartPrintSettings::greyChoicePickedIsRefused_data()
@@ -1074,10 +1082,7 @@ void tst_ChartPrintSettings::greyChoicePickedIsRefused()
     const QList<int> jobs = cups.jobIds();
     QCOMPARE(jobs.size(), 1);
     const QMap<QByteArray, QByteArray> attributes = cups.jobAttributes(jobs.first());
-    for (const QByteArray& setting : job) {
-        const QByteArray option = setting.left(setting.indexOf('='));
-        QCOMPARE(option + '=' + attributes.value(option), setting);
-    }
+    QCOMPARE(jobSettings(attributes, job), job);
 }
 
 void tst_ChartPrintSettings::printerOnlyForGreyIsRefused_data()

@@ -166,9 +166,12 @@ QString ChartPrintSettingsPresenter::refusal() const
     for (int i = 0; i < picked.size() && i < chosen->options.size(); ++i) {
         const CupsPrintChoices::Option& option = chosen->options.at(i);
         const int choice = picked.at(i);
-        if (!DriverGreyRule::printsGrey(option, choice) || !DriverGreyRule::switchesGrey(option))
+        // Only a switch between grey and colour refuses its grey: one with a colour choice to name.
+        if (!DriverGreyRule::printsGrey(option, choice))
             continue;
         const int colour = DriverGreyRule::colourChoice(option, choice, mCmykChart);
+        if (colour < 0)
+            continue;
         const QString grey =
             tr("With \"%1\" set to \"%2\" the printer prints the chart in grey, but the chart "
                "must be printed in colour to be measured.")
